@@ -1,0 +1,56 @@
+# Shared build helpers.
+#
+# nv_add_library(NAME [UI] [SOURCES ...] [LIBS ...])
+#   A static library of one subsystem folder. Without SOURCES it takes every .cpp/.h of the folder
+#   (not of its sub-folders). Data layers link Qt Core and Sql only; UI libraries add Widgets.
+# nv_add_tests(DIR LIBS ...)
+#   Every tests/tst_*.cpp of DIR becomes one QtTest program and one CTest test named after it.
+#   A test whose source includes "NvTestDb.h" is a database test: it needs the private server.
+
+set(NV_QT_CORE_PCH <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QDate>
+    <QtCore/QDateTime> <QtCore/QList> <QtCore/QHash> <QtCore/QMap> <QtCore/QFile>
+    <QtCore/QDir> <QtCore/QObject>)
+set(NV_QT_UI_PCH ${NV_QT_CORE_PCH} <QtWidgets/QWidget> <QtWidgets/QDialog>
+    <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QLayout> <QtGui/QPainter>)
+
+function(nv_add_library name)
+  cmake_parse_arguments(A "UI" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_SOURCES)
+    file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
+  list(FILTER A_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+  if(NOT A_SOURCES)
+    # A folder whose sources have not been written yet still gives its dependents a target.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE Qt6::Core Qt6::Sql ${A_LIBS})
+    return()
+  endif()
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/.. ${CMAKE_CURRENT_SOURCE_DIR})
+  if(A_UI)
+    target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::Gui Qt6::PrintSupport Qt6::Core Qt6::Sql ${A_LIBS})
+    target_precompile_headers(${name} PRIVATE ${NV_QT_UI_PCH})
+  else()
+    target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Sql ${A_LIBS})
+    target_precompile_headers(${name} PRIVATE ${NV_QT_CORE_PCH})
+  endif()
+endfunction()
+
+function(nv_add_tests dir)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${dir}/tst_*.cpp)
+  foreach(src ${tests})
+    get_filename_component(tname ${src} NAME_WE)
+    add_executable(${tname} ${src})
+    target_link_libraries(${tname} PRIVATE ${A_LIBS} nv_testing Qt6::Test)
+    target_compile_definitions(${tname} PRIVATE NV_TEST_DATA_DIR="${dir}/datos")
+    add_test(NAME ${tname} COMMAND ${tname})
+    set(env "QT_QPA_PLATFORM=offscreen")
+    file(READ ${src} content)
+    if(content MATCHES "NvTestDb\\.h")
+      set_tests_properties(${tname} PROPERTIES FIXTURES_REQUIRED zttables LABELS db)
+    endif()
+    set_tests_properties(${tname} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  endforeach()
+endfunction()

@@ -1,0 +1,114 @@
+#include "NvTestDb.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+
+QString NvTestDb::socketPath()
+{
+    QString s = qEnvironmentVariable("NV_DB_SOCKET");
+    if (!s.isEmpty())
+        return s;
+    QFile f(QStringLiteral(NV_DB_SOCKET_FILE));
+    if (f.open(QIODevice::ReadOnly))
+        return QString::fromUtf8(f.readAll()).trimmed();
+    return {};
+}
+
+bool NvTestDb::esCI()
+{
+    return qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+void NvTestDb::fijarSesion(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SET SESSION sql_mode='STRICT_TRANS_TABLES,NO_ZERO_IN_DATE,"
+                          "NO_ZERO_DATE,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'"));
+    q.exec(QStringLiteral("SET time_zone='-03:00'"));
+}
+
+QSqlDatabase NvTestDb::abrirConexion(const QString& connName, const QString& base)
+{
+    QSqlDatabase db = QSqlDatabase::contains(connName)
+                          ? QSqlDatabase::database(connName, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connName);
+    db.setUserName(QStringLiteral("root"));
+    db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + socketPath());
+    if (!base.isEmpty())
+        db.setDatabaseName(base);
+    if (db.open())
+        fijarSesion(db);
+    return db;
+}
+
+NvTestDb::NvTestDb(const QString& prefijo, bool crearBase)
+{
+    m_conn = QStringLiteral("nvtest_") + prefijo;
+    if (socketPath().isEmpty()) {
+        m_error = QStringLiteral("no socket (NV_DB_SOCKET unset and no dbserver/socket file)");
+        return;
+    }
+    QSqlDatabase db = abrirConexion(m_conn);
+    if (!db.isOpen()) {
+        m_error = db.lastError().text();
+        return;
+    }
+    if (crearBase) {
+        m_nombre = QStringLiteral("nvt_%1_%2_%3")
+                       .arg(prefijo.toLower())
+                       .arg(QCoreApplication::applicationPid())
+                       .arg(QRandomGenerator::global()->bounded(100000));
+        if (!exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET latin1 COLLATE latin1_spanish_ci")
+                      .arg(m_nombre))
+            || !exec(QStringLiteral("USE `%1`").arg(m_nombre)))
+            return;
+        db.close();
+        db.setDatabaseName(m_nombre);
+        if (!db.open()) {
+            m_error = db.lastError().text();
+            return;
+        }
+        fijarSesion(db);
+    }
+    m_ok = true;
+}
+
+NvTestDb::~NvTestDb()
+{
+    if (!m_nombre.isEmpty() && QSqlDatabase::contains(m_conn)) {
+        QSqlQuery q(QSqlDatabase::database(m_conn, false));
+        q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_nombre));
+    }
+    if (QSqlDatabase::contains(m_conn)) {
+        QSqlDatabase::database(m_conn, false).close();
+    }
+}
+
+QSqlDatabase NvTestDb::db() const
+{
+    return QSqlDatabase::database(m_conn, false);
+}
+
+bool NvTestDb::exec(const QString& sql)
+{
+    QSqlQuery q(db());
+    if (!q.exec(sql)) {
+        m_error = q.lastError().text() + QStringLiteral(" [") + sql + QStringLiteral("]");
+        return false;
+    }
+    return true;
+}
+
+QVariant NvTestDb::valor(const QString& sql)
+{
+    QSqlQuery q(db());
+    if (!q.exec(sql)) {
+        m_error = q.lastError().text() + QStringLiteral(" [") + sql + QStringLiteral("]");
+        return {};
+    }
+    return q.next() ? q.value(0) : QVariant();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Database tests against the private server of tools/dbserver.
+//
+// The socket comes from NV_DB_SOCKET, else from the build folder's dbserver/socket file.
+// A test binary makes one NvTestDb (usually in initTestCase), which creates a scratch database
+// with a unique name and drops it when destroyed; its tests share it.
+//
+//   NvTestDb m_db{"tst_algo"};
+//   void initTestCase() { NV_REQUIRE_DB(m_db); ... }
+//
+// With CI=true an unreachable server fails the test; elsewhere it skips.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+class NvTestDb {
+public:
+    explicit NvTestDb(const QString& prefijo, bool crearBase = true);
+    ~NvTestDb();
+    NvTestDb(const NvTestDb&) = delete;
+    NvTestDb& operator=(const NvTestDb&) = delete;
+
+    bool ok() const { return m_ok; }
+    QString error() const { return m_error; }
+    // The scratch database's name (lower case; empty with crearBase false).
+    QString nombre() const { return m_nombre; }
+    // The connection, with the scratch database as its default schema.
+    QSqlDatabase db() const;
+    QString connectionName() const { return m_conn; }
+
+    // Runs one statement; on failure records the error and returns false.
+    bool exec(const QString& sql);
+    // First column of the first row, or an invalid QVariant.
+    QVariant valor(const QString& sql);
+
+    static QString socketPath();
+    static bool esCI();
+    // A further connection to the same server and database (for tests of concurrent sessions).
+    static QSqlDatabase abrirConexion(const QString& connName, const QString& base = {});
+    // Session settings every connection of the program uses.
+    static void fijarSesion(QSqlDatabase& db);
+
+private:
+    QString m_conn;
+    QString m_nombre;
+    QString m_error;
+    bool m_ok = false;
+};
+
+#define NV_REQUIRE_DB(t)                                                            \
+    do {                                                                            \
+        if (!(t).ok()) {                                                            \
+            if (NvTestDb::esCI())                                                   \
+                QFAIL(qPrintable("database server not reachable: " + (t).error())); \
+            QSKIP(qPrintable("database server not reachable: " + (t).error()));     \
+        }                                                                           \
+    } while (false)
