@@ -57,11 +57,11 @@ NvTestDb::NvTestDb(const QString& prefijo, bool crearBase)
         m_error = db.lastError().text();
         return;
     }
+    m_nombre = QStringLiteral("nvt_%1_%2_%3")
+                   .arg(prefijo.toLower())
+                   .arg(QCoreApplication::applicationPid())
+                   .arg(QRandomGenerator::global()->bounded(100000));
     if (crearBase) {
-        m_nombre = QStringLiteral("nvt_%1_%2_%3")
-                       .arg(prefijo.toLower())
-                       .arg(QCoreApplication::applicationPid())
-                       .arg(QRandomGenerator::global()->bounded(100000));
         if (!exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET latin1 COLLATE latin1_spanish_ci")
                       .arg(m_nombre))
             || !exec(QStringLiteral("USE `%1`").arg(m_nombre)))

@@ -16,6 +16,9 @@
 
 class NvTestDb {
 public:
+    // With crearBase false the unique name is still chosen (nombre()) but the database is left for
+    // the test to create, typically with the program's own creation routine; it is dropped all
+    // the same at the end, and the connection has no default schema.
     explicit NvTestDb(const QString& prefijo, bool crearBase = true);
     ~NvTestDb();
     NvTestDb(const NvTestDb&) = delete;
@@ -23,7 +26,7 @@ public:
 
     bool ok() const { return m_ok; }
     QString error() const { return m_error; }
-    // The scratch database's name (lower case; empty with crearBase false).
+    // The scratch database's name (lower case).
     QString nombre() const { return m_nombre; }
     // The connection, with the scratch database as its default schema.
     QSqlDatabase db() const;
