@@ -1,0 +1,42 @@
+#include "Txt.h"
+
+#include "Cp1252.h"
+
+#include <QFile>
+
+namespace {
+
+[[noreturn]] void fallo(const QString& accion, const QFile& f)
+{
+    throw ErrorArchivo(QStringLiteral("No se pudo %1 el archivo \"%2\": %3")
+                           .arg(accion, f.fileName(), f.errorString())
+                           .toStdString());
+}
+
+// Opens, writes in one call (so copies of the program sharing a file never mix their lines) and
+// closes, checking each step: a full disk shows up at the flush, not at the write.
+void escribir(const QString& archivo, QIODevice::OpenMode modo, const QByteArray& bytes)
+{
+    QFile f(archivo);
+    if (!f.open(modo))
+        fallo(QStringLiteral("abrir"), f);
+    if (!bytes.isEmpty() && f.write(bytes) != bytes.size())
+        fallo(QStringLiteral("escribir"), f);
+    if (!f.flush())
+        fallo(QStringLiteral("escribir"), f);
+    f.close();
+    if (f.error() != QFileDevice::NoError)
+        fallo(QStringLiteral("cerrar"), f);
+}
+
+} // namespace
+
+void CrearArchivoTexto(const QString& archivo)
+{
+    escribir(archivo, QIODevice::WriteOnly | QIODevice::Truncate, QByteArray());
+}
+
+void AgregarLineaArchivo(const QString& archivo, const QString& linea)
+{
+    escribir(archivo, QIODevice::WriteOnly | QIODevice::Append, ACp1252(linea) + "\r\n");
+}

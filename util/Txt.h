@@ -1,0 +1,17 @@
+#pragma once
+// Text files of the system (exports in the tax-agency and bank formats, the application log):
+// Windows-1252, each line ended by CR LF.
+
+#include <QString>
+#include <stdexcept>
+
+// A file that could not be created, opened, written or closed; the message names it.
+class ErrorArchivo : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Creates the file empty, or empties an existing one. Throws ErrorArchivo.
+void CrearArchivoTexto(const QString& archivo);
+// Appends the line and CR LF, creating the file when it does not exist. Throws ErrorArchivo.
+void AgregarLineaArchivo(const QString& archivo, const QString& linea);
