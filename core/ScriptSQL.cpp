@@ -1,0 +1,241 @@
+#include "ScriptSQL.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+EditorScriptSQL& editorScript()
+{
+    static EditorScriptSQL editor;
+    return editor;
+}
+
+DepuradorScriptSQL& depuradorScript()
+{
+    static DepuradorScriptSQL depurador;
+    return depurador;
+}
+
+bool esBlanco(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v';
+}
+
+} // namespace
+
+QList<SentenciaSQL> SepararSentencias(const QString& s)
+{
+    QList<SentenciaSQL> out;
+    QString delim = QStringLiteral(";");
+    QString actual;
+    bool pendiente = false; // the current statement holds something other than blanks
+    int lineaInicio = 0;
+    int linea = 1;
+    bool inicioLinea = true;
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+
+    auto emitir = [&]() {
+        const QString t = actual.trimmed();
+        if (!t.isEmpty())
+            out.append({ t, lineaInicio });
+        actual.clear();
+        pendiente = false;
+        lineaInicio = 0;
+    };
+    auto agregar = [&](QChar c) {
+        if (!pendiente && !esBlanco(c)) {
+            pendiente = true;
+            lineaInicio = linea;
+        }
+        actual += c;
+        if (c == u'\n')
+            ++linea;
+    };
+
+    while (i < n) {
+        if (inicioLinea && !pendiente) {
+            // The client command "DELIMITER x" is only recognised on a line of its own, between
+            // statements; the rest of the line up to a blank is the new delimiter.
+            qsizetype j = i;
+            while (j < n && (s[j] == u' ' || s[j] == u'\t'))
+                ++j;
+            if (j + 9 < n && QStringView(s).mid(j, 9).compare(u"DELIMITER", Qt::CaseInsensitive) == 0
+                && (s[j + 9] == u' ' || s[j + 9] == u'\t')) {
+                qsizetype fin = s.indexOf(u'\n', j);
+                if (fin < 0)
+                    fin = n;
+                const QString resto = s.mid(j + 9, fin - j - 9).trimmed();
+                qsizetype k = 0;
+                while (k < resto.size() && !esBlanco(resto[k]))
+                    ++k;
+                if (k > 0)
+                    delim = resto.left(k);
+                i = fin;
+                continue;
+            }
+        }
+        inicioLinea = false;
+        const QChar c = s[i];
+        const QChar sig = i + 1 < n ? s[i + 1] : QChar();
+
+        if (c == u'\n') {
+            agregar(c);
+            inicioLinea = true;
+            ++i;
+            continue;
+        }
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            const bool barraEscapa = c != u'`';
+            agregar(c);
+            ++i;
+            while (i < n) {
+                const QChar d = s[i];
+                if (barraEscapa && d == u'\\' && i + 1 < n) {
+                    agregar(d);
+                    agregar(s[i + 1]);
+                    i += 2;
+                    continue;
+                }
+                agregar(d);
+                ++i;
+                if (d == c) {
+                    if (i < n && s[i] == c) { // doubled quote stands for one quote
+                        agregar(s[i]);
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+            }
+            continue;
+        }
+        if (c == u'-' && sig == u'-' && (i + 2 >= n || esBlanco(s[i + 2]) || s[i + 2].unicode() < 32)) {
+            while (i < n && s[i] != u'\n')
+                ++i;
+            continue;
+        }
+        if (c == u'#') {
+            while (i < n && s[i] != u'\n')
+                ++i;
+            continue;
+        }
+        if (c == u'/' && sig == u'*') {
+            const bool ejecutable = i + 2 < n && s[i + 2] == u'!';
+            qsizetype fin = s.indexOf(QStringLiteral("*/"), i + 2);
+            fin = fin < 0 ? n : fin + 2;
+            if (ejecutable) {
+                for (qsizetype k = i; k < fin; ++k)
+                    agregar(s[k]);
+            } else {
+                for (qsizetype k = i; k < fin; ++k)
+                    if (s[k] == u'\n')
+                        ++linea;
+                actual += u' '; // keeps the tokens on both sides apart
+            }
+            i = fin;
+            continue;
+        }
+        if (QStringView(s).mid(i, delim.size()).compare(delim, Qt::CaseInsensitive) == 0) {
+            emitir();
+            i += delim.size();
+            continue;
+        }
+        agregar(c);
+        ++i;
+    }
+    emitir();
+    return out;
+}
+
+QString ResultadoScript::mensaje() const
+{
+    if (ok)
+        return {};
+    return QStringLiteral("Error %1 en la sentencia %2 (línea %3): %4\n%5")
+        .arg(nroError)
+        .arg(nroSentencia)
+        .arg(linea)
+        .arg(error, sentencia);
+}
+
+namespace {
+
+// Runs one statement; on failure fills r with it and the server's error.
+bool ejecutarSentencia(QSqlDatabase& db, const QList<SentenciaSQL>& sentencias, int k, ResultadoScript& r)
+{
+    const SentenciaSQL& s = sentencias[k];
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (q.exec(s.texto)) {
+        ++r.sentencias;
+        return true;
+    }
+    const QSqlError e = q.lastError();
+    r.ok = false;
+    r.nroSentencia = k + 1;
+    r.linea = s.linea;
+    r.sentencia = s.texto;
+    r.nroError = e.nativeErrorCode().toInt();
+    r.error = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return false;
+}
+
+} // namespace
+
+ResultadoScript EjecutarScript(QSqlDatabase db, const QString& script)
+{
+    ResultadoScript r;
+    const QList<SentenciaSQL> sentencias = SepararSentencias(script);
+    for (int k = 0; k < sentencias.size(); ++k)
+        if (!ejecutarSentencia(db, sentencias, k, r))
+            break;
+    return r;
+}
+
+void SetEditorScriptSQL(EditorScriptSQL editor)
+{
+    editorScript() = std::move(editor);
+}
+
+void SetDepuradorScriptSQL(DepuradorScriptSQL depurador)
+{
+    depuradorScript() = std::move(depurador);
+}
+
+bool EjecutaScriptSQL(
+    QSqlDatabase db, const QString& texto, bool depurar, quint8 modo, ResultadoScript* resultado)
+{
+    QString script = texto;
+    if (modo == 1) {
+        const EditorScriptSQL& editor = editorScript();
+        if (!editor || !editor(script) || script.trimmed().isEmpty())
+            return true;
+    } else if (script.trimmed().isEmpty()) {
+        return true;
+    }
+
+    ResultadoScript r;
+    const DepuradorScriptSQL& depurador = depuradorScript();
+    if (depurar && depurador) {
+        const QList<SentenciaSQL> sentencias = SepararSentencias(script);
+        for (int k = 0; k < sentencias.size(); ++k) {
+            if (!depurador(sentencias[k].texto)) {
+                r.ok = false;
+                r.nroSentencia = k + 1;
+                r.linea = sentencias[k].linea;
+                r.sentencia = sentencias[k].texto;
+                r.error = QStringLiteral("Script cancelado por el usuario");
+                break;
+            }
+            if (!ejecutarSentencia(db, sentencias, k, r))
+                break;
+        }
+    } else {
+        r = EjecutarScript(db, script);
+    }
+    if (resultado)
+        *resultado = r;
+    return r.ok;
+}

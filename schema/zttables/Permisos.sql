@@ -1,0 +1,42 @@
+-- Catalogue of numbered permissions; Id_Perfil is the highest profile number that receives it.
+DROP TABLE IF EXISTS zttables.Permisos;
+CREATE TABLE zttables.Permisos (
+  `Id_Permiso` INT NOT NULL,
+  `Id_Perfil` TINYINT UNSIGNED NOT NULL DEFAULT 127,
+  `Descripcion` VARCHAR(100) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+  `Estado` TINYINT UNSIGNED NOT NULL DEFAULT 20,
+  UNIQUE KEY `Id_Permiso` (`Id_Permiso`),
+  KEY `Id_Perfil` (`Id_Perfil`)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
+INSERT INTO zttables.Permisos (Id_Permiso, Id_Perfil, Descripcion, Estado) VALUES
+  (1, 127, 'Cambiar Stock', 20),
+  (2, 127, 'Cambiar Estado Comprobantes', 20),
+  (3, 127, 'Cambiar Vendedor Comprobantes', 20),
+  (4, 127, 'Cambiar Saldo Comprobantes', 20),
+  (5, 127, 'Editar Todas las Empresas', 20),
+  (6, 127, 'Ver Estado de Comprobantes', 20),
+  (7, 127, 'Realizar Descuento Item Factura', 20),
+  (8, 127, 'Realizar Descuento en Total Factura', 20),
+  (9, 127, 'Borra Empresa (F04) en Datos', 20),
+  (10, 127, 'Borra Artículo (F07) en Datos', 20),
+  (11, 127, 'Factura por Debajo del Costo', 20),
+  (12, 127, 'Borrar Comprobantes', 20),
+  (13, 127, 'Alta de Empresa', 20),
+  (14, 127, 'Modificar Empresa', 20),
+  (15, 127, 'Alta de Artículo', 20),
+  (16, 127, 'Modificar Artículo', 20),
+  (17, 40, 'Permite ver Costos', 20),
+  (18, 127, 'Modificar Precios Artículo', 20),
+  (19, 40, 'Modificar Parciales de Pedidos', 20),
+  (20, 127, 'Modificar Descripcion al Facturar', 20),
+  (21, 127, 'Modificar Precios al Facturar', 20),
+  (22, 127, 'Limite Máximo al Facturar', 20),
+  (23, 127, 'Limite Mínimo al Facturar', 20),
+  (24, 1, 'Administrar Usuarios', 20),
+  (25, 127, 'Filtrar por Rubros de Artículos Permitidos', 20),
+  (26, 127, 'Asignar Vendedor a Empresa', 20),
+  (27, 127, 'Modificar Comisión Vendedor', 20),
+  (28, 127, 'Facturar sin Stock', 20),
+  (29, 127, 'Anular Comprobante', 20),
+  (30, 127, 'Permite Ver Cuentas Corrientes', 20),
+  (31, 127, 'Permite realizar Comprobantes Diferidos (CTRL + F9)', 20);
