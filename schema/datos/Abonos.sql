@@ -1,0 +1,97 @@
+DROP TABLE IF EXISTS Abonos;
+CREATE TABLE Abonos (
+    Id_Abono INT NOT NULL AUTO_INCREMENT,
+    Id_Entidad BIGINT DEFAULT NULL,
+    Id_PtoVtaFact SMALLINT DEFAULT NULL,
+    FechaHoraAlta DATETIME DEFAULT NULL,
+    Nombre VARCHAR(80) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    FPrimerAbono DATE DEFAULT NULL,
+    FFinAbono DATE DEFAULT NULL,
+    Frecuencia ENUM('Quincenal', 'Mensual', 'Bimestral', 'Trimestral', 'Semestral', 'Anual') CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT 'Mensual',
+    TipoFacturacion ENUM('Adelantado', 'Vencido') CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT 'Adelantado',
+    TipoPrecio TINYINT UNSIGNED DEFAULT 2,
+    Descuento DECIMAL(20,9) NOT NULL DEFAULT '0.00',
+    Recargo DECIMAL(20,9) NOT NULL DEFAULT '0.00',
+    Observacion MEDIUMTEXT CHARACTER SET latin1 COLLATE latin1_spanish_ci,
+    CheckCuits BOOLEAN DEFAULT TRUE,
+    UltPerFacturado VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    LastUpdate TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+    Usuario VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    Estado TINYINT UNSIGNED DEFAULT 20,
+    PRIMARY KEY (Id_Abono),
+    KEY Inx1 (Estado, Id_Entidad)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8;
+
+DROP TABLE IF EXISTS AbonosDetalle;
+CREATE TABLE AbonosDetalle (
+    Id_AbonoDet BIGINT NOT NULL AUTO_INCREMENT,
+    Id_Abono INT DEFAULT NULL,
+    Id_Articulo BIGINT DEFAULT NULL,
+    Descripcion VARCHAR(80) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    Cantidad DECIMAL(20,9) DEFAULT '0.00',
+    LastUpdate TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+    Estado TINYINT UNSIGNED DEFAULT 20,
+    PRIMARY KEY (Id_AbonoDet),
+    KEY Inx1 (Id_Abono, Estado)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8;
+
+DROP TABLE IF EXISTS AbonosEmpresas;
+CREATE TABLE AbonosEmpresas (
+    Id_AbonoEmp BIGINT NOT NULL AUTO_INCREMENT,
+    Id_Abono INT DEFAULT NULL,
+    Id_Empresa BIGINT DEFAULT NULL,
+    TipoPrecio TINYINT UNSIGNED DEFAULT NULL,
+    Descuento DECIMAL(20,9) NOT NULL DEFAULT '0.00',
+    Recargo DECIMAL(20,9) NOT NULL DEFAULT '0.00',
+    Facturar BOOLEAN DEFAULT TRUE,
+    LastUpdate TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+    Estado TINYINT UNSIGNED DEFAULT 20,
+    PRIMARY KEY (Id_AbonoEmp),
+    KEY Inx1 (Id_Abono, Estado)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8;
+
+DROP TABLE IF EXISTS AbonosEmpDetalle;
+CREATE TABLE AbonosEmpDetalle (
+    Id_AbonoEmpDet BIGINT NOT NULL AUTO_INCREMENT,
+    Id_Abono INT DEFAULT NULL,
+    Id_AbonoEmp BIGINT DEFAULT NULL,
+    Id_Articulo BIGINT DEFAULT NULL,
+    Descripcion VARCHAR(80) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    Cantidad DECIMAL(20,9) DEFAULT '0.00',
+    PrecioUnit DECIMAL(20,9) DEFAULT '0.00',
+    LastUpdate TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+    Estado TINYINT UNSIGNED DEFAULT 20,
+    PRIMARY KEY (Id_AbonoEmpDet),
+    KEY Inx1 (Id_Abono, Estado)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8;
+
+DROP TABLE IF EXISTS AbonosPeriodos;
+CREATE TABLE AbonosPeriodos (
+    Id_AbonoPer BIGINT NOT NULL AUTO_INCREMENT,
+    Id_Abono INT DEFAULT NULL,
+    FechaHoraAlta DATETIME DEFAULT NULL,
+    Frecuencia ENUM('Quincenal', 'Mensual', 'Bimestral', 'Trimestral', 'Semestral', 'Anual') CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT 'Mensual',
+    Periodo VARCHAR(80) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    Facturado BOOLEAN DEFAULT TRUE,
+    FDesde DATE DEFAULT NULL,
+    FHasta DATE DEFAULT NULL,
+    CantCompsFact INT DEFAULT NULL,
+    Total DECIMAL(20,9) NOT NULL DEFAULT '0.00',
+    IdCompIN MEDIUMTEXT CHARACTER SET latin1 COLLATE latin1_spanish_ci,
+    LastUpdate TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+    Usuario VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    Estado TINYINT UNSIGNED DEFAULT 20,
+    PRIMARY KEY (Id_AbonoPer),
+    KEY Inx1 (Id_Abono, Estado)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8;
+
+DROP TABLE IF EXISTS AbonosPeriodosComps;
+CREATE TABLE AbonosPeriodosComps (
+    Id_AbonoPerComp BIGINT NOT NULL AUTO_INCREMENT,
+    Id_Abono INT DEFAULT NULL,
+    Id_AbonoPer INT DEFAULT NULL,
+    Id_Comprobante BIGINT DEFAULT NULL,
+    Estado TINYINT UNSIGNED DEFAULT 20,
+    PRIMARY KEY (Id_AbonoPerComp),
+    KEY Inx1 (Id_Comprobante, Estado)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;

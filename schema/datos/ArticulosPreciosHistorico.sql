@@ -1,0 +1,25 @@
+DROP TABLE IF EXISTS Articulos_PreciosHistorico;
+CREATE TABLE Articulos_PreciosHistorico (
+    Id_PrecioHistorico BIGINT NOT NULL AUTO_INCREMENT,
+    FechaAlta TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP,
+    Id_Articulo BIGINT DEFAULT NULL,
+    Id_AjustePrecio BIGINT DEFAULT NULL,
+    Id_Comprobante BIGINT DEFAULT NULL,
+    Id_Proveedor BIGINT DEFAULT NULL,
+    Id_TipoPrecio TINYINT DEFAULT NULL,
+    CostoAnterior DECIMAL(20,9) NOT NULL DEFAULT '0.00',
+    Costo DECIMAL(20,9) NOT NULL DEFAULT '0.00',
+    PrecioAnterior DECIMAL(20,9) NOT NULL DEFAULT '0.00',
+    Precio DECIMAL(20,9) NOT NULL DEFAULT '0.00',
+    PorcRecargoAnterior DECIMAL(20,9) NOT NULL DEFAULT '0.00',
+    PorcRecargo DECIMAL(20,9) NOT NULL DEFAULT '0.00',
+    Usuario VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    Estado TINYINT DEFAULT 20,
+    PRIMARY KEY (Id_PrecioHistorico),
+    KEY (Id_Articulo),
+    KEY (Id_AjustePrecio),
+    KEY (Id_Comprobante),
+    KEY (Id_Proveedor),
+    KEY (Id_TipoPrecio),
+    KEY (Estado)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;

@@ -1,0 +1,12 @@
+DROP TABLE IF EXISTS Cheques_Imagenes;
+CREATE TABLE Cheques_Imagenes (
+    Id_ChqImagenes INT NOT NULL AUTO_INCREMENT,
+    Id_Cheque BIGINT DEFAULT NULL,
+    FechaHoraAlta TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP,
+    Frente BOOLEAN DEFAULT TRUE,
+    FileNameServer VARCHAR(180) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    Id_Usuario INT DEFAULT NULL,
+    Estado TINYINT UNSIGNED DEFAULT 20,
+    PRIMARY KEY (Id_ChqImagenes),
+    KEY Inx1 (Id_Cheque, Frente)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8;

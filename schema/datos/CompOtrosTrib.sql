@@ -1,0 +1,36 @@
+-- Perceptions, withholdings, non-taxed concepts and other taxes of a document.
+
+DROP TABLE IF EXISTS `ComprobantesFacturasOtrosTributos`;
+CREATE TABLE `ComprobantesFacturasOtrosTributos` (
+    `Id_OtroTributo` BIGINT NOT NULL AUTO_INCREMENT,
+    `Id_Entidad` BIGINT,
+    `Id_Sucursal` TINYINT UNSIGNED,
+    `Id_PtoVta` SMALLINT,
+    `Id_Comprobante` BIGINT,
+    `Id_TipoAnticipoTributo` TINYINT,
+    `Id_CompCertificado` BIGINT,
+    `TipoCompCertificado` TINYINT UNSIGNED,
+    `Id_Empresa` BIGINT,
+    `Fecha` DATE,
+    `Id_Emisor` BIGINT,
+    `Id_Tributo` TINYINT UNSIGNED,
+    `Id_GrupoAFIP` TINYINT UNSIGNED,
+    `Id_AgentePercRet` SMALLINT,
+    `Id_Provincia` SMALLINT DEFAULT 0,
+    `EsInscripto` BOOLEAN DEFAULT FALSE,
+    `EsDevolucion` BOOLEAN DEFAULT FALSE,
+    `EsCptoNoGravado` BOOLEAN DEFAULT FALSE,
+    `CodigoRegimen` VARCHAR(20),
+    `Concepto` VARCHAR(50),
+    `Id_TasaIVA` TINYINT UNSIGNED,
+    `PorcAlicuotaIVA` DECIMAL(20,9),
+    `Porc` DECIMAL(5,2) NOT NULL DEFAULT '0.00',
+    `BaseImp` DECIMAL(20,9) NOT NULL DEFAULT '0.000000000',
+    `Importe` DECIMAL(20,9) NOT NULL DEFAULT '0.000000000',
+    `Estado` TINYINT UNSIGNED DEFAULT 20,
+    PRIMARY KEY (`Id_OtroTributo`),
+    INDEX Inx2 (Id_Comprobante, Id_TipoAnticipoTributo),
+    INDEX Inx3 (Id_CompCertificado),
+    INDEX Inx4 (Id_Comprobante, Id_CompCertificado, Id_Empresa, Fecha),
+    INDEX Inx5 (Id_Empresa, Id_Tributo, Fecha)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;

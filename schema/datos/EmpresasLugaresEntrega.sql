@@ -1,0 +1,37 @@
+-- Delivery places of a company.
+
+DROP TABLE IF EXISTS `Empresas_LugaresEntrega`;
+CREATE TABLE `Empresas_LugaresEntrega` (
+    `Id_EmpLugEntrega` BIGINT NOT NULL AUTO_INCREMENT,
+    `Id_Empresa` BIGINT,
+    `Codigo` VARCHAR(10),
+    `Descripcion` VARCHAR(60),
+    `Id_Pais` SMALLINT DEFAULT 200,
+    `Pais` VARCHAR(40) DEFAULT 'ARGENTINA',
+    `CodigoProvincia` TINYINT UNSIGNED,
+    `Provincia` VARCHAR(20),
+    `Localidad` VARCHAR(60),
+    `CodPostal` VARCHAR(10),
+    `Direccion` VARCHAR(60),
+    `CalleEntre1` VARCHAR(60),
+    `CalleEntre2` VARCHAR(60),
+    `Barrio` VARCHAR(60),
+    `Manzana` VARCHAR(60),
+    `Torre` VARCHAR(60),
+    `Piso` VARCHAR(20),
+    `UF` VARCHAR(60),
+    `Expreso` VARCHAR(80),
+    `Telefonos` VARCHAR(20),
+    `Horario` VARCHAR(20),
+    `Contacto` VARCHAR(40),
+    `Id_Transporte` BIGINT,
+    `Cod_Transporte` VARCHAR(10),
+    `Id_Zona` BIGINT,
+    `Latitud` DECIMAL(20,9) NOT NULL DEFAULT '0.00',
+    `Longuitud` DECIMAL(20,9) NOT NULL DEFAULT '0.00',
+    `Elevacion` DECIMAL(20,9) NOT NULL DEFAULT '0.00',
+    `Observaciones` VARCHAR(200),
+    `Estado` TINYINT DEFAULT 20,
+    PRIMARY KEY (`Id_EmpLugEntrega`),
+    INDEX Inx2 (Id_Empresa, Estado)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;

@@ -1,0 +1,105 @@
+DROP TABLE IF EXISTS Stock;
+CREATE TABLE Stock (
+    Id_Stock BIGINT NOT NULL AUTO_INCREMENT,
+    Id_Entidad BIGINT NOT NULL DEFAULT 0,
+    Id_Articulo BIGINT NOT NULL DEFAULT 0,
+    Id_Deposito MEDIUMINT NOT NULL DEFAULT 0,
+    Id_Comp BIGINT NOT NULL DEFAULT 0,
+    Id_Despacho BIGINT NOT NULL DEFAULT 0,
+    Id_Lote BIGINT NOT NULL DEFAULT 0,
+    Id_Serie BIGINT NOT NULL DEFAULT 0,
+    FechaHora TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP,
+    CodArt VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    StkAnt DECIMAL(20,9) NOT NULL DEFAULT 0,
+    StkComp DECIMAL(20,9) NOT NULL DEFAULT 0,
+    Stock DECIMAL(20,9) NOT NULL DEFAULT 0,
+    Activo BOOL DEFAULT FALSE,
+    PRIMARY KEY (Id_Stock),
+    KEY Inx2 (Activo, Id_Articulo, Id_Entidad),
+    KEY Inx3 (Activo, Id_Articulo, Id_Deposito, Id_Entidad),
+    KEY Inx4 (Activo, Id_Articulo, Id_Despacho, Id_Entidad),
+    KEY Inx5 (Activo, Id_Articulo, Id_Lote, Id_Entidad)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
+
+DROP TABLE IF EXISTS StockInx;
+CREATE TABLE StockInx (
+    Id_Articulo BIGINT DEFAULT 0,
+    Id_Entidad BIGINT DEFAULT 0,
+    Id_Deposito MEDIUMINT DEFAULT 0,
+    Id_Despacho BIGINT DEFAULT 0,
+    Id_Lote BIGINT DEFAULT 0,
+    Id_Serie BIGINT DEFAULT 0,
+    Stock DECIMAL(20,9) DEFAULT 0,
+    Estado TINYINT UNSIGNED DEFAULT 20,
+    KEY Inx1 (Id_Articulo, Id_Entidad)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
+
+DROP TABLE IF EXISTS Stock_Depositos;
+CREATE TABLE Stock_Depositos (
+    Id_Deposito SMALLINT NOT NULL AUTO_INCREMENT,
+    Id_Entidad BIGINT DEFAULT NULL,
+    FechaAlta TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP,
+    Codigo CHAR(10) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    Deposito CHAR(50) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    Direccion VARCHAR(60) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    CodigoProvincia TINYINT UNSIGNED DEFAULT 0,
+    Localidad VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    Telefono VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    CodPostal CHAR(10) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    Contacto VARCHAR(50) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    Comentario TINYTEXT CHARACTER SET latin1 COLLATE latin1_spanish_ci,
+    Estado TINYINT UNSIGNED DEFAULT 20,
+    PRIMARY KEY (Id_Deposito)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
+
+DROP TABLE IF EXISTS Stock_TipoMovimientos;
+CREATE TABLE Stock_TipoMovimientos (
+    Id_StkTMov SMALLINT NOT NULL AUTO_INCREMENT,
+    Id_Entidad BIGINT DEFAULT NULL,
+    FechaAlta TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP,
+    IncStock BOOLEAN DEFAULT TRUE,
+    Motivo VARCHAR(100) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    Comentario TINYTEXT CHARACTER SET latin1 COLLATE latin1_spanish_ci,
+    Estado TINYINT UNSIGNED DEFAULT 20,
+    PRIMARY KEY (Id_StkTMov)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
+
+DROP TRIGGER IF EXISTS TrgAfterInsertStock;
+
+DELIMITER //
+-- The summary row is overwritten with the movement's running balance, never added to: the writer of
+-- the movement (InsertStock) is the one that carries the balance forward.
+CREATE TRIGGER TrgAfterInsertStock AFTER INSERT ON Stock FOR EACH ROW
+BEGIN
+    DECLARE vFilas INT DEFAULT 0;
+
+    -- A locking read sees rows other sessions committed after this transaction's snapshot was taken,
+    -- so a key's summary row is never inserted twice.
+    SELECT COUNT(*) INTO vFilas
+      FROM StockInx AS X
+     WHERE X.Id_Articulo = NEW.Id_Articulo
+       AND X.Id_Entidad = NEW.Id_Entidad
+       AND X.Id_Deposito = NEW.Id_Deposito
+       AND X.Id_Despacho = NEW.Id_Despacho
+       AND X.Id_Lote = NEW.Id_Lote
+       AND X.Id_Serie = NEW.Id_Serie
+       AND X.Estado = 20
+       FOR UPDATE;
+
+    IF vFilas = 0 THEN
+        INSERT INTO StockInx(Id_Articulo, Id_Entidad, Id_Deposito, Id_Despacho, Id_Lote, Id_Serie, Stock)
+        VALUES (NEW.Id_Articulo, NEW.Id_Entidad, NEW.Id_Deposito, NEW.Id_Despacho, NEW.Id_Lote,
+                NEW.Id_Serie, NEW.Stock);
+    ELSE
+        UPDATE StockInx AS X
+           SET X.Stock = NEW.Stock
+         WHERE X.Id_Articulo = NEW.Id_Articulo
+           AND X.Id_Entidad = NEW.Id_Entidad
+           AND X.Id_Deposito = NEW.Id_Deposito
+           AND X.Id_Despacho = NEW.Id_Despacho
+           AND X.Id_Lote = NEW.Id_Lote
+           AND X.Id_Serie = NEW.Id_Serie
+           AND X.Estado = 20;
+    END IF;
+END//
+DELIMITER ;

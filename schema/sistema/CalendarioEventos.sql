@@ -1,0 +1,37 @@
+-- Events of the calendar and scheduler.
+
+DROP TABLE IF EXISTS `CalendarioEventos`;
+CREATE TABLE `CalendarioEventos` (
+    `Id_CalEvento` BIGINT NOT NULL AUTO_INCREMENT,
+    `Id_Entidad` BIGINT,
+    `Id_Sucursal` TINYINT UNSIGNED,
+    `EventoPublico` BOOLEAN DEFAULT TRUE,
+    `Id_Empresa` BIGINT,
+    `Id_Comp` BIGINT,
+    `Id_Cheque` BIGINT,
+    `Id_Usuario` INT,
+    `ParentId` INT,
+    `Type` INT,
+    `ActualStart` DATETIME,
+    `ActualFinish` DATETIME,
+    `Start` DATETIME,
+    `Finish` DATETIME,
+    `Options` INT,
+    `Caption` VARCHAR(100),
+    `RecurrenceIndex` INT,
+    `RecurrenceInfo` MEDIUMTEXT,
+    `ResourceId` INT,
+    `Location` VARCHAR(100),
+    `Message` MEDIUMTEXT,
+    `ReminderDate` DATETIME,
+    `ReminderMinutes` INT,
+    `State` INT,
+    `LabelColor` INT,
+    `LogTypeId` INT,
+    `LogId` INT,
+    `TaskId` INT,
+    `ShowAsTask` INT,
+    `Category` DECIMAL(18,2),
+    PRIMARY KEY (`Id_CalEvento`),
+    INDEX Inx2 (Id_Entidad, Id_Sucursal, Id_Usuario, EventoPublico)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
