@@ -1,0 +1,434 @@
+#include "ui/qmkGraphics.h"
+#include "ui/qmkReporte.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// 2,000 sales rows ordered by zone and company: 4 zones of 10 companies with 50 rows each. Amounts
+// are multiples of 0.25, so every sum is exact and can be compared as text.
+struct Venta {
+    QString zona;
+    QString empresa;
+    QDate fecha;
+    int numero;
+    QString concepto;
+    double importe;
+};
+
+QList<Venta> Ventas(int cantidad = 2000)
+{
+    QList<Venta> filas;
+    for (int i = 0; i < cantidad; ++i) {
+        const int zona = i / 500;
+        const int empresa = (i % 500) / 50;
+        filas.append({ QStringLiteral("Zona %1").arg(zona + 1),
+            QStringLiteral("Empresa %1-%2").arg(zona + 1).arg(empresa + 1, 2, 10, QLatin1Char('0')),
+            QDate(2024, 1, 1).addDays(i % 365), 1000 + i, QStringLiteral("Venta de mercadería %1").arg(i),
+            ((i * 37) % 1000) / 4.0 + 0.25 });
+    }
+    return filas;
+}
+
+std::unique_ptr<TFuenteReporte> Fuente(const QList<Venta>& filas)
+{
+    auto i = std::make_shared<int>(0);
+    return FuenteDeFilas(
+        { "Zona", "Empresa", "Fecha", "Numero", "Concepto", "Importe" }, [filas, i](QVariantList& v) {
+            if (*i >= filas.size())
+                return false;
+            const Venta& f = filas[(*i)++];
+            v << f.zona << f.empresa << f.fecha << f.numero << f.concepto << f.importe;
+            return true;
+        });
+}
+
+double Numero(const QString& texto)
+{
+    bool ok = false;
+    const double v = QLocale(QLocale::Spanish, QLocale::Argentina).toDouble(texto, &ok);
+    return ok ? v : qQNaN();
+}
+
+QString Importe(double v)
+{
+    return ImporteConSeparadores(v);
+}
+
+const QList<TColumnaReporte> kColumnas {
+    { "Fecha", "Fecha", 70, TFormatoCampo::Fecha },
+    { "Número", "Numero", 60, TFormatoCampo::Entero, Qt::AlignRight | Qt::AlignVCenter },
+    { "Concepto", "Concepto", 300 },
+    { "Importe", "Importe", 100, TFormatoCampo::Importe, Qt::AlignRight | Qt::AlignVCenter, true },
+};
+
+// The kind of report the program prints: common header, grouped by zone and company, with page
+// totals, carried-forward line, summary and "n de m" in the footer.
+TReporte ReporteVentas()
+{
+    TReporte r;
+    r.titulo = "Ventas por Zona y Empresa";
+    r.formatoImporte = ImporteConSeparadores;
+    r.fechaImpresion = QDateTime(QDate(2024, 7, 9), QTime(10, 30));
+
+    QFont titulo("Arial", 12);
+    titulo.setBold(true);
+    r.encabezadoPagina.Agregar(
+        Etiqueta(QRectF(200, 20, 310, 20), r.titulo, Qt::AlignCenter).Fuente(titulo).Nombre("Titulo"));
+    r.encabezadoPagina.Agregar(DatoSistema(
+        QRectF(560, 4, 150, 14), TDatoSistema::FechaImpresion, "Fecha : ", Qt::AlignRight | Qt::AlignVCenter)
+                                   .Nombre("FechaImpresion"));
+    r.encabezadoPagina.Agregar(DatoSistema(
+        QRectF(560, 18, 150, 14), TDatoSistema::NroPagina, "Página ", Qt::AlignRight | Qt::AlignVCenter)
+                                   .Nombre("Pagina"));
+
+    const QList<qreal> xs = AgregarColumnas(r, kColumnas, QFont("Arial", 7));
+
+    TGrupoReporte zona;
+    zona.columna = "zona"; // column names are matched without regard to letter case
+    zona.encabezado.Agregar(Campo(QRectF(2, 2, 300, 16), "Zona").Negrita().Nombre("Zona"));
+    AgregarTotales(zona.pie, kColumnas, xs, "TotalZona", "Total Zona", TAmbitoTotal::Banda, 18);
+    zona.pie.Agregar(Linea(xs[3], 1, kColumnas[3].ancho));
+
+    TGrupoReporte empresa;
+    empresa.expresion = [](const TFilaReporte& f) { return f.Valor("Empresa"); };
+    empresa.encabezado.Agregar(Campo(QRectF(10, 1, 300, 14), "Empresa").Nombre("Empresa"));
+    empresa.encabezado.elementos.last().texto = "Empresa : ";
+    AgregarTotales(empresa.pie, kColumnas, xs, "TotalEmpresa", "Total Empresa :");
+    empresa.pie.Agregar(Total(QRectF(xs[2] + 100, 0, 180, 14), TTotal::Suma, "Importe", TAmbitoTotal::Grupo)
+                            .Ambito(TAmbitoTotal::Grupo, 0)
+                            .Nombre("ZonaHastaAhora"));
+    empresa.pie.elementos.last().texto = "Zona hasta aquí : ";
+    r.grupos << zona << empresa;
+
+    AgregarTotales(r.transporte, kColumnas, xs, "Transporte", "Transporte");
+    AgregarTotales(r.totalesPagina, kColumnas, xs, "TotalPagina", "Total Página");
+    r.totalesPagina.Agregar(Total(QRectF(300, 0, 60, 14), TTotal::Cuenta, {}).Nombre("CantPagina"));
+    r.totalesPagina.Agregar(Linea(0, 0, 0));
+    AgregarTotales(r.resumen, kColumnas, xs, "TotalGeneral", "Total General", TAmbitoTotal::Banda, 18);
+    r.resumen.Agregar(Total(QRectF(300, 0, 60, 18), TTotal::Cuenta, {}).Nombre("CantGeneral"));
+
+    EncabezadoReporte(r);
+    r.piePagina.Agregar(DatoSistema(
+        QRectF(560, 5, 150, 12), TDatoSistema::PaginaDeTotal, "Página ", Qt::AlignRight | Qt::AlignVCenter)
+                            .Nombre("PaginaDeTotal"));
+    return r;
+}
+
+QList<const TElementoPagina*> DeBanda(const TPaginaReporte& p, TTipoBanda banda)
+{
+    QList<const TElementoPagina*> elementos;
+    for (const TElementoPagina& e : p.elementos) {
+        if (e.banda == banda)
+            elementos << &e;
+    }
+    return elementos;
+}
+
+double SumaDetalle(const TPaginaReporte& p)
+{
+    double suma = 0;
+    for (const QString& t : p.Textos("Importe"))
+        suma += Numero(t);
+    return suma;
+}
+
+} // namespace
+
+class TstQmkReporte : public QObject {
+    Q_OBJECT
+
+    QList<Venta> m_ventas;
+    TReporteCompuesto m_doc;
+
+private slots:
+    void initTestCase()
+    {
+        GanchosReporte::titulos = [] {
+            QImage logo(120, 80, QImage::Format_RGB32);
+            logo.fill(QColor(40, 90, 160));
+            return TRTitulosReporte { logo, "Casa Central", "Distribuidora del Litoral S.A.",
+                "Av. Siempreviva 742 - Rosario", "IVA Responsable Inscripto" };
+        };
+        GanchosReporte::productoYFabricante = [] { return QStringLiteral("Norvaxa Gestión"); };
+        m_ventas = Ventas();
+        const TReporte r = ReporteVentas();
+        auto fuente = Fuente(m_ventas);
+        m_doc = ComponerReporte(r, *fuente);
+    }
+
+    void cleanupTestCase()
+    {
+        GanchosReporte::titulos = nullptr;
+        GanchosReporte::productoYFabricante = nullptr;
+    }
+
+    void filasPorPagina()
+    {
+        QVERIFY(m_doc.paginas.size() >= 20);
+        int filas = 0;
+        const qreal fondo = m_doc.tamanio.height() - 10 * 96 / 25.4;
+        for (int i = 0; i < m_doc.paginas.size(); ++i) {
+            const TPaginaReporte& p = m_doc.paginas[i];
+            filas += p.filasDetalle;
+            QCOMPARE(p.Textos("Importe").size(), p.filasDetalle);
+            if (i + 1 < m_doc.paginas.size())
+                QVERIFY2(p.filasDetalle > 30, qPrintable(QString::number(i)));
+
+            // The body stops above the page totals, which sit above the footer, inside the margin.
+            const qreal topeTotales = DeBanda(p, TTipoBanda::TotalesPagina).first()->rect.top();
+            qreal finCuerpo = 0;
+            for (const TElementoPagina& e : p.elementos) {
+                if (e.banda != TTipoBanda::TotalesPagina && e.banda != TTipoBanda::PiePagina)
+                    finCuerpo = qMax(finCuerpo, e.rect.bottom());
+                QVERIFY(e.rect.bottom() <= fondo + 0.01);
+                QVERIFY(e.rect.right() <= m_doc.tamanio.width() - 10 * 96 / 25.4 + 0.01);
+            }
+            QVERIFY2(finCuerpo <= topeTotales + 0.01, qPrintable(QString::number(i)));
+
+            // A group header never ends a page: a row of its group follows it there.
+            const QList<const TElementoPagina*> encabezados = DeBanda(p, TTipoBanda::EncabezadoGrupo);
+            for (const TElementoPagina* e : encabezados) {
+                bool conFila = false;
+                for (const TElementoPagina* d : DeBanda(p, TTipoBanda::Detalle))
+                    conFila = conFila || d->rect.top() >= e->rect.bottom() - 0.01;
+                QVERIFY(conFila);
+            }
+        }
+        QCOMPARE(filas, 2000);
+        QCOMPARE(m_doc.paginas.first().Texto("Numero"), QString("1000"));
+        QCOMPARE(m_doc.paginas.first().Texto("Fecha"), QString("01/01/2024"));
+    }
+
+    void totalesDeGrupo()
+    {
+        QStringList empresas, esperadoEmpresas, zonas, esperadoZonas, hastaAhora, esperadoHastaAhora;
+        for (const TPaginaReporte& p : m_doc.paginas) {
+            empresas << p.Textos("TotalEmpresaImporte");
+            zonas << p.Textos("TotalZonaImporte");
+            hastaAhora << p.Textos("ZonaHastaAhora");
+        }
+        QMap<QString, double> porEmpresa, porZona;
+        QMap<QString, double> zonaAlCerrarEmpresa;
+        double total = 0;
+        for (const Venta& v : m_ventas) {
+            porEmpresa[v.empresa] += v.importe;
+            porZona[v.zona] += v.importe;
+            zonaAlCerrarEmpresa[v.empresa] = porZona[v.zona];
+            total += v.importe;
+        }
+        for (auto it = porEmpresa.cbegin(); it != porEmpresa.cend(); ++it) {
+            esperadoEmpresas << Importe(it.value());
+            esperadoHastaAhora << "Zona hasta aquí : " + Importe(zonaAlCerrarEmpresa[it.key()]);
+        }
+        for (double v : porZona)
+            esperadoZonas << Importe(v);
+        QCOMPARE(empresas, esperadoEmpresas);
+        QCOMPARE(zonas, esperadoZonas);
+        QCOMPARE(hastaAhora, esperadoHastaAhora);
+
+        // Group headers show the group's own row, footers the last row of the group.
+        QStringList encabezados;
+        for (const TPaginaReporte& p : m_doc.paginas)
+            encabezados << p.Textos("Empresa");
+        QCOMPARE(encabezados.size(), 40);
+        QCOMPARE(encabezados.first(), QString("Empresa : Empresa 1-01"));
+        QCOMPARE(encabezados.last(), QString("Empresa : Empresa 4-10"));
+
+        const TPaginaReporte& ultima = m_doc.paginas.last();
+        QCOMPARE(ultima.Texto("TotalGeneralImporte"), Importe(total));
+        QCOMPARE(ultima.Texto("CantGeneral"), QString("2000"));
+    }
+
+    void totalesDePaginaYTransporte()
+    {
+        double arrastre = 0;
+        for (int i = 0; i < m_doc.paginas.size(); ++i) {
+            const TPaginaReporte& p = m_doc.paginas[i];
+            const double suma = SumaDetalle(p);
+            QCOMPARE(p.Texto("TotalPaginaImporte"), Importe(suma));
+            QCOMPARE(p.Texto("CantPagina"), QString::number(p.filasDetalle));
+            if (i == 0) {
+                QVERIFY(DeBanda(p, TTipoBanda::Transporte).isEmpty());
+            } else {
+                QCOMPARE(p.Texto("TransporteImporte"), Importe(arrastre));
+                QCOMPARE(p.Texto("TransporteLeyenda"), QString("Transporte"));
+                // It stands right under the column headings, above the first row.
+                const qreal yTransporte = p.Buscar("TransporteImporte")->rect.top();
+                QVERIFY(yTransporte >= p.Buscar("TituloImporte")->rect.bottom() - 0.01);
+                QVERIFY(yTransporte < DeBanda(p, TTipoBanda::Detalle).first()->rect.top());
+            }
+            arrastre += suma;
+        }
+    }
+
+    void paginaDeTotal()
+    {
+        const int n = int(m_doc.paginas.size());
+        for (int i = 0; i < n; ++i) {
+            const TPaginaReporte& p = m_doc.paginas[i];
+            QCOMPARE(p.Texto("PaginaDeTotal"), QString("Página %1 de %2").arg(i + 1).arg(n));
+            QCOMPARE(p.Texto("Pagina"), QString("Página %1").arg(i + 1));
+            QCOMPARE(p.Texto("FechaImpresion"), QString("Fecha : 09/07/2024"));
+            QCOMPARE(p.Texto("EncabezadoSucursal"), QString("Casa Central"));
+            QCOMPARE(p.Texto("PieProducto"), QString("Norvaxa Gestión"));
+        }
+    }
+
+    void pdf()
+    {
+        QTemporaryDir dir;
+        const QString archivo = dir.filePath("ventas.pdf");
+        QVERIFY(GuardarReportePdf(m_doc, archivo));
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray datos = f.readAll();
+        QVERIFY(datos.startsWith("%PDF"));
+        const auto objetos = QRegularExpression("/Type\\s*/Page[^s]").globalMatch(QString::fromLatin1(datos));
+        int contados = 0;
+        for (auto it = objetos; it.hasNext(); it.next())
+            ++contados; // one page object per laid-out page
+        QCOMPARE(contados, int(m_doc.paginas.size()));
+
+        QVERIFY(!GuardarReportePdf(m_doc, dir.filePath("no/existe/ventas.pdf")));
+
+        // A copy to look at, when asked for.
+        const QString muestra = qEnvironmentVariable("NV_REPORTE_PDF");
+        if (!muestra.isEmpty())
+            QVERIFY(GuardarReportePdf(m_doc, muestra));
+    }
+
+    void sinFilas()
+    {
+        const TReporte r = ReporteVentas();
+        auto fuente = Fuente({});
+        const TReporteCompuesto doc = ComponerReporte(r, *fuente);
+        QCOMPARE(doc.paginas.size(), 1);
+        const TPaginaReporte& p = doc.paginas.first();
+        QCOMPARE(p.filasDetalle, 0);
+        QCOMPARE(p.Texto("CantGeneral"), QString("0"));
+        QCOMPARE(p.Texto("TotalGeneralImporte"), QString("0,00"));
+        QCOMPARE(p.Texto("PaginaDeTotal"), QString("Página 1 de 1"));
+        QVERIFY(DeBanda(p, TTipoBanda::EncabezadoGrupo).isEmpty());
+        QVERIFY(DeBanda(p, TTipoBanda::PieGrupo).isEmpty());
+    }
+
+    void multilineaYUltimaPagina()
+    {
+        TReporte r;
+        r.detalle.alto = 12;
+        r.detalle.Agregar(Campo(QRectF(0, 0, 80, 12), "Texto").Multilinea().Nombre("Texto"));
+        r.piePagina.Agregar(Etiqueta(QRectF(0, 0, 100, 12), "pie").Nombre("Pie"));
+        r.pieEnUltimaPagina = false;
+        const QString largo = QString("palabra ").repeated(30);
+        QList<QVariantList> filas { { largo }, { "corto" }, { "otro" } };
+        int i = 0;
+        auto fuente = FuenteDeFilas({ "Texto" }, [&](QVariantList& v) {
+            if (i >= filas.size())
+                return false;
+            v = filas[i++];
+            return true;
+        });
+        const TReporteCompuesto doc = ComponerReporte(r, *fuente);
+        QCOMPARE(doc.paginas.size(), 1);
+        const QList<const TElementoPagina*> d = DeBanda(doc.paginas[0], TTipoBanda::Detalle);
+        QCOMPARE(d.size(), 3);
+        QVERIFY(d[0]->rect.height() > 5 * 12);
+        QCOMPARE(d[1]->rect.top(), d[0]->rect.bottom());
+        QCOMPARE(d[2]->rect.top() - d[1]->rect.top(), 12.0);
+        QVERIFY(doc.paginas[0].Textos("Pie").isEmpty());
+    }
+
+    void importes_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("simple");
+        QTest::addColumn<QString>("separadores");
+        QTest::newRow("cero negativo") << -0.001 << "0.00"
+                                       << "0,00";
+        QTest::newRow("miles") << 1234567.891 << "1234567.89"
+                               << "1.234.567,89";
+        QTest::newRow("negativo") << -1500.5 << "-1500.50"
+                                  << "-1.500,50";
+        QTest::newRow("centavos") << 0.07 << "0.07"
+                                  << "0,07";
+    }
+
+    void importes()
+    {
+        QFETCH(double, valor);
+        QFETCH(QString, simple);
+        QFETCH(QString, separadores);
+        QCOMPARE(ImporteDosDecimales(valor), simple);
+        QCOMPARE(ImporteConSeparadores(valor), separadores);
+    }
+
+    void fuentesDeQueryYModelo()
+    {
+        TReporte r;
+        r.detalle.Agregar(Campo(QRectF(0, 0, 100, 12), "NOMBRE").Nombre("Nombre"));
+        r.detalle.Agregar(Campo(QRectF(100, 0, 60, 12), "Saldo", TFormatoCampo::Importe).Nombre("Saldo"));
+        r.detalle.Agregar(Total(QRectF(160, 0, 60, 12), TTotal::Suma, "saldo").Nombre("Acumulado"));
+        r.resumen.Agregar(Total(QRectF(160, 0, 60, 12), TTotal::Suma, "Saldo").Nombre("Total"));
+
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "tst_qmkReporte");
+            db.setDatabaseName(":memory:");
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("CREATE TABLE t (Nombre TEXT, Saldo REAL)"));
+            QVERIFY(q.exec("INSERT INTO t VALUES ('Ana', 10.5), ('Beto', NULL), ('Ceci', -3)"));
+            QVERIFY(q.exec("SELECT Nombre, Saldo FROM t ORDER BY Nombre"));
+            q.next(); // a query already moved on is read from its first row
+            auto fuente = FuenteDeQuery(q);
+            const TReporteCompuesto doc = ComponerReporte(r, *fuente);
+            const TPaginaReporte& p = doc.paginas.first();
+            QCOMPARE(p.Textos("Nombre"), QStringList({ "Ana", "Beto", "Ceci" }));
+            QCOMPARE(p.Textos("Saldo"), QStringList({ "10.50", "", "-3.00" }));
+            QCOMPARE(p.Textos("Acumulado"), QStringList({ "10.50", "10.50", "7.50" }));
+            QCOMPARE(p.Texto("Total"), QString("7.50"));
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("tst_qmkReporte");
+
+        QStandardItemModel modelo(2, 2);
+        modelo.setHorizontalHeaderLabels({ "Nombre", "Saldo" });
+        modelo.setData(modelo.index(0, 0), "Uno");
+        modelo.setData(modelo.index(0, 1), 1.0);
+        modelo.setData(modelo.index(1, 0), "Dos");
+        modelo.setData(modelo.index(1, 1), 2.25);
+        auto fuente = FuenteDeModelo(modelo);
+        const TReporteCompuesto doc = ComponerReporte(r, *fuente);
+        QCOMPARE(doc.paginas.first().Textos("Nombre"), QStringList({ "Uno", "Dos" }));
+        QCOMPARE(doc.paginas.first().Texto("Total"), QString("3.25"));
+    }
+
+    void apaisadoYMargenes()
+    {
+        TReporte r;
+        r.orientacion = QPageLayout::Landscape;
+        r.margenesMm = QMarginsF(20, 15, 20, 15);
+        r.encabezadoPagina.Agregar(Linea(0, 0, 0).Nombre("Regla"));
+        auto fuente = Fuente({});
+        const TReporteCompuesto doc = ComponerReporte(r, *fuente);
+        const qreal k = 96 / 25.4;
+        QCOMPARE(qRound(doc.tamanio.width()), qRound(297 * k));
+        QCOMPARE(qRound(doc.tamanio.height()), qRound(210 * k));
+        const TElementoPagina* regla = doc.paginas.first().Buscar("Regla");
+        QVERIFY(regla);
+        QCOMPARE(qRound(regla->rect.left()), qRound(20 * k));
+        QCOMPARE(qRound(regla->rect.right()), qRound(277 * k));
+        QCOMPARE(qRound(regla->rect.top()), qRound(15 * k));
+    }
+};
+
+QTEST_MAIN(TstQmkReporte)
+#include "tst_qmkReporte.moc"

@@ -1,0 +1,978 @@
+#include "qmkReporte.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QLocale>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+
+// ---- Rows ---------------------------------------------------------------------------------------
+
+namespace {
+
+class FuenteQuery : public TFuenteReporte {
+public:
+    explicit FuenteQuery(QSqlQuery& query)
+        : m_query(query)
+    {
+        if (!m_query.isForwardOnly() && m_query.at() != QSql::BeforeFirstRow) {
+            m_query.first();
+            m_query.previous();
+        }
+        const QSqlRecord registro = m_query.record();
+        for (int i = 0; i < registro.count(); ++i)
+            m_columnas << registro.fieldName(i);
+    }
+    QStringList Columnas() const override { return m_columnas; }
+    bool Siguiente() override { return m_query.next(); }
+    QVariant Valor(int columna) const override { return m_query.value(columna); }
+
+private:
+    QSqlQuery& m_query;
+    QStringList m_columnas;
+};
+
+class FuenteModelo : public TFuenteReporte {
+public:
+    explicit FuenteModelo(const QAbstractItemModel& modelo)
+        : m_modelo(modelo)
+    {
+        for (int c = 0; c < m_modelo.columnCount(); ++c)
+            m_columnas << m_modelo.headerData(c, Qt::Horizontal).toString();
+    }
+    QStringList Columnas() const override { return m_columnas; }
+    bool Siguiente() override { return ++m_fila < m_modelo.rowCount(); }
+    QVariant Valor(int columna) const override
+    {
+        return m_modelo.data(m_modelo.index(m_fila, columna), Qt::EditRole);
+    }
+
+private:
+    const QAbstractItemModel& m_modelo;
+    QStringList m_columnas;
+    int m_fila = -1;
+};
+
+class FuenteFilas : public TFuenteReporte {
+public:
+    FuenteFilas(const QStringList& columnas, std::function<bool(QVariantList&)> siguiente)
+        : m_columnas(columnas)
+        , m_siguiente(std::move(siguiente))
+    {
+    }
+    QStringList Columnas() const override { return m_columnas; }
+    bool Siguiente() override
+    {
+        m_valores.clear();
+        return m_siguiente && m_siguiente(m_valores);
+    }
+    QVariant Valor(int columna) const override { return m_valores.value(columna); }
+
+private:
+    QStringList m_columnas;
+    std::function<bool(QVariantList&)> m_siguiente;
+    QVariantList m_valores;
+};
+
+} // namespace
+
+std::unique_ptr<TFuenteReporte> FuenteDeQuery(QSqlQuery& query)
+{
+    return std::make_unique<FuenteQuery>(query);
+}
+
+std::unique_ptr<TFuenteReporte> FuenteDeModelo(const QAbstractItemModel& modelo)
+{
+    return std::make_unique<FuenteModelo>(modelo);
+}
+
+std::unique_ptr<TFuenteReporte> FuenteDeFilas(
+    const QStringList& columnas, std::function<bool(QVariantList&)> siguiente)
+{
+    return std::make_unique<FuenteFilas>(columnas, std::move(siguiente));
+}
+
+TFilaReporte::TFilaReporte(std::shared_ptr<const QHash<QString, int>> indices, QVariantList valores)
+    : m_indices(std::move(indices))
+    , m_valores(std::move(valores))
+{
+}
+
+int TFilaReporte::Indice(const QString& columna) const
+{
+    return m_indices ? m_indices->value(columna.toLower(), -1) : -1;
+}
+
+QVariant TFilaReporte::Valor(const QString& columna) const
+{
+    return m_valores.value(Indice(columna));
+}
+
+// ---- Declaration --------------------------------------------------------------------------------
+
+TElementoBanda& TElementoBanda::Nombre(const QString& n)
+{
+    nombre = n;
+    return *this;
+}
+
+TElementoBanda& TElementoBanda::Fuente(const QFont& f)
+{
+    fuente = f;
+    return *this;
+}
+
+TElementoBanda& TElementoBanda::Negrita(bool si)
+{
+    negrita = si;
+    return *this;
+}
+
+TElementoBanda& TElementoBanda::Alinear(Qt::Alignment a)
+{
+    alineacion = a;
+    return *this;
+}
+
+TElementoBanda& TElementoBanda::Formato(TFormatoCampo f, const QString& mascaraFecha)
+{
+    formato = f;
+    mascara = mascaraFecha;
+    return *this;
+}
+
+TElementoBanda& TElementoBanda::Ambito(TAmbitoTotal a, int nivel)
+{
+    ambito = a;
+    nivelGrupo = nivel;
+    return *this;
+}
+
+TElementoBanda& TElementoBanda::Multilinea(bool si)
+{
+    multilinea = si;
+    return *this;
+}
+
+TElementoBanda Etiqueta(const QRectF& rect, const QString& texto, Qt::Alignment alineacion)
+{
+    TElementoBanda e;
+    e.rect = rect;
+    e.texto = texto;
+    e.alineacion = alineacion;
+    return e;
+}
+
+TElementoBanda Campo(
+    const QRectF& rect, const QString& columna, TFormatoCampo formato, Qt::Alignment alineacion)
+{
+    TElementoBanda e = Etiqueta(rect, {}, alineacion);
+    e.columna = columna;
+    e.formato = formato;
+    return e;
+}
+
+TElementoBanda CampoCalculado(const QRectF& rect, std::function<QVariant(const TFilaReporte&)> expresion,
+    TFormatoCampo formato, Qt::Alignment alineacion)
+{
+    TElementoBanda e = Etiqueta(rect, {}, alineacion);
+    e.expresion = std::move(expresion);
+    e.formato = formato;
+    return e;
+}
+
+TElementoBanda Total(const QRectF& rect, TTotal total, const QString& columna, TAmbitoTotal ambito)
+{
+    TElementoBanda e = Etiqueta(rect, {}, Qt::AlignRight | Qt::AlignVCenter);
+    e.total = total;
+    e.columna = columna;
+    e.ambito = ambito;
+    return e;
+}
+
+TElementoBanda DatoSistema(
+    const QRectF& rect, TDatoSistema dato, const QString& prefijo, Qt::Alignment alineacion)
+{
+    TElementoBanda e = Etiqueta(rect, prefijo, alineacion);
+    e.sistema = dato;
+    return e;
+}
+
+TElementoBanda Linea(qreal x, qreal y, qreal ancho, qreal grosor)
+{
+    TElementoBanda e;
+    e.tipo = TTipoElemento::Linea;
+    e.rect = QRectF(x, y, ancho, 0);
+    e.grosor = grosor;
+    return e;
+}
+
+TElementoBanda Rectangulo(const QRectF& rect, const QColor& relleno, qreal grosor)
+{
+    TElementoBanda e;
+    e.tipo = TTipoElemento::Rectangulo;
+    e.rect = rect;
+    e.relleno = relleno;
+    e.grosor = grosor;
+    return e;
+}
+
+TElementoBanda Imagen(const QRectF& rect, const QImage& imagen, bool estirar)
+{
+    TElementoBanda e;
+    e.tipo = TTipoElemento::Imagen;
+    e.rect = rect;
+    e.imagen = imagen;
+    e.estirar = estirar;
+    return e;
+}
+
+qreal TBandaReporte::AltoEfectivo() const
+{
+    qreal h = alto;
+    for (const TElementoBanda& e : elementos)
+        h = qMax(h, e.rect.bottom());
+    return h;
+}
+
+TBandaReporte& TBandaReporte::Agregar(const TElementoBanda& elemento)
+{
+    elementos.append(elemento);
+    return *this;
+}
+
+namespace {
+
+double SinCeroNegativo(double valor)
+{
+    // A rounding residue such as -0.001 must not print as "-0.00".
+    return std::fabs(valor) < 0.005 ? 0.0 : valor;
+}
+
+} // namespace
+
+QString ImporteDosDecimales(double valor)
+{
+    return QString::number(SinCeroNegativo(valor), 'f', 2);
+}
+
+QString ImporteConSeparadores(double valor)
+{
+    static const QLocale argentina(QLocale::Spanish, QLocale::Argentina);
+    return argentina.toString(SinCeroNegativo(valor), 'f', 2);
+}
+
+QList<TElementoBanda*> TReporte::ElementosDeTexto()
+{
+    QList<TBandaReporte*> bandas { &bandaTitulo, &encabezadoPagina, &encabezadoColumnas, &transporte,
+        &detalle, &resumen, &totalesPagina, &piePagina };
+    for (TGrupoReporte& g : grupos) {
+        bandas << &g.encabezado << &g.pie;
+    }
+    QList<TElementoBanda*> textos;
+    for (TBandaReporte* b : bandas) {
+        for (TElementoBanda& e : b->elementos) {
+            if (e.tipo == TTipoElemento::Texto)
+                textos << &e;
+        }
+    }
+    return textos;
+}
+
+QList<qreal> AgregarColumnas(
+    TReporte& reporte, const QList<TColumnaReporte>& columnas, const QFont& fuenteTitulos, qreal altoFila)
+{
+    // A row is never lower than a line of the report's font.
+    altoFila = qMax(altoFila, std::ceil(AltoLineaReporte(reporte.fuente)));
+    const qreal altoTitulos = qMax<qreal>(altoFila, std::ceil(AltoLineaReporte(fuenteTitulos)) + 4);
+    reporte.encabezadoColumnas.Agregar(Rectangulo(QRectF(0, 0, 0, altoTitulos), QColor(0xD4, 0xD0, 0xC8), 0)
+                                           .Nombre(QStringLiteral("FondoTitulos")));
+    QList<qreal> xs;
+    qreal x = 2;
+    for (const TColumnaReporte& c : columnas) {
+        xs << x;
+        const Qt::Alignment horizontal = c.alineacion & Qt::AlignHorizontal_Mask;
+        reporte.encabezadoColumnas.Agregar(Etiqueta(QRectF(x, 0, c.ancho, altoTitulos), c.titulo,
+            (horizontal ? horizontal : Qt::AlignLeft) | Qt::AlignVCenter)
+                                               .Fuente(fuenteTitulos)
+                                               .Nombre(QStringLiteral("Titulo") + c.columna));
+        reporte.detalle.Agregar(
+            Campo(QRectF(x, 0, c.ancho, altoFila), c.columna, c.formato, c.alineacion).Nombre(c.columna));
+        x += c.ancho + 2;
+    }
+    reporte.detalle.alto = qMax(reporte.detalle.alto, altoFila);
+    return xs;
+}
+
+void AgregarTotales(TBandaReporte& banda, const QList<TColumnaReporte>& columnas, const QList<qreal>& xs,
+    const QString& prefijo, const QString& leyenda, TAmbitoTotal ambito, qreal alto)
+{
+    banda.alto = qMax(banda.alto, alto);
+    qreal primerTotal = -1;
+    for (int i = 0; i < columnas.size() && i < xs.size(); ++i) {
+        const TColumnaReporte& c = columnas[i];
+        if (!c.totaliza)
+            continue;
+        if (primerTotal < 0)
+            primerTotal = xs[i];
+        TElementoBanda t = Total(QRectF(xs[i], 0, c.ancho, alto), TTotal::Suma, c.columna, ambito);
+        t.formato = c.formato == TFormatoCampo::Entero ? TFormatoCampo::Entero : TFormatoCampo::Importe;
+        banda.Agregar(t.Nombre(prefijo + c.columna));
+    }
+    if (!leyenda.isEmpty()) {
+        const qreal ancho = primerTotal > 2 ? primerTotal - 4 : 200;
+        banda.Agregar(
+            Etiqueta(QRectF(2, 0, ancho, alto), leyenda).Nombre(prefijo + QStringLiteral("Leyenda")));
+    }
+}
+
+// ---- Measures -----------------------------------------------------------------------------------
+
+namespace {
+
+// Text is measured at a fine resolution and brought back to report units, so that what the layout
+// expects matches what a 600 or 1200 dpi device draws.
+constexpr qreal kDpiMedida = 1200;
+
+class Medidor {
+public:
+    Medidor()
+        : m_lienzo(1, 1, QImage::Format_ARGB32_Premultiplied)
+    {
+        const int puntosPorMetro = qRound(kDpiMedida / 0.0254);
+        m_lienzo.setDotsPerMeterX(puntosPorMetro);
+        m_lienzo.setDotsPerMeterY(puntosPorMetro);
+    }
+    const QFontMetricsF& Metricas(const QFont& fuente)
+    {
+        const QString clave = fuente.key();
+        auto it = m_cache.find(clave);
+        if (it == m_cache.end())
+            it = m_cache.insert(clave, QFontMetricsF(fuente, &m_lienzo));
+        return *it;
+    }
+    static constexpr qreal Factor() { return kUnidadesPorPulgada / kDpiMedida; }
+
+private:
+    QImage m_lienzo;
+    QHash<QString, QFontMetricsF> m_cache;
+};
+
+Medidor& MedidorComun()
+{
+    static Medidor medidor;
+    return medidor;
+}
+
+} // namespace
+
+qreal AnchoTextoReporte(const QFont& fuente, const QString& texto)
+{
+    return MedidorComun().Metricas(fuente).horizontalAdvance(texto) * Medidor::Factor();
+}
+
+qreal AltoLineaReporte(const QFont& fuente)
+{
+    return MedidorComun().Metricas(fuente).height() * Medidor::Factor();
+}
+
+// ---- Layout -------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr qreal kMmPorPulgada = 25.4;
+
+QString TextoSistemaFecha(const TReporte& r, TDatoSistema dato)
+{
+    return dato == TDatoSistema::FechaImpresion
+        ? r.fechaImpresion.toString(QStringLiteral("dd/MM/yyyy"))
+        : r.fechaImpresion.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+class Compositor {
+public:
+    Compositor(const TReporte& r, TFuenteReporte& f)
+        : m_r(r)
+        , m_fuente(f)
+    {
+        QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+        if (r.orientacion == QPageLayout::Landscape)
+            mm.transpose();
+        const qreal k = kUnidadesPorPulgada / kMmPorPulgada;
+        m_res.titulo = r.titulo;
+        m_res.impresora = r.impresora;
+        m_res.orientacion = r.orientacion;
+        m_res.tamanio = mm * k;
+        m_izquierda = r.margenesMm.left() * k;
+        m_ancho = m_res.tamanio.width() - (r.margenesMm.left() + r.margenesMm.right()) * k;
+        m_arriba = r.margenesMm.top() * k;
+        m_abajo = m_res.tamanio.height() - r.margenesMm.bottom() * k;
+        m_altoPie = AltoPie();
+        m_limite = m_abajo - m_altoPie;
+
+        auto indices = std::make_shared<QHash<QString, int>>();
+        const QStringList columnas = m_fuente.Columnas();
+        for (int i = 0; i < columnas.size(); ++i) {
+            if (!indices->contains(columnas[i].toLower()))
+                indices->insert(columnas[i].toLower(), i);
+        }
+        m_indices = indices;
+        m_nColumnas = int(columnas.size());
+        RegistrarTotales();
+    }
+
+    TReporteCompuesto Componer()
+    {
+        const int niveles = int(m_r.grupos.size());
+        m_grupo.assign(niveles, QVector<double>(m_nTotales, 0));
+        m_pagina = QVector<double>(m_nTotales, 0);
+        m_reporte = QVector<double>(m_nTotales, 0);
+        m_transporte = m_reporte;
+        QVariantList claves;
+        bool hayFila = false;
+
+        AbrirPagina();
+        while (LeerFila()) {
+            QVariantList nuevas;
+            for (const TGrupoReporte& g : m_r.grupos)
+                nuevas << (g.expresion ? g.expresion(m_fila) : m_fila.Valor(g.columna));
+            int cambio = niveles;
+            if (!hayFila) {
+                cambio = 0;
+            } else {
+                for (int i = 0; i < niveles; ++i) {
+                    if (nuevas[i] != claves[i]) {
+                        cambio = i;
+                        break;
+                    }
+                }
+            }
+            if (hayFila) {
+                for (int i = niveles - 1; i >= cambio; --i)
+                    CerrarGrupo(i);
+            }
+            const qreal altoDetalle = AltoBanda(m_r.detalle, m_fila);
+            if (cambio < niveles) {
+                // A group header is kept together with the group's first row.
+                qreal alto = altoDetalle;
+                for (int i = cambio; i < niveles; ++i)
+                    alto += AltoBanda(m_r.grupos[i].encabezado, m_fila);
+                Asegurar(alto);
+                for (int i = cambio; i < niveles; ++i) {
+                    m_grupo[i].fill(0);
+                    Colocar(m_r.grupos[i].encabezado, TTipoBanda::EncabezadoGrupo, i, m_fila);
+                }
+            }
+            Asegurar(altoDetalle);
+            Acumular();
+            ++m_res.paginas.last().filasDetalle;
+            Colocar(m_r.detalle, TTipoBanda::Detalle, -1, m_fila, altoDetalle);
+            claves = nuevas;
+            hayFila = true;
+            m_anterior = m_fila;
+        }
+        if (hayFila) {
+            for (int i = niveles - 1; i >= 0; --i)
+                CerrarGrupo(i);
+        }
+        if (m_r.resumen.Activa())
+            Colocar(m_r.resumen, TTipoBanda::Resumen, -1, m_anterior);
+        CerrarPagina(true);
+        ResolverTotalPaginas();
+        return std::move(m_res);
+    }
+
+private:
+    struct Pendiente {
+        int pagina;
+        int elemento;
+        QString prefijo;
+        TDatoSistema dato;
+    };
+
+    qreal AltoPie() const
+    {
+        qreal h = 0;
+        if (m_r.totalesPagina.Activa())
+            h += m_r.totalesPagina.AltoEfectivo();
+        if (m_r.piePagina.Activa())
+            h += m_r.piePagina.AltoEfectivo();
+        return h;
+    }
+
+    void RegistrarTotales()
+    {
+        auto registrar = [this](const TBandaReporte& b) {
+            for (const TElementoBanda& e : b.elementos) {
+                if (e.total != TTotal::Ninguno && e.sistema == TDatoSistema::Ninguno)
+                    m_slot.insert(&e, m_nTotales++);
+            }
+        };
+        for (const TBandaReporte* b : { &m_r.bandaTitulo, &m_r.encabezadoPagina, &m_r.encabezadoColumnas,
+                 &m_r.transporte, &m_r.detalle, &m_r.resumen, &m_r.totalesPagina, &m_r.piePagina })
+            registrar(*b);
+        for (const TGrupoReporte& g : m_r.grupos) {
+            registrar(g.encabezado);
+            registrar(g.pie);
+        }
+        m_valorSlot.resize(m_nTotales);
+        for (auto it = m_slot.cbegin(); it != m_slot.cend(); ++it)
+            m_valorSlot[it.value()] = it.key();
+    }
+
+    bool LeerFila()
+    {
+        if (!m_fuente.Siguiente())
+            return false;
+        QVariantList valores;
+        valores.reserve(m_nColumnas);
+        for (int i = 0; i < m_nColumnas; ++i)
+            valores << m_fuente.Valor(i);
+        m_fila = TFilaReporte(m_indices, std::move(valores));
+        return true;
+    }
+
+    void Acumular()
+    {
+        for (int s = 0; s < m_nTotales; ++s) {
+            const TElementoBanda* e = m_valorSlot[s];
+            double v = 1;
+            if (e->total == TTotal::Suma)
+                v = (e->expresion ? e->expresion(m_fila) : m_fila.Valor(e->columna)).toDouble();
+            for (QVector<double>& g : m_grupo)
+                g[s] += v;
+            m_pagina[s] += v;
+            m_reporte[s] += v;
+        }
+    }
+
+    double ValorTotal(const TElementoBanda& e, TTipoBanda banda, int nivel) const
+    {
+        const int s = m_slot.value(&e, -1);
+        if (s < 0)
+            return 0;
+        TAmbitoTotal ambito = e.ambito;
+        if (ambito == TAmbitoTotal::Banda) {
+            switch (banda) {
+            case TTipoBanda::EncabezadoGrupo:
+            case TTipoBanda::PieGrupo:
+                ambito = TAmbitoTotal::Grupo;
+                break;
+            case TTipoBanda::TotalesPagina:
+            case TTipoBanda::PiePagina:
+                ambito = TAmbitoTotal::Pagina;
+                break;
+            case TTipoBanda::Transporte:
+                ambito = TAmbitoTotal::Transporte;
+                break;
+            default:
+                ambito = TAmbitoTotal::Reporte;
+            }
+        }
+        switch (ambito) {
+        case TAmbitoTotal::Grupo: {
+            const int n = e.nivelGrupo >= 0 ? e.nivelGrupo : nivel;
+            return n >= 0 && n < int(m_grupo.size()) ? m_grupo[n][s] : 0;
+        }
+        case TAmbitoTotal::Pagina:
+            return m_pagina[s];
+        case TAmbitoTotal::Transporte:
+            return m_transporte[s];
+        default:
+            return m_reporte[s];
+        }
+    }
+
+    QString Formatear(const TElementoBanda& e, const QVariant& v, bool esTotal) const
+    {
+        if (e.formatear)
+            return e.formatear(v);
+        if (v.isNull() || !v.isValid())
+            return {};
+        TFormatoCampo f = e.formato;
+        if (f == TFormatoCampo::Automatico) {
+            if (esTotal)
+                f = e.total == TTotal::Cuenta ? TFormatoCampo::Entero : TFormatoCampo::Importe;
+            else if (v.typeId() == QMetaType::QDate)
+                f = TFormatoCampo::Fecha;
+            else if (v.typeId() == QMetaType::QDateTime)
+                f = TFormatoCampo::FechaHora;
+            else
+                f = TFormatoCampo::Texto;
+        }
+        switch (f) {
+        case TFormatoCampo::Importe:
+            return m_r.formatoImporte ? m_r.formatoImporte(v.toDouble()) : ImporteDosDecimales(v.toDouble());
+        case TFormatoCampo::Entero:
+            return QString::number(std::llround(v.toDouble()));
+        case TFormatoCampo::Fecha:
+            return v.toDate().toString(e.mascara.isEmpty() ? QStringLiteral("dd/MM/yyyy") : e.mascara);
+        case TFormatoCampo::FechaHora:
+            return v.toDateTime().toString(
+                e.mascara.isEmpty() ? QStringLiteral("dd/MM/yyyy HH:mm") : e.mascara);
+        default:
+            return v.toString();
+        }
+    }
+
+    QString Texto(const TElementoBanda& e, TTipoBanda banda, int nivel, const TFilaReporte& fila) const
+    {
+        switch (e.sistema) {
+        case TDatoSistema::Ninguno:
+            break;
+        case TDatoSistema::NroPagina:
+            return e.texto + QString::number(m_res.paginas.size());
+        case TDatoSistema::TotalPaginas:
+        case TDatoSistema::PaginaDeTotal:
+            return e.texto; // completed once the page count is known
+        default:
+            return e.texto + TextoSistemaFecha(m_r, e.sistema);
+        }
+        if (e.total != TTotal::Ninguno)
+            return e.texto + Formatear(e, ValorTotal(e, banda, nivel), true);
+        if (e.expresion)
+            return e.texto + Formatear(e, e.expresion(fila), false);
+        if (!e.columna.isEmpty())
+            return e.texto + Formatear(e, fila.Valor(e.columna), false);
+        return e.texto;
+    }
+
+    QFont FuenteDe(const TElementoBanda& e) const
+    {
+        QFont f = e.fuente ? *e.fuente : m_r.fuente;
+        if (e.negrita)
+            f.setBold(true);
+        return f;
+    }
+
+    qreal AnchoDe(const TElementoBanda& e) const
+    {
+        return e.rect.width() > 0 ? e.rect.width() : qMax<qreal>(0, m_ancho - e.rect.x());
+    }
+
+    qreal AltoBanda(const TBandaReporte& b, const TFilaReporte& fila) const
+    {
+        qreal h = b.AltoEfectivo();
+        for (const TElementoBanda& e : b.elementos) {
+            if (e.tipo != TTipoElemento::Texto || !e.multilinea)
+                continue;
+            const QString texto = Texto(e, TTipoBanda::Detalle, -1, fila);
+            // Each line beyond the first adds one line height to the declared height, so a short text
+            // keeps the row as declared.
+            const QFontMetricsF& m = MedidorComun().Metricas(FuenteDe(e));
+            const QRectF medida
+                = m.boundingRect(QRectF(0, 0, AnchoDe(e) / Medidor::Factor(), 1e9), Qt::TextWordWrap, texto);
+            const int lineas = qMax(1, qRound(medida.height() / m.height()));
+            h = qMax(h, e.rect.bottom() + (lineas - 1) * m.height() * Medidor::Factor());
+        }
+        return h;
+    }
+
+    void Asegurar(qreal alto)
+    {
+        // A band taller than an empty page still goes on one, cut, rather than looping for ever.
+        if (m_y + alto > m_limite && !m_cuerpoVacio) {
+            CerrarPagina(false);
+            AbrirPagina();
+        }
+    }
+
+    void Colocar(
+        const TBandaReporte& b, TTipoBanda tipo, int nivel, const TFilaReporte& fila, qreal alto = -1)
+    {
+        if (!b.Activa())
+            return;
+        if (alto < 0)
+            alto = AltoBanda(b, fila);
+        if (tipo != TTipoBanda::Detalle && tipo != TTipoBanda::EncabezadoGrupo)
+            Asegurar(alto);
+        Emitir(b, tipo, nivel, fila, m_y, alto);
+        m_y += alto;
+        m_cuerpoVacio = false;
+    }
+
+    void Emitir(
+        const TBandaReporte& b, TTipoBanda tipo, int nivel, const TFilaReporte& fila, qreal y, qreal alto)
+    {
+        TPaginaReporte& pagina = m_res.paginas.last();
+        const qreal crecimiento = alto - b.AltoEfectivo();
+        for (const TElementoBanda& e : b.elementos) {
+            TElementoPagina p;
+            p.tipo = e.tipo;
+            p.banda = tipo;
+            p.nivelGrupo = nivel;
+            p.nombre = e.nombre;
+            p.rect = QRectF(m_izquierda + e.rect.x(), y + e.rect.y(), AnchoDe(e), e.rect.height());
+            if (e.tipo == TTipoElemento::Linea && e.rect.width() <= 0 && e.rect.height() > 0)
+                p.rect.setWidth(0);
+            p.color = e.color;
+            p.relleno = e.relleno;
+            p.grosor = e.grosor;
+            p.alineacion = e.alineacion;
+            if (!(p.alineacion & Qt::AlignVertical_Mask))
+                p.alineacion |= Qt::AlignVCenter;
+            p.imagen = e.imagen;
+            p.estirar = e.estirar;
+            if (e.tipo == TTipoElemento::Texto) {
+                p.fuente = FuenteDe(e);
+                p.multilinea = e.multilinea;
+                p.texto = Texto(e, tipo, nivel, fila);
+                if (e.multilinea && crecimiento > 0)
+                    p.rect.setHeight(qMax(e.rect.height(), alto - e.rect.y()));
+                if (e.sistema == TDatoSistema::TotalPaginas || e.sistema == TDatoSistema::PaginaDeTotal)
+                    m_pendientes.append(
+                        { int(m_res.paginas.size()) - 1, int(pagina.elementos.size()), e.texto, e.sistema });
+            }
+            pagina.elementos.append(std::move(p));
+        }
+    }
+
+    void AbrirPagina()
+    {
+        m_res.paginas.append(TPaginaReporte {});
+        const bool primera = m_res.paginas.size() == 1;
+        m_y = m_arriba;
+        m_transporte = m_reporte;
+        m_pagina.fill(0);
+        auto fija = [this](const TBandaReporte& b, TTipoBanda tipo) {
+            if (!b.Activa())
+                return;
+            const qreal alto = AltoBanda(b, m_anterior);
+            Emitir(b, tipo, -1, m_anterior, m_y, alto);
+            m_y += alto;
+        };
+        if (!primera || m_r.encabezadoEnPrimeraPagina)
+            fija(m_r.encabezadoPagina, TTipoBanda::EncabezadoPagina);
+        if (primera)
+            fija(m_r.bandaTitulo, TTipoBanda::Titulo);
+        fija(m_r.encabezadoColumnas, TTipoBanda::EncabezadoColumnas);
+        if (!primera)
+            fija(m_r.transporte, TTipoBanda::Transporte);
+        m_cuerpoVacio = true;
+    }
+
+    void CerrarPagina(bool ultima)
+    {
+        if (ultima && !m_r.pieEnUltimaPagina)
+            return;
+        qreal y = m_limite;
+        if (m_r.totalesPagina.Activa()) {
+            Emitir(m_r.totalesPagina, TTipoBanda::TotalesPagina, -1, m_anterior, y,
+                m_r.totalesPagina.AltoEfectivo());
+            y += m_r.totalesPagina.AltoEfectivo();
+        }
+        if (m_r.piePagina.Activa())
+            Emitir(m_r.piePagina, TTipoBanda::PiePagina, -1, m_anterior, y, m_r.piePagina.AltoEfectivo());
+    }
+
+    void CerrarGrupo(int nivel) { Colocar(m_r.grupos[nivel].pie, TTipoBanda::PieGrupo, nivel, m_anterior); }
+
+    void ResolverTotalPaginas()
+    {
+        const QString total = QString::number(m_res.paginas.size());
+        for (const Pendiente& p : std::as_const(m_pendientes)) {
+            QString valor = total;
+            if (p.dato == TDatoSistema::PaginaDeTotal)
+                valor = QStringLiteral("%1 de %2").arg(p.pagina + 1).arg(total);
+            m_res.paginas[p.pagina].elementos[p.elemento].texto = p.prefijo + valor;
+        }
+    }
+
+    const TReporte& m_r;
+    TFuenteReporte& m_fuente;
+    TReporteCompuesto m_res;
+    std::shared_ptr<const QHash<QString, int>> m_indices;
+    int m_nColumnas = 0;
+    TFilaReporte m_fila;
+    TFilaReporte m_anterior;
+
+    QHash<const TElementoBanda*, int> m_slot;
+    QVector<const TElementoBanda*> m_valorSlot;
+    int m_nTotales = 0;
+    std::vector<QVector<double>> m_grupo;
+    QVector<double> m_pagina;
+    QVector<double> m_reporte;
+    QVector<double> m_transporte;
+    QList<Pendiente> m_pendientes;
+
+    qreal m_izquierda = 0;
+    qreal m_ancho = 0;
+    qreal m_arriba = 0;
+    qreal m_abajo = 0;
+    qreal m_altoPie = 0;
+    qreal m_limite = 0;
+    qreal m_y = 0;
+    bool m_cuerpoVacio = true;
+};
+
+} // namespace
+
+TReporteCompuesto ComponerReporte(const TReporte& reporte, TFuenteReporte& fuente)
+{
+    return Compositor(reporte, fuente).Componer();
+}
+
+// ---- Laid-out pages -----------------------------------------------------------------------------
+
+const TElementoPagina* TPaginaReporte::Buscar(const QString& nombre) const
+{
+    for (const TElementoPagina& e : elementos) {
+        if (e.nombre == nombre)
+            return &e;
+    }
+    return nullptr;
+}
+
+QStringList TPaginaReporte::Textos(const QString& nombre) const
+{
+    QStringList textos;
+    for (const TElementoPagina& e : elementos) {
+        if (e.nombre == nombre)
+            textos << e.texto;
+    }
+    return textos;
+}
+
+QString TPaginaReporte::Texto(const QString& nombre) const
+{
+    const TElementoPagina* e = Buscar(nombre);
+    return e ? e->texto : QString();
+}
+
+QPageLayout TReporteCompuesto::DisenioPagina() const
+{
+    return QPageLayout(QPageSize(QPageSize::A4), orientacion, QMarginsF(0, 0, 0, 0));
+}
+
+// ---- Output -------------------------------------------------------------------------------------
+
+void DibujarPagina(QPainter& pintor, const TPaginaReporte& pagina, qreal escala)
+{
+    auto aDispositivo = [escala](const QRectF& r) {
+        return QRectF(r.x() * escala, r.y() * escala, r.width() * escala, r.height() * escala);
+    };
+    for (const TElementoPagina& e : pagina.elementos) {
+        const QRectF r = aDispositivo(e.rect);
+        switch (e.tipo) {
+        case TTipoElemento::Texto: {
+            if (e.texto.isEmpty())
+                break;
+            pintor.setFont(e.fuente);
+            pintor.setPen(e.color);
+            const int banderas = int(e.alineacion) | (e.multilinea ? Qt::TextWordWrap : Qt::TextSingleLine);
+            pintor.drawText(r, banderas, e.texto);
+            break;
+        }
+        case TTipoElemento::Linea: {
+            QPen lapiz(e.color, qMax<qreal>(e.grosor * escala, 1));
+            pintor.setPen(lapiz);
+            if (e.rect.width() <= 0 && e.rect.height() > 0)
+                pintor.drawLine(r.topLeft(), r.bottomLeft());
+            else
+                pintor.drawLine(r.topLeft(), r.topRight());
+            break;
+        }
+        case TTipoElemento::Rectangulo:
+            if (e.relleno.isValid())
+                pintor.fillRect(r, e.relleno);
+            if (e.grosor > 0) {
+                pintor.setPen(QPen(e.color, e.grosor * escala));
+                pintor.setBrush(Qt::NoBrush);
+                pintor.drawRect(r);
+            }
+            break;
+        case TTipoElemento::Imagen: {
+            if (e.imagen.isNull())
+                break;
+            QRectF destino = r;
+            if (!e.estirar) {
+                // Natural size (96 per inch), shrunk to fit when larger, centred in its box.
+                QSizeF tamanio = QSizeF(e.imagen.size()) * escala;
+                if (tamanio.width() > r.width() || tamanio.height() > r.height())
+                    tamanio.scale(r.size(), Qt::KeepAspectRatio);
+                destino = QRectF(QPointF(), tamanio);
+                destino.moveCenter(r.center());
+            }
+            pintor.drawImage(destino, e.imagen);
+            break;
+        }
+        }
+    }
+}
+
+bool DibujarReporte(const TReporteCompuesto& reporte, QPagedPaintDevice& dispositivo)
+{
+    QPainter pintor;
+    if (!pintor.begin(&dispositivo))
+        return false;
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setRenderHint(QPainter::TextAntialiasing);
+    const qreal escala = dispositivo.logicalDpiX() / kUnidadesPorPulgada;
+    for (int i = 0; i < reporte.paginas.size(); ++i) {
+        if (i > 0 && !dispositivo.newPage())
+            return false;
+        DibujarPagina(pintor, reporte.paginas[i], escala);
+    }
+    return pintor.end();
+}
+
+bool GuardarReportePdf(const TReporteCompuesto& reporte, const QString& archivo)
+{
+    QFile salida(archivo);
+    if (!salida.open(QIODevice::WriteOnly))
+        return false;
+    QPdfWriter pdf(&salida);
+    pdf.setTitle(reporte.titulo);
+    pdf.setCreator(QCoreApplication::applicationName());
+    pdf.setResolution(600);
+    pdf.setPageLayout(reporte.DisenioPagina());
+    return DibujarReporte(reporte, pdf);
+}
+
+namespace {
+
+void PrepararImpresora(const TReporteCompuesto& reporte, QPrinter& impresora)
+{
+    impresora.setFullPage(true);
+    impresora.setDocName(reporte.titulo);
+    impresora.setPageLayout(reporte.DisenioPagina());
+}
+
+} // namespace
+
+bool ImprimirReporte(const TReporteCompuesto& reporte, QPrinter* impresora)
+{
+    if (impresora) {
+        PrepararImpresora(reporte, *impresora);
+        return DibujarReporte(reporte, *impresora);
+    }
+    QPrinter propia(QPrinter::HighResolution);
+    if (!reporte.impresora.isEmpty() && !QPrinterInfo::printerInfo(reporte.impresora).isNull())
+        propia.setPrinterName(reporte.impresora);
+    PrepararImpresora(reporte, propia);
+    return DibujarReporte(reporte, propia);
+}
+
+void PrevisualizarReporte(const TReporteCompuesto& reporte, QWidget* padre)
+{
+    QPrinter impresora(QPrinter::HighResolution);
+    if (!reporte.impresora.isEmpty() && !QPrinterInfo::printerInfo(reporte.impresora).isNull())
+        impresora.setPrinterName(reporte.impresora);
+    PrepararImpresora(reporte, impresora);
+    QPrintPreviewDialog vista(&impresora, padre);
+    vista.setWindowTitle(reporte.titulo);
+    vista.setWindowState(vista.windowState() | Qt::WindowMaximized);
+    QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista,
+        [&reporte](QPrinter* p) { DibujarReporte(reporte, *p); });
+    vista.exec();
+}
