@@ -1,8 +1,8 @@
 # Shared build helpers.
 #
-# nv_add_library(NAME [UI] [SOURCES ...] [LIBS ...])
-#   A static library of one subsystem folder. Without SOURCES it takes every .cpp/.h of the folder
-#   (not of its sub-folders). Data layers link Qt Core and Sql only; UI libraries add Widgets.
+# nv_add_library(NAME [UI] [DIR dir] [LIBS ...])
+#   A static library of one subsystem folder: every .cpp/.h of DIR (default: the current folder;
+#   not of its sub-folders). Data layers link Qt Core and Sql only; UI libraries add Widgets.
 # nv_add_tests(DIR LIBS ...)
 #   Every tests/tst_*.cpp of DIR becomes one QtTest program and one CTest test named after it.
 #   A test whose source includes "NvTestDb.h" is a database test: it needs the private server.
@@ -14,11 +14,11 @@ set(NV_QT_UI_PCH ${NV_QT_CORE_PCH} <QtWidgets/QWidget> <QtWidgets/QDialog>
     <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QLayout> <QtGui/QPainter>)
 
 function(nv_add_library name)
-  cmake_parse_arguments(A "UI" "" "SOURCES;LIBS" ${ARGN})
-  if(NOT A_SOURCES)
-    file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
-         ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(A "UI" "DIR" "LIBS" ${ARGN})
+  if(NOT A_DIR)
+    set(A_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
+  file(GLOB A_SOURCES CONFIGURE_DEPENDS ${A_DIR}/*.cpp ${A_DIR}/*.h)
   list(FILTER A_SOURCES EXCLUDE REGEX "/main\\.cpp$")
   if(NOT A_SOURCES)
     # A folder whose sources have not been written yet still gives its dependents a target.
@@ -27,7 +27,7 @@ function(nv_add_library name)
     return()
   endif()
   add_library(${name} STATIC ${A_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/.. ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/.. ${CMAKE_CURRENT_SOURCE_DIR} ${A_DIR})
   if(A_UI)
     target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::Gui Qt6::PrintSupport Qt6::Core Qt6::Sql ${A_LIBS})
     target_precompile_headers(${name} PRIVATE ${NV_QT_UI_PCH})
