@@ -677,7 +677,7 @@ QString NombreArchivoValido(const QString& texto)
     return r;
 }
 
-QString TamanoLegible(qint32 bytes)
+QString TamanoLegible(qint64 bytes)
 {
     // Up to two decimals, none written when they are zero.
     const auto formato = [](double valor, const char* unidad) {

@@ -134,7 +134,7 @@ QString NombreArchivoTemporal(const QString& prefijo = QString(), const QString&
 // nothing is left.
 QString NombreArchivoValido(const QString& texto);
 // "#.## GB" / "MB" / "KB" by powers of 1024, or the count and " bytes" up to 1024 ("0 bytes" for 0).
-QString TamanoLegible(qint32 bytes);
+QString TamanoLegible(qint64 bytes);
 
 // ---- Other routines -----------------------------------------------------------------------------
 

@@ -440,19 +440,21 @@ void TstQmkString::nombreArchivoTemporal()
 
 void TstQmkString::tamanoLegible_data()
 {
-    QTest::addColumn<qint32>("bytes");
+    QTest::addColumn<qint64>("bytes");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("cero") << 0 << "0 bytes";
-    QTest::newRow("1024 bytes") << 1024 << "1024 bytes";
-    QTest::newRow("KB con decimales") << 1536 << "1,5 KB";
-    QTest::newRow("1 MB en KB") << 1048576 << "1024 KB";
-    QTest::newRow("MB") << 1048576 * 3 + 10486 << "3,01 MB";
-    QTest::newRow("GB") << 2147483647 << "2 GB";
+    QTest::newRow("cero") << qint64(0) << "0 bytes";
+    QTest::newRow("1024 bytes") << qint64(1024) << "1024 bytes";
+    QTest::newRow("KB con decimales") << qint64(1536) << "1,5 KB";
+    QTest::newRow("1 MB en KB") << qint64(1048576) << "1024 KB";
+    QTest::newRow("MB") << qint64(1048576 * 3 + 10486) << "3,01 MB";
+    QTest::newRow("GB") << qint64(2147483647) << "2 GB";
+    QTest::newRow("más de 2^31") << qint64(5) * 1073741824 << "5 GB";
+    QTest::newRow("más de 2^32") << qint64(6442450944) + 536870912 << "6,5 GB";
 }
 
 void TstQmkString::tamanoLegible()
 {
-    QFETCH(qint32, bytes);
+    QFETCH(qint64, bytes);
     QFETCH(QString, esperado);
     QCOMPARE(TamanoLegible(bytes), esperado);
 }

@@ -1,0 +1,10 @@
+#pragma once
+// The user-and-password question.
+
+#include <QString>
+
+// The caption is the title, also an empty one. Without conUsuario only the password is asked.
+// Whatever the answer, the typed user and password are written back, each cut to its capacity.
+// Returns the modal result.
+int AbrirQmkPsw(const QString& titulo, bool conUsuario, QString& usuario, QString& clave,
+    int capacidadUsuario = 60, int capacidadClave = 40);
