@@ -1,0 +1,273 @@
+#include "ConsultaSQL.h"
+
+#include "Cp1252.h"
+#include "qmkAppMessage.h"
+#include "qmkGanchos.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QTime>
+
+namespace GanchosConsultaSQL {
+std::function<bool()> esQueryDebug;
+} // namespace GanchosConsultaSQL
+
+namespace {
+
+bool g_queryDebug = false;
+
+struct EstadoTransaccion {
+    bool abierta = false;
+    bool soloDeshacer = false;
+};
+
+QHash<QString, EstadoTransaccion>& transacciones()
+{
+    static QHash<QString, EstadoTransaccion> t;
+    return t;
+}
+
+QSet<QString>& bloqueos()
+{
+    static QSet<QString> b;
+    return b;
+}
+
+// Owner and component names come from code, but they end up in a file name.
+QString soloIdentificador(const QString& texto)
+{
+    QString r;
+    for (const QChar c : texto)
+        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_')
+            r += c;
+    return r;
+}
+
+} // namespace
+
+bool QueryDebug()
+{
+    return g_queryDebug;
+}
+
+void SetQueryDebug(bool activo)
+{
+    g_queryDebug = activo;
+}
+
+void ActualizarQueryDebug()
+{
+    g_queryDebug = GanchosConsultaSQL::esQueryDebug ? GanchosConsultaSQL::esQueryDebug() : false;
+}
+
+QString NombreArchivoQueryDebug(const QString& propietario, const QString& componente, const QTime& hora)
+{
+    QString nombre = soloIdentificador(propietario);
+    const QString comp = soloIdentificador(componente);
+    if (!comp.isEmpty())
+        nombre += u'_' + comp;
+    return nombre + u'_' + hora.toString(QStringLiteral("HHmmss")) + QStringLiteral(".Sql");
+}
+
+void ReportaErrorSQL(const QString& propietario, int numero, const QString& texto)
+{
+    CapturaException(OrigenError::BaseDatos, numero, propietario + QStringLiteral(" : ") + texto);
+}
+
+void ReportaErrorSQL(const QString& propietario, const QSqlError& error)
+{
+    ReportaErrorSQL(propietario, error.nativeErrorCode().toInt(), error.text());
+}
+
+// ---- ConsultaSQL --------------------------------------------------------------------------------
+
+ConsultaSQL::ConsultaSQL(const QString& propietario, const QString& componente)
+    : ConsultaSQL(Ganchos::Conexion(), propietario, componente)
+{
+}
+
+ConsultaSQL::ConsultaSQL(QSqlDatabase db, const QString& propietario, const QString& componente)
+    : m_db(db)
+    , m_query(db)
+    , m_propietario(propietario)
+    , m_componente(componente)
+{
+}
+
+bool ConsultaSQL::comprobar(bool ok)
+{
+    if (!ok && !m_silenciosa) {
+        QString dueno = m_propietario;
+        if (!m_componente.isEmpty())
+            dueno += u'.' + m_componente;
+        ReportaErrorSQL(dueno, m_query.lastError());
+    }
+    return ok;
+}
+
+void ConsultaSQL::volcarDebug() const
+{
+    if (!g_queryDebug)
+        return;
+    QFile archivo(NombreArchivoQueryDebug(m_propietario, m_componente, QTime::currentTime()));
+    // The dump is a diagnostic aid: a folder that cannot be written must not stop the statement.
+    if (archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        archivo.write(ACp1252(m_sql));
+}
+
+bool ConsultaSQL::ejecutar(const QString& sql)
+{
+    m_sql = sql;
+    volcarDebug();
+    return comprobar(m_query.exec(sql));
+}
+
+bool ConsultaSQL::ejecutar(const QStringList& lineas)
+{
+    return ejecutar(lineas.join(u'\n'));
+}
+
+bool ConsultaSQL::preparar(const QString& sql)
+{
+    m_sql = sql;
+    return comprobar(m_query.prepare(sql));
+}
+
+void ConsultaSQL::enlazar(const QString& marcador, const QVariant& valor)
+{
+    m_query.bindValue(marcador, valor);
+}
+
+void ConsultaSQL::enlazar(int posicion, const QVariant& valor)
+{
+    m_query.bindValue(posicion, valor);
+}
+
+bool ConsultaSQL::ejecutarPreparada()
+{
+    volcarDebug();
+    return comprobar(m_query.exec());
+}
+
+QSqlQuery ConsultaSQL::tomar()
+{
+    QSqlQuery q = std::move(m_query);
+    m_query = QSqlQuery(m_db);
+    return q;
+}
+
+bool EjecutaSQL(QSqlDatabase db, const QString& propietario, const QString& sql)
+{
+    ConsultaSQL q(db, propietario);
+    return q.ejecutar(sql);
+}
+
+bool EjecutaSQL(const QString& propietario, const QString& sql)
+{
+    return EjecutaSQL(Ganchos::Conexion(), propietario, sql);
+}
+
+// ---- Transactions and locks ---------------------------------------------------------------------
+
+bool TransaccionSQL::abierta(const QSqlDatabase& db)
+{
+    return transacciones().value(db.connectionName()).abierta;
+}
+
+TransaccionSQL::TransaccionSQL(const QString& propietario)
+    : TransaccionSQL(Ganchos::Conexion(), propietario)
+{
+}
+
+TransaccionSQL::TransaccionSQL(QSqlDatabase db, const QString& propietario)
+    : m_db(db)
+    , m_propietario(propietario)
+{
+    EstadoTransaccion& estado = transacciones()[m_db.connectionName()];
+    if (estado.abierta) {
+        m_estado = Estado::Unida;
+        return;
+    }
+    if (TablasBloqueadas(m_db)) {
+        // START TRANSACTION would silently release the tables the caller locked.
+        ReportaErrorSQL(m_propietario, 0, QStringLiteral("Transacción iniciada con tablas bloqueadas"));
+        return;
+    }
+    if (!m_db.transaction()) {
+        ReportaErrorSQL(m_propietario, m_db.lastError());
+        return;
+    }
+    estado = EstadoTransaccion { true, false };
+    m_estado = Estado::Propia;
+}
+
+TransaccionSQL::~TransaccionSQL()
+{
+    deshacer();
+}
+
+bool TransaccionSQL::confirmar()
+{
+    EstadoTransaccion& estado = transacciones()[m_db.connectionName()];
+    switch (m_estado) {
+    case Estado::Fallida:
+    case Estado::Terminada:
+        return false;
+    case Estado::Unida:
+        m_estado = Estado::Terminada;
+        return !estado.soloDeshacer;
+    case Estado::Propia:
+        break;
+    }
+    m_estado = Estado::Terminada;
+    if (estado.soloDeshacer) {
+        m_db.rollback();
+        estado = EstadoTransaccion();
+        return false;
+    }
+    const bool ok = m_db.commit();
+    if (!ok) {
+        ReportaErrorSQL(m_propietario, m_db.lastError());
+        m_db.rollback();
+    }
+    estado = EstadoTransaccion();
+    return ok;
+}
+
+void TransaccionSQL::deshacer()
+{
+    EstadoTransaccion& estado = transacciones()[m_db.connectionName()];
+    switch (m_estado) {
+    case Estado::Fallida:
+    case Estado::Terminada:
+        return;
+    case Estado::Unida:
+        estado.soloDeshacer = true;
+        break;
+    case Estado::Propia:
+        m_db.rollback();
+        estado = EstadoTransaccion();
+        break;
+    }
+    m_estado = Estado::Terminada;
+}
+
+bool TablasBloqueadas(const QSqlDatabase& db)
+{
+    return bloqueos().contains(db.connectionName());
+}
+
+void MarcaTablasBloqueadas(const QSqlDatabase& db, bool bloqueadas)
+{
+    if (bloqueadas)
+        bloqueos().insert(db.connectionName());
+    else
+        bloqueos().remove(db.connectionName());
+}
+
+void OlvidaEstadoConexion(const QString& nombreConexion)
+{
+    transacciones().remove(nombreConexion);
+    bloqueos().remove(nombreConexion);
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The one road by which statements reach the server. Every statement of every unit runs through
+// ConsultaSQL: it checks the outcome, hands a failure to the application-wide error handler with
+// the name of the statement's owner, and still answers false, so the caller sees the failure too.
+// With the INI switch QUERYDEBUG on, each statement is first written to
+// "<owner>_<component>_<hhmmss>.Sql" in the current folder.
+//
+// Writes that span several tables run inside one TransaccionSQL; a stand-alone LOCK TABLES …
+// UNLOCK TABLES is taken with BloqueoTablas (DtMod.h). Neither nests: LOCK TABLES commits an open
+// transaction and START TRANSACTION releases table locks, so each guard refuses to start under
+// the other.
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+namespace GanchosConsultaSQL {
+// The INI switch QUERYDEBUG, read once per connection (DtMod's connect) and on demand by
+// ActualizarQueryDebug. Empty: off.
+extern std::function<bool()> esQueryDebug;
+} // namespace GanchosConsultaSQL
+
+// The switch as last read; tests and the connect routine set it.
+bool QueryDebug();
+void SetQueryDebug(bool activo);
+// Reads the switch again through the hook.
+void ActualizarQueryDebug();
+// The debug dump's file name for an owner, a component and a time of day (hhmmss).
+QString NombreArchivoQueryDebug(const QString& propietario, const QString& componente, const QTime& hora);
+
+class ConsultaSQL {
+public:
+    // The owner is the form or data module the statement belongs to ("DtMod", "FrmFacturador"),
+    // the component its name within the owner ("MyQInt"). Without a database the program's
+    // connection (Ganchos::Conexion) is used.
+    explicit ConsultaSQL(const QString& propietario, const QString& componente = QString());
+    ConsultaSQL(QSqlDatabase db, const QString& propietario, const QString& componente = QString());
+
+    // Runs one statement. False (after reporting) when it fails.
+    bool ejecutar(const QString& sql);
+    // The lines joined by line breaks, as the stored queries hold them.
+    bool ejecutar(const QStringList& lineas);
+
+    // Prepared statements take values that come from outside without building literals.
+    bool preparar(const QString& sql);
+    void enlazar(const QString& marcador, const QVariant& valor);
+    void enlazar(int posicion, const QVariant& valor);
+    bool ejecutarPreparada();
+
+    bool siguiente() { return m_query.next(); }
+    bool primero() { return m_query.first(); }
+    QVariant valor(int columna) const { return m_query.value(columna); }
+    QVariant valor(const QString& campo) const { return m_query.value(campo); }
+    QSqlRecord registro() const { return m_query.record(); }
+    int filasAfectadas() const { return m_query.numRowsAffected(); }
+    // The key the server gave the row just inserted on this connection (LAST_INSERT_ID()).
+    qint64 idInsertado() const { return m_query.lastInsertId().toLongLong(); }
+
+    QString sql() const { return m_sql; }
+    QSqlError error() const { return m_query.lastError(); }
+    QSqlQuery& query() { return m_query; }
+    // Hands the executed query over (to a model that shows its rows); this object is left empty.
+    QSqlQuery tomar();
+
+    // For the few look-ups whose failure is an answer ("the table does not exist"): failures are
+    // no longer reported, only returned.
+    void silenciar() { m_silenciosa = true; }
+
+    QString propietario() const { return m_propietario; }
+    QString componente() const { return m_componente; }
+
+private:
+    bool comprobar(bool ok);
+    void volcarDebug() const;
+
+    QSqlDatabase m_db;
+    QSqlQuery m_query;
+    QString m_propietario;
+    QString m_componente;
+    QString m_sql;
+    bool m_silenciosa = false;
+};
+
+// One statement without result; false (after reporting) when it fails.
+bool EjecutaSQL(const QString& propietario, const QString& sql);
+bool EjecutaSQL(QSqlDatabase db, const QString& propietario, const QString& sql);
+
+// Reports a failed statement of an owner to the application-wide handler.
+void ReportaErrorSQL(const QString& propietario, const QSqlError& error);
+void ReportaErrorSQL(const QString& propietario, int numero, const QString& texto);
+
+// A transaction on a connection, rolled back unless confirmed. Never nested: a guard made while
+// its connection already has a transaction open joins it and neither commits nor rolls back; a
+// joined guard left unconfirmed makes the owner's confirmation roll back instead, so half a write
+// is never committed.
+class TransaccionSQL {
+public:
+    explicit TransaccionSQL(const QString& propietario);
+    TransaccionSQL(QSqlDatabase db, const QString& propietario);
+    ~TransaccionSQL();
+    TransaccionSQL(const TransaccionSQL&) = delete;
+    TransaccionSQL& operator=(const TransaccionSQL&) = delete;
+
+    // The guard opened or joined a transaction.
+    bool ok() const { return m_estado != Estado::Fallida; }
+    bool propia() const { return m_estado == Estado::Propia; }
+    // Commits (the owning guard) or marks the joined work as done. False when the commit failed
+    // or when a joined guard left its part undone; the transaction is then rolled back.
+    bool confirmar();
+    // Rolls back (the owning guard) or marks the whole transaction for rollback (a joined one).
+    void deshacer();
+
+    static bool abierta(const QSqlDatabase& db);
+
+private:
+    enum class Estado { Fallida, Propia, Unida, Terminada };
+    QSqlDatabase m_db;
+    QString m_propietario;
+    Estado m_estado = Estado::Fallida;
+};
+
+// Whether a stand-alone LOCK TABLES is held on the connection (kept by BloqueaTablas).
+bool TablasBloqueadas(const QSqlDatabase& db);
+void MarcaTablasBloqueadas(const QSqlDatabase& db, bool bloqueadas);
+// A closed connection holds neither transaction nor locks.
+void OlvidaEstadoConexion(const QString& nombreConexion);

@@ -1,0 +1,470 @@
+// The central data module against a firm database made by the program's own creation routine,
+// with a small firm inserted by the test: two own companies, three branches, three points of sale.
+
+#include "ConsultaSQL.h"
+#include "CrearBaseDatos.h"
+#include "DtMod.h"
+#include "NvTestDb.h"
+#include "RegistroMensajes.h"
+#include "ZtWinReg.h"
+#include "qmkGanchos.h"
+#include "qmkLog.h"
+#include "qmkString.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlTableModel>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+class TstDtMod : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void consultasEscalares();
+    void sinModulo();
+    void filasActivas();
+    void formatos();
+    void ptoVtaPorDefecto();
+    void proximoNroPtoVta();
+    void usuarioTecnico_data();
+    void usuarioTecnico();
+    void consultaFallidaSeReporta();
+    void volcadoQueryDebug();
+    void transaccionDeshaceSinConfirmar();
+    void bloqueoDeTablas();
+    void borraTodosRegistros();
+    void cuentaMail();
+    void inicializaciones();
+
+private:
+    void ejecutar(const QString& sql);
+    QVariant valor(const QString& sql) { return m_db.valor(sql); }
+
+    NvTestDb m_db { QStringLiteral("tst_dtmod"), false };
+    QTemporaryDir m_dir;
+};
+
+void TstDtMod::ejecutar(const QString& sql)
+{
+    QSqlQuery q(m_db.db());
+    if (!q.exec(sql))
+        QFAIL(qPrintable(sql + u'\n' + q.lastError().text()));
+}
+
+void TstDtMod::initTestCase()
+{
+    NV_REQUIRE_DB(m_db);
+    QString error;
+    QVERIFY2(CrearBaseDeDatosFirma(m_db.db(), m_db.nombre(), &error), qPrintable(error));
+    ejecutar(QStringLiteral("USE ") + m_db.nombre());
+    fijarArchivoLog(m_dir.filePath(QStringLiteral("tst.Log")));
+
+    ejecutar("INSERT INTO Entidades (Id_Entidad, NroCUIT, CodCondIVA, RazonSocial) VALUES "
+             "(5, '30-11111111-5', 1, 'Ferretería Sur SA'), (6, '20-22222222-6', 6, 'Pérez Juan')");
+    ejecutar(
+        "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, TituloPantalla, DecimalesPrecios, "
+        "DecimalesUnidades, DecimalesInsumos, EmiteReciboX, EmiteRecibosLegales, DefaultIdDepositoIN, "
+        "DefaultIdDepositoOUT, Estado) VALUES "
+        "(1, 5, 'CENTRO', 'Casa Central', 3, 4, 5, TRUE, FALSE, 7, 8, 20), "
+        "(2, 5, 'VIEJA', 'Anulada', 2, 2, 2, FALSE, TRUE, 0, 0, 3), "
+        "(3, 6, 'UNICA', 'Única', 2, 2, 2, TRUE, TRUE, 0, 0, 20)");
+    ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, Id_PtoVtaClase, NroPtoVta, Descripcion, "
+             "TipoPapel, "
+             "MismoNroFactNDebNCre, RemitoEmiteGuiaT, ConfirmaAlAutorizarFE, Estado) VALUES "
+             "(1, 5, 4, '0001', 'Mostrador', 3, TRUE, FALSE, TRUE, 20), "
+             "(2, 5, 1, '0009', 'Depósito', 7, FALSE, TRUE, FALSE, 20), "
+             "(3, 6, 1, '0002', 'Borrado', 7, FALSE, FALSE, FALSE, 22)");
+    ejecutar("INSERT INTO Entidades_Actividades (Id_Entidad, CodActividad, Estado) VALUES "
+             "(5, 111111, 22), (5, 474010, 20), (5, 620100, 20)");
+    ejecutar(
+        "INSERT INTO Entidades_AgentePercRet (Id_Entidad, Id_TipoTributo, Id_Provincia, TipoAgente, "
+        "Concepto, "
+        "Estado) VALUES (5, 2, 2, 'Percepción', 'IIBB Buenos Aires', 20), (6, 3, 0, 'Retención', 'IVA', 20)");
+    ejecutar(
+        "INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, Nota) VALUES (1, 12, 'Leyenda de factura')");
+
+    CreaDtMod();
+    Ganchos::conexion = [] { return DtMod->MyConnection(); };
+    TParametrosConexion p;
+    p.socket = NvTestDb::socketPath();
+    p.usuario = QStringLiteral("root");
+    p.base = m_db.nombre();
+    QVERIFY(DtMod->Conectar(p));
+    ActivaDatasetsDtMod(true);
+    QVERIFY(SetEntidadActiva(5));
+    QVERIFY(SetSucursalActiva(1));
+}
+
+void TstDtMod::cleanupTestCase()
+{
+    LiberaDtMod();
+    Ganchos::conexion = nullptr;
+    fijarArchivoLog(QString());
+}
+
+void TstDtMod::consultasEscalares()
+{
+    InicTasasIVAEntidad(5);
+    struct Caso {
+        const char* nombre;
+        std::function<QVariant()> consulta;
+        QVariant esperado;
+    };
+    const Caso casos[] = {
+        { "razon social", [] { return GetRazonSocialEntidad(5); }, QStringLiteral("Ferretería Sur SA") },
+        { "razon social sin fila", [] { return GetRazonSocialEntidad(99); }, QString() },
+        { "condicion IVA", [] { return GetCodCondIVAEntidad(6); }, 6 },
+        { "CUIT", [] { return GetNroCUITEntidad(6); }, QStringLiteral("20-22222222-6") },
+        { "tiene sucursales", [] { return TieneSucursales(6); }, true },
+        { "sin sucursales", [] { return TieneSucursales(99); }, false },
+        { "max sucursal", [] { return GetMaxIdSucursal(5); }, 2 },
+        { "max sucursal sin filas", [] { return GetMaxIdSucursal(99); }, 0 },
+        { "cod sucursal", [] { return GetCodSucursal(1); }, QStringLiteral("CENTRO") },
+        { "cod sucursal anulada", [] { return GetCodSucursal(2); }, QString() },
+        { "titulo pantalla", [] { return GetTituloPantallaSucursal(3); }, QStringLiteral("Única") },
+        { "emite recibo X", [] { return GetEmiteReciboX(1); }, true },
+        { "emite recibos legales", [] { return GetEmiteRecibosLegales(1); }, false },
+        { "deposito IN", [] { return GetDefaultIdDepositoIN(); }, 7 },
+        { "deposito OUT", [] { return GetDefaultIdDepositoOUT(); }, 8 },
+        { "actividad: la primera no eliminada", [] { return GetCodActividadEntidad(5); }, 474010 },
+        { "nro pto vta", [] { return GetNroPtoVta(2); }, QStringLiteral("0009") },
+        { "clase pto vta", [] { return GetIdPtoVtaClase(1); }, 4 },
+        { "primer pto vta", [] { return GetPrimerIdPtoVtaEntidad(5); }, 1 },
+        { "primer pto vta: el unico esta eliminado", [] { return GetPrimerIdPtoVtaEntidad(6); }, 0 },
+        { "tipo papel", [] { return GetTipoPapel(1); }, 3 },
+        { "mismo nro", [] { return GetMismoNroFactNDebNCre(1); }, true },
+        { "confirma FE", [] { return GetConfirmaAlAutorizarFE(2); }, false },
+        { "remito guia", [] { return GetRemitoEmiteGuiaT(2); }, true },
+        { "nro y desc", [] { return GetNroYDescPtoVta(2); }, QStringLiteral("0009 - Depósito") },
+        { "nro y desc de 0", [] { return GetNroYDescPtoVta(0); }, QString() },
+        { "nota numerador", [] { return GetNotaNumerador(1, 12); }, QStringLiteral("Leyenda de factura") },
+        { "tiene ptos FE", [] { return TienePtosVtaFE(); }, true },
+        { "porc IVA", [] { return GetPorcIVA(5); }, 21.0 },
+        { "tipo AFIP", [] { return GetTipoAFIP(15); }, 2 },
+        { "tipo tributo", [] { return GetDescripcionTipoTributo(1); }, QStringLiteral("Impuestos Internos") },
+        { "provincia", [] { return GetNombreProvincia(2); }, QStringLiteral("Buenos Aires") },
+        { "pais 0 sin consulta", [] { return GetNombrePais(0); }, QString() },
+        { "tipo de precio", [] { return GetNombreTipoDePrecio(2); }, QStringLiteral("Público") },
+        { "tipo de precio 0", [] { return GetNombreTipoDePrecio(0); }, QString() },
+        { "columna de precio", [] { return GetEqEnTablaArticulos(3); }, QStringLiteral("PrecioVenta2") },
+        { "condicion de pago", [] { return GetTipoCondicionPago(3); }, 2 },
+        { "condicion de pago 0", [] { return GetTipoCondicionPago(0); }, 0 },
+        { "feriado", [] { return EsFeriado(QDate(2017, 1, 1)); }, true },
+        { "no feriado", [] { return EsFeriado(QDate(2017, 1, 2)); }, false },
+        { "fecha vacia", [] { return EsFeriado(QDate()); }, false },
+        { "existe tabla", [] { return ExisteTabla(QStringLiteral("Sucursales")); }, true },
+        { "no existe tabla", [] { return ExisteTabla(QStringLiteral("NoExiste")); }, false },
+        { "nombre de tabla con SQL", [] { return ExisteTabla(QStringLiteral("Sucursales; DROP TABLE x")); },
+            false },
+        { "usuario MySQL", [] { return ExisteUsuarioMySQL(QStringLiteral("root")); }, true },
+        { "usuario MySQL vacio", [] { return ExisteUsuarioMySQL(QString()); }, false },
+        { "agente percepcion", [] { return EsAgentePercRet(true, 2, 2); }, true },
+        { "agente de otra provincia", [] { return EsAgentePercRet(true, 2, 3); }, false },
+        { "agente retencion de otra entidad", [] { return EsAgenteRetencion(); }, false },
+        { "provincia AFIP 0", [] { return GetIdProvinciaDeCodigoAfip(0); }, 1 },
+        { "provincia AFIP 24", [] { return GetIdProvinciaDeCodigoAfip(24); }, 23 },
+        { "provincia AFIP 15", [] { return GetIdProvinciaDeCodigoAfip(15); }, 0 },
+        { "provincia AFIP 25", [] { return GetIdProvinciaDeCodigoAfip(25); }, 0 },
+    };
+    RegistroMensajes registro;
+    for (const Caso& c : casos) {
+        const QVariant obtenido = c.consulta();
+        QVERIFY2(obtenido == c.esperado,
+            qPrintable(QStringLiteral("%1: %2 en lugar de %3")
+                           .arg(QLatin1String(c.nombre), obtenido.toString(), c.esperado.toString())));
+    }
+    QVERIFY2(registro.vacio(), qPrintable(registro.textos().join(u'\n')));
+
+    QString concepto;
+    int id = 0;
+    QVERIFY(GetAgentePercRet(true, 2, 0, concepto, id));
+    QCOMPARE(concepto, QStringLiteral("IIBB Buenos Aires"));
+    QVERIFY(id > 0);
+    QVERIFY(!GetAgentePercRet(false, 2, 0, concepto, id));
+}
+
+void TstDtMod::sinModulo()
+{
+    TDtMod* guardado = std::exchange(DtMod, nullptr);
+    QCOMPARE(GetIdEntidadActiva(), 0);
+    QCOMPARE(GetIdEntidadActivaStr(), QString());
+    QCOMPARE(GetIdSucursalActiva(), 0);
+    QVERIFY(!GetFechaHoraServidor().isValid());
+    QCOMPARE(GetRazonSocialEntidad(5), QString());
+    QVERIFY(!SetEntidadActiva(5));
+    QCOMPARE(GetIdPtoVtaDefault(), 0);
+    QCOMPARE(GetFormatoPrecio(), QString());
+    QVERIFY(!EsUsuarioTecnico());
+    TRCuentaMail cuenta;
+    QVERIFY(!LeerCuentaMail(1, cuenta));
+    DtMod = guardado;
+}
+
+void TstDtMod::filasActivas()
+{
+    QVERIFY(SetEntidadActiva(6));
+    QVERIFY(SetSucursalActiva(3));
+    QVERIFY(!SetEntidadActiva(999));
+    QCOMPARE(GetIdEntidadActiva(), 6);
+    QCOMPARE(DtMod->EntidadTexto(QStringLiteral("RazonSocial")), QStringLiteral("Pérez Juan"));
+
+    RefrescaDatasetsDtMod();
+    QCOMPARE(GetIdEntidadActiva(), 6);
+    QCOMPARE(GetIdSucursalActiva(), 3);
+    QVERIFY(DtMod->MyQTipPrecios()->rowCount() > 0);
+    QVERIFY(DtMod->MyQArticulosRubros()->record().indexOf(QStringLiteral("CodRubroSTR")) >= 0);
+
+    ActivaDatasetsDtMod(false);
+    QCOMPARE(GetIdEntidadActiva(), 0);
+    QCOMPARE(GetIdEntidadActivaStr(), QString());
+    QCOMPARE(DtMod->MyQTipPrecios()->rowCount(), 0);
+
+    ActivaDatasetsDtMod(true);
+    QVERIFY(SetEntidadActiva(5));
+    QVERIFY(SetSucursalActiva(1));
+    QCOMPARE(GetIdEntidadActivaStr(), QStringLiteral("5"));
+
+    const QDateTime servidor = GetFechaHoraServidor();
+    const QDateTime otra = valor(QStringLiteral("SELECT SYSDATE()")).toDateTime();
+    QVERIFY(servidor.isValid());
+    QVERIFY(qAbs(servidor.secsTo(otra)) < 60);
+}
+
+void TstDtMod::formatos()
+{
+    QCOMPARE(GetDecimalesImporte(), 2);
+    QCOMPARE(GetFormatoImporte(), QStringLiteral("#,##0.00"));
+    QCOMPARE(GetDecimalesPrecios(), 3);
+    QCOMPARE(GetFormatoPrecio(), QStringLiteral("#,##0.000"));
+    QCOMPARE(GetFormatoUnidades(), QStringLiteral("#,##0.0000"));
+    QCOMPARE(GetFormatoInsumos(), QStringLiteral("#,##0.00000"));
+    QCOMPARE(GetFormatoCotizacion(), QStringLiteral("#,##0.0000"));
+}
+
+void TstDtMod::ptoVtaPorDefecto()
+{
+    // No registry value: the company's first point of sale that is neither annulled nor deleted.
+    QCOMPARE(GetIdPtoVtaDefault(), 1);
+
+    FijarAlcanceRegistro(QStringLiteral("NorvaxaPruebas"), QStringLiteral("tst_dtmod"));
+    CrearZtWinReg();
+    const QString clave = TZTWinReg::ClaveSucursal(1, 5);
+    ZtWinReg->EscribirValor(clave, QStringLiteral("DefaultIdPtoVtaRemitos"), 2);
+    ZtWinReg->EscribirValor(clave, QStringLiteral("DefaultIdPtoVtaRecibosX"), 0);
+    QCOMPARE(GetIdPtoVtaDefaultRemitos(), 2);
+    QCOMPARE(GetIdPtoVtaDefaultRecibosX(), 1);
+    QCOMPARE(GetIdPtoVtaDefault(), 1);
+    ZtWinReg->BorrarClave(TZTWinReg::ClaveEntidad(5));
+    LiberarZtWinReg();
+
+    GanchosDtMod::idPtoVtaRegistro = [](qint64 e, int s, const QString& v) {
+        return e == 5 && s == 1 && v == QStringLiteral("DefaultIdPtoVta") ? 2 : 0;
+    };
+    QCOMPARE(GetIdPtoVtaDefault(), 2);
+    QCOMPARE(GetIdPtoVtaDefaultProyectos(), 1);
+    GanchosDtMod::idPtoVtaRegistro = nullptr;
+}
+
+void TstDtMod::proximoNroPtoVta()
+{
+    QCOMPARE(GetProxNroPtoVta(5), QStringLiteral("0010"));
+    QCOMPARE(GetProxNroPtoVta(6), QStringLiteral("0001")); // its only one is deleted
+    QCOMPARE(GetProxNroPtoVta(99), QStringLiteral("0001"));
+}
+
+void TstDtMod::usuarioTecnico_data()
+{
+    QTest::addColumn<QString>("usuario");
+    QTest::addColumn<bool>("tecnico");
+    QTest::newRow("supervisor") << "supervisor" << true;
+    QTest::newRow("tecnico") << "tecnico" << true;
+    QTest::newRow("Tecnico") << "Tecnico" << false;
+    QTest::newRow("SUPERVISOR") << "SUPERVISOR" << false;
+    QTest::newRow("con blanco") << "tecnico " << false;
+    QTest::newRow("root") << "root" << false;
+    QTest::newRow("vacio") << "" << false;
+}
+
+void TstDtMod::usuarioTecnico()
+{
+    QFETCH(QString, usuario);
+    QFETCH(bool, tecnico);
+    QCOMPARE(EsNombreUsuarioTecnico(usuario), tecnico);
+    QVERIFY(!EsUsuarioTecnico()); // connected as root
+}
+
+void TstDtMod::consultaFallidaSeReporta()
+{
+    RegistroMensajes registro;
+    ConsultaSQL q(QStringLiteral("TstDtMod"), QStringLiteral("MyQGen"));
+    QVERIFY(!q.ejecutar(QStringLiteral("SELECT * FROM TablaInexistente")));
+    QCOMPARE(registro.entradas().size(), 1);
+    QCOMPARE(registro.ultimo().icono, PresentadorMensajes::Icono::Error);
+    QVERIFY(registro.ultimo().texto.contains(QStringLiteral("TstDtMod")));
+    QVERIFY2(registro.ultimo().texto.contains(QStringLiteral("TablaInexistente"), Qt::CaseInsensitive),
+        qPrintable(registro.ultimo().texto));
+
+    bool ok = true;
+    QCOMPARE(DtMod->MyQInt(QStringLiteral("SELECT Nada AS Result FROM Sucursales"), &ok), 0);
+    QVERIFY(!ok);
+    QCOMPARE(registro.entradas().size(), 2);
+
+    QVERIFY(!DtMod->MySptTMP(QStringLiteral("UPDATE Sucursales SET Nada = 1;")));
+    QCOMPARE(registro.entradas().size(), 3);
+}
+
+void TstDtMod::volcadoQueryDebug()
+{
+    const QString anterior = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    SetQueryDebug(true);
+    ConsultaSQL q(QStringLiteral("TstDtMod"), QStringLiteral("MyQGen"));
+    const bool ok = q.ejecutar(QStringLiteral("SELECT 'Ñandú' AS Result"));
+    SetQueryDebug(false);
+    QDir::setCurrent(anterior);
+    QVERIFY(ok);
+    const QStringList archivos = QDir(m_dir.path()).entryList({ QStringLiteral("TstDtMod_MyQGen_*.Sql") });
+    QCOMPARE(archivos.size(), 1);
+    QFile f(m_dir.filePath(archivos.first()));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(),
+        QByteArray("SELECT '\xD1"
+                   "and\xFA' AS Result"));
+    QCOMPARE(NombreArchivoQueryDebug(QStringLiteral("Frm"), QStringLiteral("MyQ"), QTime(14, 5, 9)),
+        QStringLiteral("Frm_MyQ_140509.Sql"));
+}
+
+void TstDtMod::transaccionDeshaceSinConfirmar()
+{
+    const QString insertar
+        = QStringLiteral("INSERT INTO Entidades_Actividades (Id_Entidad, CodActividad) VALUES (77, 1)");
+    const QString contar = QStringLiteral("SELECT COUNT(*) FROM Entidades_Actividades WHERE Id_Entidad = 77");
+    {
+        TransaccionSQL t(QStringLiteral("TstDtMod"));
+        QVERIFY(t.propia());
+        QVERIFY(EjecutaSQL(QStringLiteral("TstDtMod"), insertar));
+    }
+    QCOMPARE(valor(contar).toInt(), 0);
+    {
+        // A joined guard left unconfirmed: the owner's confirmation rolls everything back.
+        TransaccionSQL t(QStringLiteral("TstDtMod"));
+        QVERIFY(EjecutaSQL(QStringLiteral("TstDtMod"), insertar));
+        {
+            TransaccionSQL interna(QStringLiteral("TstDtMod"));
+            QVERIFY(interna.ok() && !interna.propia());
+            QVERIFY(EjecutaSQL(QStringLiteral("TstDtMod"), insertar));
+        }
+        QVERIFY(!t.confirmar());
+    }
+    QCOMPARE(valor(contar).toInt(), 0);
+    {
+        TransaccionSQL t(QStringLiteral("TstDtMod"));
+        QVERIFY(EjecutaSQL(QStringLiteral("TstDtMod"), insertar));
+        TransaccionSQL interna(QStringLiteral("TstDtMod"));
+        QVERIFY(interna.confirmar());
+        QVERIFY(t.confirmar());
+    }
+    QCOMPARE(valor(contar).toInt(), 1);
+    ejecutar(QStringLiteral("DELETE FROM Entidades_Actividades WHERE Id_Entidad = 77"));
+    QVERIFY(!TransaccionSQL::abierta(DtMod->MyConnection()));
+}
+
+void TstDtMod::bloqueoDeTablas()
+{
+    RegistroMensajes registro;
+    QVERIFY(BloqueaTablas(QString()));
+    {
+        BloqueoTablas bloqueo(QStringLiteral("PuntosDeVentas READ"));
+        QVERIFY(bloqueo.ok());
+        // Under LOCK TABLES the tables not in the list cannot be read: the lock is real.
+        QCOMPARE(GetTituloPantallaSucursal(1), QString());
+        QCOMPARE(registro.entradas().size(), 1);
+        BloqueoTablas anidado(QStringLiteral("Sucursales READ"));
+        QVERIFY(!anidado.ok());
+        TransaccionSQL t(QStringLiteral("TstDtMod"));
+        QVERIFY(!t.ok());
+    }
+    QCOMPARE(GetTituloPantallaSucursal(1), QStringLiteral("Casa Central"));
+    {
+        TransaccionSQL t(QStringLiteral("TstDtMod"));
+        QVERIFY(!BloqueaTablas(QStringLiteral("Sucursales READ")));
+    }
+    QVERIFY(!TablasBloqueadas(DtMod->MyConnection()));
+}
+
+void TstDtMod::borraTodosRegistros()
+{
+    ejecutar(QStringLiteral("CREATE TABLE TmpBorrar (Id INT PRIMARY KEY, Nombre VARCHAR(10))"));
+    ejecutar(QStringLiteral("INSERT INTO TmpBorrar VALUES (1, 'a'), (2, 'b'), (3, 'c')"));
+    QSqlTableModel modelo(nullptr, DtMod->MyConnection());
+    modelo.setTable(QStringLiteral("TmpBorrar"));
+    modelo.setEditStrategy(QSqlTableModel::OnManualSubmit);
+    QVERIFY(modelo.select());
+    QCOMPARE(modelo.rowCount(), 3);
+    QVERIFY(BorraTodosRegistrosQuery(&modelo));
+    QCOMPARE(modelo.rowCount(), 0);
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM TmpBorrar")).toInt(), 0);
+    ejecutar(QStringLiteral("DROP TABLE TmpBorrar"));
+}
+
+void TstDtMod::cuentaMail()
+{
+    EstablecerClaveEncriptacion(QStringLiteral("clave de prueba"));
+    ejecutar(QStringLiteral(
+        "INSERT INTO CuentasMail (Id_CuentaMail, Id_Entidad, Id_Sucursal, TipoCuenta, SMTP, "
+        "SMTPPort, Usr, PassW, CuentaMail, AsuntoDef, MensajeDef, PieMensajeDef, CuentaDefault) "
+        "VALUES (1, 5, 1, 2, 'smtp.sur.com.ar', 587, 'ventas', '%1', 'ventas@sur.com.ar', "
+        "'Factura', 'Hola\\r\\nAdjuntamos', 'Saludos', TRUE), "
+        "(2, 6, 3, 1, 'smtp.otra.com', 25, 'x', NULL, 'x@otra.com', NULL, NULL, NULL, TRUE)")
+                 .arg(EncriptarTexto(QStringLiteral("secreta"))));
+    TRCuentaMail cuenta;
+    QVERIFY(LeerCuentaMail(1, cuenta));
+    QCOMPARE(cuenta.SMTP, QStringLiteral("smtp.sur.com.ar"));
+    QCOMPARE(cuenta.SMTPPort, 587);
+    QCOMPARE(cuenta.PassW, QStringLiteral("secreta"));
+    QCOMPARE(cuenta.MensajeDef, QStringList({ QStringLiteral("Hola"), QStringLiteral("Adjuntamos") }));
+    QCOMPARE(cuenta.PieMensajeDef, QStringList { QStringLiteral("Saludos") });
+
+    // Another company's account is out of scope: true, with the record left empty.
+    QVERIFY(LeerCuentaMail(2, cuenta));
+    QCOMPARE(cuenta.IdCuentaMail, 0);
+    QCOMPARE(cuenta.SMTP, QString());
+
+    QCOMPARE(GetIdCuentaMailDefault(), 1);
+    QCOMPARE(GetCantCuentasMail(), 1);
+    QCOMPARE(GetPrimerIdCuentaMail(), 1);
+    ejecutar(QStringLiteral("DELETE FROM CuentasMail"));
+    EstablecerClaveEncriptacion(QString());
+}
+
+void TstDtMod::inicializaciones()
+{
+    InicNumeradoresPtoVta(2);
+    const int numeradores
+        = valor(QStringLiteral("SELECT COUNT(*) FROM NumeradoresComprobantes WHERE Id_PtoVta = 2")).toInt();
+    QVERIFY(numeradores > 0);
+    InicNumeradoresPtoVta(2);
+    QCOMPARE(
+        valor(QStringLiteral("SELECT COUNT(*) FROM NumeradoresComprobantes WHERE Id_PtoVta = 2")).toInt(),
+        numeradores);
+
+    InicCalendarioConf(1, 5);
+    InicCalendarioConf(1, 5);
+    QCOMPARE(
+        valor(QStringLiteral("SELECT COUNT(*) FROM CalendarioConf WHERE Id_Entidad = 5 AND Id_Sucursal = 1"))
+            .toInt(),
+        1);
+
+    SetDefaultIdDepositoIN(1, 12);
+    QCOMPARE(GetDefaultIdDepositoIN(), 12);
+    SetDefaultIdDepositoIN(1, 7);
+}
+
+QTEST_GUILESS_MAIN(TstDtMod)
+#include "tst_DtMod.moc"
