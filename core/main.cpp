@@ -1,6 +1,8 @@
 #include "CrearBaseDatos.h"
 #include "DtMod.h"
+#include "FrmBasesYTablas.h"
 #include "FrmMensajes.h"
+#include "FrmqmkCompress.h"
 #include "GanchosDialogos.h"
 #include "IniciarSistema.h"
 #include "ServerPort.h"
@@ -132,6 +134,8 @@ int main(int argc, char* argv[])
     }
     RegistrarDtMod();
     RegistrarSonidos();
+    RegistrarFrmqmkCompress();
+    RegistrarBasesYTablas();
     registrarInicio();
 
     EjecutaProtegido([] { IniciarSistema(); });

@@ -1,0 +1,695 @@
+#include "DumpBase.h"
+
+#include "CrearBaseDatos.h"
+#include "SesionMySQL.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtEndian>
+
+// File layout: the 8 bytes of kFirma, then blocks, each a 4-byte big-endian length and that many
+// bytes of qCompress output. Uncompressed, the blocks are one stream of records: a kind byte, a
+// 4-byte big-endian length and the payload (UTF-8; fields separated by NUL, which no statement or
+// quoted value holds, since the server's QUOTE() writes NUL as \0).
+//
+//   'H' header: format version, database, date
+//   'T' table: name, CREATE TABLE, the column list of its rows
+//   'R' rows of the last table: "(…),(…)" ready for INSERT … VALUES
+//   'V' view: name, CREATE VIEW
+//   'P' routine: PROCEDURE or FUNCTION, name, sql_mode, CREATE
+//   'G' trigger: name, sql_mode, CREATE
+//   'E' end: tables, rows
+
+namespace {
+
+const QByteArray kFirma = QByteArrayLiteral("NVDUMP01");
+constexpr qsizetype kBloque = 1 << 20;
+constexpr qsizetype kLoteFilas = 512 * 1024;
+constexpr int kCommitCada = 16;
+
+QString errorDe(const QSqlQuery& q, const QString& sql)
+{
+    return QStringLiteral("Error %1: %2\n%3")
+        .arg(q.lastError().nativeErrorCode(), q.lastError().databaseText(), sql.left(500));
+}
+
+QString identificador(const QString& nombre)
+{
+    QString n = nombre;
+    n.replace(u'`', QStringLiteral("``"));
+    return u'`' + n + u'`';
+}
+
+bool ejecutar(QSqlDatabase& db, const QString& sql, QString& error)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    error = errorDe(q, sql);
+    return false;
+}
+
+QString baseActual(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT DATABASE()")) && q.next())
+        return q.value(0).toString();
+    return {};
+}
+
+// The account that restores becomes the owner of routines, views and triggers: the dump's owner
+// may not exist on this server, and naming another owner needs rights the technical account lacks.
+QString sinDefiner(const QString& sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(\bDEFINER\s*=\s*(`[^`]*`|'[^']*'|[^\s@]+)(@(`[^`]*`|'[^']*'|\S+))?\s+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString s = sql;
+    const QRegularExpressionMatch m = re.match(s);
+    if (m.hasMatch())
+        s.remove(m.capturedStart(), m.capturedLength());
+    return s;
+}
+
+QByteArray unir(const QStringList& campos)
+{
+    QByteArray r;
+    for (int i = 0; i < campos.size(); ++i) {
+        if (i)
+            r.append('\0');
+        r.append(campos.at(i).toUtf8());
+    }
+    return r;
+}
+
+QStringList separar(const QByteArray& datos)
+{
+    QStringList r;
+    for (const QByteArray& parte : datos.split('\0'))
+        r.append(QString::fromUtf8(parte));
+    return r;
+}
+
+class EscritorDump {
+public:
+    bool abrir(const QString& ruta, QString& error)
+    {
+        m_archivo.setFileName(ruta);
+        if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            error = QStringLiteral("No se puede crear el archivo %1: %2").arg(ruta, m_archivo.errorString());
+            return false;
+        }
+        return escribir(kFirma, error);
+    }
+
+    bool registro(char tipo, const QByteArray& datos, QString& error)
+    {
+        m_buffer.append(tipo);
+        const quint32 largo = qToBigEndian(quint32(datos.size()));
+        m_buffer.append(reinterpret_cast<const char*>(&largo), 4);
+        m_buffer.append(datos);
+        return m_buffer.size() < kBloque || volcar(error);
+    }
+
+    bool cerrar(QString& error)
+    {
+        if (!volcar(error))
+            return false;
+        if (!m_archivo.flush()) {
+            error = m_archivo.errorString();
+            return false;
+        }
+        m_archivo.close();
+        return true;
+    }
+
+    void descartar()
+    {
+        m_archivo.close();
+        m_archivo.remove();
+    }
+
+private:
+    bool volcar(QString& error)
+    {
+        if (m_buffer.isEmpty())
+            return true;
+        const QByteArray comprimido = qCompress(m_buffer, 6);
+        m_buffer.clear();
+        const quint32 largo = qToBigEndian(quint32(comprimido.size()));
+        return escribir(QByteArray(reinterpret_cast<const char*>(&largo), 4), error)
+            && escribir(comprimido, error);
+    }
+
+    bool escribir(const QByteArray& bytes, QString& error)
+    {
+        if (m_archivo.write(bytes) == bytes.size())
+            return true;
+        error = QStringLiteral("No se puede escribir %1: %2")
+                    .arg(m_archivo.fileName(), m_archivo.errorString());
+        return false;
+    }
+
+    QFile m_archivo;
+    QByteArray m_buffer;
+};
+
+class LectorDump {
+public:
+    bool abrir(const QString& ruta, QString& error)
+    {
+        m_archivo.setFileName(ruta);
+        if (!m_archivo.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("No se puede abrir el archivo %1: %2").arg(ruta, m_archivo.errorString());
+            return false;
+        }
+        if (m_archivo.read(kFirma.size()) != kFirma) {
+            error = QStringLiteral("%1 no es un respaldo de base de datos.").arg(ruta);
+            return false;
+        }
+        return true;
+    }
+
+    // False at the end of the file (error empty) or on a damaged file (error set).
+    bool siguiente(char& tipo, QByteArray& datos, QString& error)
+    {
+        if (!asegurar(5, error))
+            return false;
+        tipo = m_buffer.at(m_pos);
+        const quint32 largo = qFromBigEndian<quint32>(m_buffer.constData() + m_pos + 1);
+        m_pos += 5;
+        if (!asegurar(largo, error)) {
+            if (error.isEmpty())
+                error = danado();
+            return false;
+        }
+        datos = m_buffer.mid(m_pos, largo);
+        m_pos += largo;
+        return true;
+    }
+
+private:
+    QString danado() const
+    {
+        return QStringLiteral("El respaldo %1 está incompleto o dañado.").arg(m_archivo.fileName());
+    }
+
+    bool asegurar(qsizetype bytes, QString& error)
+    {
+        while (m_buffer.size() - m_pos < bytes) {
+            char cab[4];
+            const qint64 leidos = m_archivo.read(cab, 4);
+            if (leidos == 0 && m_buffer.size() == m_pos)
+                return false;
+            if (leidos != 4) {
+                error = danado();
+                return false;
+            }
+            const quint32 largo = qFromBigEndian<quint32>(cab);
+            const QByteArray comprimido = m_archivo.read(largo);
+            const QByteArray bloque
+                = comprimido.size() == qsizetype(largo) ? qUncompress(comprimido) : QByteArray();
+            if (bloque.isEmpty()) {
+                error = danado();
+                return false;
+            }
+            m_buffer.remove(0, m_pos);
+            m_pos = 0;
+            m_buffer.append(bloque);
+        }
+        return true;
+    }
+
+    QFile m_archivo;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+};
+
+bool esBinario(const QString& tipo)
+{
+    static const QStringList binarios = { QStringLiteral("tinyblob"), QStringLiteral("blob"),
+        QStringLiteral("mediumblob"), QStringLiteral("longblob"), QStringLiteral("binary"),
+        QStringLiteral("varbinary"), QStringLiteral("bit"), QStringLiteral("geometry"),
+        QStringLiteral("point"), QStringLiteral("linestring"), QStringLiteral("polygon"),
+        QStringLiteral("multipoint"), QStringLiteral("multilinestring"), QStringLiteral("multipolygon"),
+        QStringLiteral("geometrycollection") };
+    return binarios.contains(tipo.toLower());
+}
+
+struct Columnas {
+    QStringList nombres;
+    QStringList expresiones;
+    bool conBinarios = false;
+};
+
+bool leerColumnas(QSqlDatabase& db, const QString& base, const QString& tabla, Columnas& c, QString& error)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, EXTRA FROM information_schema.COLUMNS "
+                             "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"));
+    q.addBindValue(base);
+    q.addBindValue(tabla);
+    if (!q.exec()) {
+        error = errorDe(q, q.lastQuery());
+        return false;
+    }
+    while (q.next()) {
+        // Generated columns are computed again by the server; it refuses values for them.
+        if (q.value(2).toString().contains(QStringLiteral("GENERATED"), Qt::CaseInsensitive))
+            continue;
+        const QString col = identificador(q.value(0).toString());
+        c.nombres.append(col);
+        if (esBinario(q.value(1).toString())) {
+            c.conBinarios = true;
+            c.expresiones.append(QStringLiteral("IF(%1 IS NULL,'NULL',CONCAT('X''',HEX(%1),''''))").arg(col));
+        } else {
+            c.expresiones.append(QStringLiteral("QUOTE(CONVERT(%1 USING utf8mb4))").arg(col));
+        }
+    }
+    return true;
+}
+
+// The key column when the primary key is a single column: the rows are then read in slices in
+// key order, so that a large table never sits whole in the client's memory.
+QString claveUnica(QSqlDatabase& db, const QString& base, const QString& tabla)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.STATISTICS "
+                             "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? AND INDEX_NAME = 'PRIMARY'"));
+    q.addBindValue(base);
+    q.addBindValue(tabla);
+    QStringList cols;
+    if (q.exec())
+        while (q.next())
+            cols.append(q.value(0).toString());
+    return cols.size() == 1 ? cols.first() : QString();
+}
+
+class Respaldo {
+public:
+    Respaldo(QSqlDatabase& db, const QString& base, EscritorDump& out, const ProgresoDump& progreso)
+        : m_db(db)
+        , m_base(base)
+        , m_out(out)
+        , m_progreso(progreso)
+    {
+    }
+
+    bool ejecutar(ResultadoDump& r)
+    {
+        QString& error = r.error;
+        if (!m_out.registro('H',
+                unir({ QStringLiteral("1"), m_base, QDateTime::currentDateTimeUtc().toString(Qt::ISODate) }),
+                error))
+            return false;
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("SELECT TABLE_NAME, TABLE_TYPE FROM information_schema.TABLES "
+                                 "WHERE TABLE_SCHEMA = ? ORDER BY TABLE_NAME"));
+        q.addBindValue(m_base);
+        if (!q.exec()) {
+            error = errorDe(q, q.lastQuery());
+            return false;
+        }
+        QStringList tablas, vistas;
+        while (q.next())
+            (q.value(1).toString() == QStringLiteral("VIEW") ? vistas : tablas).append(q.value(0).toString());
+
+        for (const QString& t : std::as_const(tablas)) {
+            if (m_progreso)
+                m_progreso(QStringLiteral("Tabla ") + t);
+            if (!tabla(t, r))
+                return false;
+            ++r.tablas;
+        }
+        for (const QString& v : std::as_const(vistas))
+            if (!objeto('V', QStringLiteral("SHOW CREATE VIEW %1.%2"), v, {}, 1, -1, error))
+                return false;
+        if (!rutinas(error) || !disparadores(error))
+            return false;
+        return m_out.registro('E', unir({ QString::number(r.tablas), QString::number(r.filas) }), error);
+    }
+
+private:
+    QString nombreCompleto(const QString& t) const { return identificador(m_base) + u'.' + identificador(t); }
+
+    bool tabla(const QString& t, ResultadoDump& r)
+    {
+        QString& error = r.error;
+        QSqlQuery q(m_db);
+        const QString sqlCrear = QStringLiteral("SHOW CREATE TABLE ") + nombreCompleto(t);
+        if (!q.exec(sqlCrear) || !q.next()) {
+            error = errorDe(q, sqlCrear);
+            return false;
+        }
+        Columnas c;
+        if (!leerColumnas(m_db, m_base, t, c, error))
+            return false;
+        if (!m_out.registro('T', unir({ t, q.value(1).toString(), c.nombres.join(u',') }), error))
+            return false;
+        if (c.nombres.isEmpty())
+            return true;
+
+        const QString fila
+            = QStringLiteral("CONCAT('(',CONCAT_WS(',',%1),')')").arg(c.expresiones.join(u','));
+        const QString clave = claveUnica(m_db, m_base, t);
+        const int porLectura = c.conBinarios ? 200 : 20000;
+        QByteArray lote;
+        QVariant ultima;
+        bool primera = true;
+        for (;;) {
+            QSqlQuery filas(m_db);
+            filas.setForwardOnly(true);
+            QString sql;
+            bool ok = false;
+            if (clave.isEmpty()) {
+                sql = QStringLiteral("SELECT NULL, %1 FROM %2").arg(fila, nombreCompleto(t));
+                ok = filas.exec(sql);
+            } else {
+                // Whole-number keys go into the text; other keys are bound, never spliced in.
+                const QString k = identificador(clave);
+                const bool entero = ultima.metaType().id() == QMetaType::LongLong
+                    || ultima.metaType().id() == QMetaType::ULongLong
+                    || ultima.metaType().id() == QMetaType::Int || ultima.metaType().id() == QMetaType::UInt;
+                QString desde;
+                if (!primera)
+                    desde = QStringLiteral(" WHERE %1 > %2")
+                                .arg(k, entero ? ultima.toString() : QStringLiteral("?"));
+                sql = QStringLiteral("SELECT %1, %2 FROM %3%4 ORDER BY %1 LIMIT %5")
+                          .arg(k, fila, nombreCompleto(t), desde)
+                          .arg(porLectura);
+                if (primera || entero) {
+                    ok = filas.exec(sql);
+                } else {
+                    filas.prepare(sql);
+                    filas.addBindValue(ultima);
+                    ok = filas.exec();
+                }
+            }
+            if (!ok) {
+                error = errorDe(filas, sql);
+                return false;
+            }
+            int leidas = 0;
+            while (filas.next()) {
+                ++leidas;
+                ultima = filas.value(0);
+                const QByteArray tupla = filas.value(1).toString().toUtf8();
+                if (!lote.isEmpty() && lote.size() + tupla.size() > kLoteFilas) {
+                    if (!m_out.registro('R', lote, error))
+                        return false;
+                    lote.clear();
+                }
+                if (!lote.isEmpty())
+                    lote.append(',');
+                lote.append(tupla);
+            }
+            r.filas += leidas;
+            primera = false;
+            if (clave.isEmpty() || leidas < porLectura)
+                break;
+        }
+        return lote.isEmpty() || m_out.registro('R', lote, error);
+    }
+
+    // SHOW CREATE of a view, routine or trigger; columnaModo -1 when it has no sql_mode.
+    bool objeto(char tipo, const QString& show, const QString& nombre, const QStringList& prefijo,
+        int columnaCrear, int columnaModo, QString& error)
+    {
+        QSqlQuery q(m_db);
+        const QString sql = show.arg(identificador(m_base), identificador(nombre));
+        if (!q.exec(sql) || !q.next()) {
+            error = errorDe(q, sql);
+            return false;
+        }
+        const QString crear = q.value(columnaCrear).toString();
+        if (crear.isEmpty()) {
+            error = QStringLiteral("Sin permiso para leer la definición de %1.").arg(nombre);
+            return false;
+        }
+        QStringList campos = prefijo;
+        campos.append(nombre);
+        if (columnaModo >= 0)
+            campos.append(q.value(columnaModo).toString());
+        campos.append(sinDefiner(crear));
+        return m_out.registro(tipo, unir(campos), error);
+    }
+
+    bool rutinas(QString& error)
+    {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("SELECT ROUTINE_TYPE, ROUTINE_NAME FROM information_schema.ROUTINES "
+                                 "WHERE ROUTINE_SCHEMA = ? ORDER BY ROUTINE_TYPE, ROUTINE_NAME"));
+        q.addBindValue(m_base);
+        if (!q.exec()) {
+            error = errorDe(q, q.lastQuery());
+            return false;
+        }
+        while (q.next()) {
+            const QString tipo = q.value(0).toString().toUpper();
+            if (tipo != QStringLiteral("PROCEDURE") && tipo != QStringLiteral("FUNCTION"))
+                continue;
+            if (!objeto('P', QStringLiteral("SHOW CREATE ") + tipo + QStringLiteral(" %1.%2"),
+                    q.value(1).toString(), { tipo }, 2, 1, error))
+                return false;
+        }
+        return true;
+    }
+
+    bool disparadores(QString& error)
+    {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS "
+                                 "WHERE TRIGGER_SCHEMA = ? ORDER BY EVENT_OBJECT_TABLE, ACTION_ORDER"));
+        q.addBindValue(m_base);
+        if (!q.exec()) {
+            error = errorDe(q, q.lastQuery());
+            return false;
+        }
+        while (q.next())
+            if (!objeto(
+                    'G', QStringLiteral("SHOW CREATE TRIGGER %1.%2"), q.value(0).toString(), {}, 2, 1, error))
+                return false;
+        return true;
+    }
+
+    QSqlDatabase& m_db;
+    QString m_base;
+    EscritorDump& m_out;
+    const ProgresoDump& m_progreso;
+};
+
+// Session settings of a restore, put back however it ends.
+class SesionRestauracion {
+public:
+    explicit SesionRestauracion(QSqlDatabase& db)
+        : m_db(db)
+        , m_base(baseActual(db))
+    {
+        QSqlQuery q(m_db);
+        // The rows are stored as the source held them: a 0 in an auto-increment key stays 0, and
+        // what the source accepted is not refused again here.
+        q.exec(QStringLiteral("SET SESSION sql_mode = 'NO_AUTO_VALUE_ON_ZERO,NO_ENGINE_SUBSTITUTION'"));
+        q.exec(QStringLiteral("SET SESSION foreign_key_checks = 0"));
+        q.exec(QStringLiteral("SET SESSION unique_checks = 0"));
+        q.exec(QStringLiteral("SET autocommit = 0"));
+    }
+    ~SesionRestauracion()
+    {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("ROLLBACK"));
+        q.exec(QStringLiteral("SET autocommit = 1"));
+        q.exec(QStringLiteral("SET SESSION foreign_key_checks = 1"));
+        q.exec(QStringLiteral("SET SESSION unique_checks = 1"));
+        FijarSesionMySQL(m_db);
+        if (!m_base.isEmpty())
+            q.exec(QStringLiteral("USE ") + identificador(m_base));
+    }
+    SesionRestauracion(const SesionRestauracion&) = delete;
+    SesionRestauracion& operator=(const SesionRestauracion&) = delete;
+
+private:
+    QSqlDatabase& m_db;
+    QString m_base;
+};
+
+bool fijarModo(QSqlDatabase& db, const QString& modo, QString& error)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SET SESSION sql_mode = ?"));
+    q.addBindValue(modo);
+    if (q.exec())
+        return true;
+    error = errorDe(q, QStringLiteral("SET SESSION sql_mode = ") + modo);
+    return false;
+}
+
+} // namespace
+
+QString CarpetaRespaldo(const QString& carpeta, const QString& base)
+{
+    return QDir(carpeta).filePath(base);
+}
+
+QString ArchivoRespaldo(const QString& carpeta, const QString& base)
+{
+    return QDir(CarpetaRespaldo(carpeta, base)).filePath(base + QStringLiteral(".nvdump"));
+}
+
+ResultadoDump RespaldarBase(
+    QSqlDatabase db, const QString& base, const QString& archivo, const ProgresoDump& progreso)
+{
+    ResultadoDump r;
+    if (!EsNombreBaseValido(base)) {
+        r.error = QStringLiteral("Nombre de DataBase inválido: \"%1\".").arg(base);
+        return r;
+    }
+    if (!ExisteBaseDeDatos(db, base)) {
+        r.error = QStringLiteral("No existe la DataBase \"%1\".").arg(base);
+        return r;
+    }
+    EscritorDump out;
+    if (!out.abrir(archivo, r.error))
+        return r;
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+        if (!ejecutar(db, QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT"), r.error)) {
+            out.descartar();
+            return r;
+        }
+    }
+    Respaldo respaldo(db, base, out, progreso);
+    const bool ok = respaldo.ejecutar(r);
+    QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+    if (!ok || !out.cerrar(r.error)) {
+        out.descartar();
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+ResultadoDump RestaurarBase(
+    QSqlDatabase db, const QString& base, const QString& archivo, const ProgresoDump& progreso)
+{
+    ResultadoDump r;
+    QString& error = r.error;
+    if (!EsNombreBaseValido(base)) {
+        error = QStringLiteral("Nombre de DataBase inválido: \"%1\".").arg(base);
+        return r;
+    }
+    LectorDump in;
+    if (!in.abrir(archivo, error))
+        return r;
+    char tipo = 0;
+    QByteArray datos;
+    if (!in.siguiente(tipo, datos, error) || tipo != 'H') {
+        if (error.isEmpty())
+            error = QStringLiteral("%1 no es un respaldo de base de datos.").arg(archivo);
+        return r;
+    }
+
+    SesionRestauracion sesion(db);
+    if (!ejecutar(db,
+            QStringLiteral("CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET latin1 COLLATE latin1_spanish_ci")
+                .arg(identificador(base)),
+            error)
+        || !ejecutar(db, QStringLiteral("USE ") + identificador(base), error))
+        return r;
+
+    QString tabla;
+    QString columnas;
+    int lotes = 0;
+    bool fin = false;
+    while (in.siguiente(tipo, datos, error)) {
+        switch (tipo) {
+        case 'T': {
+            if (!ejecutar(db, QStringLiteral("COMMIT"), error))
+                return r;
+            const QStringList c = separar(datos);
+            if (c.size() < 3) {
+                error = QStringLiteral("El respaldo %1 está incompleto o dañado.").arg(archivo);
+                return r;
+            }
+            tabla = identificador(c.at(0));
+            columnas = c.at(2);
+            if (progreso)
+                progreso(QStringLiteral("Tabla ") + c.at(0));
+            if (!ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS ") + tabla, error)
+                || !ejecutar(db, c.at(1), error))
+                return r;
+            ++r.tablas;
+            break;
+        }
+        case 'R': {
+            if (tabla.isEmpty()) {
+                error = QStringLiteral("El respaldo %1 está incompleto o dañado.").arg(archivo);
+                return r;
+            }
+            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(tabla, columnas)
+                + QString::fromUtf8(datos);
+            QSqlQuery q(db);
+            if (!q.exec(sql)) {
+                error = errorDe(q, sql);
+                return r;
+            }
+            r.filas += q.numRowsAffected();
+            if (++lotes % kCommitCada == 0 && !ejecutar(db, QStringLiteral("COMMIT"), error))
+                return r;
+            break;
+        }
+        case 'V': {
+            const QStringList c = separar(datos);
+            if (!ejecutar(db, QStringLiteral("COMMIT"), error)
+                || !ejecutar(db, QStringLiteral("DROP VIEW IF EXISTS ") + identificador(c.value(0)), error)
+                || !ejecutar(db, c.value(1), error))
+                return r;
+            break;
+        }
+        case 'P':
+        case 'G': {
+            // Routines and triggers come after every row, so no trigger fires during the load.
+            const QStringList c = separar(datos);
+            const int d = tipo == 'P' ? 1 : 0;
+            const QString clase = tipo == 'P' ? c.value(0) : QStringLiteral("TRIGGER");
+            if (!ejecutar(db, QStringLiteral("COMMIT"), error)
+                || !ejecutar(
+                    db, QStringLiteral("DROP %1 IF EXISTS %2").arg(clase, identificador(c.value(d))), error)
+                || !fijarModo(db, c.value(d + 1), error) || !ejecutar(db, c.value(d + 2), error))
+                return r;
+            break;
+        }
+        case 'E': {
+            const QStringList c = separar(datos);
+            if (c.value(0).toInt() != r.tablas || c.value(1).toLongLong() != r.filas) {
+                error = QStringLiteral("El respaldo %1 no coincide con lo restaurado (%2 tablas, %3 filas).")
+                            .arg(archivo)
+                            .arg(r.tablas)
+                            .arg(r.filas);
+                return r;
+            }
+            fin = true;
+            break;
+        }
+        default:
+            break;
+        }
+        if (fin)
+            break;
+    }
+    if (!error.isEmpty())
+        return r;
+    if (!fin) {
+        error = QStringLiteral("El respaldo %1 está incompleto o dañado.").arg(archivo);
+        return r;
+    }
+    if (!ejecutar(db, QStringLiteral("COMMIT"), error))
+        return r;
+    r.ok = true;
+    return r;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Backup and restore of a firm database without an outside client. The program writes its own dump
+// file: the tables' definitions, their rows (the attached files' table included), views, stored
+// routines and triggers, in blocks compressed with zlib, so neither side holds the whole database
+// in memory.
+//
+// A restore creates the tables and loads the rows before any routine or trigger exists: the rows
+// of the summary tables come from the dump as they were, and the triggers that keep them would
+// otherwise add every restored ledger row to them a second time.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+// Progress texts for a status bar ("Tabla Facturas"); may let pending events run.
+using ProgresoDump = std::function<void(const QString& texto)>;
+
+struct ResultadoDump {
+    bool ok = false;
+    QString error;
+    int tablas = 0;
+    qint64 filas = 0;
+};
+
+// The dump file of a database inside a backup folder: <carpeta>/<base>/<base>.nvdump.
+QString CarpetaRespaldo(const QString& carpeta, const QString& base);
+QString ArchivoRespaldo(const QString& carpeta, const QString& base);
+
+// Writes database base into archivo (which must not exist yet). The connection's default database
+// is put back afterwards. Only InnoDB tables are read in one consistent snapshot.
+ResultadoDump RespaldarBase(
+    QSqlDatabase db, const QString& base, const QString& archivo, const ProgresoDump& progreso = {});
+
+// Loads archivo into database base, creating it when missing; tables of the dump that already
+// exist in base are replaced. A file that is not a dump, or one cut short, is refused (a cut file
+// is noticed at its end, when the tables read so far are already loaded).
+ResultadoDump RestaurarBase(
+    QSqlDatabase db, const QString& base, const QString& archivo, const ProgresoDump& progreso = {});
