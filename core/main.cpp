@@ -7,6 +7,7 @@
 #include "IniciarSistema.h"
 #include "ServerPort.h"
 #include "TAppMsg.h"
+#include "TiposComprobantes.h"
 #include "ZtWinReg.h"
 #include "qmkGanchos.h"
 #include "qmkLog.h"
@@ -136,6 +137,7 @@ int main(int argc, char* argv[])
     RegistrarSonidos();
     RegistrarFrmqmkCompress();
     RegistrarBasesYTablas();
+    RegistrarTiposComprobantes();
     registrarInicio();
 
     EjecutaProtegido([] { IniciarSistema(); });
