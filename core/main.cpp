@@ -1,5 +1,6 @@
 #include "CrearBaseDatos.h"
 #include "DtMod.h"
+#include "Empresas.h"
 #include "FrmBasesYTablas.h"
 #include "FrmMensajes.h"
 #include "FrmqmkCompress.h"
@@ -140,7 +141,10 @@ int main(int argc, char* argv[])
     RegistrarTiposComprobantes();
     registrarInicio();
 
+    // The subsystems' data modules exist before the central one and outlive the session.
+    CreaDtModEmpresas();
     EjecutaProtegido([] { IniciarSistema(); });
+    LiberaDtModEmpresas();
     cerrarLogAplicacion();
     return 0;
 }
