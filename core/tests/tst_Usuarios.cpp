@@ -1,0 +1,513 @@
+// Users, their passwords and supervisor codes, the user log, the first administrator, and the
+// database version check, against a firm database made by the program's own creation routine.
+
+#include "CrearBaseDatos.h"
+#include "DtMod.h"
+#include "NvTestDb.h"
+#include "RegistroMensajes.h"
+#include "Usuarios.h"
+#include "VersionDB.h"
+#include "ZtWinReg.h"
+#include "qmkGanchos.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstUsuarios : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void pbkdf2VectorConocido();
+    void formaHash();
+    void altaYVerificacion();
+    void claveTextoPlanoSeReescribe();
+    void codigosSupervisor();
+    void confirmacionPorPerfil();
+    void registroLog();
+    void administradorInicial();
+    void listasDeLugares();
+    void comparaVersiones_data();
+    void comparaVersiones();
+    void verificaVersionContraLaBase();
+    void filaDBInfoFaltante();
+    void modoMantenimiento();
+
+private:
+    void ejecutar(const QString& sql);
+    QVariant valor(const QString& sql) { return m_db.valor(sql); }
+    void escribirIni(const QStringList& lineas);
+    int nuevoUsuario(const QString& nombre, const QString& clave, quint8 perfil = 20);
+
+    NvTestDb m_db { QStringLiteral("tst_usuarios"), false };
+    QTemporaryDir m_dir;
+    QString m_ini;
+};
+
+void TstUsuarios::ejecutar(const QString& sql)
+{
+    QSqlQuery q(m_db.db());
+    if (!q.exec(sql))
+        QFAIL(qPrintable(sql + u'\n' + q.lastError().text()));
+}
+
+void TstUsuarios::escribirIni(const QStringList& lineas)
+{
+    QFile f(m_ini);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write((QStringLiteral("[Norvaxa]\r\n") + lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
+                .toLatin1());
+}
+
+int TstUsuarios::nuevoUsuario(const QString& nombre, const QString& clave, quint8 perfil)
+{
+    TRUsuario r;
+    r.Usuario = nombre;
+    r.Nombre = nombre.toUpper();
+    r.PassW = clave;
+    r.IdPerfil = perfil;
+    r.Estado = 20;
+    if (!InsertaUsuario(r))
+        return 0;
+    return r.IdUsuario;
+}
+
+void TstUsuarios::initTestCase()
+{
+    NV_REQUIRE_DB(m_db);
+    QString error;
+    QVERIFY2(CrearBaseDeDatosFirma(m_db.db(), m_db.nombre(), &error), qPrintable(error));
+    ejecutar(QStringLiteral("USE ") + m_db.nombre());
+    ejecutar("INSERT INTO Entidades (Id_Entidad, NroCUIT, CodCondIVA, RazonSocial, Estado) VALUES "
+             "(5, '30111111115', 1, 'Sur SA', 20), (6, '20222222226', 6, 'Norte SRL', 20), "
+             "(7, '20333333337', 6, 'Baja SA', 22)");
+    ejecutar("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Nombre, Estado) VALUES "
+             "(1, 5, 'C', 'Centro', 20), (2, 5, 'V', 'Vieja', 21), (3, 6, 'U', 'Unica', 20)");
+
+    m_ini = m_dir.filePath(QStringLiteral("norvaxa.ini"));
+    FijarArchivoIni(m_ini, QStringLiteral("Norvaxa"));
+    escribirIni({});
+
+    CreaDtMod();
+    Ganchos::conexion = [] { return DtMod->MyConnection(); };
+    TParametrosConexion p;
+    p.socket = NvTestDb::socketPath();
+    p.usuario = QStringLiteral("root");
+    p.base = m_db.nombre();
+    QVERIFY(DtMod->Conectar(p));
+}
+
+void TstUsuarios::cleanupTestCase()
+{
+    LiberaDtMod();
+    Ganchos::conexion = nullptr;
+    GanchosUsuarios::pedirClaveAdmin = nullptr;
+    GanchosUsuarios::pedirUsuarioClave = nullptr;
+}
+
+void TstUsuarios::init()
+{
+    LimpiaRUsuario(UsuarioActivo);
+    escribirIni({});
+}
+
+void TstUsuarios::pbkdf2VectorConocido()
+{
+    // Published PBKDF2-HMAC-SHA256 vectors ("password" / "salt").
+    QCOMPARE(Pbkdf2Sha256("password", "salt", 1, 32).toHex(),
+        QByteArray("120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"));
+    QCOMPARE(Pbkdf2Sha256("password", "salt", 4096, 32).toHex(),
+        QByteArray("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"));
+    // A key longer than the block is hashed first; output longer than one block chains blocks.
+    QCOMPARE(
+        Pbkdf2Sha256("passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 40).toHex(),
+        QByteArray("348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9"));
+}
+
+void TstUsuarios::formaHash()
+{
+    const QString a = FormaHashSecreto(QStringLiteral("Clave Ñandú"));
+    const QString b = FormaHashSecreto(QStringLiteral("Clave Ñandú"));
+    QVERIFY(a.size() <= 60);
+    QVERIFY(EsFormaHashSecreto(a));
+    QVERIFY2(a != b, "each hash has its own salt");
+    QVERIFY(SecretoCoincide(QStringLiteral("Clave Ñandú"), a));
+    QVERIFY(!SecretoCoincide(QStringLiteral("clave ñandú"), a));
+    QVERIFY(!SecretoCoincide(QString(), a));
+    QVERIFY(FormaHashSecreto(QString()).isEmpty());
+    QVERIFY(SecretoCoincide(QString(), QString()));
+    QVERIFY(!SecretoCoincide(QStringLiteral("x"), QString()));
+    bool plano = false;
+    QVERIFY(SecretoCoincide(QStringLiteral("vieja"), QStringLiteral("vieja"), &plano));
+    QVERIFY(plano);
+    QVERIFY(!EsFormaHashSecreto(QStringLiteral("$P2$17$corto$x")));
+}
+
+void TstUsuarios::altaYVerificacion()
+{
+    RegistroMensajes registro;
+    const int id = nuevoUsuario(QStringLiteral("Marta"), QStringLiteral("s3creta"));
+    QVERIFY(id > 0);
+    const QString guardada
+        = valor(QStringLiteral("SELECT PassW FROM Usuarios WHERE Id_Usuario = %1").arg(id)).toString();
+    QVERIFY(EsFormaHashSecreto(guardada));
+    QVERIFY(!guardada.contains(QStringLiteral("s3creta")));
+    // Every active own company and branch, none of the others.
+    QCOMPARE(
+        valor(QStringLiteral("SELECT GROUP_CONCAT(Id_Entidad ORDER BY Id_Entidad) FROM UsuariosEntidades "
+                             "WHERE Id_Usuario = %1")
+                  .arg(id))
+            .toString(),
+        QStringLiteral("5,6"));
+    QCOMPARE(
+        valor(QStringLiteral("SELECT GROUP_CONCAT(Id_Sucursal ORDER BY Id_Sucursal) FROM UsuariosSucursales "
+                             "WHERE Id_Usuario = %1")
+                  .arg(id))
+            .toString(),
+        QStringLiteral("1,3"));
+
+    TRUsuario intento;
+    intento.Usuario = QStringLiteral("MARTA");
+    intento.PassW = QStringLiteral("s3creta");
+    QVERIFY(VerificaUsuario(intento, true));
+    QCOMPARE(UsuarioActivo.IdUsuario, id);
+    QCOMPARE(UsuarioActivo.PassW, guardada);
+    QVERIFY(registro.vacio());
+
+    const QString malo = QStringLiteral("El Nombre de Usuario o la contraseña, sin incorrectos");
+    struct Caso {
+        const char* nombre;
+        QString usuario;
+        QString clave;
+        bool mensaje;
+    };
+    const Caso rechazos[] = {
+        { "wrong password", QStringLiteral("marta"), QStringLiteral("S3creta"), true },
+        { "empty password", QStringLiteral("marta"), QString(), true },
+        { "unknown user", QStringLiteral("nadie"), QStringLiteral("s3creta"), true },
+        { "no message asked", QStringLiteral("marta"), QStringLiteral("otra"), false },
+    };
+    for (const Caso& c : rechazos) {
+        registro.limpiar();
+        LimpiaRUsuario(UsuarioActivo);
+        intento.Usuario = c.usuario;
+        intento.PassW = c.clave;
+        QVERIFY2(!VerificaUsuario(intento, c.mensaje), c.nombre);
+        QCOMPARE(UsuarioActivo.IdUsuario, 0);
+        QCOMPARE(registro.textos(), c.mensaje ? QStringList { malo } : QStringList {});
+    }
+
+    // Annulled and deleted users are refused.
+    for (int estado : { 3, 22 }) {
+        CambiaEstadoUsuario(id, false, quint8(estado));
+        intento.Usuario = QStringLiteral("marta");
+        intento.PassW = QStringLiteral("s3creta");
+        QVERIFY(!VerificaUsuario(intento, false));
+    }
+    CambiaEstadoUsuario(id, false, 20);
+}
+
+void TstUsuarios::claveTextoPlanoSeReescribe()
+{
+    ejecutar("INSERT INTO Usuarios (Usuario, Nombre, PassW, Id_Perfil, Estado) VALUES ('viejo', 'Viejo', "
+             "'abc123', 30, 20)");
+    const int id = valor(QStringLiteral("SELECT Id_Usuario FROM Usuarios WHERE Usuario = 'viejo'")).toInt();
+    TRUsuario intento;
+    intento.Usuario = QStringLiteral("viejo");
+    intento.PassW = QStringLiteral("mala");
+    QVERIFY(!VerificaUsuario(intento, false));
+    QCOMPARE(valor(QStringLiteral("SELECT PassW FROM Usuarios WHERE Id_Usuario = %1").arg(id)).toString(),
+        QStringLiteral("abc123"));
+
+    intento.PassW = QStringLiteral("abc123");
+    QVERIFY(VerificaUsuario(intento, false));
+    const QString ahora
+        = valor(QStringLiteral("SELECT PassW FROM Usuarios WHERE Id_Usuario = %1").arg(id)).toString();
+    QVERIFY(EsFormaHashSecreto(ahora));
+    QVERIFY(VerificaUsuario(intento, false));
+    QCOMPARE(
+        valor(QStringLiteral("SELECT PassW FROM Usuarios WHERE Id_Usuario = %1").arg(id)).toString(), ahora);
+}
+
+void TstUsuarios::codigosSupervisor()
+{
+    const int a = nuevoUsuario(QStringLiteral("supa"), QStringLiteral("x"));
+    const int b = nuevoUsuario(QStringLiteral("supb"), QStringLiteral("x"));
+    const int borrado = nuevoUsuario(QStringLiteral("supc"), QStringLiteral("x"));
+    QVERIFY(GuardaCodigoSupervisor(a, QStringLiteral("1111")));
+    ejecutar(QStringLiteral("UPDATE Usuarios SET CodigoSupervisor = '2222' WHERE Id_Usuario = %1").arg(b));
+    QVERIFY(GuardaCodigoSupervisor(borrado, QStringLiteral("3333")));
+    CambiaEstadoUsuario(borrado, false, 22);
+
+    QVERIFY(EsFormaHashSecreto(
+        valor(QStringLiteral("SELECT CodigoSupervisor FROM Usuarios WHERE Id_Usuario = %1").arg(a))
+            .toString()));
+    QCOMPARE(GetIdUsuarioSupervisor(QStringLiteral("1111")), a);
+    QCOMPARE(GetIdUsuarioSupervisor(QStringLiteral("2222")), b);
+    QVERIFY(EsFormaHashSecreto(
+        valor(QStringLiteral("SELECT CodigoSupervisor FROM Usuarios WHERE Id_Usuario = %1").arg(b))
+            .toString()));
+    QCOMPARE(GetIdUsuarioSupervisor(QStringLiteral("2222")), b);
+    QCOMPARE(GetIdUsuarioSupervisor(QStringLiteral("3333")), 0);
+    QCOMPARE(GetIdUsuarioSupervisor(QStringLiteral("9999")), 0);
+    QCOMPARE(GetIdUsuarioSupervisor(QString()), 0);
+    ejecutar(QStringLiteral("UPDATE Usuarios SET CodigoSupervisor = NULL WHERE Id_Usuario IN (%1, %2)")
+                 .arg(a)
+                 .arg(b));
+}
+
+void TstUsuarios::confirmacionPorPerfil()
+{
+    RegistroMensajes registro;
+    const int admin = nuevoUsuario(QStringLiteral("jefa"), QStringLiteral("j1"), 1);
+    nuevoUsuario(QStringLiteral("operador"), QStringLiteral("o1"), 20);
+    QVERIFY(admin > 0);
+    QVERIFY(SetPerfilUsuario(1, admin));
+
+    QList<QPair<QString, QString>> respuestas;
+    int preguntas = 0;
+    GanchosUsuarios::pedirUsuarioClave = [&](QString& u, QString& c) {
+        ++preguntas;
+        if (respuestas.isEmpty())
+            return false;
+        const auto r = respuestas.takeFirst();
+        u = r.first;
+        c = r.second;
+        return true;
+    };
+
+    // A narrower profile is told and asked again; the administrator then confirms.
+    respuestas = { { QStringLiteral("operador"), QStringLiteral("o1") },
+        { QStringLiteral("jefa"), QStringLiteral("j1") } };
+    QVERIFY(ConfirmaUsuarioConPerfil(1));
+    QCOMPARE(preguntas, 2);
+    QCOMPARE(registro.textos(),
+        QStringList {
+            QStringLiteral("Se necesita la confirmacion de un usuario con perfil Administrador para realizar "
+                           "lo operacion deseada.") });
+
+    // A name without its password does not confirm.
+    registro.limpiar();
+    preguntas = 0;
+    respuestas = { { QStringLiteral("jefa"), QString() } };
+    QVERIFY(!ConfirmaUsuarioConPerfil(1));
+    QCOMPARE(preguntas, 3);
+    QCOMPARE(
+        registro.textos(), QStringList { QStringLiteral("Usuario inexistente o contraseña incorrecta.") });
+    GanchosUsuarios::pedirUsuarioClave = nullptr;
+}
+
+void TstUsuarios::registroLog()
+{
+    UsuarioActivo.IdUsuario = 42;
+    ejecutar("DELETE FROM UsuariosLog");
+    const QString larga = QString(100, u'a');
+    RegistraLogUsuario(larga, QStringLiteral("COMPROBANTES"), 77, 3);
+    RegistraLogUsuario(QString(), QStringLiteral("X"), 1, 1);
+    QCOMPARE(valor("SELECT COUNT(*) FROM UsuariosLog").toInt(), 1);
+    QCOMPARE(valor("SELECT Accion FROM UsuariosLog").toString(), larga.left(80));
+    QCOMPARE(
+        valor("SELECT CONCAT(Id_Usuario, '|', Tabla, '|', Id_KeyTabla, '|', EstadoTabla) FROM UsuariosLog")
+            .toString(),
+        QStringLiteral("42|COMPROBANTES|77|3"));
+
+    for (const QString& valorSwitch :
+        { QStringLiteral("SI"), QStringLiteral("si"), QStringLiteral(" Si ") }) {
+        escribirIni({ QStringLiteral("NoUsersLog=") + valorSwitch });
+        RegistraLogUsuario(AccionLogInicioSesion, QString(), 0, 0);
+    }
+    QCOMPARE(valor("SELECT COUNT(*) FROM UsuariosLog").toInt(), 1);
+    escribirIni({ QStringLiteral("NoUsersLog=NO") });
+    RegistraLogUsuario(AccionLogInicioSesion, QString(), 0, 0);
+    QCOMPARE(valor("SELECT COUNT(*) FROM UsuariosLog").toInt(), 2);
+}
+
+void TstUsuarios::administradorInicial()
+{
+    RegistroMensajes registro;
+    ejecutar("UPDATE Usuarios SET Estado = 22");
+    const int antes = valor("SELECT COUNT(*) FROM Usuarios").toInt();
+
+    // No password configured and none given: no administrator, and the reason is shown.
+    bool preguntado = false;
+    GanchosUsuarios::pedirClaveAdmin = [&](QString&) {
+        preguntado = true;
+        return false;
+    };
+    CreaUsuarioAdmin();
+    QVERIFY(preguntado);
+    QCOMPARE(valor("SELECT COUNT(*) FROM Usuarios").toInt(), antes);
+    QCOMPARE(registro.textos().size(), 1);
+
+    // The password asked for.
+    GanchosUsuarios::pedirClaveAdmin = [](QString& c) {
+        c = QStringLiteral("Primera1");
+        return true;
+    };
+    CreaUsuarioAdmin();
+    QCOMPARE(GetCantUsuarios(), 1);
+    TRUsuario intento;
+    intento.Usuario = QStringLiteral("ADMIN");
+    intento.PassW = QString();
+    QVERIFY(!VerificaUsuario(intento, false));
+    intento.PassW = QStringLiteral("Primera1");
+    QVERIFY(VerificaUsuario(intento, false));
+    QCOMPARE(UsuarioActivo.Nombre, QStringLiteral("Administrador"));
+    QCOMPARE(int(UsuarioActivo.IdPerfil), 1);
+    const int id = UsuarioActivo.IdUsuario;
+    // Profile 1 brings every permission and action list, with the full category range.
+    QCOMPARE(
+        valor(QStringLiteral("SELECT COUNT(*) FROM UsuariosPermisos WHERE Id_Usuario = %1 AND Estado = 20")
+                  .arg(id)),
+        valor("SELECT COUNT(*) FROM zttables.Permisos WHERE Estado = 20"));
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM UsuariosALists WHERE Id_Usuario = %1 AND Estado = 20")
+                       .arg(id)),
+        valor("SELECT COUNT(*) FROM zttables.ActionsLists WHERE Estado = 20"));
+    QCOMPARE(
+        valor(QStringLiteral("SELECT Valor FROM UsuariosPermisos WHERE Id_Usuario = %1 AND Id_Permiso = 25 "
+                             "AND Estado = 20")
+                  .arg(id))
+            .toString(),
+        QStringLiteral("0-2047"));
+
+    // With users present nothing happens.
+    CreaUsuarioAdmin();
+    QCOMPARE(GetCantUsuarios(), 1);
+
+    // The installation's setting wins over the question.
+    ejecutar("UPDATE Usuarios SET Estado = 22");
+    escribirIni({ QStringLiteral("PassWAdmin=DeIni9") });
+    preguntado = false;
+    GanchosUsuarios::pedirClaveAdmin = [&](QString&) {
+        preguntado = true;
+        return false;
+    };
+    CreaUsuarioAdmin();
+    QVERIFY(!preguntado);
+    intento.PassW = QStringLiteral("DeIni9");
+    QVERIFY(VerificaUsuario(intento, false));
+    ejecutar("UPDATE Usuarios SET Estado = 20 WHERE Usuario <> 'admin'");
+    GanchosUsuarios::pedirClaveAdmin = nullptr;
+}
+
+void TstUsuarios::listasDeLugares()
+{
+    const int u1 = nuevoUsuario(QStringLiteral("lugares1"), QStringLiteral("x"));
+    const int u2 = nuevoUsuario(QStringLiteral("lugares2"), QStringLiteral("x"));
+    QString lista;
+    QVERIFY(GetListaEntidadesUsuario(u1, lista));
+    QCOMPARE(lista, QStringLiteral("5,6"));
+    QVERIFY(GetListaEntidadesUsuario(0, lista));
+    QCOMPARE(lista, QStringLiteral("5,6"));
+    QVERIFY(CambiaEstadoUsuarioEntidad(u1, false, 22, 5));
+    QCOMPARE(CantEntidadesUsuario(u1), 1);
+    QCOMPARE(GetUltimaEntidadUsuario(u1), qint64(6));
+    QVERIFY(!InsertaUsuarioEntidad(u1, 0));
+    QCOMPARE(GetSucursalesUsuario(u2), QStringLiteral("1,3"));
+
+    UsuarioActivo.IdUsuario = u2;
+    QVERIFY(!GetPtosVtaDenegados(lista));
+    QVERIFY(lista.isEmpty());
+    QVERIFY(InsertaUsuarioPtoVtaDenegado(u2, 7));
+    QVERIFY(InsertaUsuarioPtoVtaDenegado(u2, 3));
+    QVERIFY(GetPtosVtaDenegados(lista));
+    QCOMPARE(lista, QStringLiteral("(3,7)"));
+}
+
+void TstUsuarios::comparaVersiones_data()
+{
+    QTest::addColumn<QString>("programa");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<int>("esperado");
+    QTest::newRow("equal") << "1.2.3.4"
+                           << "1.2.3.4" << 1;
+    QTest::newRow("build differs") << "1.2.3.5"
+                                   << "1.2.3.4" << 5;
+    QTest::newRow("release differs") << "1.2.4.4"
+                                     << "1.2.3.4" << 5;
+    QTest::newRow("minor differs") << "1.3.0.0"
+                                   << "1.2.0.0" << 2;
+    QTest::newRow("major differs") << "2.2.3.4"
+                                   << "1.2.3.4" << 2;
+    QTest::newRow("same sums 1.2 vs 2.1") << "1.2.3.4"
+                                          << "2.1.3.4" << 2;
+    QTest::newRow("same sums 1.3.0.1 vs 2.2.0.0") << "1.3.0.1"
+                                                  << "2.2.0.0" << 2;
+    QTest::newRow("release and build swap") << "1.2.3.4"
+                                            << "1.2.4.3" << 5;
+}
+
+void TstUsuarios::comparaVersiones()
+{
+    QFETCH(QString, programa);
+    QFETCH(QString, base);
+    QFETCH(int, esperado);
+    QCOMPARE(int(ComparaVersiones(VersionDesdeTexto(programa), VersionDesdeTexto(base))), esperado);
+}
+
+void TstUsuarios::verificaVersionContraLaBase()
+{
+    RegistroMensajes registro;
+    ejecutar("DELETE FROM DBInfo");
+    ejecutar("INSERT INTO DBInfo (Version, Estado) VALUES ('1.2.3.4', 20), ('9.9.9.9', 22)");
+    const QString nombre = PrimeraMayuscula(NombreDBSinPrefijo(m_db.nombre()));
+
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3.4"));
+    QCOMPARE(GetVersionDB(), QStringLiteral("1.2.3.4"));
+    QCOMPARE(int(VerificaVersionDB()), 1);
+    QVERIFY(registro.vacio());
+
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3.5"));
+    QCOMPARE(int(VerificaVersionDB()), 5);
+    QCOMPARE(registro.ultimo().texto,
+        QStringLiteral(
+            "Se han encontrado diferencias de versiónes entre el ejecutable 1.2.3.5 y la Base de datos ")
+            + nombre + QStringLiteral(" 1.2.3.4"));
+
+    registro.limpiar();
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.3.0.1"));
+    QCOMPARE(int(VerificaVersionDB()), 2);
+    QCOMPARE(registro.ultimo().clase, RegistroMensajes::Clase::Temporizado);
+    QCOMPARE(registro.ultimo().segundos, 10);
+    QCOMPARE(registro.ultimo().tipo, 1);
+    QCOMPARE(registro.ultimo().texto,
+        QStringLiteral("Se han encontrado grandes diferencias de versiónes entre el \rejecutable 1.3.0.1 y "
+                       "la Base de datos ")
+            + nombre + QStringLiteral(" 1.2.3.4\rImposible continuar ejecutando el Sistema."));
+}
+
+void TstUsuarios::filaDBInfoFaltante()
+{
+    RegistroMensajes registro;
+    ejecutar("DELETE FROM DBInfo");
+    ejecutar("INSERT INTO DBInfo (Version, Estado) VALUES ('3.0.0.0', 22)");
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.5.1.7"));
+    QCOMPARE(GetVersionDB(), QString());
+    QCOMPARE(int(VerificaVersionDB()), 1);
+    QVERIFY(registro.vacio());
+    QCOMPARE(GetVersionDB(), QStringLiteral("2.5.1.7"));
+    QCOMPARE(int(VerificaVersionDB()), 1);
+    QCOMPARE(valor("SELECT COUNT(*) FROM DBInfo WHERE Estado = 20").toInt(), 1);
+}
+
+void TstUsuarios::modoMantenimiento()
+{
+    ejecutar("DELETE FROM DBInfo");
+    QVERIFY(!EnModoMantenimiento());
+    ejecutar("INSERT INTO DBInfo (Version, ModoMantenimiento, Estado) VALUES ('1.0.0.0', TRUE, 20)");
+    QVERIFY(EnModoMantenimiento());
+    // Only the newest row that is not deleted counts.
+    ejecutar("INSERT INTO DBInfo (Version, ModoMantenimiento, Estado) VALUES ('1.0.0.1', FALSE, 20)");
+    QVERIFY(!EnModoMantenimiento());
+    ejecutar("INSERT INTO DBInfo (Version, ModoMantenimiento, Estado) VALUES ('1.0.0.2', TRUE, 22)");
+    QVERIFY(!EnModoMantenimiento());
+}
+
+QTEST_GUILESS_MAIN(TstUsuarios)
+#include "tst_Usuarios.moc"
