@@ -1,0 +1,249 @@
+#include "PreciosArticulos.h"
+
+#include "ConsultaSQL.h"
+#include "DtMod.h"
+#include "DtModArticulos.h"
+#include "FiltroSis.h"
+#include "qmkFecha.h"
+#include "qmkGanchos.h"
+#include "qmkMensajes.h"
+#include "qmkNumero.h"
+#include "qmkString.h"
+
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+namespace GanchosPreciosArticulos {
+std::function<SetOfTipoComprobante()> facturasCompra;
+} // namespace GanchosPreciosArticulos
+
+namespace {
+
+const QString kPropietario = QStringLiteral("PreciosArticulos");
+
+bool hayConexion()
+{
+    const QSqlDatabase db = Ganchos::Conexion();
+    return db.isValid() && db.isOpen();
+}
+
+// The first row's Result; invalid when the statement failed or gave no row.
+QVariant resultado(const QString& componente, const QString& sql)
+{
+    if (!hayConexion())
+        return {};
+    ConsultaSQL q(kPropietario, componente);
+    if (!q.ejecutar(sql) || !q.siguiente())
+        return {};
+    return q.valor(QStringLiteral("Result"));
+}
+
+bool ejecutar(const QString& componente, const QString& sql)
+{
+    if (!hayConexion())
+        return false;
+    ConsultaSQL q(kPropietario, componente);
+    return q.ejecutar(sql);
+}
+
+// The catalogue row of an active price type: found, and its column as stored.
+bool columnaTipoActivo(quint8 tipo, QString& columna)
+{
+    if (!DtMod)
+        return false;
+    QSqlQueryModel* tipos = DtMod->MyQTipPrecios();
+    while (tipos->canFetchMore())
+        tipos->fetchMore();
+    for (int fila = 0; fila < tipos->rowCount(); ++fila) {
+        const QSqlRecord r = tipos->record(fila);
+        if (r.value(QStringLiteral("Tipo")).toInt() == tipo) {
+            columna = r.value(QStringLiteral("EqEnTablaArticulos")).toString();
+            return true;
+        }
+    }
+    return false;
+}
+
+// A column of the newest purchase-invoice line of the article from the company.
+QVariant ultimaCompra(const QString& columna, int idArticulo, int idEmpresa)
+{
+    const SetOfTipoComprobante facturas = GanchosPreciosArticulos::facturasCompra
+        ? GanchosPreciosArticulos::facturasCompra()
+        : SetOfTipoComprobante {};
+    const QString tipos = ConjuntoBytesATexto(facturas);
+    // An empty IN list is not valid SQL, and no kind means no purchase.
+    if (tipos.isEmpty())
+        return {};
+    return resultado(QStringLiteral("MyQGen"),
+        QStringLiteral("SELECT ") + columna + QStringLiteral(" AS Result\nFROM Ventas\nWHERE (Id_Articulo = ")
+            + QString::number(idArticulo) + QStringLiteral(")\n      AND(Id_Empresa = ")
+            + QString::number(idEmpresa) + QStringLiteral(")\n      AND(TipoComprobante IN(") + tipos
+            + QStringLiteral("))\n      AND") + GetFiltroPtoVtaDenegados(97, QString())
+            + QStringLiteral("\nORDER BY Fecha DESC, Id_Comprobante DESC\nLIMIT 1;"));
+}
+
+} // namespace
+
+QString ColumnaPrecioArticulo(const QString& eqEnTablaArticulos)
+{
+    static const QString columnas[] = {
+        QStringLiteral("CostoUltimaCompra"),
+        QStringLiteral("PrecioVenta1"),
+        QStringLiteral("PrecioVenta2"),
+        QStringLiteral("PrecioVenta3"),
+        QStringLiteral("PrecioVenta4"),
+        QStringLiteral("PrecioVenta5"),
+        QStringLiteral("PrecioVenta6"),
+        QStringLiteral("CostoPromedio"),
+    };
+    for (const QString& c : columnas)
+        if (c.compare(eqEnTablaArticulos, Qt::CaseInsensitive) == 0)
+            return c;
+    return QString();
+}
+
+double GetPrecioArticuloXTipo(int idArticulo, quint8 tipoPrecio)
+{
+    QString eq;
+    if (!columnaTipoActivo(tipoPrecio, eq))
+        return 0;
+    // The catalogue is data anyone with table rights can edit; only a known price column may
+    // become part of the statement.
+    const QString columna = ColumnaPrecioArticulo(eq);
+    if (columna.isEmpty()) {
+        MsjError(QStringLiteral("El tipo de precio ") + QString::number(tipoPrecio)
+            + QStringLiteral(" no indica una columna de precios de artículos válida: \"") + eq
+            + QStringLiteral("\"."));
+        return 0;
+    }
+    return resultado(QStringLiteral("MyQReal"),
+        QStringLiteral("SELECT ") + columna + QStringLiteral(" AS Result\nFROM ") + GetTablaArticulos()
+            + QStringLiteral("\nWHERE (Id_Articulo = ") + QString::number(idArticulo)
+            + QStringLiteral(")\nLIMIT 1"))
+        .toDouble();
+}
+
+void PreciosDesdeCosto(TRArticulo& a, quint8 tipoPrecio, double costo)
+{
+    struct Precio {
+        quint8 tipo;
+        double TRArticulo::*precio;
+        double TRArticulo::*recargo;
+    };
+    static const Precio precios[] = {
+        { 2, &TRArticulo::PrecioVenta1, &TRArticulo::Recargos1 },
+        { 3, &TRArticulo::PrecioVenta2, &TRArticulo::Recargos2 },
+        { 4, &TRArticulo::PrecioVenta3, &TRArticulo::Recargos3 },
+        { 5, &TRArticulo::PrecioVenta4, &TRArticulo::Recargos4 },
+        { 7, &TRArticulo::PrecioVenta5, &TRArticulo::Recargos5 },
+        { 8, &TRArticulo::PrecioVenta6, &TRArticulo::Recargos6 },
+    };
+    bool uno = false;
+    for (const Precio& p : precios)
+        uno = uno || p.tipo == tipoPrecio;
+    for (const Precio& p : precios)
+        if (!uno || p.tipo == tipoPrecio)
+            a.*p.precio = SumarPorcentaje(costo, a.*p.recargo);
+}
+
+void ActualizaPreciosDesdeCosto(int idArticulo, quint8 tipoPrecio, double costo)
+{
+    if (idArticulo == 0)
+        return;
+    TRArticulo a;
+    if (!LeerArticulo(LeerArtXId, idArticulo, a))
+        return;
+    PreciosDesdeCosto(a, tipoPrecio, costo);
+    ActualizaArticulo(a);
+}
+
+void SetCostoUltimaCompraArticulo(int idArticulo, int idProveedor, double costo)
+{
+    if (idArticulo == 0 || !hayConexion())
+        return;
+    QString sql = QStringLiteral("UPDATE ") + GetTablaArticulos()
+        + QStringLiteral("\n  SET CostoUltimaCompra:= ") + SqlFloat(costo, 9);
+    if (idProveedor != 0) {
+        int id = 0;
+        QString codigo;
+        QString nombre;
+        ConsultaSQL q(kPropietario, QStringLiteral("MyQEmpresa"));
+        if (!q.ejecutar(
+                QStringLiteral("SELECT Id_Empresa, Codigo, Nombre\nFROM Empresas\nWHERE (Id_Empresa = ")
+                + QString::number(idProveedor) + QStringLiteral(")\nLIMIT 1")))
+            return;
+        if (q.siguiente()) {
+            id = q.valor(0).toInt();
+            codigo = q.valor(1).toString().left(10);
+            nombre = q.valor(2).toString().left(60);
+        }
+        sql += QStringLiteral(",\n      Id_UltProveedor  := ") + SqlInt(id)
+            + QStringLiteral(",\n      CodUltProveedor  := ") + SqlStr(codigo)
+            + QStringLiteral(",\n      NomUltProveedor  := ") + SqlStr(nombre);
+    }
+    sql += QStringLiteral("\nWHERE (Id_Articulo = ") + QString::number(idArticulo) + QStringLiteral(");");
+    ejecutar(QStringLiteral("MySptTMP"), sql);
+}
+
+void SetUltimaCompraArticulo(int idArticulo, int idProveedor, const QDate& fecha)
+{
+    if (idArticulo == 0)
+        return;
+    const QString f = FechaSQL(fecha);
+    const QString prov = QString::number(idProveedor);
+    ejecutar(QStringLiteral("MySptTMP"),
+        QStringLiteral("UPDATE ") + GetTablaArticulos() + QStringLiteral("\n  SET FechaUltimaCompra:= ") + f
+            + QStringLiteral(",\n      Id_UltProveedor  := ") + SqlInt(idProveedor)
+            + QStringLiteral(",\n      CodUltProveedor  := (SELECT GetCodEmpresaXId(") + prov
+            + QStringLiteral(")),\n      NomUltProveedor  := (SELECT GetNombreEmpresaXId(") + prov
+            + QStringLiteral("))\nWHERE (Id_Articulo = ") + QString::number(idArticulo)
+            + QStringLiteral(")AND\n      ((") + f
+            + QStringLiteral(" > FechaUltimaCompra)OR(FechaUltimaCompra IS NULL));"));
+}
+
+void SetFechaUltimaOperacionArticulo(int idArticulo, const QDate& fecha)
+{
+    if (idArticulo == 0)
+        return;
+    const QString f = FechaSQL(fecha);
+    ejecutar(QStringLiteral("MySptTMP"),
+        QStringLiteral("UPDATE ") + GetTablaArticulos() + QStringLiteral("\n  SET FechaUltimaOperacion:= ")
+            + f + QStringLiteral("\nWHERE (Id_Articulo = ") + QString::number(idArticulo)
+            + QStringLiteral(")AND\n      ((") + f
+            + QStringLiteral(" > FechaUltimaOperacion)OR(FechaUltimaOperacion IS NULL));"));
+}
+
+void GetUltPorcDescuentoStrArticuloEmpresa(int idArticulo, int idEmpresa, QString& texto)
+{
+    texto = ultimaCompra(QStringLiteral("PorcDescuentoStr"), idArticulo, idEmpresa).toString();
+}
+
+double GetUltDescuentoArticuloEmpresa(int idArticulo, int idEmpresa)
+{
+    return ultimaCompra(QStringLiteral("Descuento"), idArticulo, idEmpresa).toDouble();
+}
+
+double GetUltNetoGravadoArticuloEmpresa(int idArticulo, int idEmpresa)
+{
+    return ultimaCompra(QStringLiteral("NetoGravado"), idArticulo, idEmpresa).toDouble();
+}
+
+bool GetPrecioEspecialArticulo(int idListaPrecioEsp, int idArticulo, double& precio)
+{
+    if (idListaPrecioEsp == 0 || idArticulo == 0)
+        return false;
+    precio = resultado(QStringLiteral("MyQReal"),
+        QStringLiteral(
+            "SELECT Precio AS Result\nFROM ListasPreciosEspecialesArticulos\nWHERE (Id_ListaPrecioEsp = ")
+            + QString::number(idListaPrecioEsp) + QStringLiteral(")AND(Id_Articulo = ")
+            + QString::number(idArticulo) + QStringLiteral(")AND NOT(Estado = 22)\nLIMIT 1;"))
+                 .toDouble();
+    return precio > 0;
+}
+
+int GetUltIdActualPrecio()
+{
+    return resultado(
+        QStringLiteral("MyQInt"), QStringLiteral("SELECT MAX(Id_ActualPrecio)AS Result\nFROM ActualPrecios"))
+        .toInt();
+}
