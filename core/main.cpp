@@ -1,14 +1,22 @@
-#include "CrearBaseDatos.h"
+#include "ClasesEmpresas.h"
 #include "DtMod.h"
 #include "Empresas.h"
+#include "Entidades.h"
+#include "EntidadesSucursales.h"
 #include "FrmBasesYTablas.h"
+#include "FrmConexion.h"
 #include "FrmMensajes.h"
+#include "FrmPrincipal.h"
 #include "FrmqmkCompress.h"
 #include "GanchosDialogos.h"
 #include "IniciarSistema.h"
+#include "PreciosArticulos.h"
+#include "Registros.h"
 #include "ServerPort.h"
 #include "TAppMsg.h"
 #include "TiposComprobantes.h"
+#include "Usuarios.h"
+#include "VersionDB.h"
 #include "ZtWinReg.h"
 #include "qmkGanchos.h"
 #include "qmkLog.h"
@@ -23,37 +31,6 @@
 #include <stdexcept>
 
 namespace {
-
-// The firm database a new installation starts with, until the databases tool creates others.
-const QString kFirmaPorDefecto = QStringLiteral("empresa");
-
-// Until the login dialog exists the program connects as the administrator of the private server
-// through its socket (NV_DB_SOCKET), so that no password is needed anywhere, and works on the
-// default firm database, created on first use.
-bool conectarServidorPrivado()
-{
-    const QString socket = qEnvironmentVariable("NV_DB_SOCKET");
-    if (socket.isEmpty()) {
-        MsjError(QStringLiteral("No se encuentra el servidor de base de datos (NV_DB_SOCKET)."));
-        return false;
-    }
-    TParametrosConexion p;
-    p.socket = socket;
-    p.usuario = QStringLiteral("root");
-    if (!DtMod->Conectar(p))
-        return false;
-
-    const QString base = ArmaPrefijoDB() + kFirmaPorDefecto;
-    if (!ExisteBaseDeDatos(DtMod->MyConnection(), base)) {
-        QString error;
-        if (!CrearBaseDeDatosFirma(DtMod->MyConnection(), base, &error)) {
-            MsjError(error);
-            return false;
-        }
-    }
-    p.base = base;
-    return DtMod->Conectar(p);
-}
 
 void registrarInicio()
 {
@@ -73,15 +50,18 @@ void registrarInicio()
             DtMod->Desconectar();
         ::LiberaDtMod();
     };
-    G::MuestraConexion = conectarServidorPrivado;
-    G::AbrirEntidadesSucursales = [] {
-        DtMod->AbrirEntidades();
-        DtMod->AbrirSucursales();
-        return true;
-    };
     G::GetIdEntidadActiva = [] { return ::GetIdEntidadActiva(); };
     G::GetCodCondIVAEntidad = [](qint64 idEntidad) { return quint8(::GetCodCondIVAEntidad(idEntidad)); };
     G::AbrirQPtosVtasSis = [] { ::AbrirQPtosVtasSis(); };
+
+    GanchosPrincipal::MuestraConexion
+        = [](TModoConexion modo) { return MuestraConexion(modo, UsuarioActivo); };
+    GanchosPrincipal::GetNombreClaseEmpresa
+        = [](QChar clase) { return ::GetNombreClaseEmpresa(SetOfClasesEmpresas { clase.unicode() }); };
+    GanchosPrincipal::GetNombrePluralClaseEmpresa
+        = [](QChar clase) { return ::GetNombrePluralClaseEmpresa(SetOfClasesEmpresas { clase.unicode() }); };
+    GanchosEntidades::creaClasesEmpresaPorDefecto = CreaClasesEmpresaPorDefecto;
+    GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
 }
 
 void registrarAjustes()
@@ -114,6 +94,8 @@ int main(int argc, char* argv[])
 {
     Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Norvaxa"));
+    QApplication::setApplicationVersion(QStringLiteral(NV_VERSION));
+    QApplication::setOrganizationName(QStringLiteral("Quillmark"));
 
     QTranslator traduccionQt;
     if (traduccionQt.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -140,6 +122,11 @@ int main(int argc, char* argv[])
     RegistrarBasesYTablas();
     RegistrarTiposComprobantes();
     registrarInicio();
+    RegistrarUsuarios();
+    RegistrarVersionDB();
+    RegistrarEntidadesSucursales();
+    RegistrarConexion();
+    RegistrarPrincipal();
 
     // The subsystems' data modules exist before the central one and outlive the session.
     CreaDtModEmpresas();
