@@ -1,4 +1,5 @@
 #include "ClasesEmpresas.h"
+#include "DlgComun.h"
 #include "DtMod.h"
 #include "Empresas.h"
 #include "Entidades.h"
@@ -21,6 +22,7 @@
 #include "qmkGanchos.h"
 #include "qmkLog.h"
 #include "qmkMensajes.h"
+#include "qmkPsw.h"
 #include "qmkSonidos.h"
 
 #include <QLibraryInfo>
@@ -61,6 +63,21 @@ void registrarInicio()
     GanchosPrincipal::GetNombrePluralClaseEmpresa
         = [](QChar clase) { return ::GetNombrePluralClaseEmpresa(SetOfClasesEmpresas { clase.unicode() }); };
     GanchosEntidades::creaClasesEmpresaPorDefecto = CreaClasesEmpresaPorDefecto;
+    // A new firm's administrator gets the password typed here when the installation sets none.
+    GanchosUsuarios::pedirClaveAdmin = [](QString& clave) {
+        QString usuario;
+        return AbrirQmkPsw(QStringLiteral("Contraseña del nuevo usuario administrador (admin)"), false,
+                   usuario, clave)
+            == mrOk;
+    };
+    GanchosUsuarios::pedirUsuarioClave = [](QString& usuario, QString& clave) {
+        TRUsuario r;
+        if (!MuestraConexion(MCChkUsr, r))
+            return false;
+        usuario = r.Usuario;
+        clave = r.PassW;
+        return true;
+    };
     GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
 }
 

@@ -1,0 +1,583 @@
+#include "DtModComprobantesNumeracion.h"
+
+#include "ConsultaSQL.h"
+#include "DtMod.h"
+#include "DtModComprobantes.h"
+#include "FiltroSis.h"
+#include "TiposComprobantes.h"
+#include "ZtWinReg.h"
+#include "qmkFecha.h"
+#include "qmkGanchos.h"
+#include "qmkMensajes.h"
+#include "qmkString.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace {
+
+const QString kPropietario = QStringLiteral("DtModComprobantes");
+const QString kSinAutorizar = QStringLiteral("Sin Autorizar");
+constexpr int kLargoNroComprobante = 20;
+constexpr int kLargoNroPtoVta = 4;
+constexpr quint8 kTipoRetIBPagos = 105;
+constexpr quint8 kTipoReciboPelvar = 90;
+
+// Sibling kinds of one number series, by letter class 0 (none) to 4 (E).
+constexpr quint8 kFacturas[] = { 1, 12, 13, 14, 44 };
+constexpr quint8 kNotasDebito[] = { 7, 15, 16, 17, 45 };
+constexpr quint8 kNotasCredito[] = { 8, 18, 19, 20, 46 };
+
+bool HayConexion()
+{
+    return Ganchos::Conexion().isOpen();
+}
+
+QVariant Valor(const QString& componente, const QString& sql)
+{
+    if (!HayConexion())
+        return {};
+    ConsultaSQL q(kPropietario, componente);
+    if (!q.ejecutar(sql) || !q.siguiente())
+        return {};
+    return q.valor(0);
+}
+
+QVariant Valor(const QString& componente, const QStringList& lineas)
+{
+    return Valor(componente, lineas.join(u'\n'));
+}
+
+bool Ejecuta(const QStringList& lineas)
+{
+    if (!HayConexion())
+        return false;
+    ConsultaSQL q(kPropietario, QStringLiteral("MySctComp"));
+    return q.ejecutar(lineas);
+}
+
+QString WherePtoVtaTipo(int idPtoVta, int tipo)
+{
+    return QStringLiteral("WHERE (Id_PtoVta = %1)AND(Tipo = %2)").arg(idPtoVta).arg(tipo);
+}
+
+QString Relleno8(const QString& numero)
+{
+    return numero.rightJustified(8, u'0');
+}
+
+// The number of a stored text: its last run of digits, so "0001-00000025" and "A-25" both give 25.
+qint64 EnteroDeNumero(const QString& texto)
+{
+    int fin = int(texto.size());
+    while (fin > 0 && !texto.at(fin - 1).isDigit())
+        --fin;
+    int inicio = fin;
+    while (inicio > 0 && texto.at(inicio - 1).isDigit())
+        --inicio;
+    return TextoAInt64(texto.mid(inicio, fin - inicio));
+}
+
+QString Siguiente(const QString& mayor)
+{
+    return mayor.isEmpty() ? QStringLiteral("1") : QString::number(TextoAInt64(mayor) + 1);
+}
+
+// Holds back every plain box shown while it is installed and shows them, in order, once mostrar()
+// runs (at the latest when it goes out of scope). Questions cannot wait for an answer and go
+// straight through.
+class AvisosDiferidos final : public PresentadorMensajes {
+public:
+    AvisosDiferidos()
+        : m_anterior(PresentadorMensajesActual())
+    {
+        InstalarPresentadorMensajes(this);
+    }
+    ~AvisosDiferidos() override { mostrar(); }
+    AvisosDiferidos(const AvisosDiferidos&) = delete;
+    AvisosDiferidos& operator=(const AvisosDiferidos&) = delete;
+
+    void mostrar()
+    {
+        if (!m_instalado)
+            return;
+        m_instalado = false;
+        InstalarPresentadorMensajes(m_anterior);
+        for (const Aviso& a : std::as_const(m_avisos))
+            m_anterior->mensaje(a.icono, a.titulo, a.texto);
+        m_avisos.clear();
+    }
+
+    void mensaje(Icono icono, const QString& titulo, const QString& texto) override
+    {
+        m_avisos.append({ icono, titulo, texto });
+    }
+    bool siNo(const QString& titulo, const QString& texto) override
+    {
+        return m_anterior->siNo(titulo, texto);
+    }
+    int temporizado(const QString& texto, int segundos, int tipo) override
+    {
+        return m_anterior->temporizado(texto, segundos, tipo);
+    }
+    bool confirmaConTecla(const QString& texto, int teclaVirtual) override
+    {
+        return m_anterior->confirmaConTecla(texto, teclaVirtual);
+    }
+    void procesoMostrar(int tipo, const QString& texto) override { m_anterior->procesoMostrar(tipo, texto); }
+    void procesoCerrar() override { m_anterior->procesoCerrar(); }
+    int conBotones(const QString& titulo, const QString& texto, TMsgDlgType tipo,
+        const TMsgDlgButtons& botones, const QStringList& captions) override
+    {
+        return m_anterior->conBotones(titulo, texto, tipo, botones, captions);
+    }
+
+private:
+    struct Aviso {
+        Icono icono;
+        QString titulo;
+        QString texto;
+    };
+    PresentadorMensajes* m_anterior;
+    QList<Aviso> m_avisos;
+    bool m_instalado = true;
+};
+
+struct TNumerador {
+    bool existe = false;
+    qint64 proximo = 0;
+    bool autoIncremental = false;
+};
+
+// Locks the numerator rows of the kinds at the point of sale (in index order, the same for every
+// workstation) and answers the row of the first kind. A locking read sees the latest committed
+// row whatever snapshot the transaction already holds.
+bool BloqueaNumeradores(int idPtoVta, const QList<int>& tipos, int tipo, TNumerador& numerador)
+{
+    QStringList lista;
+    for (int t : tipos)
+        lista << QString::number(t);
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQNumeradores"));
+    if (!q.ejecutar(QStringList { QStringLiteral("SELECT Tipo, ProximoNro, EsAutoIncremental"),
+            QStringLiteral("FROM NumeradoresComprobantes"),
+            QStringLiteral("WHERE (Id_PtoVta = %1)AND(Tipo IN (%2))").arg(idPtoVta).arg(lista.join(u',')),
+            QStringLiteral("ORDER BY Tipo, Id_NumComp"), QStringLiteral("FOR UPDATE") }))
+        return false;
+    while (q.siguiente()) {
+        if (q.valor(0).toInt() == tipo && !numerador.existe) {
+            numerador.existe = true;
+            numerador.proximo = q.valor(1).toLongLong();
+            numerador.autoIncremental = q.valor(2).toBool();
+        }
+    }
+    return true;
+}
+
+QString UltNroComprobante(int idPtoVta, int tipo, bool bloqueando)
+{
+    QStringList sql { QStringLiteral("SELECT NroComprobante AS RESULT"), QStringLiteral("FROM Facturas"),
+        QStringLiteral("WHERE ") + GetFiltroSis(0x61, QString()),
+        QStringLiteral("      AND(Id_PtoVta = %1)AND(TipoComprobante = %2)").arg(idPtoVta).arg(tipo),
+        QStringLiteral("ORDER BY CompletarCodigo(NroComprobante)DESC"), QStringLiteral("LIMIT 1") };
+    if (bloqueando)
+        sql << QStringLiteral("LOCK IN SHARE MODE");
+    const QString ultimo = Valor(QStringLiteral("MyQString"), sql).toString();
+    return ultimo.isEmpty() ? QStringLiteral("1") : ultimo;
+}
+
+QString NroPtoVtaDe(int idPtoVta)
+{
+    return Valor(QStringLiteral("MyQString"),
+        QStringLiteral("SELECT NroPtoVta AS Result FROM PuntosDeVentas WHERE (Id_PtoVta = %1) LIMIT 1")
+            .arg(idPtoVta))
+        .toString();
+}
+
+bool MismoNroFactNDebNCre(int idPtoVta)
+{
+    return Valor(QStringLiteral("MyQBool"),
+        QStringLiteral("SELECT MismoNroFactNDebNCre AS Result FROM PuntosDeVentas WHERE (Id_PtoVta = %1) "
+                       "LIMIT 1")
+            .arg(idPtoVta))
+        .toBool();
+}
+
+double CotizacionDe(QChar divisa)
+{
+    const QString codigo = divisa.isNull() ? QStringLiteral("P") : QString(divisa);
+    return Valor(QStringLiteral("MyQReal"),
+        QStringLiteral("SELECT Valor AS Result FROM Divisas WHERE (Codigo = %1) LIMIT 1").arg(SqlStr(codigo)))
+        .toDouble();
+}
+
+bool EsTipoCompra(quint8 tipo)
+{
+    return tipo == 95 || (SCCompras + SCRetenciones).contiene(tipo);
+}
+
+// Steps that run with the numerator locked. Every path answers whether the header may be saved.
+bool Numera(TRComprobante& c, bool ptoVtaDado, bool nroDado, bool serieCompartida)
+{
+    const int pto = c.IdPtoVta;
+    const int tipo = c.TipoComprobante;
+    const bool sinAvance = ptoVtaDado && nroDado;
+
+    if (EsTipoCompra(c.TipoComprobante)) {
+        if (!nroDado)
+            c.NroComprobante = GetProxNroPtoVtaTipoTxt(pto, tipo).left(kLargoNroComprobante);
+        return !ExisteComprobanteProveedor(tipo, c.IdEmisor, c.NroPtoVta, true, c.NroComprobante);
+    }
+    if (c.EsFE)
+        return true;
+
+    const quint8 clase = GetClaseLetraComprobante(tipo);
+    QList<int> tipos { tipo };
+    if (serieCompartida)
+        tipos = { kFacturas[clase], kNotasDebito[clase], kNotasCredito[clase] };
+    TNumerador numerador;
+    if (!BloqueaNumeradores(pto, tipos, tipo, numerador))
+        return false;
+
+    if (!nroDado && tipo == kTipoRetIBPagos)
+        c.NroComprobante = GetProxNroRetIBProvincia(pto, c.CodigoProvincia);
+    else if (!nroDado)
+        c.NroComprobante = numerador.existe ? QString::number(numerador.proximo) : QString();
+
+    if (numerador.autoIncremental) {
+        qint64 n = EnteroDeNumero(UltNroComprobante(pto, tipo, true));
+        do {
+            ++n;
+            c.NroComprobante = QString::number(n);
+        } while (ExisteNroComprobante(pto, tipo, c.NroComprobante, true));
+        return SetProximoNroNumerador(pto, tipo, n);
+    }
+
+    if (serieCompartida) {
+        for (int hermano : tipos) {
+            if (ExisteNroComprobante(pto, hermano, c.NroComprobante, true))
+                return false;
+        }
+        if (sinAvance)
+            return true;
+        if (!IncProxNroPtoVtaTipo(pto, tipo))
+            return false;
+        const qint64 nuevo = GetProxNroPtoVtaTipo(pto, tipo);
+        for (int hermano : tipos) {
+            if (hermano != tipo && !SetProximoNroNumerador(pto, hermano, nuevo))
+                return false;
+        }
+        return true;
+    }
+
+    bool ok = false;
+    if (SCNroSinVerificar.contiene(tipo))
+        ok = true;
+    else if (tipo == kTipoReciboPelvar && LeerIniSI(SeccionIni(), QStringLiteral("EsPelvar")))
+        ok = !ExisteComprobanteNroLegal(tipo, c.NroPtoVta, c.NroComprobante, true);
+    else
+        ok = !ExisteNroComprobante(pto, tipo, c.NroComprobante, true);
+    if (ok && !sinAvance)
+        ok = IncProxNroPtoVtaTipo(pto, tipo);
+    return ok;
+}
+
+bool PreparaYNumera(const TREmpresa& empresa, quint8 tipo, TRComprobante& c,
+    const std::function<bool(TRComprobante&)>* guardar)
+{
+    const int idPtoVta = c.IdPtoVta;
+    const QString nroPtoVta = c.NroPtoVta.trimmed();
+    const QString nroComprobante = c.NroComprobante.trimmed();
+    const QDate fecha = c.Fecha;
+    const QDate fechaLibroIVA = c.FechaLibroIVA;
+    const QDate fechaRecibido = c.FechaRecibido;
+    const QDate vence = c.Vence;
+    const bool esFE = c.EsFE;
+    const quint8 codigoProvincia = c.CodigoProvincia;
+
+    InicRComprobante(c);
+    c.IdEntidad = GetIdEntidadActiva();
+    c.IdSucursal = quint8(GetIdSucursalActiva());
+    c.TipoComprobante = tipo;
+    c.Estado = GetEstadoInicialComprobante(tipo);
+    c.IdUsuario = GetIdUsuarioActivo();
+    c.CodigoProvincia = codigoProvincia;
+    c.EsFE = esFE;
+    c.IdPtoVta = idPtoVta != 0 ? idPtoVta : GetIdPtoVtaDefault();
+    c.NroPtoVta = (nroPtoVta.isEmpty() ? NroPtoVtaDe(c.IdPtoVta) : nroPtoVta).left(kLargoNroPtoVta);
+
+    if (esFE)
+        c.NroComprobante = kSinAutorizar;
+    else
+        c.NroComprobante = nroComprobante.left(kLargoNroComprobante);
+
+    c.Fecha = EsFechaNula(fecha) ? QDate::currentDate() : fecha;
+    c.FechaLibroIVA = EsFechaNula(fechaLibroIVA) ? c.Fecha : fechaLibroIVA;
+    c.FechaRecibido = EsFechaNula(fechaRecibido) ? c.Fecha : fechaRecibido;
+    c.Vence = EsFechaNula(vence) ? c.Fecha : vence;
+    c.Hora = Valor(QStringLiteral("MyQDateTime"), QStringLiteral("SELECT SYSDATE()AS Result"))
+                 .toDateTime()
+                 .time();
+    const QString moneda = DtMod ? DtMod->SucursalTexto(QStringLiteral("Moneda")) : QString();
+    c.Divisa = moneda.isEmpty() ? QChar() : moneda.at(0);
+    c.CotizacionDivisa = CotizacionDe(c.Divisa);
+    CopiaEmpresaAComprobante(empresa, c);
+
+    // Read before the transaction: a plain read inside it would fix its snapshot early.
+    const bool serieCompartida = !esFE && !EsTipoCompra(tipo)
+        && (SCNDebitoVenta + SCFacturasVenta + SCNCreditoVenta).contiene(tipo)
+        && GetClaseLetraComprobante(tipo) <= 4 && MismoNroFactNDebNCre(c.IdPtoVta);
+
+    if (!HayConexion())
+        return false;
+    // Declared before the transaction so that the boxes come after its end.
+    AvisosDiferidos avisos;
+    TransaccionSQL transaccion(kPropietario);
+    if (!transaccion.ok())
+        return false;
+    bool ok = Numera(c, !nroPtoVta.isEmpty(), !nroComprobante.isEmpty() || esFE, serieCompartida);
+    if (ok && guardar)
+        ok = (*guardar)(c);
+    if (!ok) {
+        transaccion.deshacer();
+        avisos.mostrar();
+        return false;
+    }
+    ok = transaccion.confirmar();
+    avisos.mostrar();
+    return ok;
+}
+
+} // namespace
+
+// ---- New headers --------------------------------------------------------------------------------
+
+quint8 GetEstadoInicialComprobante(quint8 tipo)
+{
+    if (tipo == 126)
+        return 5;
+    if (SCRemitos.contiene(tipo) || tipo == 6 || tipo == 10 || tipo == 22 || tipo == 95)
+        return 8;
+    if ((SCNCreditoVenta + SCCobros + SCPagos).contiene(tipo))
+        return 1;
+    if (tipo == 53 || tipo == 127
+        || (SCAjustesCtaCte + SCComisiones + SCNDebitoCompra + SCNDebitoVenta + SCFacturasVenta
+            + SCFacturasCompra)
+               .contiene(tipo))
+        return 2;
+    return 20;
+}
+
+bool GetProxNroComprobante(const TREmpresa& empresa, quint8 tipo, TRComprobante& c)
+{
+    return PreparaYNumera(empresa, tipo, c, nullptr);
+}
+
+bool GuardaComprobanteNuevo(const TREmpresa& empresa, quint8 tipo, TRComprobante& c,
+    const std::function<bool(TRComprobante&)>& guardar)
+{
+    return PreparaYNumera(empresa, tipo, c, &guardar);
+}
+
+// ---- Numerator rows -----------------------------------------------------------------------------
+
+QString GetProxNroPtoVtaTipoTxt(int idPtoVta, int tipo)
+{
+    return Valor(QStringLiteral("MyQString"),
+        QStringLiteral("SELECT CAST(GetProxNroTipoComprobante(%1, %2) AS CHAR(20))AS Result")
+            .arg(idPtoVta)
+            .arg(tipo))
+        .toString();
+}
+
+qint64 GetProxNroPtoVtaTipo(int idPtoVta, int tipo)
+{
+    return GetProxNroPtoVtaTipoTxt(idPtoVta, tipo).toLongLong();
+}
+
+bool IncProxNroPtoVtaTipo(int idPtoVta, int tipo)
+{
+    return Ejecuta({ QStringLiteral("CALL IncProxNroComprobante(%1, %2);").arg(idPtoVta).arg(tipo) });
+}
+
+bool SetProximoNroNumerador(int idPtoVta, int tipo, qint64 numero)
+{
+    return Ejecuta({ QStringLiteral("UPDATE NumeradoresComprobantes"),
+        QStringLiteral("  SET ProximoNro:= %1").arg(numero), WherePtoVtaTipo(idPtoVta, tipo) + u';' });
+}
+
+bool EsNumeradorAutoIncremental(int idPtoVta, int tipo)
+{
+    return Valor(QStringLiteral("MyQBool"),
+        { QStringLiteral("SELECT EsAutoIncremental AS Result"),
+            QStringLiteral("FROM NumeradoresComprobantes"), WherePtoVtaTipo(idPtoVta, tipo),
+            QStringLiteral("ORDER BY Id_NumComp LIMIT 1;") })
+        .toBool();
+}
+
+int GetCopiasNumerador(int idPtoVta, int tipo)
+{
+    return Valor(QStringLiteral("MyQSmallInt"),
+        { QStringLiteral("SELECT Copias AS Result"), QStringLiteral("FROM NumeradoresComprobantes"),
+            WherePtoVtaTipo(idPtoVta, tipo), QStringLiteral("LIMIT 1;") })
+        .toInt();
+}
+
+bool SetCopiasNumerador(int idPtoVta, int tipo, int copias)
+{
+    return Ejecuta({ QStringLiteral("UPDATE NumeradoresComprobantes"),
+        QStringLiteral("  SET Copias:= %1").arg(copias), WherePtoVtaTipo(idPtoVta, tipo) + u';' });
+}
+
+bool LeerCAINumerador(int idPtoVta, int tipo, TRCAINumerador& cai)
+{
+    cai = TRCAINumerador {};
+    if (!HayConexion())
+        return false;
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQNumeradores"));
+    if (!q.ejecutar(QStringList { QStringLiteral("SELECT * FROM NumeradoresComprobantes"),
+            WherePtoVtaTipo(idPtoVta, tipo), QStringLiteral("LIMIT 1;") })
+        || !q.siguiente())
+        return false;
+    cai.IdPtoVta = quint16(idPtoVta);
+    cai.Tipo = quint8(tipo);
+    cai.NroPtoVta = NroPtoVtaDe(idPtoVta).left(kLargoNroPtoVta);
+    cai.CAI = q.valor(QStringLiteral("CAI")).toString().left(60);
+    cai.CAIFechaVto = q.valor(QStringLiteral("CAIFechaVto")).toDate();
+    cai.CAICompHasta = q.valor(QStringLiteral("CAICompHasta")).toInt();
+    return true;
+}
+
+bool ActualizaCAINumerador(const TRCAINumerador& cai)
+{
+    if (cai.IdPtoVta == 0 || cai.Tipo == 0)
+        return true;
+    return Ejecuta({ QStringLiteral("UPDATE NumeradoresComprobantes"),
+        QStringLiteral("  SET CAI:= %1,").arg(SqlStr(cai.CAI.left(60))),
+        QStringLiteral("      CAIFechaVto:= %1,").arg(FechaSQL(cai.CAIFechaVto)),
+        QStringLiteral("      CAICompHasta:= %1").arg(cai.CAICompHasta),
+        WherePtoVtaTipo(cai.IdPtoVta, cai.Tipo) + u';' });
+}
+
+// ---- Stored numbers -----------------------------------------------------------------------------
+
+QString GetUltNroComprobantePtoVtaTipo(int idPtoVta, int tipo)
+{
+    return UltNroComprobante(idPtoVta, tipo, false);
+}
+
+namespace {
+
+QString ProxNroLegal(const QString& condicion, int tipo)
+{
+    const QStringList where { QStringLiteral("FROM Facturas"), condicion,
+        QStringLiteral("      AND(TipoComprobante = %1)").arg(tipo),
+        QStringLiteral("      AND ") + GetFiltroSis(0x21, QString()),
+        QStringLiteral("      AND zttables.EsStrSoloNumero(NroComprobante)") };
+    const QString numero = Valor(QStringLiteral("MyQString"),
+        QStringList { QStringLiteral("SELECT NroComprobante AS Result") } + where
+            + QStringList { QStringLiteral("ORDER BY CompletarCodigo(NroComprobante)DESC LIMIT 1;") })
+                               .toString();
+    const QString hasta = Valor(QStringLiteral("MyQString"),
+        QStringList { QStringLiteral("SELECT NroCompHasta AS Result") } + where
+            + QStringList { QStringLiteral("ORDER BY CompletarCodigo(NroCompHasta)DESC LIMIT 1;") })
+                              .toString();
+    if (numero.isEmpty() && hasta.isEmpty())
+        return QStringLiteral("1");
+    return QString::number(qMax(TextoAInt64(numero), TextoAInt64(hasta)) + 1);
+}
+
+} // namespace
+
+QString GetProxNroLegalPtoVtaTipo(int idPtoVta, int tipo)
+{
+    return ProxNroLegal(QStringLiteral("WHERE (Id_PtoVta = %1)").arg(idPtoVta), tipo);
+}
+
+QString GetProxNroLegalNroPtoVtaTipo(const QString& nroPtoVta, int tipo)
+{
+    return ProxNroLegal(QStringLiteral("WHERE (NroPtoVta = %1)").arg(SqlStr(nroPtoVta)), tipo);
+}
+
+QString GetProxNroRetIBProvincia(int idPtoVta, int codigoProvincia)
+{
+    return Siguiente(Valor(QStringLiteral("MyQString"),
+        { QStringLiteral("SELECT NroComprobante AS Result"), QStringLiteral("FROM Facturas"),
+            QStringLiteral("WHERE (Id_PtoVta = %1)AND(TipoComprobante = %2)")
+                .arg(idPtoVta)
+                .arg(kTipoRetIBPagos),
+            QStringLiteral("      AND(CodigoProvincia = %1)").arg(codigoProvincia),
+            QStringLiteral("      AND ") + GetFiltroSis(0x21, QString()),
+            QStringLiteral("      AND zttables.EsStrSoloNumero(NroComprobante)"),
+            QStringLiteral("ORDER BY CompletarCodigo(NroComprobante)DESC LIMIT 1;") })
+                         .toString());
+}
+
+bool ExisteNroComprobante(int idPtoVta, int tipo, const QString& numero, bool mensaje)
+{
+    const bool existe = Valor(QStringLiteral("MyQBool"),
+        QStringLiteral("SELECT ExisteComprobanteXNro(%1,%2,%3,%4,%5)AS Result")
+            .arg(GetIdEntidadActiva())
+            .arg(GetIdSucursalActiva())
+            .arg(idPtoVta)
+            .arg(tipo)
+            .arg(SqlStrODefecto(numero, QStringLiteral("''"))))
+                            .toBool();
+    if (existe && mensaje)
+        MsjError(QStringLiteral("Ya exite el comprobante ") + GetNombreTipoComp(tipo) + QStringLiteral(" : ")
+            + NroPtoVtaDe(idPtoVta) + u'-' + Relleno8(numero));
+    return existe;
+}
+
+namespace {
+
+bool ExisteNroLegal(
+    int tipo, const QString& nroPtoVta, const QString& numero, bool mensaje, const int* idEmisor)
+{
+    QStringList sql { QStringLiteral("SELECT COUNT(Id_Comprobante)AS Result"),
+        QStringLiteral("FROM Facturas"), QStringLiteral("WHERE ") + GetFiltroSis(0x21, QString()),
+        QStringLiteral("      AND(TipoComprobante = %1)").arg(tipo),
+        QStringLiteral("      AND(LPAD(NroPtoVta, 4, '0') = %1)")
+            .arg(SqlStrODefecto(nroPtoVta.trimmed().rightJustified(4, u'0'), QStringLiteral("''"))),
+        QStringLiteral("      AND(TRIM(LEADING '0' FROM NroComprobante) = %1)")
+            .arg(SqlStrODefecto(QuitarCaracterInicial(u'0', numero.trimmed()), QStringLiteral("''"))) };
+    // A document stored without an issuer keeps NULL there; issuer 0 has to find it.
+    if (idEmisor)
+        sql << QStringLiteral("      AND(IFNULL(Id_Emisor, 0) = %1)").arg(*idEmisor);
+    const bool existe = Valor(QStringLiteral("MyQInt"), sql).toLongLong() > 0;
+    if (existe && mensaje)
+        MsjError(QStringLiteral("Ya existe el comprobante ") + GetNombreTipoComp(tipo) + QStringLiteral(" : ")
+            + nroPtoVta + u'-' + Relleno8(numero));
+    return existe;
+}
+
+} // namespace
+
+bool ExisteComprobanteNroLegal(int tipo, const QString& nroPtoVta, const QString& numero, bool mensaje)
+{
+    return ExisteNroLegal(tipo, nroPtoVta, numero, mensaje, nullptr);
+}
+
+bool ExisteComprobanteProveedor(
+    int tipo, int idEmisor, const QString& nroPtoVta, bool mensaje, const QString& numero)
+{
+    return ExisteNroLegal(tipo, nroPtoVta, numero, mensaje, &idEmisor);
+}
+
+// ---- Legal number -------------------------------------------------------------------------------
+
+QString FormateaNroComprobante(const QString& nroPtoVta, const QString& numero)
+{
+    if (nroPtoVta.isEmpty())
+        return numero;
+    return FormatoNumeroComprobanteStr(nroPtoVta, numero);
+}
+
+QString GetNroComprobanteFormateado(int idComprobante)
+{
+    if (idComprobante == 0)
+        return QString();
+    TRComprobante c;
+    if (!LeerComprobante(idComprobante, c))
+        return QString();
+    return FormateaNroComprobante(c.NroPtoVta, c.NroComprobante);
+}

@@ -1,0 +1,495 @@
+// Numbering of new documents and the look-ups of stored ones, against a firm database made by the
+// program's own creation routine. Fixture: own company 1, branch 1; point of sale 1 ("0001") with
+// its own series per kind and point of sale 2 ("0002") that shares one series among invoices and
+// notes; customer "CLI001". A second connection plays another workstation.
+
+#include "ConsultaSQL.h"
+#include "CrearBaseDatos.h"
+#include "DtMod.h"
+#include "DtModComprobantes.h"
+#include "DtModComprobantesConsultas.h"
+#include "DtModComprobantesNumeracion.h"
+#include "FiltroSis.h"
+#include "NvTestDb.h"
+#include "RegistroMensajes.h"
+#include "TiposComprobantes.h"
+#include "ZtWinReg.h"
+#include "qmkGanchos.h"
+#include "qmkLog.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+Q_DECLARE_METATYPE(std::function<QVariant(int, int)>)
+
+namespace {
+
+// Sees every box the code shows and asks, at that moment, whether another workstation could take
+// the numerator row of point of sale 1, kind 12 without waiting.
+class SondaBloqueo final : public PresentadorMensajes {
+public:
+    SondaBloqueo(QSqlDatabase otro, PresentadorMensajes* siguiente)
+        : m_otro(otro)
+        , m_siguiente(siguiente)
+    {
+        InstalarPresentadorMensajes(this);
+    }
+    ~SondaBloqueo() override { InstalarPresentadorMensajes(m_siguiente); }
+
+    int bloqueadas = 0;
+
+    void mensaje(Icono icono, const QString& titulo, const QString& texto) override
+    {
+        QSqlQuery q(m_otro);
+        if (!q.exec("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 12 "
+                    "FOR UPDATE NOWAIT"))
+            ++bloqueadas;
+        m_siguiente->mensaje(icono, titulo, texto);
+    }
+    bool siNo(const QString& t, const QString& x) override { return m_siguiente->siNo(t, x); }
+    int temporizado(const QString& x, int s, int t) override { return m_siguiente->temporizado(x, s, t); }
+    bool confirmaConTecla(const QString& x, int t) override { return m_siguiente->confirmaConTecla(x, t); }
+    void procesoMostrar(int t, const QString& x) override { m_siguiente->procesoMostrar(t, x); }
+    void procesoCerrar() override { m_siguiente->procesoCerrar(); }
+    int conBotones(const QString& t, const QString& x, TMsgDlgType ti, const TMsgDlgButtons& b,
+        const QStringList& c) override
+    {
+        return m_siguiente->conBotones(t, x, ti, b, c);
+    }
+
+private:
+    QSqlDatabase m_otro;
+    PresentadorMensajes* m_siguiente;
+};
+
+} // namespace
+
+class TstNumeracion : public QObject {
+    Q_OBJECT
+
+    NvTestDb m_db { QStringLiteral("tst_numeracion"), false };
+    RegistroMensajes m_mensajes;
+    QTemporaryDir m_carpeta;
+    QSqlDatabase m_otro;
+    QSqlDatabase m_actual;
+    TREmpresa m_cliente;
+
+    void ejecutar(const QString& sql)
+    {
+        QSqlQuery q(m_db.db());
+        if (!q.exec(sql))
+            QFAIL(qPrintable(sql + u'\n' + q.lastError().text()));
+    }
+    qint64 proximo(int pto, int tipo)
+    {
+        return m_db
+            .valor(QStringLiteral("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = %1 "
+                                  "AND Tipo = %2")
+                       .arg(pto)
+                       .arg(tipo))
+            .toLongLong();
+    }
+    // A stored header of the active company and branch with that legal number.
+    int guardado(int pto, quint8 tipo, const QString& nro, quint8 estado = 20)
+    {
+        TRComprobante c;
+        c.IdEntidad = 1;
+        c.IdSucursal = 1;
+        c.IdPtoVta = pto;
+        c.TipoComprobante = tipo;
+        c.NroPtoVta = QStringLiteral("%1").arg(pto, 4, 10, QLatin1Char('0'));
+        c.NroComprobante = nro;
+        c.IdEmpresa = m_cliente.IdEmpresa;
+        c.Fecha = QDate(2024, 3, 1);
+        c.Estado = estado;
+        return InsertaComprobante(c) ? c.IdComprobante : 0;
+    }
+    TRComprobante nuevo(int pto, const QString& nroPtoVta = {}, const QString& nro = {})
+    {
+        TRComprobante c;
+        c.IdPtoVta = pto;
+        c.NroPtoVta = nroPtoVta;
+        c.NroComprobante = nro;
+        c.Fecha = QDate(2024, 4, 2);
+        return c;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        NV_REQUIRE_DB(m_db);
+        QString error;
+        QVERIFY2(CrearBaseDeDatosFirma(m_db.db(), m_db.nombre(), &error), qPrintable(error));
+        ejecutar(QStringLiteral("USE ") + m_db.nombre());
+        fijarArchivoLog(m_carpeta.filePath(QStringLiteral("tst.Log")));
+        FijarArchivoIni(m_carpeta.filePath(QStringLiteral("Norvaxa.ini")), QStringLiteral("Norvaxa"));
+        ejecutar("INSERT INTO Entidades (Id_Entidad, NroCUIT, CodCondIVA, RazonSocial) VALUES "
+                 "(1, '30-11111111-5', 1, 'Ferretería Sur SA')");
+        ejecutar("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Moneda, Estado) "
+                 "VALUES (1, 1, 'CENTRO', 'P', 20)");
+        ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, MismoNroFactNDebNCre) VALUES "
+                 "(1, 1, '0001', FALSE), (2, 1, '0002', TRUE)");
+        ejecutar("INSERT INTO Empresas (Codigo, Nombre, Direccion, CUIT) "
+                 "VALUES ('CLI001', 'Cliente Uno', 'San Martín 10', '20-12345678-6')");
+        m_cliente.IdEmpresa = m_db.valor("SELECT LAST_INSERT_ID()").toInt();
+        m_cliente.Codigo = QStringLiteral("CLI001");
+        m_cliente.Nombre = QStringLiteral("Cliente Uno");
+
+        CreaDtMod();
+        RegistrarDtMod();
+        TParametrosConexion p;
+        p.socket = NvTestDb::socketPath();
+        p.usuario = QStringLiteral("root");
+        p.base = m_db.nombre();
+        QVERIFY(DtMod->Conectar(p));
+        ActivaDatasetsDtMod(true);
+        QVERIFY(SetEntidadActiva(1));
+        QVERIFY(SetSucursalActiva(1));
+        GanchosFiltroSis::recargaUsuarioSesion = [] {};
+        UsuarioActivo.IdUsuario = 7;
+        LlenaTiposComprobantes(ConjuntosTiposComprobantes, 1, {});
+
+        // The second workstation gives up on a locked row after one second.
+        m_otro = NvTestDb::abrirConexion(QStringLiteral("puestoB"), m_db.nombre());
+        QVERIFY(m_otro.isOpen());
+        QSqlQuery(m_otro).exec("SET SESSION innodb_lock_wait_timeout = 1");
+        m_actual = DtMod->MyConnection();
+        Ganchos::conexion = [this] { return m_actual; };
+    }
+
+    void cleanupTestCase()
+    {
+        GanchosFiltroSis::recargaUsuarioSesion = nullptr;
+        Ganchos::conexion = nullptr;
+        m_actual = QSqlDatabase();
+        m_otro = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("puestoB"));
+        LiberaDtMod();
+        LimpiaRUsuario(UsuarioActivo);
+        fijarArchivoLog(QString());
+    }
+
+    void init()
+    {
+        m_actual = DtMod->MyConnection();
+        ejecutar("DELETE FROM Facturas");
+        ejecutar("DELETE FROM ComprobantesINX");
+        ejecutar("DELETE FROM NumeradoresComprobantes");
+        ejecutar(
+            "INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro, EsAutoIncremental) VALUES "
+            "(1, 12, 100, FALSE), (1, 22, 1, TRUE), (1, 26, 7, FALSE), (1, 39, 5, FALSE), "
+            "(2, 12, 100, FALSE), (2, 15, 60, FALSE), (2, 18, 80, FALSE)");
+        m_mensajes.limpiar();
+    }
+
+    void preparaElEncabezado()
+    {
+        TRComprobante c = nuevo(1);
+        c.NombreEmpresa = QStringLiteral("se borra");
+        c.Vence = QDate(2024, 5, 2);
+        QVERIFY(GetProxNroComprobante(m_cliente, 12, c));
+        QCOMPARE(c.NroComprobante, QStringLiteral("100"));
+        QCOMPARE(c.NroPtoVta, QStringLiteral("0001"));
+        QCOMPARE(c.IdEntidad, 1);
+        QCOMPARE(c.IdSucursal, quint8(1));
+        QCOMPARE(c.TipoComprobante, quint8(12));
+        QCOMPARE(c.Estado, quint8(2));
+        QCOMPARE(c.IdUsuario, 7);
+        QCOMPARE(c.Fecha, QDate(2024, 4, 2));
+        QCOMPARE(c.FechaLibroIVA, QDate(2024, 4, 2));
+        QCOMPARE(c.Vence, QDate(2024, 5, 2));
+        QCOMPARE(c.Divisa, QChar(u'P'));
+        QCOMPARE(c.CotizacionDivisa, 1.0);
+        QVERIFY(c.Hora.isValid());
+        QCOMPARE(c.IdEmpresa, m_cliente.IdEmpresa);
+        QCOMPARE(c.NombreEmpresa, QStringLiteral("Cliente Uno"));
+        QCOMPARE(proximo(1, 12), 101);
+        QVERIFY(m_mensajes.vacio());
+    }
+
+    void casosDeNumeracion_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("nroPtoVta");
+        QTest::addColumn<QString>("nro");
+        QTest::addColumn<bool>("esFE");
+        QTest::addColumn<QString>("existente"); // stored before, of the same kind
+        QTest::addColumn<bool>("resultado");
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<qint64>("proximoDespues");
+        QTest::addColumn<QString>("mensaje");
+
+        QTest::newRow("numero dado sin avance") << 12 << "0001"
+                                                << "555" << false << "" << true << "555" << 100ll << "";
+        QTest::newRow("solo numero dado avanza") << 12 << ""
+                                                 << "555" << false << "" << true << "555" << 101ll << "";
+        QTest::newRow("electronico") << 12 << ""
+                                     << "" << true << "" << true << "Sin Autorizar" << 100ll << "";
+        QTest::newRow("numero tomado") << 12 << ""
+                                       << "" << false << "100" << false << "100" << 100ll
+                                       << "Ya exite el comprobante Factura-A : 0001-00000100";
+        QTest::newRow("sin verificar avanza igual") << 39 << ""
+                                                    << "" << false << "5" << true << "5" << 6ll << "";
+        QTest::newRow("compra libre") << 26 << "0003"
+                                      << "41" << false << "" << true << "41" << 7ll << "";
+        QTest::newRow("compra repetida") << 26 << "3"
+                                         << "0041" << false << "41" << false << "0041" << 7ll
+                                         << "Ya existe el comprobante Compra-A : 3-00000041";
+    }
+
+    void casosDeNumeracion()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, nroPtoVta);
+        QFETCH(QString, nro);
+        QFETCH(bool, esFE);
+        QFETCH(QString, existente);
+        QFETCH(bool, resultado);
+        QFETCH(QString, numero);
+        QFETCH(qint64, proximoDespues);
+        QFETCH(QString, mensaje);
+
+        if (!existente.isEmpty()) {
+            TRComprobante c;
+            c.IdEntidad = 1;
+            c.IdSucursal = 1;
+            c.IdPtoVta = 1;
+            c.TipoComprobante = quint8(tipo);
+            c.NroPtoVta = tipo == 26 ? QStringLiteral("0003") : QStringLiteral("0001");
+            c.NroComprobante = existente;
+            c.Estado = 20;
+            QVERIFY(InsertaComprobante(c));
+        }
+        m_mensajes.limpiar();
+        TRComprobante c = nuevo(1, nroPtoVta, nro);
+        c.EsFE = esFE;
+        QCOMPARE(GetProxNroComprobante(m_cliente, quint8(tipo), c), resultado);
+        QCOMPARE(c.NroComprobante, numero);
+        QCOMPARE(proximo(1, tipo), proximoDespues);
+        QCOMPARE(m_mensajes.textos().join(u'|'), mensaje);
+    }
+
+    void autoIncrementalEmpiezaEnDosYSalteaTomados()
+    {
+        TRComprobante c = nuevo(1);
+        QVERIFY(GetProxNroComprobante(m_cliente, 22, c));
+        QCOMPARE(c.NroComprobante, QStringLiteral("2"));
+        QCOMPARE(proximo(1, 22), 2);
+
+        QVERIFY(guardado(1, 22, QStringLiteral("7")));
+        QVERIFY(guardado(1, 22, QStringLiteral("8"), 3)); // annulled: not the highest, but taken
+        c = nuevo(1);
+        QVERIFY(GetProxNroComprobante(m_cliente, 22, c));
+        QCOMPARE(c.NroComprobante, QStringLiteral("9"));
+        QCOMPARE(m_mensajes.textos().size(), 1);
+        QVERIFY(m_mensajes.ultimo().texto.endsWith(QStringLiteral(" : 0001-00000008")));
+    }
+
+    void serieCompartida()
+    {
+        TRComprobante c = nuevo(2);
+        QVERIFY(GetProxNroComprobante(m_cliente, 12, c));
+        QCOMPARE(c.NroComprobante, QStringLiteral("100"));
+        QCOMPARE(proximo(2, 12), 101);
+        QCOMPARE(proximo(2, 15), 101);
+        QCOMPARE(proximo(2, 18), 101);
+
+        // A credit note holding the series' next number blocks the invoice.
+        QVERIFY(guardado(2, 18, QStringLiteral("101")));
+        c = nuevo(2);
+        QVERIFY(!GetProxNroComprobante(m_cliente, 12, c));
+        QCOMPARE(proximo(2, 12), 101);
+        QCOMPARE(m_mensajes.ultimo().texto,
+            QStringLiteral("Ya exite el comprobante Nota-Credito-A : 0002-00000101"));
+    }
+
+    void guardadoFallidoNoDejaHueco()
+    {
+        TRComprobante c = nuevo(1);
+        const bool ok = GuardaComprobanteNuevo(
+            m_cliente, 12, c, [](TRComprobante& r) { return InsertaComprobante(r) && false; });
+        QVERIFY(!ok);
+        QCOMPARE(proximo(1, 12), 100);
+        QCOMPARE(m_db.valor("SELECT COUNT(*) FROM Facturas").toInt(), 0);
+
+        c = nuevo(1);
+        QVERIFY(
+            GuardaComprobanteNuevo(m_cliente, 12, c, [](TRComprobante& r) { return InsertaComprobante(r); }));
+        QCOMPARE(proximo(1, 12), 101);
+        QCOMPARE(m_db.valor(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1")
+                                .arg(c.IdComprobante))
+                     .toString(),
+            QStringLiteral("100"));
+    }
+
+    void ningunaCajaConElNumeradorBloqueado()
+    {
+        QVERIFY(guardado(1, 12, QStringLiteral("100")));
+        m_mensajes.limpiar();
+        SondaBloqueo sonda(m_otro, &m_mensajes);
+        TRComprobante c = nuevo(1);
+        QVERIFY(!GuardaComprobanteNuevo(m_cliente, 12, c, [](TRComprobante&) { return true; }));
+        QCOMPARE(m_mensajes.textos().size(), 1);
+        QCOMPARE(sonda.bloqueadas, 0);
+    }
+
+    void dosPuestosNoRepitenNumero_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("numerador") << 12;
+        QTest::newRow("autoincremental") << 22;
+    }
+
+    void dosPuestosNoRepitenNumero()
+    {
+        QFETCH(int, tipo);
+        const QSqlDatabase puestoA = DtMod->MyConnection();
+        auto guardar = [](TRComprobante& r) { return InsertaComprobante(r); };
+
+        TRComprobante a = nuevo(1);
+        QString nroA;
+        QString nroB;
+        {
+            TransaccionSQL transaccionA(puestoA, QStringLiteral("tst"));
+            QVERIFY(GuardaComprobanteNuevo(m_cliente, quint8(tipo), a, guardar));
+            nroA = a.NroComprobante;
+
+            // While A has not committed, B cannot take a number at all.
+            m_actual = m_otro;
+            TRComprobante b = nuevo(1);
+            QVERIFY(!GuardaComprobanteNuevo(m_cliente, quint8(tipo), b, guardar));
+            QVERIFY(!m_mensajes.vacio());
+            m_actual = puestoA;
+            QVERIFY(transaccionA.confirmar());
+        }
+        m_mensajes.limpiar();
+        m_actual = m_otro;
+        TRComprobante b = nuevo(1);
+        QVERIFY(GuardaComprobanteNuevo(m_cliente, quint8(tipo), b, guardar));
+        nroB = b.NroComprobante;
+        m_actual = puestoA;
+
+        QVERIFY(m_mensajes.vacio());
+        QCOMPARE(nroB.toLongLong(), nroA.toLongLong() + 1);
+        QCOMPARE(m_db.valor(QStringLiteral("SELECT COUNT(DISTINCT NroComprobante) FROM Facturas WHERE "
+                                           "TipoComprobante = %1")
+                                .arg(tipo))
+                     .toInt(),
+            2);
+    }
+
+    void numeroLegal_data()
+    {
+        QTest::addColumn<QString>("pto");
+        QTest::addColumn<QString>("nro");
+        QTest::addColumn<QString>("legal");
+        QTest::newRow("rellena") << "1"
+                                 << "123"
+                                 << "0001-00000123";
+        QTest::newRow("nueve cifras") << "1"
+                                      << "123456789"
+                                      << "0001-123456789";
+        QTest::newRow("sin punto de venta") << ""
+                                            << "123"
+                                            << "123";
+    }
+
+    void numeroLegal()
+    {
+        QFETCH(QString, pto);
+        QFETCH(QString, nro);
+        QFETCH(QString, legal);
+        QCOMPARE(FormateaNroComprobante(pto, nro), legal);
+    }
+
+    void existeNroLegalSinCeros()
+    {
+        const int id = guardado(1, 12, QStringLiteral("00000123"));
+        QVERIFY(id);
+        QVERIFY(ExisteComprobanteNroLegal(12, QStringLiteral("1"), QStringLiteral("123"), false));
+        QVERIFY(!ExisteComprobanteNroLegal(12, QStringLiteral("2"), QStringLiteral("123"), false));
+        QCOMPARE(GetNroComprobanteFormateado(id), QStringLiteral("0001-00000123"));
+        QCOMPARE(GetProxNroLegalPtoVtaTipo(1, 12), QStringLiteral("124"));
+        QCOMPARE(GetProxNroLegalNroPtoVtaTipo(QStringLiteral("0001"), 12), QStringLiteral("124"));
+        QCOMPARE(GetUltNroComprobantePtoVtaTipo(1, 13), QStringLiteral("1"));
+        QVERIFY(m_mensajes.vacio());
+    }
+
+    void consultas_data()
+    {
+        QTest::addColumn<std::function<QVariant(int, int)>>("consulta");
+        QTest::addColumn<QVariant>("esperado");
+        using F = std::function<QVariant(int, int)>;
+        // a: a sale invoice 0001-00000123 (balance 10.257), b: a delivery note in state 8.
+        QTest::newRow("tipo") << F([](int a, int) { return GetTipoComprobanteXId(a); }) << QVariant(12);
+        QTest::newRow("estado") << F([](int, int b) { return int(GetEstadoComprobante(b)); }) << QVariant(8);
+        QTest::newRow("fecha") << F([](int a, int) { return GetFechaComprobante(a); })
+                               << QVariant(QDate(2024, 3, 1));
+        QTest::newRow("nombre y numero") << F([](int a, int) { return GetNombreYNroComprobante(a); })
+                                         << QVariant("Factura-A 0001-00000123");
+        QTest::newRow("abreviado") << F([](int a, int) { return GetNombreAbrevYNroComprobante(a); })
+                                   << QVariant("FactA 0001-00000123");
+        QTest::newRow("abreviado de id 0")
+            << F([](int, int) { return GetNombreAbrevYNroComprobante(0); }) << QVariant(QString());
+        QTest::newRow("id por numero")
+            << F([](int a, int) { return GetIdComprobanteXNro(12, 1, QStringLiteral("00000123")) == a; })
+            << QVariant(true);
+        QTest::newRow("id por numero entero") << F([](int a, int) {
+            TRComprobante c;
+            return GetIdComprobanteEmpresaXNro(12, 0, QStringLiteral("0001"), c, QStringLiteral("123"))
+                && c.IdComprobante == a;
+        }) << QVariant(true);
+        QTest::newRow("remito no facturado") << F([](int, int b) {
+            TRComprobante c;
+            LeerComprobante(b, c);
+            return GetIdUltComprobanteEmpresaEstado(25, c.IdEmpresa) == b;
+        }) << QVariant(true);
+        QTest::newRow("factura no es remito") << F([](int a, int) {
+            TRComprobante c;
+            LeerComprobante(a, c);
+            return GetIdUltComprobanteEmpresaEstado(12, c.IdEmpresa);
+        }) << QVariant(0);
+        QTest::newRow("cantidad por ids")
+            << F([](int a, int b) { return GetCantComprobantesXIds(QStringLiteral("%1,%2").arg(a).arg(b)); })
+            << QVariant(2);
+        QTest::newRow("saldo cortado")
+            << F([](int a, int b) { return GetSaldoComprobantes(QStringLiteral("%1,%2").arg(a).arg(b)); })
+            << QVariant(20.51);
+        QTest::newRow("lista que no es de ids")
+            << F([](int a, int) { return GetTotalComprobantes(QStringLiteral("%1) OR (1=1").arg(a)); })
+            << QVariant(0.0);
+        QTest::newRow("balanceo") << F([](int a, int) { return GetDiferenciaBalanceoComprobante(a); })
+                                  << QVariant(21.0);
+        QTest::newRow("filtro FE sin electronicos") << F([](int a, int) {
+            QString lista = QString::number(a);
+            return !FiltraComprobantesFEAutorizados(lista, true) && lista == QString::number(a);
+        }) << QVariant(true);
+        QTest::newRow("condicion de pago")
+            << F([](int, int) { return GetDescripcionCondicionPago(3); }) << QVariant("Cta.Cte 15 días F.F.");
+        QTest::newRow("dias de vencimiento")
+            << F([](int, int) { return GetDiasVtoCondicionPago(4); }) << QVariant(30);
+    }
+
+    void consultas()
+    {
+        QFETCH(std::function<QVariant(int, int)>, consulta);
+        QFETCH(QVariant, esperado);
+        const int a = guardado(1, 12, QStringLiteral("00000123"));
+        const int b = guardado(1, 25, QStringLiteral("9"), 8);
+        QVERIFY(a && b);
+        ejecutar(QStringLiteral("UPDATE Facturas SET Saldo = 10.257, Total = 121, NetoGravado = 100 "
+                                "WHERE Id_Comprobante IN (%1, %2)")
+                     .arg(a)
+                     .arg(b));
+        m_mensajes.limpiar();
+        const QVariant r = consulta(a, b);
+        QCOMPARE(r.toString(), esperado.toString());
+        QVERIFY2(m_mensajes.vacio(), qPrintable(m_mensajes.textos().join(u'\n')));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstNumeracion)
+#include "tst_Numeracion.moc"
