@@ -1,5 +1,8 @@
+#include "Acciones.h"
+#include "AccionesUsuario.h"
 #include "ClasesEmpresas.h"
 #include "DlgComun.h"
+#include "DlgSupervisarAccion.h"
 #include "DtMod.h"
 #include "Empresas.h"
 #include "Entidades.h"
@@ -12,8 +15,10 @@
 #include "GanchosDialogos.h"
 #include "IniciarSistema.h"
 #include "PreciosArticulos.h"
+#include "RegistroEntidad.h"
 #include "Registros.h"
 #include "ServerPort.h"
+#include "SistemaDB.h"
 #include "TAppMsg.h"
 #include "TiposComprobantes.h"
 #include "Usuarios.h"
@@ -79,6 +84,16 @@ void registrarInicio()
         return true;
     };
     GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
+
+    GanchosRegistroEntidad::listaTiposComprobantes
+        = [](std::array<quint8, 255>& lista) { return GetListaTiposComprobantes(lista); };
+    GanchosRegistroEntidad::tiposImprimibles = [] { return SCImprimibles; };
+    GanchosPrincipal::InicConfigPuesto = [] { InicConfigPuesto(); };
+    GanchosPrincipal::SetModoMantenimiento = [](bool activo) { SetModoMantenimiento(activo); };
+    GanchosPrincipal::HayArchivosSistemaNuevos = [] { return HayArchivosSistemaNuevos(); };
+    GanchosPrincipal::ActualizaArchivosSistema = [] { ActualizaArchivosSistema(); };
+    RegistroPantallas::Registrar(
+        QStringLiteral("BorraTemporalesSistema"), [](const QVariant&) { return BorraTemporalesSistema(); });
 }
 
 void registrarAjustes()
@@ -144,6 +159,8 @@ int main(int argc, char* argv[])
     RegistrarEntidadesSucursales();
     RegistrarConexion();
     RegistrarPrincipal();
+    RegistrarAccionesSupervisadas();
+    RegistrarDlgSupervisarAccion();
 
     // The subsystems' data modules exist before the central one and outlive the session.
     CreaDtModEmpresas();
