@@ -29,6 +29,7 @@
 #include "qmkMensajes.h"
 #include "qmkPsw.h"
 #include "qmkSonidos.h"
+#include "ui/EntidadesABM.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -88,6 +89,12 @@ void registrarInicio()
     GanchosRegistroEntidad::listaTiposComprobantes
         = [](std::array<quint8, 255>& lista) { return GetListaTiposComprobantes(lista); };
     GanchosRegistroEntidad::tiposImprimibles = [] { return SCImprimibles; };
+    GanchosEntidades::regCreaClaveEntidad = RegCreaClaveEntidad;
+    GanchosEntidades::regCreaClaveSucursal = RegCreaClaveSucursal;
+    RegistroPantallas::Registrar(QStringLiteral("AbrirEntidadesABM"), [](const QVariant&) {
+        qint64 id = GetIdEntidadActiva();
+        return AbrirEntidadesABM(id) == mrOk;
+    });
     GanchosPrincipal::InicConfigPuesto = [] { InicConfigPuesto(); };
     GanchosPrincipal::SetModoMantenimiento = [](bool activo) { SetModoMantenimiento(activo); };
     GanchosPrincipal::HayArchivosSistemaNuevos = [] { return HayArchivosSistemaNuevos(); };
@@ -157,6 +164,7 @@ int main(int argc, char* argv[])
     RegistrarUsuarios();
     RegistrarVersionDB();
     RegistrarEntidadesSucursales();
+    RegistrarEntidadesABM();
     RegistrarConexion();
     RegistrarPrincipal();
     RegistrarAccionesSupervisadas();

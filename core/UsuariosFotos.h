@@ -1,0 +1,20 @@
+#pragma once
+// Profile photos of the application users. A user row keeps the photo's server file name
+// (Usuarios.FotoPerfilFileNameServer); the bytes live in ArchivosServidor under that name.
+
+#include <QString>
+#include <functional>
+
+namespace GanchosUsuariosFotos {
+// Asks the user for the picture file to store; an empty name means cancelled. Empty: cancelled.
+extern std::function<QString()> elegirArchivoFotoPerfil;
+} // namespace GanchosUsuariosFotos
+
+// Writes the user's photo to a new file of the temporary folder and gives its path. False for
+// user 0, for a user without photo and when the stored bytes are missing.
+bool LeerFotoPerfilUsuario(int idUsuario, QString& archivo);
+// Lets the user choose the picture (GanchosUsuariosFotos::elegirArchivoFotoPerfil) and stores it.
+bool GuardarFotoPerfilUsuario(int idUsuario);
+// Stores the file's bytes under a new server file name and points the user's row at it, both in
+// one transaction.
+bool GuardarFotoPerfilUsuario(int idUsuario, const QString& archivo);
