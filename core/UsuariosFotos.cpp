@@ -1,5 +1,6 @@
 #include "UsuariosFotos.h"
 
+#include "ArchivosServidor.h"
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "ZtWinReg.h"
@@ -27,57 +28,31 @@ QSqlDatabase conexion()
     return DtMod->MyConnection();
 }
 
-bool existeArchivoServidor(const QString& nombre, bool& existe)
-{
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyQInt"));
-    if (!q.preparar(QStringLiteral("SELECT COUNT(*) FROM ArchivosServidor WHERE (FileNameServer = ?)")))
-        return false;
-    q.enlazar(0, nombre);
-    if (!q.ejecutarPreparada() || !q.siguiente())
-        return false;
-    existe = q.valor(0).toLongLong() > 0;
-    return true;
-}
-
-// "_DBsFiles/" + own company + "UsrPF_" + the user id in 10 digits + "@" + a random part + ".jpg".
-// A stored name is never overwritten, so a repeated random part is drawn again.
-QString nuevoNombreServidor(int idUsuario)
-{
-    for (int intento = 0; intento < 20; ++intento) {
-        const QString nombre = QStringLiteral("_DBsFiles/")
-            + NombreArchivoValido(GetIdEntidadActivaStr() + QStringLiteral("UsrPF_")
-                + RellenarIzquierda(QString::number(idUsuario), 10, u'0') + u'@'
-                + QString::number(QRandomGenerator::global()->bounded(99999)))
-            + QStringLiteral(".jpg");
-        bool existe = false;
-        if (!existeArchivoServidor(nombre, existe))
-            return QString();
-        if (!existe)
-            return nombre;
-    }
-    return QString();
-}
-
 } // namespace
+
+QString NombreFotoPerfilUsuario(int idUsuario)
+{
+    if (idUsuario <= 0 || !hayConexion())
+        return QString();
+    return DtMod->MyQString(
+        QStringLiteral("SELECT FotoPerfilFileNameServer AS Result FROM Usuarios WHERE (Id_Usuario = %1)")
+            .arg(idUsuario));
+}
+
+QByteArray LeerImagenPerfilUsuario(int idUsuario)
+{
+    QByteArray bytes;
+    LeerArchivoServidor(NombreFotoPerfilUsuario(idUsuario), bytes, kPropietario);
+    return bytes;
+}
 
 bool LeerFotoPerfilUsuario(int idUsuario, QString& archivo)
 {
     archivo.clear();
-    if (idUsuario == 0 || !hayConexion())
-        return false;
-    const QString nombre = DtMod->MyQString(
-        QStringLiteral("SELECT FotoPerfilFileNameServer AS Result FROM Usuarios WHERE (Id_Usuario = %1)")
-            .arg(idUsuario));
-    if (nombre.trimmed().isEmpty())
-        return false;
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyQGen"));
-    if (!q.preparar(QStringLiteral("SELECT FileBin FROM ArchivosServidor WHERE (FileNameServer = ?)")))
-        return false;
-    q.enlazar(0, nombre);
+    QByteArray bytes;
     // A name whose bytes are gone is no photo: an empty file would be shown as one.
-    if (!q.ejecutarPreparada() || !q.siguiente())
+    if (!LeerArchivoServidor(NombreFotoPerfilUsuario(idUsuario), bytes, kPropietario))
         return false;
-    const QByteArray bytes = q.valor(0).toByteArray();
     QString destino;
     for (int intento = 0; intento < 20 && destino.isEmpty(); ++intento) {
         const QString candidato = GetDirTemporal()
@@ -123,27 +98,43 @@ bool GuardarFotoPerfilUsuario(int idUsuario, const QString& archivo)
     }
     const QByteArray bytes = f.readAll();
     f.close();
-    const QString nombre = nuevoNombreServidor(idUsuario);
+    return GuardarImagenPerfilUsuario(idUsuario, bytes);
+}
+
+bool GuardarImagenPerfilUsuario(int idUsuario, const QByteArray& imagen)
+{
+    if (idUsuario <= 0 || imagen.isEmpty() || !hayConexion())
+        return false;
+    const QString nombre = NuevoNombreArchivoServidor(GetIdEntidadActivaStr() + QStringLiteral("UsrPF_")
+            + RellenarIzquierda(QString::number(idUsuario), 10, u'0'),
+        QStringLiteral(".jpg"));
     if (nombre.isEmpty())
         return false;
     TransaccionSQL transaccion(conexion(), kPropietario);
-    if (!transaccion.ok())
-        return false;
-    ConsultaSQL ins(conexion(), kPropietario, QStringLiteral("MySptTMP"));
-    if (!ins.preparar(QStringLiteral(
-            "INSERT INTO ArchivosServidor(FileNameServer, FileBin, FileSize) VALUES(?, ?, ?)")))
-        return false;
-    ins.enlazar(0, nombre);
-    ins.enlazar(1, bytes);
-    ins.enlazar(2, qint64(bytes.size()));
-    if (!ins.ejecutarPreparada())
+    if (!transaccion.ok() || !GuardarArchivoServidor(nombre, imagen, kPropietario))
         return false;
     ConsultaSQL upd(conexion(), kPropietario, QStringLiteral("MySptTMP"));
-    if (!upd.ejecutar(QStringLiteral("UPDATE Usuarios\n  SET FotoPerfilFileNameServer:= ") + SqlStr(nombre)
-            + QStringLiteral("\nWHERE(Id_Usuario = ") + QString::number(idUsuario) + QStringLiteral(");")))
+    if (!upd.preparar(
+            QStringLiteral("UPDATE Usuarios\n  SET FotoPerfilFileNameServer = ?\nWHERE (Id_Usuario = ?)")))
+        return false;
+    upd.enlazar(0, nombre);
+    upd.enlazar(1, idUsuario);
+    if (!upd.ejecutarPreparada())
         return false;
     // A user that does not exist gets no orphaned bytes.
     if (upd.filasAfectadas() < 1)
         return false;
     return transaccion.confirmar();
+}
+
+bool QuitarFotoPerfilUsuario(int idUsuario)
+{
+    if (idUsuario <= 0 || !hayConexion())
+        return false;
+    ConsultaSQL upd(conexion(), kPropietario, QStringLiteral("MySptTMP"));
+    if (!upd.preparar(
+            QStringLiteral("UPDATE Usuarios\n  SET FotoPerfilFileNameServer = NULL\nWHERE (Id_Usuario = ?)")))
+        return false;
+    upd.enlazar(0, idUsuario);
+    return upd.ejecutarPreparada();
 }

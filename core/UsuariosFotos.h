@@ -2,6 +2,7 @@
 // Profile photos of the application users. A user row keeps the photo's server file name
 // (Usuarios.FotoPerfilFileNameServer); the bytes live in ArchivosServidor under that name.
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -18,3 +19,10 @@ bool GuardarFotoPerfilUsuario(int idUsuario);
 // Stores the file's bytes under a new server file name and points the user's row at it, both in
 // one transaction.
 bool GuardarFotoPerfilUsuario(int idUsuario, const QString& archivo);
+// Stores the picture's bytes under a new server file name and points the user's row at it, both in
+// one transaction; false for a user that does not exist.
+bool GuardarImagenPerfilUsuario(int idUsuario, const QByteArray& imagen);
+// The stored picture's bytes; empty for a user without photo.
+QByteArray LeerImagenPerfilUsuario(int idUsuario);
+// The user's row stops pointing at a photo.
+bool QuitarFotoPerfilUsuario(int idUsuario);

@@ -1,6 +1,8 @@
 #include "Acciones.h"
 #include "AccionesUsuario.h"
 #include "ClasesEmpresas.h"
+#include "DatosCondicionesDeFacturacion.h"
+#include "DatosCondicionesGenerales.h"
 #include "DlgComun.h"
 #include "DlgSupervisarAccion.h"
 #include "DtMod.h"
@@ -20,8 +22,10 @@
 #include "ServerPort.h"
 #include "SistemaDB.h"
 #include "TAppMsg.h"
+#include "TasasIVA.h"
 #include "TiposComprobantes.h"
 #include "Usuarios.h"
+#include "UsuariosABM.h"
 #include "VersionDB.h"
 #include "ZtWinReg.h"
 #include "qmkGanchos.h"
@@ -91,6 +95,16 @@ void registrarInicio()
     GanchosRegistroEntidad::tiposImprimibles = [] { return SCImprimibles; };
     GanchosEntidades::regCreaClaveEntidad = RegCreaClaveEntidad;
     GanchosEntidades::regCreaClaveSucursal = RegCreaClaveSucursal;
+    RegistroPantallas::Registrar(QStringLiteral("AbrirUsuariosABM"), [](const QVariant&) {
+        int id = 0;
+        return AbrirUsuariosABM(false, id) == mrOk;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirDatosCondicionesGenerales"),
+        [](const QVariant&) { return AbrirDatosCondicionesGenerales() == mrOk; });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirDatosCondicionesDeFacturacion"),
+        [](const QVariant&) { return AbrirDatosCondicionesDeFacturacion() == mrOk; });
+    RegistroPantallas::Registrar(
+        QStringLiteral("AbrirTasasIVA"), [](const QVariant&) { return AbrirTasasIVA() == mrOk; });
     RegistroPantallas::Registrar(QStringLiteral("AbrirEntidadesABM"), [](const QVariant&) {
         qint64 id = GetIdEntidadActiva();
         return AbrirEntidadesABM(id) == mrOk;
