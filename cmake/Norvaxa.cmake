@@ -6,6 +6,7 @@
 # nv_add_tests(DIR LIBS ...)
 #   Every tests/tst_*.cpp of DIR becomes one QtTest program and one CTest test named after it.
 #   A test whose source includes "NvTestDb.h" is a database test: it needs the private server.
+#   Tests that link nv_core also link the firm fixture (testing/NvFirmaPrueba.h).
 
 set(NV_QT_CORE_PCH <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QDate>
     <QtCore/QDateTime> <QtCore/QList> <QtCore/QHash> <QtCore/QMap> <QtCore/QFile>
@@ -43,7 +44,12 @@ function(nv_add_tests dir)
   foreach(src ${tests})
     get_filename_component(tname ${src} NAME_WE)
     add_executable(${tname} ${src})
-    target_link_libraries(${tname} PRIVATE ${A_LIBS} nv_testing Qt6::Test)
+    # The firm fixture needs the data module: tests that link it anyway may use the fixture.
+    set(firma "")
+    if("nv_core" IN_LIST A_LIBS)
+      set(firma nv_testing_firma)
+    endif()
+    target_link_libraries(${tname} PRIVATE ${firma} ${A_LIBS} nv_testing Qt6::Test)
     target_compile_definitions(${tname} PRIVATE NV_TEST_DATA_DIR="${dir}/datos")
     add_test(NAME ${tname} COMMAND ${tname})
     set(env "QT_QPA_PLATFORM=offscreen")

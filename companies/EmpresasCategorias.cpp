@@ -3,10 +3,8 @@
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "FiltroSis.h"
+#include "TablasSimples.h"
 #include "qmkString.h"
-
-#include <QSqlRecord>
-#include <QSqlTableModel>
 
 namespace {
 const QString kPropietario = QStringLiteral("DtModEmpresas");
@@ -53,23 +51,11 @@ QString GetNombreCategoriaEmpresa(int IdCategoria)
 
 QSqlTableModel* CreaModeloCategorias(QObject* padre)
 {
-    auto* modelo = new QSqlTableModel(padre, DtMod ? DtMod->MyConnection() : QSqlDatabase());
-    modelo->setTable(QStringLiteral("Empresas_Categorias"));
-    modelo->setEditStrategy(QSqlTableModel::OnManualSubmit);
-    modelo->setFilter(GetFiltroSis(0x20, QString()));
-    modelo->setSort(modelo->fieldIndex(QStringLiteral("Id_Categoria")), Qt::AscendingOrder);
-    return modelo;
+    return CreaModeloTablaSimple(
+        padre, QStringLiteral("Empresas_Categorias"), QStringLiteral("Id_Categoria"), 0x20);
 }
 
 void PreparaCategoriaParaGrabar(QSqlTableModel* modelo, int fila)
 {
-    if (!modelo || fila < 0)
-        return;
-    const auto poner = [&](const QString& campo, const QVariant& valor) {
-        modelo->setData(modelo->index(fila, modelo->fieldIndex(campo)), valor);
-    };
-    poner(QStringLiteral("Id_Entidad"), GetIdEntidadActiva());
-    poner(QStringLiteral("Estado"), 20);
-    const QString categoria = modelo->record(fila).value(QStringLiteral("Categoria")).toString();
-    poner(QStringLiteral("Categoria"), PrimeraMayuscula(categoria));
+    PreparaFilaTablaSimple(modelo, fila, QStringLiteral("Categoria"));
 }

@@ -2,6 +2,7 @@
 
 #include "DtMod.h"
 #include "FiltroSis.h"
+#include "TablasSimples.h"
 #include "qmkString.h"
 
 #include <QSqlRecord>
@@ -36,24 +37,15 @@ bool ExisteCodigoZona(const QString& codigo)
 
 QSqlTableModel* CreaModeloZonas(QObject* padre)
 {
-    auto* modelo = new QSqlTableModel(padre, DtMod ? DtMod->MyConnection() : QSqlDatabase());
-    modelo->setTable(QStringLiteral("Zonas"));
-    modelo->setEditStrategy(QSqlTableModel::OnManualSubmit);
-    modelo->setFilter(GetFiltroSis(0x61, QString()));
-    modelo->setSort(modelo->fieldIndex(QStringLiteral("Id_Zona")), Qt::AscendingOrder);
-    return modelo;
+    return CreaModeloTablaSimple(padre, QStringLiteral("Zonas"), QStringLiteral("Id_Zona"), 0x61);
 }
 
 void PreparaZonaParaGrabar(QSqlTableModel* modelo, int fila)
 {
     if (!modelo || fila < 0)
         return;
-    const auto poner = [&](const QString& campo, const QVariant& valor) {
-        modelo->setData(modelo->index(fila, modelo->fieldIndex(campo)), valor);
-    };
-    poner(QStringLiteral("Id_Entidad"), GetIdEntidadActiva());
-    poner(QStringLiteral("Estado"), 20);
-    const QSqlRecord r = modelo->record(fila);
-    poner(QStringLiteral("Codigo"), r.value(QStringLiteral("Codigo")).toString().trimmed().toUpper());
-    poner(QStringLiteral("Descripcion"), PrimeraMayuscula(r.value(QStringLiteral("Descripcion")).toString()));
+    PreparaFilaTablaSimple(modelo, fila, QStringLiteral("Descripcion"));
+    const int codigo = modelo->fieldIndex(QStringLiteral("Codigo"));
+    modelo->setData(
+        modelo->index(fila, codigo), modelo->record(fila).value(codigo).toString().trimmed().toUpper());
 }

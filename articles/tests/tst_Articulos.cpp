@@ -2,19 +2,12 @@
 // companies, the active one (5) with a branch and an activity code; every test starts from an
 // empty article table. Any message a test did not expect (a failed statement is one) fails it.
 
-#include "CrearBaseDatos.h"
 #include "DtMod.h"
 #include "DtModArticulos.h"
-#include "FiltroSis.h"
+#include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
-#include "RegistroMensajes.h"
 #include "Registros.h"
-#include "qmkGanchos.h"
-#include "qmkLog.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 
@@ -40,22 +33,15 @@ private slots:
     void asignaYTabla();
 
 private:
-    void ejecutar(const QString& sql);
+    void ejecutar(const QString& sql) { m_firma.ejecutar(sql); }
     QVariant valor(const QString& sql) { return m_db.valor(sql); }
     int inserta(const QString& codigo, qint64 entidad = 5, quint8 estado = 20);
     static TRArticulo articuloCompleto();
 
     NvTestDb m_db { QStringLiteral("tst_articulos"), false };
-    QTemporaryDir m_dir;
-    RegistroMensajes m_msj;
+    NvFirmaPrueba m_firma { m_db };
+    RegistroMensajes& m_msj = m_firma.mensajes();
 };
-
-void TstArticulos::ejecutar(const QString& sql)
-{
-    QSqlQuery q(m_db.db());
-    if (!q.exec(sql))
-        QFAIL(qPrintable(sql + u'\n' + q.lastError().text()));
-}
 
 int TstArticulos::inserta(const QString& codigo, qint64 entidad, quint8 estado)
 {
@@ -164,41 +150,20 @@ TRArticulo TstArticulos::articuloCompleto()
 void TstArticulos::initTestCase()
 {
     NV_REQUIRE_DB(m_db);
-    QString error;
-    QVERIFY2(CrearBaseDeDatosFirma(m_db.db(), m_db.nombre(), &error), qPrintable(error));
-    ejecutar(QStringLiteral("USE ") + m_db.nombre());
-    fijarArchivoLog(m_dir.filePath(QStringLiteral("tst.Log")));
-
-    ejecutar("INSERT INTO Entidades (Id_Entidad, NroCUIT, CodCondIVA, RazonSocial) VALUES "
-             "(5, '30-11111111-5', 1, 'Ferretería Sur SA'), (6, '20-22222222-6', 6, 'Pérez Juan')");
-    ejecutar(
-        "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Estado) VALUES (1, 5, 'CENTRO', 20)");
+    QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
+    QVERIFY2(m_firma.insertarFirma(5, 6), qPrintable(m_firma.error()));
     ejecutar("INSERT INTO Entidades_Actividades (Id_Entidad, CodActividad, Estado) VALUES (5, 474010, 20)");
 
-    CreaDtMod();
-    RegistrarDtMod();
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = m_db.nombre();
-    QVERIFY(DtMod->Conectar(p));
-    ActivaDatasetsDtMod(true);
-    QVERIFY(SetEntidadActiva(5));
-    QVERIFY(SetSucursalActiva(1));
+    QVERIFY(m_firma.conectarDtMod());
+    QVERIFY(m_firma.activar(5, 1));
     InicTasasIVAEntidad(5);
-    // A session user bound to the active own company; no row of Usuarios to reload it from.
-    GanchosFiltroSis::recargaUsuarioSesion = [] {};
-    LimpiaRUsuario(UsuarioActivo);
+    // A session user bound to the active own company.
     UsuarioActivo.FiltraSisXEntActiva = true;
 }
 
 void TstArticulos::cleanupTestCase()
 {
-    GanchosFiltroSis::recargaUsuarioSesion = nullptr;
-    LimpiaRUsuario(UsuarioActivo);
-    LiberaDtMod();
-    Ganchos::conexion = nullptr;
-    fijarArchivoLog(QString());
+    m_firma.liberar();
 }
 
 void TstArticulos::init()
@@ -212,7 +177,7 @@ void TstArticulos::init()
 
 void TstArticulos::cleanup()
 {
-    QVERIFY2(m_msj.vacio(), qPrintable(m_msj.textos().join(u'\n')));
+    m_firma.verificarSinMensajes();
 }
 
 void TstArticulos::articuloNuevoTomaDefectos()

@@ -3,17 +3,11 @@
 // expect (a failed statement is one) fails it.
 
 #include "ConsultaSQL.h"
-#include "CrearBaseDatos.h"
 #include "DtMod.h"
 #include "LotesSeries.h"
+#include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
-#include "RegistroMensajes.h"
-#include "qmkGanchos.h"
-#include "qmkLog.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TstLotesSeries : public QObject {
@@ -37,22 +31,15 @@ private slots:
     void lotesDeUnComprobante();
 
 private:
-    void ejecutar(const QString& sql);
+    void ejecutar(const QString& sql) { m_firma.ejecutar(sql); }
     QVariant valor(const QString& sql) { return m_db.valor(sql); }
     static TRLote lote(const QString& texto, int articulo = 1, int proveedor = 300, quint8 estado = 20);
     static TRLoteSerie serie(const QString& nro, int idLote, const QString& lote, quint8 estado = 20);
 
     NvTestDb m_db { QStringLiteral("tst_lotes"), false };
-    QTemporaryDir m_dir;
-    RegistroMensajes m_msj;
+    NvFirmaPrueba m_firma { m_db };
+    RegistroMensajes& m_msj = m_firma.mensajes();
 };
-
-void TstLotesSeries::ejecutar(const QString& sql)
-{
-    QSqlQuery q(m_db.db());
-    if (!q.exec(sql))
-        QFAIL(qPrintable(sql + u'\n' + q.lastError().text()));
-}
 
 TRLote TstLotesSeries::lote(const QString& texto, int articulo, int proveedor, quint8 estado)
 {
@@ -85,25 +72,13 @@ TRLoteSerie TstLotesSeries::serie(const QString& nro, int idLote, const QString&
 void TstLotesSeries::initTestCase()
 {
     NV_REQUIRE_DB(m_db);
-    QString error;
-    QVERIFY2(CrearBaseDeDatosFirma(m_db.db(), m_db.nombre(), &error), qPrintable(error));
-    ejecutar(QStringLiteral("USE ") + m_db.nombre());
-    fijarArchivoLog(m_dir.filePath(QStringLiteral("tst.Log")));
-
-    CreaDtMod();
-    RegistrarDtMod();
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = m_db.nombre();
-    QVERIFY(DtMod->Conectar(p));
+    QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
+    QVERIFY(m_firma.conectarDtMod());
 }
 
 void TstLotesSeries::cleanupTestCase()
 {
-    LiberaDtMod();
-    Ganchos::conexion = nullptr;
-    fijarArchivoLog(QString());
+    m_firma.liberar();
 }
 
 void TstLotesSeries::init()
@@ -116,7 +91,7 @@ void TstLotesSeries::init()
 
 void TstLotesSeries::cleanup()
 {
-    QVERIFY2(m_msj.vacio(), qPrintable(m_msj.textos().join(u'\n')));
+    m_firma.verificarSinMensajes();
 }
 
 void TstLotesSeries::insertaYLeeLote()

@@ -2,21 +2,14 @@
 // routine: own companies 5 (active, with branch 1) and 6, a supplier 300. Each test starts from
 // empty article, line, special-price and batch tables; any message a test did not expect fails it.
 
-#include "CrearBaseDatos.h"
 #include "DtMod.h"
 #include "DtModArticulos.h"
-#include "FiltroSis.h"
+#include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "PreciosArticulos.h"
-#include "RegistroMensajes.h"
 #include "Registros.h"
-#include "qmkGanchos.h"
-#include "qmkLog.h"
 
 #include <QScopeGuard>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <array>
 
@@ -48,7 +41,7 @@ private slots:
     void ultimoLoteDeActualizacion();
 
 private:
-    void ejecutar(const QString& sql);
+    void ejecutar(const QString& sql) { m_firma.ejecutar(sql); }
     QVariant valor(const QString& sql) { return m_db.valor(sql); }
     QString columna(const QString& col, int id)
     {
@@ -59,16 +52,9 @@ private:
     int inserta(const QString& codigo);
 
     NvTestDb m_db { QStringLiteral("tst_precios"), false };
-    QTemporaryDir m_dir;
-    RegistroMensajes m_msj;
+    NvFirmaPrueba m_firma { m_db };
+    RegistroMensajes& m_msj = m_firma.mensajes();
 };
-
-void TstPreciosArticulos::ejecutar(const QString& sql)
-{
-    QSqlQuery q(m_db.db());
-    if (!q.exec(sql))
-        QFAIL(qPrintable(sql + u'\n' + q.lastError().text()));
-}
 
 // An article with distinct markups and prices, so a price that should stay is told apart.
 int TstPreciosArticulos::inserta(const QString& codigo)
@@ -98,32 +84,15 @@ int TstPreciosArticulos::inserta(const QString& codigo)
 void TstPreciosArticulos::initTestCase()
 {
     NV_REQUIRE_DB(m_db);
-    QString error;
-    QVERIFY2(CrearBaseDeDatosFirma(m_db.db(), m_db.nombre(), &error), qPrintable(error));
-    ejecutar(QStringLiteral("USE ") + m_db.nombre());
-    fijarArchivoLog(m_dir.filePath(QStringLiteral("tst.Log")));
-
-    ejecutar("INSERT INTO Entidades (Id_Entidad, NroCUIT, CodCondIVA, RazonSocial) VALUES "
-             "(5, '30-11111111-5', 1, 'Ferretería Sur SA'), (6, '20-22222222-6', 6, 'Pérez Juan')");
-    ejecutar(
-        "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Estado) VALUES (1, 5, 'CENTRO', 20)");
+    QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
+    QVERIFY2(m_firma.insertarFirma(5, 6), qPrintable(m_firma.error()));
     ejecutar(
         "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre, Clase, Estado) VALUES "
         "(300, 5, 'P300', 'Bulonera del Oeste', 'P', 20), (301, 5, 'P301', 'Distribuidora Ñandú', 'P', 20)");
 
-    CreaDtMod();
-    RegistrarDtMod();
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = m_db.nombre();
-    QVERIFY(DtMod->Conectar(p));
-    ActivaDatasetsDtMod(true);
-    QVERIFY(SetEntidadActiva(5));
-    QVERIFY(SetSucursalActiva(1));
+    QVERIFY(m_firma.conectarDtMod());
+    QVERIFY(m_firma.activar(5, 1));
     InicTasasIVAEntidad(5);
-    GanchosFiltroSis::recargaUsuarioSesion = [] {};
-    LimpiaRUsuario(UsuarioActivo);
     UsuarioActivo.FiltraSisXEntActiva = true;
     GanchosPreciosArticulos::facturasCompra = [] { return SetOfTipoComprobante { 27, 28, 51, 89 }; };
 }
@@ -131,11 +100,7 @@ void TstPreciosArticulos::initTestCase()
 void TstPreciosArticulos::cleanupTestCase()
 {
     GanchosPreciosArticulos::facturasCompra = nullptr;
-    GanchosFiltroSis::recargaUsuarioSesion = nullptr;
-    LimpiaRUsuario(UsuarioActivo);
-    LiberaDtMod();
-    Ganchos::conexion = nullptr;
-    fijarArchivoLog(QString());
+    m_firma.liberar();
 }
 
 void TstPreciosArticulos::init()
@@ -149,7 +114,7 @@ void TstPreciosArticulos::init()
 
 void TstPreciosArticulos::cleanup()
 {
-    QVERIFY2(m_msj.vacio(), qPrintable(m_msj.textos().join(u'\n')));
+    m_firma.verificarSinMensajes();
 }
 
 void TstPreciosArticulos::preciosDesdeCosto_data()

@@ -3,21 +3,15 @@
 // but deleted, 4 of company 6; article 1 keeps stock, article 2 (a service) does not. Every test
 // starts with no movements. Any message a test did not expect fails it.
 
-#include "CrearBaseDatos.h"
 #include "DtMod.h"
 #include "DtModArticulos.h"
-#include "FiltroSis.h"
+#include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
-#include "RegistroMensajes.h"
 #include "Registros.h"
 #include "StockArticulos.h"
-#include "qmkGanchos.h"
-#include "qmkLog.h"
 
 #include <QLocale>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 
@@ -57,7 +51,7 @@ private slots:
     void tiposDeMovimiento();
 
 private:
-    void ejecutar(const QString& sql);
+    void ejecutar(const QString& sql) { m_firma.ejecutar(sql); }
     QVariant valor(const QString& sql) { return m_db.valor(sql); }
     void mover(const Movimiento& m);
     // One active row per key, each row's balance carried from the previous one of its key, and
@@ -65,16 +59,9 @@ private:
     void verificarLibroDeStock(const char* caso);
 
     NvTestDb m_db { QStringLiteral("tst_stock"), false };
-    QTemporaryDir m_dir;
-    RegistroMensajes m_msj;
+    NvFirmaPrueba m_firma { m_db };
+    RegistroMensajes& m_msj = m_firma.mensajes();
 };
-
-void TstStockArticulos::ejecutar(const QString& sql)
-{
-    QSqlQuery q(m_db.db());
-    if (!q.exec(sql))
-        QFAIL(qPrintable(sql + u'\n' + q.lastError().text()));
-}
 
 void TstStockArticulos::mover(const Movimiento& m)
 {
@@ -125,15 +112,8 @@ void TstStockArticulos::verificarLibroDeStock(const char* caso)
 void TstStockArticulos::initTestCase()
 {
     NV_REQUIRE_DB(m_db);
-    QString error;
-    QVERIFY2(CrearBaseDeDatosFirma(m_db.db(), m_db.nombre(), &error), qPrintable(error));
-    ejecutar(QStringLiteral("USE ") + m_db.nombre());
-    fijarArchivoLog(m_dir.filePath(QStringLiteral("tst.Log")));
-
-    ejecutar("INSERT INTO Entidades (Id_Entidad, NroCUIT, CodCondIVA, RazonSocial) VALUES "
-             "(5, '30-11111111-5', 1, 'Ferretería Sur SA'), (6, '20-22222222-6', 6, 'Pérez Juan')");
-    ejecutar(
-        "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Estado) VALUES (1, 5, 'CENTRO', 20)");
+    QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
+    QVERIFY2(m_firma.insertarFirma(5, 6), qPrintable(m_firma.error()));
     ejecutar("INSERT INTO Depositos (Id_Deposito, Id_Entidad, Codigo, Nombre, Estado) VALUES "
              "(1, 5, 'CEN', 'Central', 20), (2, 5, 'NOR', 'Depósito Norte', 20), (3, 5, 'VIE', 'Viejo', 22), "
              "(4, 6, 'AJ', 'Ajeno', 20)");
@@ -141,28 +121,14 @@ void TstStockArticulos::initTestCase()
         "INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, ManejaStock, Estado) VALUES "
         "(1, 5, 'TOR-8', 'Tornillo', TRUE, 20), (2, 5, 'FLETE', 'Flete', FALSE, 20)");
 
-    CreaDtMod();
-    RegistrarDtMod();
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = m_db.nombre();
-    QVERIFY(DtMod->Conectar(p));
-    ActivaDatasetsDtMod(true);
-    QVERIFY(SetEntidadActiva(5));
-    QVERIFY(SetSucursalActiva(1));
-    GanchosFiltroSis::recargaUsuarioSesion = [] {};
-    LimpiaRUsuario(UsuarioActivo);
+    QVERIFY(m_firma.conectarDtMod());
+    QVERIFY(m_firma.activar(5, 1));
 }
 
 void TstStockArticulos::cleanupTestCase()
 {
-    GanchosFiltroSis::recargaUsuarioSesion = nullptr;
     GanchosStockArticulos::mostrarTexto = nullptr;
-    LimpiaRUsuario(UsuarioActivo);
-    LiberaDtMod();
-    Ganchos::conexion = nullptr;
-    fijarArchivoLog(QString());
+    m_firma.liberar();
 }
 
 void TstStockArticulos::init()
@@ -175,7 +141,7 @@ void TstStockArticulos::init()
 
 void TstStockArticulos::cleanup()
 {
-    QVERIFY2(m_msj.vacio(), qPrintable(m_msj.textos().join(u'\n')));
+    m_firma.verificarSinMensajes();
 }
 
 void TstStockArticulos::primerYSegundoMovimiento()

@@ -1,11 +1,10 @@
 // The companies data layer on a firm database made by the program's own creation routine: a firm
 // with two own companies and a branch, and a few companies of several classes and states.
 
-#include "CrearBaseDatos.h"
 #include "DtMod.h"
 #include "Empresas.h"
+#include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
-#include "RegistroMensajes.h"
 #include "Registros.h"
 
 #include <QFile>
@@ -85,6 +84,7 @@ private:
     void ligarAEntidad(bool ligado) { UsuarioActivo.FiltraSisXEntActiva = ligado; }
 
     NvTestDb m_db { QStringLiteral("tst_empresas"), false };
+    NvFirmaPrueba m_firma { m_db };
     QHash<QString, int> m_ids;
     RegistroMensajes* m_registro = nullptr;
     bool m_esperaMensajes = false;
@@ -92,9 +92,7 @@ private:
 
 void TstEmpresas::ejecutar(const QString& sql)
 {
-    QSqlQuery q(DtMod->MyConnection());
-    if (!q.exec(sql))
-        QFAIL(qPrintable(sql + QStringLiteral("\n") + q.lastError().text()));
+    NvFirmaPrueba::ejecutar(DtMod->MyConnection(), sql);
 }
 
 QVariant TstEmpresas::valor(const QString& sql)
@@ -111,16 +109,9 @@ QVariant TstEmpresas::valor(const QString& sql)
 void TstEmpresas::initTestCase()
 {
     NV_REQUIRE_DB(m_db);
-    QString error;
-    QVERIFY2(CrearBaseDeDatosFirma(m_db.db(), m_db.nombre(), &error), qPrintable(error));
+    QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
 
-    CreaDtMod();
-    RegistrarDtMod();
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = m_db.nombre();
-    QVERIFY(DtMod->Conectar(p));
+    QVERIFY(m_firma.conectarDtMod());
     CreaDtModEmpresas();
 
     ejecutar(QStringLiteral("INSERT INTO Entidades(Id_Entidad, NroCUIT, RazonSocial) VALUES"
@@ -147,15 +138,13 @@ void TstEmpresas::initTestCase()
         QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
         m_ids.insert(QString::fromUtf8(f.codigo), q.lastInsertId().toInt());
     }
-    m_registro = new RegistroMensajes;
+    m_registro = &m_firma.mensajes();
 }
 
 void TstEmpresas::cleanupTestCase()
 {
-    delete m_registro;
     LiberaDtModEmpresas();
-    LiberaDtMod();
-    UsuarioActivo = TRUsuario {};
+    m_firma.liberar();
 }
 
 void TstEmpresas::init()
@@ -169,7 +158,7 @@ void TstEmpresas::cleanup()
 {
     // A failing statement shows up as an error box: none may appear unless the test looks for it.
     if (!m_esperaMensajes)
-        QVERIFY2(m_registro->vacio(), qPrintable(m_registro->textos().join(QStringLiteral(" | "))));
+        m_firma.verificarSinMensajes();
     RestableceTablaEmpresas();
 }
 

@@ -3,15 +3,16 @@
 
 #include "ClaseEmpresa.h"
 #include "ClasesEmpresas.h"
-#include "CrearBaseDatos.h"
 #include "DtMod.h"
 #include "Empresas.h"
 #include "EmpresasBusqueda.h"
 #include "EmpresasCategorias.h"
 #include "EmpresasCodigo.h"
 #include "EmpresasMuestra.h"
+#include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "RegistroMensajes.h"
+#include "TablasSimples.h"
 #include "Zonas.h"
 
 #include <QApplication>
@@ -128,13 +129,12 @@ private:
     int idDe(const QString& codigo);
 
     NvTestDb m_db { QStringLiteral("tst_pickers"), false };
+    NvFirmaPrueba m_firma { m_db };
 };
 
 void TstPickers::ejecutar(const QString& sql)
 {
-    QSqlQuery q(DtMod->MyConnection());
-    if (!q.exec(sql))
-        QFAIL(qPrintable(sql + QStringLiteral("\n") + q.lastError().text()));
+    NvFirmaPrueba::ejecutar(DtMod->MyConnection(), sql);
 }
 
 QVariant TstPickers::valor(const QString& sql)
@@ -155,15 +155,8 @@ int TstPickers::idDe(const QString& codigo)
 void TstPickers::initTestCase()
 {
     NV_REQUIRE_DB(m_db);
-    QString error;
-    QVERIFY2(CrearBaseDeDatosFirma(m_db.db(), m_db.nombre(), &error), qPrintable(error));
-    CreaDtMod();
-    RegistrarDtMod();
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = m_db.nombre();
-    QVERIFY(DtMod->Conectar(p));
+    QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
+    QVERIFY(m_firma.conectarDtMod());
     CreaDtModEmpresas();
 
     ejecutar(QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial) VALUES "
@@ -200,7 +193,7 @@ void TstPickers::initTestCase()
 void TstPickers::cleanupTestCase()
 {
     LiberaDtModEmpresas();
-    LiberaDtMod();
+    m_firma.liberar();
 }
 
 // ---- Classes ----------------------------------------------------------------------------------
@@ -359,6 +352,10 @@ void TstPickers::zonas()
     modelo->setData(modelo->index(fila, modelo->fieldIndex("Descripcion")), "zona norte");
     PreparaZonaParaGrabar(modelo.get(), fila);
     QVERIFY2(modelo->submitAll(), qPrintable(modelo->lastError().text()));
+    // The screen finds the saved row again by the key the server gave it.
+    const qint64 nuevo = IdUltimaAltaTablaSimple(modelo.get());
+    QVERIFY(nuevo > 2);
+    QCOMPARE(valor("SELECT Id_Zona FROM Zonas WHERE Codigo = 'NOR'").toLongLong(), nuevo);
     QCOMPARE(valor("SELECT CONCAT(Codigo, '|', Descripcion, '|', Id_Entidad, '|', Estado) FROM Zonas WHERE "
                    "Codigo = 'NOR'")
                  .toString(),

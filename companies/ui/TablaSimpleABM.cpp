@@ -1,5 +1,6 @@
 #include "TablaSimpleABM.h"
 
+#include "TablasSimples.h"
 #include "qmkAppMessage.h"
 #include "qmkDBGrid.h"
 #include "qmkMensajes.h"
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QTableView>
@@ -216,13 +216,7 @@ bool TFrmTablaSimpleABM::grabarFila(bool verificar)
         CapturaException(m_modelo->lastError());
         return false;
     }
-    qint64 nuevoId = id;
-    if (m_nueva) {
-        // The key the server gave the row this connection just inserted.
-        QSqlQuery q(m_modelo->database());
-        if (q.exec(QStringLiteral("SELECT LAST_INSERT_ID()")) && q.next())
-            nuevoId = q.value(0).toLongLong();
-    }
+    const qint64 nuevoId = m_nueva ? IdUltimaAltaTablaSimple(m_modelo) : id;
     m_nueva = false;
     m_modelo->select();
     habilitarEdicion(false);

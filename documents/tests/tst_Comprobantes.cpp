@@ -2,23 +2,21 @@
 // single-column changes with their user-log rows, and writes that fail halfway.
 
 #include "ConsultaSQL.h"
-#include "CrearBaseDatos.h"
 #include "DtModComprobantes.h"
+#include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
-#include "RegistroMensajes.h"
 #include "TiposComprobantes.h"
 #include "ZtWinReg.h"
 #include "qmkGanchos.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TstComprobantes : public QObject {
     Q_OBJECT
 
     NvTestDb m_db { QStringLiteral("tst_comprobantes"), false };
-    RegistroMensajes m_mensajes;
-    QTemporaryDir m_carpeta;
+    NvFirmaPrueba m_firma { m_db };
+    RegistroMensajes& m_mensajes = m_firma.mensajes();
     int m_idEmpresa = 0;
 
     qint64 cuenta(const QString& sql) { return m_db.valor(sql).toLongLong(); }
@@ -127,11 +125,9 @@ private slots:
     void initTestCase()
     {
         NV_REQUIRE_DB(m_db);
-        QString error;
-        QVERIFY2(CrearBaseDeDatosFirma(m_db.db(), m_db.nombre(), &error), qPrintable(error));
-        QVERIFY(m_db.exec(QStringLiteral("USE `%1`").arg(m_db.nombre())));
+        QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
         Ganchos::conexion = [this] { return m_db.db(); };
-        FijarArchivoIni(m_carpeta.filePath(QStringLiteral("Norvaxa.ini")), QStringLiteral("Norvaxa"));
+        FijarArchivoIni(m_firma.archivo(QStringLiteral("Norvaxa.ini")), QStringLiteral("Norvaxa"));
         UsuarioActivo.IdUsuario = 7;
         LlenaTiposComprobantes(ConjuntosTiposComprobantes, 1, {});
         QVERIFY(
@@ -140,7 +136,7 @@ private slots:
         QVERIFY(m_idEmpresa > 0);
     }
 
-    void cleanupTestCase() { Ganchos::conexion = nullptr; }
+    void cleanupTestCase() { m_firma.liberar(); }
 
     void init() { m_mensajes.limpiar(); }
 

@@ -3,37 +3,26 @@
 // company 1, branch 1, article 1 (keeps stock) and article 2 (composite), warehouses 1 and 2.
 // Any message a test did not expect fails it.
 
-#include "CrearBaseDatos.h"
 #include "DtMod.h"
 #include "DtModComprobantes.h"
 #include "DtModComprobantesDetalle.h"
-#include "FiltroSis.h"
+#include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
-#include "RegistroMensajes.h"
 #include "StockArticulos.h"
 #include "TiposComprobantes.h"
 #include "ZtWinReg.h"
-#include "qmkGanchos.h"
-#include "qmkLog.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TstComprobantesDetalle : public QObject {
     Q_OBJECT
 
     NvTestDb m_db { QStringLiteral("tst_compdetalle"), false };
-    RegistroMensajes m_mensajes;
-    QTemporaryDir m_carpeta;
+    NvFirmaPrueba m_firma { m_db };
+    RegistroMensajes& m_mensajes = m_firma.mensajes();
 
-    void ejecutar(const QString& sql)
-    {
-        QSqlQuery q(m_db.db());
-        if (!q.exec(sql))
-            QFAIL(qPrintable(sql + u'\n' + q.lastError().text()));
-    }
+    void ejecutar(const QString& sql) { m_firma.ejecutar(sql); }
     double stock(int deposito)
     {
         return m_db
@@ -83,42 +72,20 @@ private slots:
     void initTestCase()
     {
         NV_REQUIRE_DB(m_db);
-        QString error;
-        QVERIFY2(CrearBaseDeDatosFirma(m_db.db(), m_db.nombre(), &error), qPrintable(error));
-        ejecutar(QStringLiteral("USE ") + m_db.nombre());
-        fijarArchivoLog(m_carpeta.filePath(QStringLiteral("tst.Log")));
-        FijarArchivoIni(m_carpeta.filePath(QStringLiteral("Norvaxa.ini")), QStringLiteral("Norvaxa"));
-        ejecutar("INSERT INTO Entidades (Id_Entidad, NroCUIT, CodCondIVA, RazonSocial) VALUES "
-                 "(1, '30-11111111-5', 1, 'Ferretería Sur SA')");
-        ejecutar("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Estado) VALUES (1, 1, "
-                 "'CENTRO', 20)");
+        QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
+        FijarArchivoIni(m_firma.archivo(QStringLiteral("Norvaxa.ini")), QStringLiteral("Norvaxa"));
+        QVERIFY2(m_firma.insertarFirma(1), qPrintable(m_firma.error()));
         ejecutar("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, TipoArticulo, Estado) "
                  "VALUES "
                  "(1, 1, 'ART-1', 'Tornillo', 1, 20), (2, 1, 'ART-2', 'Kit', 8, 20)");
 
-        CreaDtMod();
-        RegistrarDtMod();
-        TParametrosConexion p;
-        p.socket = NvTestDb::socketPath();
-        p.usuario = QStringLiteral("root");
-        p.base = m_db.nombre();
-        QVERIFY(DtMod->Conectar(p));
-        ActivaDatasetsDtMod(true);
-        QVERIFY(SetEntidadActiva(1));
-        QVERIFY(SetSucursalActiva(1));
-        GanchosFiltroSis::recargaUsuarioSesion = [] {};
+        QVERIFY(m_firma.conectarDtMod());
+        QVERIFY(m_firma.activar(1, 1));
         UsuarioActivo.IdUsuario = 7;
         LlenaTiposComprobantes(ConjuntosTiposComprobantes, 1, {});
     }
 
-    void cleanupTestCase()
-    {
-        GanchosFiltroSis::recargaUsuarioSesion = nullptr;
-        LiberaDtMod();
-        Ganchos::conexion = nullptr;
-        LimpiaRUsuario(UsuarioActivo);
-        fijarArchivoLog(QString());
-    }
+    void cleanupTestCase() { m_firma.liberar(); }
 
     void init()
     {
@@ -128,7 +95,7 @@ private slots:
         m_mensajes.limpiar();
     }
 
-    void cleanup() { QVERIFY2(m_mensajes.vacio(), qPrintable(m_mensajes.textos().join(u'\n'))); }
+    void cleanup() { m_firma.verificarSinMensajes(); }
 
     void lineasIdaYVuelta()
     {

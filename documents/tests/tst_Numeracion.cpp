@@ -4,22 +4,17 @@
 // notes; customer "CLI001". A second connection plays another workstation.
 
 #include "ConsultaSQL.h"
-#include "CrearBaseDatos.h"
 #include "DtMod.h"
 #include "DtModComprobantes.h"
 #include "DtModComprobantesConsultas.h"
 #include "DtModComprobantesNumeracion.h"
-#include "FiltroSis.h"
+#include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
-#include "RegistroMensajes.h"
 #include "TiposComprobantes.h"
 #include "ZtWinReg.h"
 #include "qmkGanchos.h"
-#include "qmkLog.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 
@@ -71,18 +66,13 @@ class TstNumeracion : public QObject {
     Q_OBJECT
 
     NvTestDb m_db { QStringLiteral("tst_numeracion"), false };
-    RegistroMensajes m_mensajes;
-    QTemporaryDir m_carpeta;
+    NvFirmaPrueba m_firma { m_db };
+    RegistroMensajes& m_mensajes = m_firma.mensajes();
     QSqlDatabase m_otro;
     QSqlDatabase m_actual;
     TREmpresa m_cliente;
 
-    void ejecutar(const QString& sql)
-    {
-        QSqlQuery q(m_db.db());
-        if (!q.exec(sql))
-            QFAIL(qPrintable(sql + u'\n' + q.lastError().text()));
-    }
+    void ejecutar(const QString& sql) { m_firma.ejecutar(sql); }
     qint64 proximo(int pto, int tipo)
     {
         return m_db
@@ -121,15 +111,10 @@ private slots:
     void initTestCase()
     {
         NV_REQUIRE_DB(m_db);
-        QString error;
-        QVERIFY2(CrearBaseDeDatosFirma(m_db.db(), m_db.nombre(), &error), qPrintable(error));
-        ejecutar(QStringLiteral("USE ") + m_db.nombre());
-        fijarArchivoLog(m_carpeta.filePath(QStringLiteral("tst.Log")));
-        FijarArchivoIni(m_carpeta.filePath(QStringLiteral("Norvaxa.ini")), QStringLiteral("Norvaxa"));
-        ejecutar("INSERT INTO Entidades (Id_Entidad, NroCUIT, CodCondIVA, RazonSocial) VALUES "
-                 "(1, '30-11111111-5', 1, 'Ferretería Sur SA')");
-        ejecutar("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Moneda, Estado) "
-                 "VALUES (1, 1, 'CENTRO', 'P', 20)");
+        QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
+        FijarArchivoIni(m_firma.archivo(QStringLiteral("Norvaxa.ini")), QStringLiteral("Norvaxa"));
+        QVERIFY2(m_firma.insertarFirma(1), qPrintable(m_firma.error()));
+        ejecutar("UPDATE Sucursales SET Moneda = 'P' WHERE Id_Sucursal = 1");
         ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, MismoNroFactNDebNCre) VALUES "
                  "(1, 1, '0001', FALSE), (2, 1, '0002', TRUE)");
         ejecutar("INSERT INTO Empresas (Codigo, Nombre, Direccion, CUIT) "
@@ -138,17 +123,8 @@ private slots:
         m_cliente.Codigo = QStringLiteral("CLI001");
         m_cliente.Nombre = QStringLiteral("Cliente Uno");
 
-        CreaDtMod();
-        RegistrarDtMod();
-        TParametrosConexion p;
-        p.socket = NvTestDb::socketPath();
-        p.usuario = QStringLiteral("root");
-        p.base = m_db.nombre();
-        QVERIFY(DtMod->Conectar(p));
-        ActivaDatasetsDtMod(true);
-        QVERIFY(SetEntidadActiva(1));
-        QVERIFY(SetSucursalActiva(1));
-        GanchosFiltroSis::recargaUsuarioSesion = [] {};
+        QVERIFY(m_firma.conectarDtMod());
+        QVERIFY(m_firma.activar(1, 1));
         UsuarioActivo.IdUsuario = 7;
         LlenaTiposComprobantes(ConjuntosTiposComprobantes, 1, {});
 
@@ -162,14 +138,10 @@ private slots:
 
     void cleanupTestCase()
     {
-        GanchosFiltroSis::recargaUsuarioSesion = nullptr;
-        Ganchos::conexion = nullptr;
         m_actual = QSqlDatabase();
         m_otro = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("puestoB"));
-        LiberaDtMod();
-        LimpiaRUsuario(UsuarioActivo);
-        fijarArchivoLog(QString());
+        m_firma.liberar();
     }
 
     void init()

@@ -1,3 +1,4 @@
+#include "NvPruebaDialogos.h"
 #include "RegistroMensajes.h"
 #include "qmkAppMessage.h"
 #include "ui/DlgPeriodo.h"
@@ -13,49 +14,6 @@
 #include <QRadioButton>
 #include <QtTest>
 #include <functional>
-
-namespace {
-
-// Runs accion on the modal dialog as soon as its own event loop shows it and it has the focus.
-void alAbrirse(std::function<void(QDialog*)> accion)
-{
-    auto* reloj = new QTimer;
-    reloj->setInterval(5);
-    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, accion] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible())
-            return;
-        if (!d->isActiveWindow()) {
-            d->activateWindow();
-            return;
-        }
-        reloj->stop();
-        reloj->deleteLater();
-        QPointer<QDialog> abierto = d;
-        accion(d);
-        // A check that failed inside accion returned early; the dialog must not wait forever.
-        if (abierto && abierto->isVisible())
-            abierto->reject();
-    });
-    reloj->start();
-}
-
-// The key as the user presses it: to the focused control, from where it bubbles up.
-void pulsar(QDialog* d, Qt::Key k)
-{
-    QWidget* foco = QApplication::focusWidget();
-    QTest::keyClick(foco && foco->window() == d ? foco : d, k);
-}
-
-template <class T> T* hijo(QDialog* d, const char* nombre)
-{
-    T* w = d->findChild<T*>(QLatin1String(nombre));
-    if (!w)
-        qWarning("no control %s", nombre);
-    return w;
-}
-
-} // namespace
 
 class TstFechaDesdeHasta : public QObject {
     Q_OBJECT

@@ -1,0 +1,99 @@
+#include "NvFirmaPrueba.h"
+
+#include "CrearBaseDatos.h"
+#include "DtMod.h"
+#include "FiltroSis.h"
+#include "Registros.h"
+#include "qmkGanchos.h"
+#include "qmkLog.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+NvFirmaPrueba::NvFirmaPrueba(NvTestDb& db)
+    : m_db(db)
+{
+}
+
+RegistroMensajes& NvFirmaPrueba::mensajes()
+{
+    if (!m_mensajes)
+        m_mensajes.emplace();
+    return *m_mensajes;
+}
+
+bool NvFirmaPrueba::correr(const QString& sql)
+{
+    QSqlQuery q(m_db.db());
+    if (q.exec(sql))
+        return true;
+    m_error = sql + u'\n' + q.lastError().text();
+    return false;
+}
+
+bool NvFirmaPrueba::crear()
+{
+    m_error.clear();
+    if (!CrearBaseDeDatosFirma(m_db.db(), m_db.nombre(), &m_error))
+        return false;
+    if (!correr(QStringLiteral("USE `%1`").arg(m_db.nombre())))
+        return false;
+    fijarArchivoLog(archivo(QStringLiteral("tst.Log")));
+    return true;
+}
+
+bool NvFirmaPrueba::insertarFirma(qint64 entidad, qint64 otraEntidad)
+{
+    QString entidades = QStringLiteral("(%1, '30-11111111-5', 1, 'Ferretería Sur SA')").arg(entidad);
+    if (otraEntidad != 0)
+        entidades += QStringLiteral(", (%1, '20-22222222-6', 6, 'Pérez Juan')").arg(otraEntidad);
+    return correr(
+               QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, CodCondIVA, RazonSocial) VALUES ")
+               + entidades)
+        && correr(QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Estado) "
+                                 "VALUES (1, %1, 'CENTRO', 20)")
+                      .arg(entidad));
+}
+
+bool NvFirmaPrueba::conectarDtMod()
+{
+    CreaDtMod();
+    RegistrarDtMod();
+    TParametrosConexion p;
+    p.socket = NvTestDb::socketPath();
+    p.usuario = QStringLiteral("root");
+    p.base = m_db.nombre();
+    return DtMod->Conectar(p);
+}
+
+bool NvFirmaPrueba::activar(qint64 entidad, int sucursal)
+{
+    ActivaDatasetsDtMod(true);
+    if (!SetEntidadActiva(entidad) || !SetSucursalActiva(sucursal))
+        return false;
+    GanchosFiltroSis::recargaUsuarioSesion = [] {};
+    LimpiaRUsuario(UsuarioActivo);
+    return true;
+}
+
+void NvFirmaPrueba::liberar()
+{
+    GanchosFiltroSis::recargaUsuarioSesion = nullptr;
+    LimpiaRUsuario(UsuarioActivo);
+    LiberaDtMod();
+    Ganchos::conexion = nullptr;
+    fijarArchivoLog(QString());
+}
+
+void NvFirmaPrueba::ejecutar(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        QFAIL(qPrintable(sql + u'\n' + q.lastError().text()));
+}
+
+void NvFirmaPrueba::verificarSinMensajes()
+{
+    QVERIFY2(mensajes().vacio(), qPrintable(mensajes().textos().join(u'\n')));
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Driving modal dialogs from widget tests: the dialog's own event loop blocks the test, so what the
+// user would do is queued to run once the dialog is up.
+//
+//   alAbrirse([](QDialog* d) { pulsar(d, Qt::Key_Escape); });
+//   QCOMPARE(AbrirAlgo(), mrCancel);
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+// Runs accion on the modal dialog as soon as its own event loop shows it and it has the focus.
+inline void alAbrirse(std::function<void(QDialog*)> accion)
+{
+    auto* reloj = new QTimer;
+    reloj->setInterval(5);
+    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, accion] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        if (!d->isActiveWindow()) {
+            d->activateWindow();
+            return;
+        }
+        reloj->stop();
+        reloj->deleteLater();
+        QPointer<QDialog> abierto = d;
+        accion(d);
+        // A check that failed inside accion returned early; the dialog must not wait forever.
+        if (abierto && abierto->isVisible())
+            abierto->reject();
+    });
+    reloj->start();
+}
+
+// The key as the user presses it: to the focused control, from where it bubbles up.
+inline void pulsar(QDialog* d, Qt::Key k)
+{
+    QWidget* foco = QApplication::focusWidget();
+    QTest::keyClick(foco && foco->window() == d ? foco : d, k);
+}
+
+// The dialog's control of that object name; a missing one is reported, and answers nullptr.
+template <class T> T* hijo(QDialog* d, const char* nombre)
+{
+    T* w = d->findChild<T*>(QLatin1String(nombre));
+    if (!w)
+        qWarning("no control %s", nombre);
+    return w;
+}
