@@ -203,6 +203,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
 
 TFrmPrincipal::~TFrmPrincipal()
 {
+    m_uso.Guardar();
     if (FrmPrincipal == this)
         FrmPrincipal = nullptr;
 }
@@ -246,7 +247,18 @@ void TFrmPrincipal::crearMenus()
         const QString lugar = QString::fromUtf8(fila.lugar);
         if (lugar.isEmpty() || lugar.startsWith(u'#'))
             continue;
-        submenu(lugar)->addAction(crearLugar(fila));
+        QAction* entrada = crearLugar(fila);
+        submenu(lugar)->addAction(entrada);
+        if (const char* nombre = fila.accion ? fila.accion : fila.componente;
+            nombre && !entrada->isSeparator())
+            m_nombreDeUso.insert(entrada, QString::fromLatin1(nombre));
+    }
+    for (QMenu* m : std::as_const(m_ordenSubmenus)) {
+        m_ordenTabla.insert(m, m->actions());
+        connect(m, &QMenu::aboutToShow, this, [this, m] {
+            if (m_uso.Cargado())
+                ordenarPorUso(m);
+        });
     }
 }
 
@@ -275,6 +287,11 @@ QAction* TFrmPrincipal::crearLugar(const TDefEntrada& fila)
         lugar->setText(QString::fromUtf8(fila.caption));
     }
     lugar->setProperty(kCaptionOriginal, lugar->text());
+    // Counted before it runs: the entry may change the company or the user whose uses these are.
+    connect(lugar, &QAction::triggered, this, [this, lugar] {
+        if (m_uso.Cargado())
+            m_uso.Usar(m_nombreDeUso.value(lugar));
+    });
     connect(lugar, &QAction::triggered, this,
         [this, f = &fila] { EjecutaProtegido([this, f] { ejecutarFila(*f); }); });
     sincronizarLugar(lugar, &fila);
@@ -589,6 +606,7 @@ void TFrmPrincipal::Inicializar()
     AplicarSkin();
     RenombrarClasesEmpresas();
     RenombrarRemitos();
+    cargarUsoMenu();
     // The module areas are settled before empty submenus are hidden, so that a menu whose only
     // content is a hidden area does not stay behind as an empty title.
     aplicarModulos(esTecnico);
@@ -610,6 +628,37 @@ void TFrmPrincipal::aplicarModulos(bool esTecnico)
         const bool mostrar = EsAccionHabilitada(Accion(QString::fromLatin1(fila.modulo)))
             || (esTecnico && (fila.marcas & MEModuloTecnico));
         area->menuAction()->setVisible(mostrar);
+    }
+}
+
+void TFrmPrincipal::cargarUsoMenu()
+{
+    // What was counted goes to the company and user it was counted for before those of this set-up
+    // are read; with the switch now off the menus go back to the table's order.
+    const bool estabaCargado = m_uso.Cargado();
+    m_uso.Guardar();
+    m_uso.Descargar();
+    if (EsCustomizeMenu() && ZtWinReg)
+        m_uso.Cargar(*ZtWinReg, GetIdEntidadActiva(), UsuarioActivo.Usuario);
+    if (m_uso.Cargado() || estabaCargado)
+        for (QMenu* m : std::as_const(m_ordenSubmenus))
+            ordenarPorUso(m);
+}
+
+void TFrmPrincipal::ordenarPorUso(QMenu* menu)
+{
+    const QList<QAction*> tabla = m_ordenTabla.value(menu);
+    QList<TItemMenu> items;
+    for (QAction* a : tabla)
+        items.append({ m_nombreDeUso.value(a), a->isSeparator() });
+    QList<QAction*> orden;
+    for (qsizetype i : m_uso.OrdenMenu(items))
+        orden << tabla.at(i);
+    if (orden == menu->actions())
+        return;
+    for (QAction* a : std::as_const(orden)) {
+        menu->removeAction(a);
+        menu->addAction(a);
     }
 }
 

@@ -5,6 +5,7 @@
 // itself up again after every change of connection, user, own company or branch.
 
 #include "Conexion.h"
+#include "UsoMenu.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -71,6 +72,8 @@ public:
     QList<QAction*> Lugares(const QString& accion) const;
     // A row without action, by its component name.
     QAction* Componente(const QString& nombre) const;
+    // How often each menu entry was run, while the INI switch CUSTOMIZEMENU is on.
+    const TUsoMenu& UsoMenu() const { return m_uso; }
     QToolBox* BarraNavegacion() const { return m_navBar; }
 
     // Runs an action as its menu entry does: supervision check, grids, the screen, what follows.
@@ -108,6 +111,8 @@ private:
     void registrarPropias();
     void teclaDeAccion(const QString& nombre);
     void aplicarModulos(bool tecnico);
+    void cargarUsoMenu();
+    void ordenarPorUso(QMenu* menu);
     void rearmarTipos();
     void volverAConexion(const TParametrosConexion& conexion, qint64 idEntidad, int idSucursal);
     void salirSinPregunta();
@@ -124,6 +129,10 @@ private:
     QHash<QString, QAction*> m_componentes;
     QHash<QString, std::function<bool(const QVariant&)>> m_propias;
     QHash<QAction*, const TDefEntrada*> m_filaDeLugar;
+    // Menu entries by the name their uses are counted under, and each menu's entries as built.
+    QHash<QAction*, QString> m_nombreDeUso;
+    QHash<QMenu*, QList<QAction*>> m_ordenTabla;
+    TUsoMenu m_uso;
     QToolBox* m_navBar = nullptr;
     QList<QToolButton*> m_botonesNav;
     QToolButton* m_btnDashBoard = nullptr;
