@@ -1,5 +1,6 @@
 #include "Empresas.h"
 
+#include "ArchivosServidor.h"
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "FiltroSis.h"
@@ -856,41 +857,6 @@ bool GetCantMensajesEmpresa(int idEmpresa)
 
 // ---- Profile photo ----------------------------------------------------------------------------
 
-namespace {
-
-bool existeArchivoServidor(const QString& nombre, bool& existe)
-{
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyQInt"));
-    if (!q.preparar(QStringLiteral("SELECT COUNT(*) FROM ArchivosServidor WHERE (FileNameServer = ?)")))
-        return false;
-    q.enlazar(0, nombre);
-    if (!q.ejecutarPreparada() || !q.siguiente())
-        return false;
-    existe = q.valor(0).toLongLong() > 0;
-    return true;
-}
-
-// "_DBsFiles/" + own company + "EmpPF_" + the company id in 10 digits + "@" + a random part +
-// ".jpg". A stored name is never reused, so a repeated random part is drawn again.
-QString nuevoNombreFotoPerfil(int idEmpresa)
-{
-    for (int intento = 0; intento < 20; ++intento) {
-        const QString nombre = QStringLiteral("_DBsFiles/")
-            + NombreArchivoValido(QString::number(GetIdEntidadActiva()) + QStringLiteral("EmpPF_")
-                + RellenarIzquierda(QString::number(idEmpresa), 10, u'0') + u'@'
-                + QString::number(QRandomGenerator::global()->bounded(99999)))
-            + QStringLiteral(".jpg");
-        bool existe = false;
-        if (!existeArchivoServidor(nombre, existe))
-            return QString();
-        if (!existe)
-            return nombre;
-    }
-    return QString();
-}
-
-} // namespace
-
 bool LeerFotoPerfilEmpresa(int idEmpresa, QString& ruta)
 {
     ruta.clear();
@@ -901,14 +867,11 @@ bool LeerFotoPerfilEmpresa(int idEmpresa, QString& ruta)
         + n(idEmpresa) + QStringLiteral(");"));
     if (nombre.trimmed().isEmpty())
         return false;
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyQGen"));
-    if (!q.preparar(QStringLiteral("SELECT FileBin FROM ArchivosServidor WHERE (FileNameServer = ?)")))
-        return false;
-    q.enlazar(0, nombre);
-    if (!q.ejecutarPreparada())
-        return false;
     // A name whose bytes are gone still gives a file, an empty one.
-    const QByteArray bytes = q.siguiente() ? q.valor(0).toByteArray() : QByteArray();
+    QByteArray bytes;
+    bool existe = false;
+    if (!LeerArchivoServidor(nombre, bytes, existe, kPropietario))
+        return false;
     const QString destino = NombreArchivoTemporal(
         GetDirTemporal() + QStringLiteral("EmpProfileImgTmp") + QString::number(idEmpresa),
         QStringLiteral(".jpg"));
@@ -944,20 +907,13 @@ bool GuardarFotoPerfilEmpresa(int idEmpresa, const QString& archivo)
     }
     const QByteArray bytes = f.readAll();
     f.close();
-    const QString nombre = nuevoNombreFotoPerfil(idEmpresa);
+    const QString nombre = NuevoNombreArchivoServidor(QString::number(GetIdEntidadActiva())
+            + QStringLiteral("EmpPF_") + RellenarIzquierda(QString::number(idEmpresa), 10, u'0'),
+        QStringLiteral(".jpg"));
     if (nombre.isEmpty())
         return false;
     TransaccionSQL transaccion(conexion(), kPropietario);
-    if (!transaccion.ok())
-        return false;
-    ConsultaSQL ins(conexion(), kPropietario, QStringLiteral("MySptTMP"));
-    if (!ins.preparar(QStringLiteral(
-            "INSERT INTO ArchivosServidor(FileNameServer, FileBin, FileSize) VALUES(?, ?, ?)")))
-        return false;
-    ins.enlazar(0, nombre);
-    ins.enlazar(1, bytes);
-    ins.enlazar(2, qint64(bytes.size()));
-    if (!ins.ejecutarPreparada())
+    if (!transaccion.ok() || !GuardarArchivoServidor(nombre, bytes, kPropietario))
         return false;
     ConsultaSQL upd(conexion(), kPropietario, QStringLiteral("MySptTMP"));
     if (!upd.ejecutar(QStringLiteral("UPDATE EmpresasAux\n  SET FotoPerfilFileNameServer:= ") + SqlStr(nombre)

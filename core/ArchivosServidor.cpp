@@ -59,17 +59,22 @@ bool GuardarArchivoServidor(const QString& nombre, const QByteArray& bytes, cons
     return ins.ejecutarPreparada();
 }
 
-bool LeerArchivoServidor(const QString& nombre, QByteArray& bytes, const QString& propietario)
+bool LeerArchivoServidor(const QString& nombre, QByteArray& bytes, bool& existe, const QString& propietario)
 {
     bytes.clear();
-    if (nombre.trimmed().isEmpty() || !hayConexion())
+    existe = false;
+    if (!hayConexion())
         return false;
+    if (nombre.trimmed().isEmpty())
+        return true;
     ConsultaSQL q(DtMod->MyConnection(), propietario, QStringLiteral("MyQGen"));
     if (!q.preparar(QStringLiteral("SELECT FileBin FROM ArchivosServidor WHERE (FileNameServer = ?)")))
         return false;
     q.enlazar(0, nombre);
-    if (!q.ejecutarPreparada() || !q.siguiente())
+    if (!q.ejecutarPreparada())
         return false;
-    bytes = q.valor(0).toByteArray();
+    existe = q.siguiente();
+    if (existe)
+        bytes = q.valor(0).toByteArray();
     return true;
 }

@@ -12,5 +12,6 @@
 QString NuevoNombreArchivoServidor(const QString& base, const QString& extension);
 // Stores the bytes under a new name; false when the name exists or the insert fails.
 bool GuardarArchivoServidor(const QString& nombre, const QByteArray& bytes, const QString& propietario);
-// The bytes stored under the name; false when there are none (a missing file is not an empty one).
-bool LeerArchivoServidor(const QString& nombre, QByteArray& bytes, const QString& propietario);
+// Reads the bytes stored under the name; existe tells whether there are any (a missing file is
+// not an empty one). False only when the table cannot be read.
+bool LeerArchivoServidor(const QString& nombre, QByteArray& bytes, bool& existe, const QString& propietario);

@@ -42,7 +42,8 @@ QString NombreFotoPerfilUsuario(int idUsuario)
 QByteArray LeerImagenPerfilUsuario(int idUsuario)
 {
     QByteArray bytes;
-    LeerArchivoServidor(NombreFotoPerfilUsuario(idUsuario), bytes, kPropietario);
+    bool existe = false;
+    LeerArchivoServidor(NombreFotoPerfilUsuario(idUsuario), bytes, existe, kPropietario);
     return bytes;
 }
 
@@ -50,8 +51,9 @@ bool LeerFotoPerfilUsuario(int idUsuario, QString& archivo)
 {
     archivo.clear();
     QByteArray bytes;
+    bool existe = false;
     // A name whose bytes are gone is no photo: an empty file would be shown as one.
-    if (!LeerArchivoServidor(NombreFotoPerfilUsuario(idUsuario), bytes, kPropietario))
+    if (!LeerArchivoServidor(NombreFotoPerfilUsuario(idUsuario), bytes, existe, kPropietario) || !existe)
         return false;
     QString destino;
     for (int intento = 0; intento < 20 && destino.isEmpty(); ++intento) {
