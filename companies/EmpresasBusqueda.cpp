@@ -15,6 +15,14 @@ const QString kPropietario = QStringLiteral("FrmEmpresasMuestra");
 // Not changed by the literal builder, and rare in names and addresses.
 constexpr char16_t kEscape = u'!';
 
+// A browser search returns tens of thousands of rows, so the statement calls no stored function per
+// row: the server runs a correlated subquery once per distinct value (its subquery cache) and an
+// inline expression without a routine call. Each of these reads exactly what the stored function
+// of the same meaning reads (GetNombreAbrDivisa, CompletarCodigo, GetSoloNumerosStr,
+// GetNombreProvincia, EmpresaEsDeZona), so the rows and their order are those of the functions.
+const QString kDivisaAbrev
+    = QStringLiteral("(SELECT D.Abreviacion FROM Divisas AS D WHERE D.Codigo = E.Divisa)");
+
 QString escaparLike(const QString& texto)
 {
     QString r;
@@ -42,7 +50,7 @@ QString SqlBaseEmpresasMuestra()
         QStringLiteral("E.Contacto, E.Clase, E.Direccion, E.Localidad, E.Provincia,"),
         QStringLiteral("CodigoVendedor AS Vendedor,"),
         QStringLiteral("FechaUltimaOper,"),
-        QStringLiteral("GetNombreAbrDivisa(E.Divisa)AS DivisaAbrev"),
+        kDivisaAbrev + QStringLiteral(" AS DivisaAbrev"),
         QStringLiteral("FROM EMPRESAS AS E"),
     }
         .join(u'\r');
@@ -61,7 +69,7 @@ QString SqlBuscaEmpresas(const TBusquedaEmpresas& b)
             + QStringLiteral("))");
         break;
     case TBuscaEmpresaPor::Cuit:
-        condicion = QStringLiteral("(zttables.GetSoloNumerosStr(E.Cuit) ")
+        condicion = QStringLiteral("(REGEXP_REPLACE(E.Cuit, '[^0-9]', '') ")
             + SqlLikeContiene(SoloNumeros(b.texto)) + u')';
         break;
     case TBuscaEmpresaPor::Localidad:
@@ -69,8 +77,9 @@ QString SqlBuscaEmpresas(const TBusquedaEmpresas& b)
         break;
     case TBuscaEmpresaPor::Provincia:
         condicion = QStringLiteral("((E.Provincia ") + patron
-            + QStringLiteral(")OR(zttables.GetNombreProvincia(E.CodigoProvincia) ") + patron
-            + QStringLiteral("))");
+            + QStringLiteral(")OR((SELECT P.Provincia FROM zttables.Provincias AS P "
+                             "WHERE P.Id_Provincia = E.CodigoProvincia LIMIT 1) ")
+            + patron + QStringLiteral("))");
         break;
     case TBuscaEmpresaPor::Direccion:
         condicion = QStringLiteral("(E.Direccion ") + patron + u')';
@@ -81,12 +90,15 @@ QString SqlBuscaEmpresas(const TBusquedaEmpresas& b)
     if (!clases.isEmpty())
         sql << QStringLiteral("  AND(") + clases + u')';
     if (b.idZona != 0)
-        sql << QStringLiteral("  AND(EmpresaEsDeZona(E.Id_Empresa, %1))").arg(b.idZona);
+        sql << QStringLiteral(
+            "  AND(EXISTS(SELECT 1 FROM Empresas_Zonas AS EZ WHERE EZ.Id_Empresa = E.Id_Empresa"
+            " AND EZ.Id_Zona = %1 AND EZ.Estado = 20))")
+                   .arg(b.idZona);
     if (b.idVendedor != 0)
         sql << QStringLiteral("  AND(E.Id_Vendedor = %1)").arg(b.idVendedor);
     sql << QStringLiteral("  AND") + GetFiltroPtoVtaDenegados(0x33, QStringLiteral("E."));
     if (b.orden == EmpOrdXCodigo)
-        sql << QStringLiteral("ORDER BY CompletarCodigo(E.Codigo)");
+        sql << QStringLiteral("ORDER BY LPAD(E.Codigo, 20, ' ')");
     else if (b.orden == EmpOrdXNombre)
         sql << QStringLiteral("ORDER BY E.Nombre");
     return sql.join(u'\r');
@@ -104,10 +116,8 @@ QSqlRecord LeerDetalleEmpresa(int idEmpresa)
     if (!DtMod || idEmpresa == 0)
         return QSqlRecord();
     ConsultaSQL q(DtMod->MyConnection(), kPropietario, QStringLiteral("MyQEmpresaDetalle"));
-    if (!q.ejecutar(
-            QStringLiteral("SELECT *,\rGetNombreAbrDivisa(e.Divisa) AS DivisaAbrev\rFROM EMPRESAS AS E\r"
-                           "WHERE (E.Id_Empresa = %1)")
-                .arg(idEmpresa))
+    if (!q.ejecutar(QStringLiteral("SELECT *,\r") + kDivisaAbrev
+            + QStringLiteral(" AS DivisaAbrev\rFROM EMPRESAS AS E\rWHERE (E.Id_Empresa = %1)").arg(idEmpresa))
         || !q.siguiente())
         return QSqlRecord();
     return q.registro();

@@ -16,6 +16,10 @@ bool mismoNombre(const QString& a, const QString& b)
 
 TIniArchivo TIniArchivo::leer(const QString& ruta)
 {
+    // Before the program has set its INI file (tests, tools) every switch reads as missing; Qt
+    // would warn on opening an empty name.
+    if (ruta.isEmpty())
+        return TIniArchivo();
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::ReadOnly))
         return TIniArchivo();

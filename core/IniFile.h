@@ -12,7 +12,7 @@
 
 class TIniArchivo {
 public:
-    // Reads the file; a missing or unreadable file reads as an empty one.
+    // Reads the file; no path, a missing or an unreadable file reads as an empty one.
     static TIniArchivo leer(const QString& ruta);
     static TIniArchivo desdeTexto(const QString& texto);
 
