@@ -4,7 +4,6 @@
 #include "DtMod.h"
 #include "FiltroSis.h"
 #include "qmkFecha.h"
-#include "qmkGanchos.h"
 #include "qmkMensajes.h"
 #include "qmkString.h"
 
@@ -19,21 +18,10 @@ const QString kArticulos = QStringLiteral("Articulos");
 
 QString g_tablaArticulos = kArticulos;
 
-bool hayConexion()
-{
-    const QSqlDatabase db = Ganchos::Conexion();
-    return db.isValid() && db.isOpen();
-}
-
 // The first row's Result; invalid when the statement failed or gave no row.
 QVariant resultado(const QString& componente, const QString& sql)
 {
-    if (!hayConexion())
-        return {};
-    ConsultaSQL q(kPropietario, componente);
-    if (!q.ejecutar(sql) || !q.siguiente())
-        return {};
-    return q.valor(QStringLiteral("Result"));
+    return HayConexionPrograma() ? ValorSQL(sql, kPropietario, componente) : QVariant();
 }
 
 QString alcanceUsuario()
@@ -365,7 +353,7 @@ void InicArticulo(TRArticulo& r)
 
 bool LeerArticulo(quint8 modo, const QVariant& valor, TRArticulo& r)
 {
-    if (!hayConexion())
+    if (!HayConexionPrograma())
         return false;
     LimpiaRArticulo(r);
     QString sql = QStringLiteral("SELECT *\nFROM ") + g_tablaArticulos + u'\n';
@@ -398,7 +386,7 @@ bool LeerArticulo(quint8 modo, const QVariant& valor, TRArticulo& r)
 
 bool InsertaArticulo(TRArticulo& r)
 {
-    if (!hayConexion())
+    if (!HayConexionPrograma())
         return false;
     const QList<ColumnaValor> columnas = columnasArticulo(r);
     QStringList nombres;
@@ -425,7 +413,7 @@ bool ActualizaArticulo(const TRArticulo& r)
         MsjError(QStringLiteral("Parametro debe tener cargo el campo Id"));
         return false;
     }
-    if (!hayConexion())
+    if (!HayConexionPrograma())
         return false;
     const QList<ColumnaValor> columnas = columnasArticulo(r);
     QStringList lineas;
@@ -439,7 +427,7 @@ bool ActualizaArticulo(const TRArticulo& r)
 
 bool AnulaArticulosSinCodigo()
 {
-    if (!hayConexion())
+    if (!HayConexionPrograma())
         return false;
     return EjecutaSQL(kPropietario,
         QStringLiteral("UPDATE ") + g_tablaArticulos

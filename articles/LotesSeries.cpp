@@ -14,17 +14,6 @@ namespace {
 
 const QString kPropietario = QStringLiteral("LotesSeries");
 
-QSqlDatabase conexion()
-{
-    return Ganchos::Conexion();
-}
-
-bool hayConexion()
-{
-    const QSqlDatabase db = conexion();
-    return db.isValid() && db.isOpen();
-}
-
 template <class R, std::size_t N> void cortar(R& r, const TextoFijo<R> (&textos)[N])
 {
     for (const auto& t : textos)
@@ -48,7 +37,7 @@ QString textoTalCual(const QString& texto)
 // itself either way, so a transaction of the caller is not committed by a LOCK TABLES.
 qint64 insertaFila(const QString& tabla, const QString& insert)
 {
-    const QSqlDatabase db = conexion();
+    const QSqlDatabase db = Ganchos::Conexion();
     const bool bloquear = !TransaccionSQL::abierta(db) && !TablasBloqueadas(db);
     BloqueoTablas bloqueo(bloquear ? tabla + QStringLiteral(" WRITE") : QString());
     if (bloquear && !bloqueo.ok())
@@ -92,7 +81,7 @@ bool leer(const QString& tabla, const QString& porId, const QString& porTexto, q
     const QVariant& valor, R& r)
 {
     r = R {};
-    if (!hayConexion())
+    if (!HayConexionPrograma())
         return false;
     QString sql = QStringLiteral("SELECT * FROM ") + tabla + u'\n';
     switch (modo) {
@@ -116,20 +105,12 @@ bool leer(const QString& tabla, const QString& porId, const QString& porTexto, q
 
 bool existe(const QString& sql)
 {
-    if (!hayConexion())
-        return false;
-    ConsultaSQL q(kPropietario, QStringLiteral("MyQBool"));
-    if (!q.ejecutar(sql) || !q.siguiente())
-        return false;
-    return q.valor(QStringLiteral("Result")).toLongLong() > 0;
+    return HayConexionPrograma() && ValorSQL(sql, kPropietario, QStringLiteral("MyQBool")).toLongLong() > 0;
 }
 
 bool setEstado(const QString& sql)
 {
-    if (!hayConexion())
-        return false;
-    ConsultaSQL q(kPropietario, QStringLiteral("MySptTMP"));
-    return q.ejecutar(sql);
+    return HayConexionPrograma() && EjecutaSQL(kPropietario, QStringLiteral("MySptTMP"), sql);
 }
 
 } // namespace
@@ -146,7 +127,7 @@ void LimpiaRLoteSerie(TRLoteSerie& r)
 
 bool InsertaLote(TRLote& r)
 {
-    if (!hayConexion())
+    if (!HayConexionPrograma())
         return false;
     TRLote c = r;
     cortar(c, kTextosRLote);
@@ -169,7 +150,7 @@ bool ActualizaLote(const TRLote& r)
         MsjError(QStringLiteral("Parametro debe tener cargo el campo Id"));
         return false;
     }
-    if (!hayConexion())
+    if (!HayConexionPrograma())
         return false;
     TRLote c = r;
     cortar(c, kTextosRLote);
@@ -193,7 +174,7 @@ bool LeerLote(quint8 modo, const QVariant& valor, TRLote& r)
 
 bool InsertaLoteSerie(TRLoteSerie& r)
 {
-    if (!hayConexion())
+    if (!HayConexionPrograma())
         return false;
     TRLoteSerie c = r;
     cortar(c, kTextosRLoteSerie);
@@ -215,7 +196,7 @@ bool ActualizaLoteSerie(const TRLoteSerie& r)
         MsjError(QStringLiteral("Parametro debe tener cargo el campo Id"));
         return false;
     }
-    if (!hayConexion())
+    if (!HayConexionPrograma())
         return false;
     TRLoteSerie c = r;
     cortar(c, kTextosRLoteSerie);
@@ -280,7 +261,7 @@ bool SetEstadoLoteSerie(int idLoteSerie, quint8 estado)
 
 bool AnularLotesComprobante(qint64 idComprobante, bool borrar, quint8 estado)
 {
-    if (idComprobante <= 0 || !hayConexion())
+    if (idComprobante <= 0 || !HayConexionPrograma())
         return false;
     const QString id = QString::number(idComprobante);
     ConsultaSQL q(kPropietario, QStringLiteral("MySptTMP"));

@@ -5,7 +5,6 @@
 #include "DtModArticulos.h"
 #include "FiltroSis.h"
 #include "qmkFecha.h"
-#include "qmkGanchos.h"
 #include "qmkMensajes.h"
 #include "qmkNumero.h"
 #include "qmkString.h"
@@ -21,29 +20,15 @@ namespace {
 
 const QString kPropietario = QStringLiteral("PreciosArticulos");
 
-bool hayConexion()
-{
-    const QSqlDatabase db = Ganchos::Conexion();
-    return db.isValid() && db.isOpen();
-}
-
 // The first row's Result; invalid when the statement failed or gave no row.
 QVariant resultado(const QString& componente, const QString& sql)
 {
-    if (!hayConexion())
-        return {};
-    ConsultaSQL q(kPropietario, componente);
-    if (!q.ejecutar(sql) || !q.siguiente())
-        return {};
-    return q.valor(QStringLiteral("Result"));
+    return HayConexionPrograma() ? ValorSQL(sql, kPropietario, componente) : QVariant();
 }
 
 bool ejecutar(const QString& componente, const QString& sql)
 {
-    if (!hayConexion())
-        return false;
-    ConsultaSQL q(kPropietario, componente);
-    return q.ejecutar(sql);
+    return HayConexionPrograma() && EjecutaSQL(kPropietario, componente, sql);
 }
 
 // The catalogue row of an active price type: found, and its column as stored.
@@ -159,7 +144,7 @@ void ActualizaPreciosDesdeCosto(int idArticulo, quint8 tipoPrecio, double costo)
 
 void SetCostoUltimaCompraArticulo(int idArticulo, int idProveedor, double costo)
 {
-    if (idArticulo == 0 || !hayConexion())
+    if (idArticulo == 0 || !HayConexionPrograma())
         return;
     QString sql = QStringLiteral("UPDATE ") + GetTablaArticulos()
         + QStringLiteral("\n  SET CostoUltimaCompra:= ") + SqlFloat(costo, 9);

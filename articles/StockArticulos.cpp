@@ -5,7 +5,6 @@
 #include "DtModArticulos.h"
 #include "FiltroSis.h"
 #include "Registros.h"
-#include "qmkGanchos.h"
 #include "qmkString.h"
 
 #include <QLocale>
@@ -18,20 +17,9 @@ namespace {
 
 const QString kPropietario = QStringLiteral("DtModArticulos");
 
-bool hayConexion()
-{
-    const QSqlDatabase db = Ganchos::Conexion();
-    return db.isValid() && db.isOpen();
-}
-
 double real(const QString& componente, const QString& sql)
 {
-    if (!hayConexion())
-        return 0;
-    ConsultaSQL q(kPropietario, componente);
-    if (!q.ejecutar(sql) || !q.siguiente())
-        return 0;
-    return q.valor(QStringLiteral("Result")).toDouble();
+    return HayConexionPrograma() ? ValorSQL(sql, kPropietario, componente).toDouble() : 0;
 }
 
 // A user bound to the active own company sees its stock only; anyone else every company's.
@@ -50,7 +38,7 @@ QString formatoImporte(double valor)
 bool InsertarStock(int idDeposito, int idComprobante, int idArticulo, qint64 idEntidad, int idDespacho,
     int idLote, double cantidad)
 {
-    if (!hayConexion())
+    if (!HayConexionPrograma())
         return false;
     const QString sql = QStringLiteral("CALL InsertStock(%1,%2,%3,%4,%5,0,%6,%7)")
                             .arg(idArticulo)
@@ -132,7 +120,7 @@ void MostrarStockPorDeposito(int idArticulo)
 
 bool CreaTiposMovsStockPorDefecto(qint64 idEntidad)
 {
-    if (!hayConexion())
+    if (!HayConexionPrograma())
         return false;
     const QString entidad = SqlInt64(idEntidad);
     return EjecutaSQL(kPropietario,
@@ -147,7 +135,7 @@ bool CreaTiposMovsStockPorDefecto(qint64 idEntidad)
 void GetMotivoTipoMovStock(quint16 idTipo, QString& motivo)
 {
     motivo.clear();
-    if (idTipo == 0 || !hayConexion())
+    if (idTipo == 0 || !HayConexionPrograma())
         return;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQString"));
     if (q.ejecutar(QStringLiteral("SELECT Motivo AS Result\nFROM Stock_TipoMovimientos\nWHERE (Id_StkTMov = ")

@@ -46,22 +46,12 @@ QString n(qint64 valor)
 
 bool hayModulo()
 {
-    return DtModEmpresas && DtMod && DtMod->Conectado();
-}
-
-QSqlDatabase conexion()
-{
-    return DtMod->MyConnection();
+    return DtModEmpresas && HayConexionDtMod();
 }
 
 QVariant resultado(const QString& sql, const QString& componente)
 {
-    if (!hayModulo())
-        return QVariant();
-    ConsultaSQL q(conexion(), kPropietario, componente);
-    if (!q.ejecutar(sql) || !q.siguiente())
-        return QVariant();
-    return q.valor(QStringLiteral("Result"));
+    return hayModulo() ? ValorSQL(ConexionDtMod(), sql, kPropietario, componente) : QVariant();
 }
 
 qint64 myQInt(const QString& sql)
@@ -86,10 +76,7 @@ bool myQBool(const QString& sql)
 
 bool ejecutaScript(const QString& componente, const QString& sql)
 {
-    if (!hayModulo())
-        return false;
-    ConsultaSQL q(conexion(), kPropietario, componente);
-    return q.ejecutar(sql);
+    return hayModulo() && EjecutaSQL(ConexionDtMod(), kPropietario, componente, sql);
 }
 
 // One column of a company by id, on the companies table setting or on Empresas itself.
@@ -335,7 +322,7 @@ bool idEmpresaEnAmbito(const QString& condicion, const QString* codigo, Orden or
     else if (orden == Orden::Descendente)
         sql += QStringLiteral("\nORDER BY CompletarCodigo(Codigo) DESC");
     sql += QStringLiteral("\nLIMIT 1");
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyQIds"));
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQIds"));
     if (!q.preparar(sql))
         return false;
     if (codigo)
@@ -426,7 +413,7 @@ bool LeerEmpresa(quint8 modo, const QVariant& valor, TREmpresa& e)
             + QStringLiteral("\n  AND") + clave + literal + u')';
     }
     sql += QStringLiteral("\nLIMIT 1");
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyQEmpresa"));
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQEmpresa"));
     if (!q.ejecutar(sql) || !q.siguiente())
         return false;
     copiaEmpresa(q.registro(), e);
@@ -445,7 +432,7 @@ bool InsertaEmpresa(TREmpresa& e)
     // needed to know which row is ours. A LOCK TABLES here would also break the insert: under it
     // the server refuses the insert trigger's writes to EmpresasAux (error 1442) once the trigger
     // tables have been opened, and inside a caller's transaction it would commit that transaction.
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MySptEmpresa"));
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MySptEmpresa"));
     if (!q.ejecutar(sentenciaInsertaEmpresa(nueva, g_tablaEmpresas)))
         return false;
     const qint64 id = q.idInsertado();
@@ -717,7 +704,7 @@ bool LeerLugarEntrega(int idEmpLugEntrega, TRLugarEntrega& l)
     LimpiaRLugarEntrega(l);
     if (!hayModulo())
         return false;
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyQEmpLugaresEntrega"));
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQEmpLugaresEntrega"));
     if (!q.ejecutar(QStringLiteral("SELECT *\nFROM Empresas_LugaresEntrega\nWHERE ")
             + GetFiltroSis(kFiltroNoEliminados, QString()) + QStringLiteral("\n     AND(Id_EmpLugEntrega = ")
             + n(idEmpLugEntrega) + QStringLiteral(");"))
@@ -764,7 +751,7 @@ bool InsertaLugarEntregaDomicilioFiscal(int idEmpresa)
         return true;
     if (!hayModulo())
         return false;
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MySptTMP"));
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MySptTMP"));
     // A failure is the caller's answer, not a box.
     q.silenciar();
     // The place's contact column is narrower than the company's.
@@ -787,7 +774,7 @@ bool LeerPercRetEmpresa(int idEmpresa, int idTipoTributo, int idProvincia, TRPer
     if (idEmpresa == 0 || !hayModulo())
         return false;
     r = TRPercRetEmpresa {};
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyQEmpPercRet"));
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQEmpPercRet"));
     if (!q.ejecutar(QStringLiteral("SELECT *\nFROM Empresas_PercRet\nWHERE (Id_Empresa = ") + n(idEmpresa)
             + QStringLiteral(")\n      AND(Id_TipoTributo = ") + n(idTipoTributo)
             + QStringLiteral(")AND(Id_Provincia = ") + n(idProvincia) + QStringLiteral(")\n      AND")
@@ -825,7 +812,7 @@ bool GetExencionEmpresa(int idEmpresa, int idAgentePercRet, QDate& fechaHasta)
     fechaHasta = QDate();
     if (idEmpresa == 0 || idAgentePercRet == 0 || !hayModulo())
         return false;
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyQGen"));
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQGen"));
     if (!q.ejecutar(QStringLiteral(
                         "SELECT Id_EmpExImp, FechaHasta\nFROM Empresas_ExencionesImp\nWHERE (Id_Empresa = ")
             + n(idEmpresa) + QStringLiteral(")\n      AND(Id_AgentePercRet = ") + n(idAgentePercRet)
@@ -912,10 +899,10 @@ bool GuardarFotoPerfilEmpresa(int idEmpresa, const QString& archivo)
         QStringLiteral(".jpg"));
     if (nombre.isEmpty())
         return false;
-    TransaccionSQL transaccion(conexion(), kPropietario);
+    TransaccionSQL transaccion(ConexionDtMod(), kPropietario);
     if (!transaccion.ok() || !GuardarArchivoServidor(nombre, bytes, kPropietario))
         return false;
-    ConsultaSQL upd(conexion(), kPropietario, QStringLiteral("MySptTMP"));
+    ConsultaSQL upd(ConexionDtMod(), kPropietario, QStringLiteral("MySptTMP"));
     if (!upd.ejecutar(QStringLiteral("UPDATE EmpresasAux\n  SET FotoPerfilFileNameServer:= ") + SqlStr(nombre)
             + QStringLiteral("\nWHERE(Id_Emp = ") + n(idEmpresa) + QStringLiteral(");")))
         return false;

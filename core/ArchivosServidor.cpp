@@ -8,20 +8,14 @@
 
 namespace {
 
-bool hayConexion()
-{
-    return DtMod && DtMod->Conectado();
-}
-
 bool existeArchivoServidor(const QString& nombre, bool& existe)
 {
-    ConsultaSQL q(DtMod->MyConnection(), QStringLiteral("DtMod"), QStringLiteral("MyQInt"));
-    if (!q.preparar(QStringLiteral("SELECT COUNT(*) FROM ArchivosServidor WHERE (FileNameServer = ?)")))
+    const QVariant cuenta = ValorSQL(DtMod->MyConnection(),
+        QStringLiteral("SELECT COUNT(*) FROM ArchivosServidor WHERE (FileNameServer = ?)"), { nombre },
+        QStringLiteral("DtMod"), QStringLiteral("MyQInt"));
+    if (!cuenta.isValid())
         return false;
-    q.enlazar(0, nombre);
-    if (!q.ejecutarPreparada() || !q.siguiente())
-        return false;
-    existe = q.valor(0).toLongLong() > 0;
+    existe = cuenta.toLongLong() > 0;
     return true;
 }
 
@@ -29,7 +23,7 @@ bool existeArchivoServidor(const QString& nombre, bool& existe)
 
 QString NuevoNombreArchivoServidor(const QString& base, const QString& extension)
 {
-    if (!hayConexion())
+    if (!HayConexionDtMod())
         return QString();
     // A stored name is never overwritten, so a repeated random part is drawn again.
     for (int intento = 0; intento < 20; ++intento) {
@@ -47,7 +41,7 @@ QString NuevoNombreArchivoServidor(const QString& base, const QString& extension
 
 bool GuardarArchivoServidor(const QString& nombre, const QByteArray& bytes, const QString& propietario)
 {
-    if (nombre.isEmpty() || !hayConexion())
+    if (nombre.isEmpty() || !HayConexionDtMod())
         return false;
     ConsultaSQL ins(DtMod->MyConnection(), propietario, QStringLiteral("MySptTMP"));
     if (!ins.preparar(QStringLiteral(
@@ -63,7 +57,7 @@ bool LeerArchivoServidor(const QString& nombre, QByteArray& bytes, bool& existe,
 {
     bytes.clear();
     existe = false;
-    if (!hayConexion())
+    if (!HayConexionDtMod())
         return false;
     if (nombre.trimmed().isEmpty())
         return true;

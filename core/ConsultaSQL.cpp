@@ -168,6 +168,75 @@ bool EjecutaSQL(const QString& propietario, const QString& sql)
     return EjecutaSQL(Ganchos::Conexion(), propietario, sql);
 }
 
+bool EjecutaSQL(QSqlDatabase db, const QString& propietario, const QString& componente, const QString& sql)
+{
+    ConsultaSQL q(db, propietario, componente);
+    return q.ejecutar(sql);
+}
+
+bool EjecutaSQL(const QString& propietario, const QString& componente, const QString& sql)
+{
+    return EjecutaSQL(Ganchos::Conexion(), propietario, componente, sql);
+}
+
+namespace {
+
+bool ejecutaConValores(ConsultaSQL& q, const QString& sql, const QVariantList& valores)
+{
+    if (!q.preparar(sql))
+        return false;
+    for (int i = 0; i < valores.size(); ++i)
+        q.enlazar(i, valores.at(i));
+    return q.ejecutarPreparada();
+}
+
+QVariant primerValor(ConsultaSQL& q, bool ejecutada, bool* ok)
+{
+    if (ok)
+        *ok = ejecutada;
+    if (!ejecutada || !q.siguiente())
+        return {};
+    return q.valor(0);
+}
+
+} // namespace
+
+bool EjecutaSQLConValores(QSqlDatabase db, const QString& sql, const QVariantList& valores,
+    const QString& propietario, const QString& componente, int* filas)
+{
+    ConsultaSQL q(db, propietario, componente);
+    const bool ok = ejecutaConValores(q, sql, valores);
+    if (ok && filas)
+        *filas = q.filasAfectadas();
+    return ok;
+}
+
+QVariant ValorSQL(
+    QSqlDatabase db, const QString& sql, const QString& propietario, const QString& componente, bool* ok)
+{
+    ConsultaSQL q(db, propietario, componente);
+    const bool ejecutada = q.ejecutar(sql);
+    return primerValor(q, ejecutada, ok);
+}
+
+QVariant ValorSQL(const QString& sql, const QString& propietario, const QString& componente, bool* ok)
+{
+    return ValorSQL(Ganchos::Conexion(), sql, propietario, componente, ok);
+}
+
+QVariant ValorSQL(QSqlDatabase db, const QString& sql, const QVariantList& valores,
+    const QString& propietario, const QString& componente, bool* ok)
+{
+    ConsultaSQL q(db, propietario, componente);
+    const bool ejecutada = ejecutaConValores(q, sql, valores);
+    return primerValor(q, ejecutada, ok);
+}
+
+bool HayConexionPrograma()
+{
+    return Ganchos::Conexion().isOpen();
+}
+
 // ---- Transactions and locks ---------------------------------------------------------------------
 
 bool TransaccionSQL::abierta(const QSqlDatabase& db)

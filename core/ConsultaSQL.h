@@ -89,6 +89,25 @@ private:
 // One statement without result; false (after reporting) when it fails.
 bool EjecutaSQL(const QString& propietario, const QString& sql);
 bool EjecutaSQL(QSqlDatabase db, const QString& propietario, const QString& sql);
+bool EjecutaSQL(const QString& propietario, const QString& componente, const QString& sql);
+bool EjecutaSQL(QSqlDatabase db, const QString& propietario, const QString& componente, const QString& sql);
+// The values are bound in order to the statement's "?" marks; filas (when given) receives the rows
+// it touched.
+bool EjecutaSQLConValores(QSqlDatabase db, const QString& sql, const QVariantList& valores,
+    const QString& propietario, const QString& componente, int* filas = nullptr);
+
+// The first column of the first row: invalid when the statement failed (reported; ok, when given,
+// false) or gave no row. Without values the statement runs as it stands; with them it is prepared
+// and they are bound in order to its "?" marks.
+QVariant ValorSQL(
+    const QString& sql, const QString& propietario, const QString& componente, bool* ok = nullptr);
+QVariant ValorSQL(QSqlDatabase db, const QString& sql, const QString& propietario, const QString& componente,
+    bool* ok = nullptr);
+QVariant ValorSQL(QSqlDatabase db, const QString& sql, const QVariantList& valores,
+    const QString& propietario, const QString& componente, bool* ok = nullptr);
+
+// The program's connection, the one ConsultaSQL takes when given none, is open.
+bool HayConexionPrograma();
 
 // Reports a failed statement of an owner to the application-wide handler.
 void ReportaErrorSQL(const QString& propietario, const QSqlError& error);

@@ -18,16 +18,6 @@ const QString kPropietario = QStringLiteral("FrmEntidadesABM");
 // stored; the write is then undone and tried again.
 constexpr int kIntentosIdEntidad = 5;
 
-bool hayConexion()
-{
-    return DtMod && DtMod->Conectado();
-}
-
-QSqlDatabase conexion()
-{
-    return DtMod->MyConnection();
-}
-
 QVariant textoONulo(const QString& texto, int largo)
 {
     const QString t = texto.trimmed().left(largo);
@@ -42,9 +32,9 @@ QVariant enteroONulo(qint64 valor)
 QList<TRItemLista> lista(const QString& sql, const QString& componente)
 {
     QList<TRItemLista> r;
-    if (!hayConexion())
+    if (!HayConexionDtMod())
         return r;
-    ConsultaSQL q(conexion(), kPropietario, componente);
+    ConsultaSQL q(ConexionDtMod(), kPropietario, componente);
     if (!q.ejecutar(sql))
         return r;
     while (q.siguiente())
@@ -55,7 +45,7 @@ QList<TRItemLista> lista(const QString& sql, const QString& componente)
 QSet<qint64> idsConCUIT(const QString& cuit, bool bloquear, bool& ok)
 {
     QSet<qint64> ids;
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyQEntidades"));
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQEntidades"));
     ok = q.preparar(QStringLiteral("SELECT Id_Entidad FROM Entidades WHERE (NroCUIT = ?)")
         + (bloquear ? QStringLiteral(" FOR UPDATE") : QString()));
     if (!ok)
@@ -87,7 +77,7 @@ void enlazarEntidad(ConsultaSQL& q, const TREntidadABM& r)
 
 bool actualizaEntidad(const TREntidadABM& r)
 {
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyTEntidadesABM"));
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyTEntidadesABM"));
     if (!q.preparar(QStringLiteral(
             "UPDATE Entidades SET RazonSocial = :razon, NombreFantasia = :fantasia, FechaInicAct = :fecha, "
             "NroCUIT = :cuit, CodCondIVA = :iva, CodigoProvincia = :prov, CodPostal = :cp, "
@@ -110,7 +100,7 @@ Alta altaEntidad(TREntidadABM& r, int& idSucursal)
     if (!ok)
         return Alta::Fallida;
     {
-        ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyTEntidadesABM"));
+        ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyTEntidadesABM"));
         if (!q.preparar(QStringLiteral(
                 "INSERT INTO Entidades(RazonSocial, NombreFantasia, FechaInicAct, NroCUIT, CodCondIVA, "
                 "CodigoProvincia, CodPostal, Localidad, Direccion, NroIBrut, CBUMiPymes, Logo) "
@@ -136,7 +126,7 @@ Alta altaEntidad(TREntidadABM& r, int& idSucursal)
 
     // The first branch takes the company's name and address, as a branch added on its screen does.
     {
-        ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyTSucursales"));
+        ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyTSucursales"));
         if (!q.preparar(QStringLiteral(
                 "INSERT INTO Sucursales(Id_Entidad, Nombre, TituloPantalla, CodigoProvincia, Direccion, "
                 "Localidad, CodPostal) VALUES(:id, :nombre, :titulo, :prov, :dir, :loc, :cp)")))
@@ -154,7 +144,7 @@ Alta altaEntidad(TREntidadABM& r, int& idSucursal)
     }
     int idPtoVta = 0;
     {
-        ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyTPtosVtas"));
+        ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyTPtosVtas"));
         if (!q.preparar(QStringLiteral(
                 "INSERT INTO PuntosDeVentas(Id_Entidad, NroPtoVta, Usuario) VALUES(:id, :nro, :usr)")))
             return Alta::Fallida;
@@ -167,9 +157,9 @@ Alta altaEntidad(TREntidadABM& r, int& idSucursal)
     }
     if (idSucursal == 0 || idPtoVta == 0)
         return Alta::Fallida;
-    if (!EjecutaSQL(
-            conexion(), kPropietario, QStringLiteral("CALL InicNumeradoresComprobantes(%1)").arg(idPtoVta))
-        || !EjecutaSQL(conexion(), kPropietario, QStringLiteral("CALL InicTasasIVA(%1)").arg(id)))
+    if (!EjecutaSQL(ConexionDtMod(), kPropietario,
+            QStringLiteral("CALL InicNumeradoresComprobantes(%1)").arg(idPtoVta))
+        || !EjecutaSQL(ConexionDtMod(), kPropietario, QStringLiteral("CALL InicTasasIVA(%1)").arg(id)))
         return Alta::Fallida;
     if (GanchosEntidades::creaClasesEmpresaPorDefecto && !GanchosEntidades::creaClasesEmpresaPorDefecto(id))
         return Alta::Fallida;
@@ -194,9 +184,9 @@ void NuevaEntidadABM(TREntidadABM& r)
 QList<qint64> ListaIdsEntidadesABM()
 {
     QList<qint64> ids;
-    if (!hayConexion())
+    if (!HayConexionDtMod())
         return ids;
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyTEntidadesABM"));
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyTEntidadesABM"));
     if (!q.ejecutar(QStringLiteral("SELECT Id_Entidad FROM Entidades WHERE ") + GetFiltroSis(0x20, QString())
             + QStringLiteral(" ORDER BY Id_Entidad")))
         return ids;
@@ -208,9 +198,9 @@ QList<qint64> ListaIdsEntidadesABM()
 bool LeerEntidadABM(qint64 idEntidad, TREntidadABM& r)
 {
     LimpiaREntidadABM(r);
-    if (idEntidad == 0 || !hayConexion())
+    if (idEntidad == 0 || !HayConexionDtMod())
         return false;
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyTEntidadesABM"));
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyTEntidadesABM"));
     if (!q.ejecutar(QStringLiteral(
             "SELECT Id_Entidad, RazonSocial, FechaInicAct, NroCUIT, CodCondIVA, NombreFantasia, "
             "CodigoProvincia, CodPostal, Localidad, Direccion, NroIBrut, CBUMiPymes, Logo "
@@ -268,7 +258,7 @@ bool GuardarEntidadABM(TREntidadABM& r)
         MsjInfo(rechazo);
         return false;
     }
-    if (!hayConexion())
+    if (!HayConexionDtMod())
         return false;
     if (r.IdEntidad != 0) {
         if (!actualizaEntidad(r))
@@ -279,7 +269,7 @@ bool GuardarEntidadABM(TREntidadABM& r)
         Alta alta = Alta::IdRepetido;
         for (int intento = 0; intento < kIntentosIdEntidad && alta == Alta::IdRepetido; ++intento) {
             nueva = r;
-            TransaccionSQL transaccion(conexion(), kPropietario);
+            TransaccionSQL transaccion(ConexionDtMod(), kPropietario);
             if (!transaccion.propia())
                 return false;
             alta = altaEntidad(nueva, idSucursal);
@@ -325,9 +315,9 @@ QList<TRItemLista> ListaCatalogoActividades()
 QList<TRActividadEntidad> ListaActividadesEntidad(qint64 idEntidad)
 {
     QList<TRActividadEntidad> r;
-    if (idEntidad == 0 || !hayConexion())
+    if (idEntidad == 0 || !HayConexionDtMod())
         return r;
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyQEntActividades"));
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQEntActividades"));
     if (!q.ejecutar(QStringLiteral("SELECT Id_EntActividades, CodActividad, DescActividad "
                                    "FROM Entidades_Actividades WHERE (Id_Entidad = %1) AND NOT(Estado = 22) "
                                    "ORDER BY Id_EntActividades")
@@ -340,14 +330,14 @@ QList<TRActividadEntidad> ListaActividadesEntidad(qint64 idEntidad)
 
 bool AgregaActividadEntidad(qint64 idEntidad, qint64 codActividad, const QString& descActividad)
 {
-    if (idEntidad == 0 || codActividad <= 0 || !hayConexion())
+    if (idEntidad == 0 || codActividad <= 0 || !HayConexionDtMod())
         return false;
     for (const TRActividadEntidad& a : ListaActividadesEntidad(idEntidad))
         if (a.CodActividad == codActividad) {
             MsjInfo(QStringLiteral("La Actividad ya se encuentra asignada."));
             return false;
         }
-    return EjecutaSQL(conexion(), kPropietario,
+    return EjecutaSQL(ConexionDtMod(), kPropietario,
         QStringLiteral("INSERT INTO Entidades_Actividades(Id_Entidad, CodActividad, DescActividad)VALUES(")
             + QString::number(idEntidad) + QStringLiteral(", ") + QString::number(codActividad)
             + QStringLiteral(", ") + SqlStr(descActividad.left(170)) + QStringLiteral(");"));
@@ -355,9 +345,9 @@ bool AgregaActividadEntidad(qint64 idEntidad, qint64 codActividad, const QString
 
 bool BorraActividadEntidad(int idEntActividades)
 {
-    if (idEntActividades == 0 || !hayConexion())
+    if (idEntActividades == 0 || !HayConexionDtMod())
         return false;
-    return EjecutaSQL(conexion(), kPropietario,
+    return EjecutaSQL(ConexionDtMod(), kPropietario,
         QStringLiteral("UPDATE Entidades_Actividades SET Estado:= 22 WHERE (Id_EntActividades = ")
             + QString::number(idEntActividades) + QStringLiteral(");"));
 }

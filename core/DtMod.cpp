@@ -275,6 +275,16 @@ void TDtMod::AbrirLookups(bool activo)
 
 // ---- Life cycle ---------------------------------------------------------------------------------
 
+bool HayConexionDtMod()
+{
+    return DtMod && DtMod->Conectado();
+}
+
+QSqlDatabase ConexionDtMod()
+{
+    return DtMod ? DtMod->MyConnection() : QSqlDatabase();
+}
+
 void CreaDtMod()
 {
     if (!DtMod)

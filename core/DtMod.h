@@ -162,6 +162,10 @@ private:
 
 // The only instance; nullptr before CreaDtMod and after LiberaDtMod.
 extern TDtMod* DtMod;
+// DtMod exists and is connected.
+bool HayConexionDtMod();
+// DtMod's connection; an invalid one without DtMod.
+QSqlDatabase ConexionDtMod();
 
 // Throws std::runtime_error("ERROR : Conector no inicializado. No encuentro db en Localhost") when
 // the MySQL driver is missing.

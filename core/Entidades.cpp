@@ -15,17 +15,12 @@ namespace {
 
 const QString kPropietario = QStringLiteral("FrmEntidadesSucursales");
 
-bool hayConexion()
-{
-    return DtMod && DtMod->Conectado();
-}
-
 } // namespace
 
 QList<TREntidadSeleccion> ListaEntidadesSeleccion(bool filtrarUsuario, qint64 soloEntidad)
 {
     QList<TREntidadSeleccion> lista;
-    if (!hayConexion())
+    if (!HayConexionDtMod())
         return lista;
     QString sql = QStringLiteral(
         "SELECT Id_Entidad,\nRazonSocial,\nNroCUIT,\nLogo\nFROM Entidades\nWHERE NOT(Estado = 22)");
@@ -47,7 +42,7 @@ QList<TREntidadSeleccion> ListaEntidadesSeleccion(bool filtrarUsuario, qint64 so
 QList<TRSucursalSeleccion> ListaSucursalesSeleccion(qint64 idEntidad, bool filtrarUsuario)
 {
     QList<TRSucursalSeleccion> lista;
-    if (!hayConexion())
+    if (!HayConexionDtMod())
         return lista;
     QString sql
         = QStringLiteral(

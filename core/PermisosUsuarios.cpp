@@ -16,11 +16,6 @@ const QString kPropietario = QStringLiteral("DtModUsuarios");
 constexpr int kLargoSecreto = 60;
 constexpr int kLargoNombre = 60;
 
-QSqlDatabase conexion()
-{
-    return DtMod ? DtMod->MyConnection() : QSqlDatabase();
-}
-
 QString n(qint64 v)
 {
     return QString::number(v);
@@ -35,7 +30,7 @@ bool abrirModelo(
         modelo->clear();
         return false;
     }
-    ConsultaSQL q(conexion(), kPropietario, componente);
+    ConsultaSQL q(ConexionDtMod(), kPropietario, componente);
     bool ok = q.preparar(sql);
     for (int i = 0; ok && i < valores.size(); ++i)
         q.enlazar(i, valores.at(i));
@@ -52,29 +47,12 @@ bool abrirModelo(
 bool ejecutar(
     const QString& sql, const QVariantList& valores, const QString& componente, int* filas = nullptr)
 {
-    if (!DtMod)
-        return false;
-    ConsultaSQL q(conexion(), kPropietario, componente);
-    bool ok = q.preparar(sql);
-    for (int i = 0; ok && i < valores.size(); ++i)
-        q.enlazar(i, valores.at(i));
-    ok = ok && q.ejecutarPreparada();
-    if (ok && filas)
-        *filas = q.filasAfectadas();
-    return ok;
+    return DtMod && EjecutaSQLConValores(ConexionDtMod(), sql, valores, kPropietario, componente, filas);
 }
 
 QVariant resultado(const QString& sql, const QVariantList& valores, const QString& componente)
 {
-    if (!DtMod)
-        return {};
-    ConsultaSQL q(conexion(), kPropietario, componente);
-    bool ok = q.preparar(sql);
-    for (int i = 0; ok && i < valores.size(); ++i)
-        q.enlazar(i, valores.at(i));
-    if (!ok || !q.ejecutarPreparada() || !q.siguiente())
-        return {};
-    return q.valor(0);
+    return DtMod ? ValorSQL(ConexionDtMod(), sql, valores, kPropietario, componente) : QVariant();
 }
 
 QVariant textoONulo(const QString& texto)
@@ -186,7 +164,7 @@ bool LeerUsuarioPropiedades(int idUsuario, TRUsuarioPropiedades& r)
     r = TRUsuarioPropiedades();
     if (idUsuario <= 0 || !DtMod)
         return false;
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyQUsuario"));
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQUsuario"));
     if (!q.ejecutar(QStringLiteral("SELECT *\nFROM Usuarios\nWHERE (Id_Usuario = ") + n(idUsuario)
             + QStringLiteral(")\n      AND NOT(Estado = 22)"))
         || !q.siguiente())
@@ -488,7 +466,7 @@ bool CopiarGrants(TTipoGrant tipo, int idUsuarioDestino, int idUsuarioOrigen)
                                 QString::fromLatin1(d.catalogo), QString::fromLatin1(d.id))
         + condicionOtorgante(tipo, QStringLiteral("G.") + QString::fromLatin1(d.id))
         + QStringLiteral(" ORDER BY G.") + QString::fromLatin1(d.clave);
-    TransaccionSQL transaccion(conexion(), kPropietario);
+    TransaccionSQL transaccion(ConexionDtMod(), kPropietario);
     if (!transaccion.ok() || !QuitarTodosGrants(tipo, idUsuarioDestino)
         || !ejecutar(sql, { idUsuarioDestino, textoONulo(nombreUsuario(idUsuarioDestino)), idUsuarioOrigen },
             QStringLiteral("MySptTMP")))

@@ -21,11 +21,6 @@ namespace {
 
 const QString kPropietario = QStringLiteral("DtModSistemaDB");
 
-bool conectado()
-{
-    return DtMod && DtMod->Conectado();
-}
-
 bool ejecutaScript(const QString& script)
 {
     ResultadoScript r;
@@ -124,7 +119,7 @@ QString nombreZipSeguro(const QString& guardado)
 
 bool SetModoMantenimiento(bool activo)
 {
-    if (!conectado())
+    if (!HayConexionDtMod())
         return false;
     const qint64 id
         = DtMod->MyQInt(QStringLiteral("SELECT MAX(Id_DBInfo)AS Result FROM DBInfo WHERE NOT(Estado = 22);"));
@@ -139,7 +134,7 @@ bool SetModoMantenimiento(bool activo)
 
 bool BorraTemporalesSistema()
 {
-    if (!conectado())
+    if (!HayConexionDtMod())
         return false;
     if (!ConfirmaSiNo(QStringLiteral(
             "Esta operación eliminará todos los registros de la tablas temporales del Sistema,\r"
@@ -158,7 +153,7 @@ bool ActualizaSistema()
 
 int GetUltIdSystemFiles()
 {
-    if (!conectado())
+    if (!HayConexionDtMod())
         return 0;
     return int(DtMod->MyQInt(QStringLiteral("SELECT MAX(Id_SystemFiles)AS Result FROM _SystemsFiles\n"
                                             "WHERE (Id_Entidad = %1)AND NOT(Estado = 22);")
@@ -176,7 +171,7 @@ bool ComprimeArchivosSistema(const QString& carpeta, const QString& archivoZip)
         return false;
     ComprimirArchivos(
         QStringLiteral("Comprimiendo Archivos"), kMetodoCompresionZip, archivoZip, especificaciones(carpeta));
-    if (conectado()) {
+    if (HayConexionDtMod()) {
         ConsultaSQL q(DtMod->MyConnection(), kPropietario, QStringLiteral("MyQPtosVta"));
         if (q.ejecutar(QStringLiteral(
                 "SELECT Id_PtoVta, NroPtoVta FROM PuntosDeVentas\nWHERE %1\nORDER BY Id_PtoVta;")
@@ -196,7 +191,7 @@ bool ComprimeArchivosSistema(const QString& carpeta, const QString& archivoZip)
 
 bool SubeArchivosSistema()
 {
-    if (!conectado())
+    if (!HayConexionDtMod())
         return false;
     const QString carpeta = RegGetDefaultFormsPath();
     if (!ConfirmaSiNo(QStringLiteral("Subir los archivos *.FRM|*.JPG,\ry la estructura de directorios de \"")
@@ -235,7 +230,7 @@ bool SubeArchivosSistema()
 
 bool ActualizaArchivosSistema()
 {
-    if (!conectado())
+    if (!HayConexionDtMod())
         return false;
     const QString carpeta = RegGetDefaultFormsPath();
     if (!ConfirmaSiNo(QStringLiteral("Se encontraron nuevas versiones de los archivos del sistema.\r"

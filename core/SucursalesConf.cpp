@@ -18,11 +18,6 @@ namespace {
 
 const QString kPropietario = QStringLiteral("DtModSucursalesConf");
 
-QSqlDatabase conexion()
-{
-    return DtMod ? DtMod->MyConnection() : QSqlDatabase();
-}
-
 QString tablaSql(TTablaConf tabla)
 {
     return tabla == TTablaConf::Sucursales ? QStringLiteral("Sucursales") : QStringLiteral("Entidades");
@@ -98,7 +93,7 @@ bool LeerFilaConf(TTablaConf tabla, qint64 id, QVariantMap& fila)
     fila.clear();
     if (id <= 0 || !DtMod)
         return false;
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyT") + tablaSql(tabla));
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyT") + tablaSql(tabla));
     if (!q.ejecutar(QStringLiteral("SELECT * FROM %1 WHERE (%2 = %3) LIMIT 1")
                         .arg(tablaSql(tabla), claveSql(tabla), QString::number(id)))
         || !q.siguiente())
@@ -157,7 +152,7 @@ bool GrabarCambiosConf(TTablaConf tabla, qint64 id, const QVariantMap& original,
     QStringList asignaciones;
     for (const QString& c : columnas)
         asignaciones << c + QStringLiteral(" = ?");
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyT") + tablaSql(tabla));
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyT") + tablaSql(tabla));
     if (!q.preparar(QStringLiteral("UPDATE %1\n  SET %2\nWHERE (%3 = ?)")
                         .arg(tablaSql(tabla), asignaciones.join(QStringLiteral(", ")), claveSql(tabla))))
         return false;
@@ -172,7 +167,7 @@ QList<TRTasaIVA> LeerTasasIVA(qint64 idEntidad)
     QList<TRTasaIVA> tasas;
     if (!DtMod)
         return tasas;
-    ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyQTasasIVA"));
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQTasasIVA"));
     if (!q.preparar(QStringLiteral("SELECT * FROM TasasIva WHERE (Id_Entidad = ?) ORDER BY Id_TasaIVA")))
         return tasas;
     q.enlazar(0, idEntidad);
@@ -193,7 +188,7 @@ bool GrabarTasasIVA(qint64 idEntidad, const QList<TRTasaIVA>& original, const QL
 {
     if (idEntidad <= 0 || !DtMod)
         return false;
-    TransaccionSQL transaccion(conexion(), kPropietario);
+    TransaccionSQL transaccion(ConexionDtMod(), kPropietario);
     if (!transaccion.ok())
         return false;
     for (const TRTasaIVA& t : editadas) {
@@ -204,7 +199,7 @@ bool GrabarTasasIVA(qint64 idEntidad, const QList<TRTasaIVA>& original, const QL
         if (leida == original.cend() || !leida->Activo
             || std::llround(leida->PorcIVA * 100) == std::llround(t.PorcIVA * 100))
             continue;
-        ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MyQTasasIVA"));
+        ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQTasasIVA"));
         if (!q.preparar(
                 QStringLiteral("UPDATE TasasIva SET PorcIVA = ? WHERE (Id_Entidad = ?)AND(Id_TasaIVA = ?)")))
             return false;

@@ -30,33 +30,20 @@ constexpr int kLargoTabla = 30;
 
 const QString kValido = QStringLiteral("NOT(Estado IN (3, 22))");
 
-bool hayConexion()
-{
-    return DtMod && DtMod->Conectado();
-}
-
 QVariant resultado(const QString& sql, const QString& componente)
 {
-    if (!hayConexion())
-        return {};
-    ConsultaSQL q(DtMod->MyConnection(), kPropietario, componente);
-    if (!q.ejecutar(sql) || !q.primero())
-        return {};
-    return q.valor(0);
+    return HayConexionDtMod() ? ValorSQL(ConexionDtMod(), sql, kPropietario, componente) : QVariant();
 }
 
 bool ejecutar(const QString& sql, const QString& componente = QStringLiteral("MySptUsuarios"))
 {
-    if (!hayConexion())
-        return false;
-    ConsultaSQL q(DtMod->MyConnection(), kPropietario, componente);
-    return q.ejecutar(sql);
+    return HayConexionDtMod() && EjecutaSQL(ConexionDtMod(), kPropietario, componente, sql);
 }
 
 // The ids of the first column of every row joined by ","; empty when none.
 QString listaIds(const QString& sql, const QString& componente)
 {
-    if (!hayConexion())
+    if (!HayConexionDtMod())
         return {};
     ConsultaSQL q(DtMod->MyConnection(), kPropietario, componente);
     if (!q.ejecutar(sql))
@@ -99,7 +86,7 @@ void reescribeComoHash(int idUsuario, const QString& columna, const QString& sec
 // The first not-deleted (or valid) user of that name whose password matches; 0 when none.
 int buscaUsuarioConClave(const QString& usuario, const QString& clave, const QString& condicion)
 {
-    if (!hayConexion())
+    if (!HayConexionDtMod())
         return 0;
     ConsultaSQL q(DtMod->MyConnection(), kPropietario, QStringLiteral("MyQUsuarios"));
     if (!q.ejecutar(QStringLiteral("SELECT Id_Usuario, PassW FROM Usuarios\nWHERE %1\n      AND %2\n"
@@ -309,7 +296,7 @@ bool SecretoCoincide(const QString& secreto, const QString& almacenado, bool* es
 bool LeerUsuario(int idUsuario, TRUsuario& r)
 {
     LimpiaRUsuario(r);
-    if (idUsuario == 0 || !hayConexion())
+    if (idUsuario == 0 || !HayConexionDtMod())
         return false;
     ConsultaSQL q(DtMod->MyConnection(), kPropietario, QStringLiteral("MyQUsuarios"));
     if (!q.ejecutar(QStringLiteral(
@@ -410,7 +397,7 @@ bool VerificaUsuario(TRUsuario r, bool mostrarMensaje)
 
 void CreaUsuarioAdmin()
 {
-    if (!hayConexion() || GetCantUsuarios() != 0)
+    if (!HayConexionDtMod() || GetCantUsuarios() != 0)
         return;
     // An administrator without password would open the firm to anyone who types "admin".
     QString clave = LeerIniString(SeccionIni(), ClaveIniPassWAdmin);
@@ -456,7 +443,7 @@ bool ConfirmaUsuarioConPerfil(int idPerfil)
 
 int GetIdUsuarioSupervisor(const QString& codigo)
 {
-    if (codigo.isEmpty() || !hayConexion())
+    if (codigo.isEmpty() || !HayConexionDtMod())
         return 0;
     ConsultaSQL q(DtMod->MyConnection(), kPropietario, QStringLiteral("MyQSupervisor"));
     if (!q.ejecutar(QStringLiteral("SELECT Id_Usuario, CodigoSupervisor FROM Usuarios\n"
@@ -480,7 +467,7 @@ int GetIdUsuarioSupervisor(const QString& codigo)
 bool InsertaUsuario(TRUsuario& r)
 {
     r.IdUsuario = 0;
-    if (!hayConexion())
+    if (!HayConexionDtMod())
         return false;
     {
         BloqueoTablas bloqueo(QStringLiteral("Usuarios WRITE"));
@@ -531,7 +518,7 @@ bool GuardaCodigoSupervisor(int idUsuario, const QString& codigo)
 
 bool SetPerfilUsuario(int idPerfil, int idUsuario)
 {
-    if (idUsuario == 0 || !hayConexion())
+    if (idUsuario == 0 || !HayConexionDtMod())
         return false;
     TRUsuario u;
     // Both kinds of grant change together or not at all.
@@ -708,7 +695,7 @@ void RegistrarUsuarios()
     };
     // A connection to the server alone (the databases tool) has no user log to write to.
     GanchosDtMod::antesDeDesconectar = [] {
-        if (hayConexion() && !DtMod->MyConnection().databaseName().isEmpty())
+        if (HayConexionDtMod() && !DtMod->MyConnection().databaseName().isEmpty())
             RegistraLogUsuario(AccionLogFinSesion, QString(), 0, 0);
     };
 }

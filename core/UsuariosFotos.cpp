@@ -18,21 +18,11 @@ namespace {
 
 const QString kPropietario = QStringLiteral("DtModUsuarios");
 
-bool hayConexion()
-{
-    return DtMod && DtMod->Conectado();
-}
-
-QSqlDatabase conexion()
-{
-    return DtMod->MyConnection();
-}
-
 } // namespace
 
 QString NombreFotoPerfilUsuario(int idUsuario)
 {
-    if (idUsuario <= 0 || !hayConexion())
+    if (idUsuario <= 0 || !HayConexionDtMod())
         return QString();
     return DtMod->MyQString(
         QStringLiteral("SELECT FotoPerfilFileNameServer AS Result FROM Usuarios WHERE (Id_Usuario = %1)")
@@ -91,7 +81,7 @@ bool GuardarFotoPerfilUsuario(int idUsuario)
 
 bool GuardarFotoPerfilUsuario(int idUsuario, const QString& archivo)
 {
-    if (idUsuario == 0 || archivo.isEmpty() || !hayConexion())
+    if (idUsuario == 0 || archivo.isEmpty() || !HayConexionDtMod())
         return false;
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -105,17 +95,17 @@ bool GuardarFotoPerfilUsuario(int idUsuario, const QString& archivo)
 
 bool GuardarImagenPerfilUsuario(int idUsuario, const QByteArray& imagen)
 {
-    if (idUsuario <= 0 || imagen.isEmpty() || !hayConexion())
+    if (idUsuario <= 0 || imagen.isEmpty() || !HayConexionDtMod())
         return false;
     const QString nombre = NuevoNombreArchivoServidor(GetIdEntidadActivaStr() + QStringLiteral("UsrPF_")
             + RellenarIzquierda(QString::number(idUsuario), 10, u'0'),
         QStringLiteral(".jpg"));
     if (nombre.isEmpty())
         return false;
-    TransaccionSQL transaccion(conexion(), kPropietario);
+    TransaccionSQL transaccion(ConexionDtMod(), kPropietario);
     if (!transaccion.ok() || !GuardarArchivoServidor(nombre, imagen, kPropietario))
         return false;
-    ConsultaSQL upd(conexion(), kPropietario, QStringLiteral("MySptTMP"));
+    ConsultaSQL upd(ConexionDtMod(), kPropietario, QStringLiteral("MySptTMP"));
     if (!upd.preparar(
             QStringLiteral("UPDATE Usuarios\n  SET FotoPerfilFileNameServer = ?\nWHERE (Id_Usuario = ?)")))
         return false;
@@ -131,9 +121,9 @@ bool GuardarImagenPerfilUsuario(int idUsuario, const QByteArray& imagen)
 
 bool QuitarFotoPerfilUsuario(int idUsuario)
 {
-    if (idUsuario <= 0 || !hayConexion())
+    if (idUsuario <= 0 || !HayConexionDtMod())
         return false;
-    ConsultaSQL upd(conexion(), kPropietario, QStringLiteral("MySptTMP"));
+    ConsultaSQL upd(ConexionDtMod(), kPropietario, QStringLiteral("MySptTMP"));
     if (!upd.preparar(
             QStringLiteral("UPDATE Usuarios\n  SET FotoPerfilFileNameServer = NULL\nWHERE (Id_Usuario = ?)")))
         return false;

@@ -4,7 +4,6 @@
 #include "TiposComprobantes.h"
 #include "ZtWinReg.h"
 #include "qmkFecha.h"
-#include "qmkGanchos.h"
 #include "qmkMensajes.h"
 #include "qmkString.h"
 
@@ -349,11 +348,6 @@ void CopiaRegistro(const QSqlRecord& r, TRComprobante& c)
     c.Estado = byte("Estado");
 }
 
-bool HayConexion()
-{
-    return Ganchos::Conexion().isOpen();
-}
-
 bool Ejecuta(const QString& sql, const QString& componente, bool silenciosa = false)
 {
     ConsultaSQL q(kPropietario, componente);
@@ -459,7 +453,7 @@ void CopiaEmpresaAComprobante(const TREmpresa& empresa, TRComprobante& c)
 bool LeerComprobante(int idComprobante, TRComprobante& c)
 {
     InicRComprobante(c);
-    if (idComprobante == 0 || !HayConexion())
+    if (idComprobante == 0 || !HayConexionPrograma())
         return false;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQGetRComp"));
     if (!q.ejecutar(QStringList { QStringLiteral("SELECT *"), QStringLiteral("FROM Facturas"),
@@ -473,7 +467,7 @@ bool LeerComprobante(int idComprobante, TRComprobante& c)
 bool InsertaComprobante(TRComprobante& c)
 {
     c.IdComprobante = 0;
-    if (!HayConexion())
+    if (!HayConexionPrograma())
         return false;
     CortaTextos(c);
 
@@ -539,7 +533,7 @@ bool ActualizaComprobante(const TRComprobante& registro)
         MsjError(QStringLiteral("Parametro debe tener cargado el campo Id"));
         return false;
     }
-    if (!HayConexion())
+    if (!HayConexionPrograma())
         return false;
     TRComprobante c = registro;
     CortaTextos(c);
@@ -557,7 +551,7 @@ bool ActualizaComprobante(const TRComprobante& registro)
 
 int GetUltimoIdComprobante()
 {
-    if (!HayConexion())
+    if (!HayConexionPrograma())
         return 0;
     qint64 porFuncion = 0;
     qint64 porTabla = 0;
@@ -586,7 +580,7 @@ bool BorraComprobante(int idComprobante, bool borrar, bool preguntar, quint8 est
         return true;
     if (preguntar && !ConfirmaSiNo(QStringLiteral("Borrar Comprobante?")))
         return false;
-    if (!HayConexion())
+    if (!HayConexionPrograma())
         return false;
     TransaccionSQL transaccion(kPropietario);
     if (!transaccion.ok())
@@ -605,7 +599,7 @@ bool BorraComprobante(int idComprobante, bool borrar, bool preguntar, quint8 est
 
 bool SetEstadoComprobante(int idComprobante, quint8 estado)
 {
-    if (!HayConexion())
+    if (!HayConexionPrograma())
         return false;
     TransaccionSQL transaccion(kPropietario);
     if (!transaccion.ok() || !ActualizaEstado(idComprobante, estado, true)
@@ -616,12 +610,12 @@ bool SetEstadoComprobante(int idComprobante, quint8 estado)
 
 bool SetEstadoComprobanteSinLog(int idComprobante, quint8 estado)
 {
-    return HayConexion() && ActualizaEstado(idComprobante, estado, false);
+    return HayConexionPrograma() && ActualizaEstado(idComprobante, estado, false);
 }
 
 bool SetSaldoComprobante(int idComprobante, double saldo)
 {
-    if (!HayConexion())
+    if (!HayConexionPrograma())
         return false;
     TransaccionSQL transaccion(kPropietario);
     if (!transaccion.ok())
@@ -636,7 +630,7 @@ bool SetSaldoComprobante(int idComprobante, double saldo)
 
 bool SetFechaComprobante(int idComprobante, const QDate& fecha)
 {
-    return HayConexion()
+    return HayConexionPrograma()
         && Ejecuta(QStringList { QStringLiteral("UPDATE Facturas"),
                        QStringLiteral("  SET Fecha:= %1").arg(FechaSQL(fecha)), WhereId(idComprobante) },
             QStringLiteral("MySctComp"));
@@ -644,7 +638,7 @@ bool SetFechaComprobante(int idComprobante, const QDate& fecha)
 
 bool SetFechaLibroIVAComprobante(int idComprobante, const QDate& fecha)
 {
-    return HayConexion()
+    return HayConexionPrograma()
         && Ejecuta(
             QStringList { QStringLiteral("UPDATE Facturas"),
                 QStringLiteral("  SET FechaLibroIVA:= %1").arg(FechaSQL(fecha)), WhereId(idComprobante) },
@@ -655,7 +649,7 @@ bool SetEfectivoRecibido(int idComprobante, double importe)
 {
     if (idComprobante == 0 || importe == 0)
         return true;
-    return HayConexion()
+    return HayConexionPrograma()
         && Ejecuta(QStringList { QStringLiteral("UPDATE ComprobantesCalc"),
                        QStringLiteral("  SET EfectivoRecibido:= %1").arg(SqlFloat(importe, 2)),
                        QStringLiteral("WHERE (Id_Comp = %1);").arg(idComprobante) },
@@ -665,7 +659,7 @@ bool SetEfectivoRecibido(int idComprobante, double importe)
 bool CambiaNroComprobante(int idComprobante, const QString& nroComprobante)
 {
     const QString nro = nroComprobante.trimmed().left(kLargoNroComprobante);
-    if (idComprobante == 0 || nro.isEmpty() || !HayConexion())
+    if (idComprobante == 0 || nro.isEmpty() || !HayConexionPrograma())
         return false;
     const QString literal = SqlStr(nro);
     TransaccionSQL transaccion(kPropietario);
@@ -691,7 +685,7 @@ bool CambiaNroComprobante(int idComprobante, const QString& nroComprobante)
 
 bool ReiniciaPendientesComprobante(int idComprobante)
 {
-    if (idComprobante == 0 || !HayConexion())
+    if (idComprobante == 0 || !HayConexionPrograma())
         return false;
     return Ejecuta(QStringList { QStringLiteral("UPDATE CompDetallesCalc"),
                        QStringLiteral("SET Entregado:= 0,"), QStringLiteral("    Pendiente:= Cantidad"),
@@ -703,7 +697,7 @@ bool SincronizaCalcConComprobante(int idComprobante)
 {
     if (idComprobante == 0)
         return true;
-    if (!HayConexion())
+    if (!HayConexionPrograma())
         return false;
     // The snapshot's concept column is shorter than the header's.
     return Ejecuta(

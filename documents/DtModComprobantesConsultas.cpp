@@ -6,7 +6,6 @@
 #include "FiltroSis.h"
 #include "TiposComprobantes.h"
 #include "qmkFecha.h"
-#include "qmkGanchos.h"
 #include "qmkNumero.h"
 #include "qmkString.h"
 
@@ -19,14 +18,9 @@ namespace {
 const QString kPropietario = QStringLiteral("DtModComprobantes");
 constexpr quint8 kEstadoNoFacturado = 8;
 
-bool HayConexion()
-{
-    return Ganchos::Conexion().isOpen();
-}
-
 QVariant Valor(const QString& componente, const QStringList& lineas, bool silenciosa = false)
 {
-    if (!HayConexion())
+    if (!HayConexionPrograma())
         return {};
     ConsultaSQL q(kPropietario, componente);
     if (silenciosa)
@@ -99,7 +93,7 @@ QStringList Condiciones(const SetOfTipoComprobante& tipos, const SetOfEstadoComp
 int Ids(const QStringList& sql, QString& lista)
 {
     lista.clear();
-    if (!HayConexion())
+    if (!HayConexionPrograma())
         return 0;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQIds"));
     if (!q.ejecutar(sql))
@@ -194,7 +188,7 @@ QString GetNombreAbrevYNroComprobante(int idComprobante)
 QString GetNombresAbrevYNroComprobantes(const QString& ids)
 {
     const QString lista = ListaIds(ids);
-    if (lista.isEmpty() || !HayConexion())
+    if (lista.isEmpty() || !HayConexionPrograma())
         return QString();
     ConsultaSQL q(kPropietario, QStringLiteral("MyQString"));
     if (!q.ejecutar(QStringList {
@@ -485,7 +479,7 @@ void GetTransporteComprobante(int idComprobante, int& idTransporte, QString& tra
 {
     idTransporte = 0;
     transporte.clear();
-    if (!HayConexion())
+    if (!HayConexionPrograma())
         return;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQGen"));
     if (!q.ejecutar(QStringList { QStringLiteral("SELECT Expreso, Id_Transporte"),

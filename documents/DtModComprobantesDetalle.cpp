@@ -7,7 +7,6 @@
 #include "StockArticulos.h"
 #include "TiposComprobantes.h"
 #include "qmkFecha.h"
-#include "qmkGanchos.h"
 #include "qmkMensajes.h"
 #include "qmkString.h"
 
@@ -25,14 +24,9 @@ constexpr quint8 kEstadoEliminado = 22;
 constexpr quint8 kEstadoFinalizado = 42;
 constexpr int kArticuloCompuesto = 8;
 
-bool HayConexion()
-{
-    return Ganchos::Conexion().isOpen();
-}
-
 bool Ejecuta(const QStringList& lineas, bool silenciosa = false)
 {
-    if (!HayConexion())
+    if (!HayConexionPrograma())
         return false;
     ConsultaSQL q(kPropietario, QStringLiteral("MySctCompDet"));
     if (silenciosa)
@@ -42,7 +36,7 @@ bool Ejecuta(const QStringList& lineas, bool silenciosa = false)
 
 QVariant Valor(const QString& componente, const QStringList& lineas, bool silenciosa = false)
 {
-    if (!HayConexion())
+    if (!HayConexionPrograma())
         return {};
     ConsultaSQL q(kPropietario, componente);
     if (silenciosa)
@@ -243,7 +237,7 @@ QString ValoresInsert(const TRCompDetalle& d)
 // A change of the document's lines, or of one line, together with its snapshot rows.
 bool BorraConCalc(const QString& whereVentas, const QString& whereCalc, bool borrar, quint8 estado)
 {
-    if (!HayConexion())
+    if (!HayConexionPrograma())
         return false;
     TransaccionSQL transaccion(kPropietario);
     if (!transaccion.ok())
@@ -296,7 +290,7 @@ void CopiaComprobanteADetalle(const TRComprobante& c, TRCompDetalle& d)
 bool LeerVenta(int idVenta, TRCompDetalle& d)
 {
     InicRCompDetalle(d);
-    if (idVenta == 0 || !HayConexion())
+    if (idVenta == 0 || !HayConexionPrograma())
         return false;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQCompDet"));
     if (!q.ejecutar(QStringList { QStringLiteral("SELECT *"), QStringLiteral("FROM ") + kTabla,
@@ -310,7 +304,7 @@ bool LeerVenta(int idVenta, TRCompDetalle& d)
 bool LeerComprobanteCompleto(int idComprobante, TRComprobanteConDetalle& c)
 {
     c = TRComprobanteConDetalle {};
-    if (!LeerComprobante(idComprobante, c.Comprobante) || !HayConexion())
+    if (!LeerComprobante(idComprobante, c.Comprobante) || !HayConexionPrograma())
         return false;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQCompDet"));
     if (!q.ejecutar(QStringList { QStringLiteral("SELECT *"), QStringLiteral("FROM ") + kTabla,
@@ -344,7 +338,7 @@ bool InsertaVentas(TARCompDetalle& lineas)
     }
     if (filas.isEmpty())
         return true;
-    if (!HayConexion())
+    if (!HayConexionPrograma())
         return false;
 
     TransaccionSQL transaccion(kPropietario);
@@ -425,7 +419,7 @@ bool BorraRenglonesArticulo(int idComprobante, int idArticulo, bool borrar, quin
 
 bool RevierteStockComprobante(int idComprobante)
 {
-    if (idComprobante == 0 || !HayConexion())
+    if (idComprobante == 0 || !HayConexionPrograma())
         return false;
     if (!GetAfectoStockComprobante(idComprobante) || GetEstadoComprobante(idComprobante) == kEstadoAnulado)
         return true;
@@ -460,7 +454,7 @@ bool RevierteStockComprobante(int idComprobante)
 
 bool CambiarEstadoPedido(int idComprobante, quint8 estado)
 {
-    if (idComprobante == 0 || !HayConexion())
+    if (idComprobante == 0 || !HayConexionPrograma())
         return false;
     if (!GetAfectoStockComprobante(idComprobante))
         return SetEstadoComprobante(idComprobante, kEstadoFinalizado);
@@ -596,7 +590,7 @@ bool LeerLoteRenglon(
     vtoLote = QDate();
     partida.clear();
     vtoPartida = QDate();
-    if (idVenta == 0 || !HayConexion())
+    if (idVenta == 0 || !HayConexionPrograma())
         return false;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQGen"));
     if (!q.ejecutar(QStringList { QStringLiteral("SELECT Id_Lote, Lote, FVtoLote, Partida, FVtoPartida"),

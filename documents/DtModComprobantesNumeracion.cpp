@@ -7,7 +7,6 @@
 #include "TiposComprobantes.h"
 #include "ZtWinReg.h"
 #include "qmkFecha.h"
-#include "qmkGanchos.h"
 #include "qmkMensajes.h"
 #include "qmkString.h"
 
@@ -28,19 +27,9 @@ constexpr quint8 kFacturas[] = { 1, 12, 13, 14, 44 };
 constexpr quint8 kNotasDebito[] = { 7, 15, 16, 17, 45 };
 constexpr quint8 kNotasCredito[] = { 8, 18, 19, 20, 46 };
 
-bool HayConexion()
-{
-    return Ganchos::Conexion().isOpen();
-}
-
 QVariant Valor(const QString& componente, const QString& sql)
 {
-    if (!HayConexion())
-        return {};
-    ConsultaSQL q(kPropietario, componente);
-    if (!q.ejecutar(sql) || !q.siguiente())
-        return {};
-    return q.valor(0);
+    return HayConexionPrograma() ? ValorSQL(sql, kPropietario, componente) : QVariant();
 }
 
 QVariant Valor(const QString& componente, const QStringList& lineas)
@@ -50,10 +39,7 @@ QVariant Valor(const QString& componente, const QStringList& lineas)
 
 bool Ejecuta(const QStringList& lineas)
 {
-    if (!HayConexion())
-        return false;
-    ConsultaSQL q(kPropietario, QStringLiteral("MySctComp"));
-    return q.ejecutar(lineas);
+    return HayConexionPrograma() && EjecutaSQL(kPropietario, QStringLiteral("MySctComp"), lineas.join(u'\n'));
 }
 
 QString WherePtoVtaTipo(int idPtoVta, int tipo)
@@ -327,7 +313,7 @@ bool PreparaYNumera(const TREmpresa& empresa, quint8 tipo, TRComprobante& c,
         && (SCNDebitoVenta + SCFacturasVenta + SCNCreditoVenta).contiene(tipo)
         && GetClaseLetraComprobante(tipo) <= 4 && MismoNroFactNDebNCre(c.IdPtoVta);
 
-    if (!HayConexion())
+    if (!HayConexionPrograma())
         return false;
     // Declared before the transaction so that the boxes come after its end.
     AvisosDiferidos avisos;
@@ -431,7 +417,7 @@ bool SetCopiasNumerador(int idPtoVta, int tipo, int copias)
 bool LeerCAINumerador(int idPtoVta, int tipo, TRCAINumerador& cai)
 {
     cai = TRCAINumerador {};
-    if (!HayConexion())
+    if (!HayConexionPrograma())
         return false;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQNumeradores"));
     if (!q.ejecutar(QStringList { QStringLiteral("SELECT * FROM NumeradoresComprobantes"),

@@ -193,19 +193,9 @@ bool EmiteFacturaMEntidadActiva()
     return DtMod && DtMod->EntidadBool(QStringLiteral("EmiteFacturaM"));
 }
 
-bool HayConexion()
-{
-    return Ganchos::Conexion().isOpen();
-}
-
 QString ConsultaTexto(const QString& sql, const QString& componente)
 {
-    if (!HayConexion())
-        return QString();
-    ConsultaSQL q(kPropietario, componente);
-    if (!q.ejecutar(sql) || !q.siguiente())
-        return QString();
-    return q.valor(0).toString();
+    return HayConexionPrograma() ? ValorSQL(sql, kPropietario, componente).toString() : QString();
 }
 
 } // namespace
@@ -386,7 +376,7 @@ int GetTipoComprobanteBase(int tipoComprobante)
 bool GetListaTiposComprobantes(TAListaTiposComprobantes& lista)
 {
     lista.fill(0);
-    if (!HayConexion())
+    if (!HayConexionPrograma())
         return false;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQTiposComp"));
     if (!q.ejecutar(QStringLiteral("SELECT Tipo FROM TiposComprobantes")))
@@ -404,7 +394,7 @@ bool GetListaTiposComprobantes(TAListaTiposComprobantes& lista)
 
 int GetTipoAFIPComprobante(int tipoComprobante)
 {
-    if (!HayConexion())
+    if (!HayConexionPrograma())
         return 0;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQTiposComp"));
     if (!q.ejecutar(
@@ -419,7 +409,7 @@ SetOfEstadoComprobante GetEstadosXTiposComprobante(const SetOfTipoComprobante& t
 {
     SetOfEstadoComprobante estados;
     const QString lista = ConjuntoBytesATexto(tipos);
-    if (lista.isEmpty() || !HayConexion())
+    if (lista.isEmpty() || !HayConexionPrograma())
         return estados;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQGen"));
     if (!q.ejecutar(QStringList { QStringLiteral("SELECT Tipo, EstadoTipo"),
@@ -467,7 +457,7 @@ QString GetNombreCondIVA(int codCondIVA)
 QString GetNombresEstados(const SetOfEstadoComprobante& estados)
 {
     const QString lista = ConjuntoBytesATexto(estados);
-    if (lista.isEmpty() || !HayConexion())
+    if (lista.isEmpty() || !HayConexionPrograma())
         return QString();
     ConsultaSQL q(kPropietario, QStringLiteral("MyQGen"));
     if (!q.ejecutar(QStringLiteral("SELECT Nombre FROM Estados WHERE (Id_Estado IN(%1))").arg(lista)))

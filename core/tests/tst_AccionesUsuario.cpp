@@ -6,6 +6,7 @@
 #include "CrearBaseDatos.h"
 #include "DlgSupervisarAccion.h"
 #include "DtMod.h"
+#include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "Usuarios.h"
 #include "qmkGanchos.h"
@@ -53,6 +54,8 @@ private:
     bool correrDialogo(const QStringList& codigos, bool sinEspera = false);
 
     NvTestDb m_db { QStringLiteral("tst_accusr"), false };
+
+    NvFirmaPrueba m_firma { m_db };
     int m_pide = 0;
     bool m_abiertoTrasUltimo = true;
     TTiemposSupervisarAccion m_tiempos;
@@ -104,13 +107,7 @@ void TstAccionesUsuario::initTestCase()
     QString error;
     QVERIFY2(CrearBaseDeDatosFirma(m_db.db(), m_db.nombre(), &error), qPrintable(error));
     ejecutar(QStringLiteral("USE ") + m_db.nombre());
-    CreaDtMod();
-    Ganchos::conexion = [] { return DtMod->MyConnection(); };
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = m_db.nombre();
-    QVERIFY(DtMod->Conectar(p));
+    QVERIFY(m_firma.conectarDtMod());
 
     m_pide = nuevoUsuario(QStringLiteral("cajero"), QStringLiteral("MIO1"));
     const int jefe = nuevoUsuario(QStringLiteral("jefe"), QStringLiteral("Ñandú9"));

@@ -7,6 +7,7 @@
 #include "DtMod.h"
 #include "Entidades.h"
 #include "EntidadesSucursales.h"
+#include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "RegistroMensajes.h"
 #include "Registros.h"
@@ -52,6 +53,8 @@ private:
     void alMostrar(std::function<void(QDialog*)> paso);
 
     NvTestDb m_db { QStringLiteral("tst_entabm"), false };
+
+    NvFirmaPrueba m_firma { m_db };
 };
 
 void TstEntidadesABM::ejecutar(const QString& sql)
@@ -135,13 +138,7 @@ void TstEntidadesABM::initTestCase()
     QString error;
     QVERIFY2(CrearBaseDeDatosFirma(m_db.db(), m_db.nombre(), &error), qPrintable(error));
     ejecutar(QStringLiteral("USE ") + m_db.nombre());
-    CreaDtMod();
-    Ganchos::conexion = [] { return DtMod->MyConnection(); };
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = m_db.nombre();
-    QVERIFY(DtMod->Conectar(p));
+    QVERIFY(m_firma.conectarDtMod());
     ActivaDatasetsDtMod(true);
     UsuarioActivo.Usuario = QStringLiteral("cajero");
     RegistrarEntidadesABM();

@@ -4,6 +4,7 @@
 #include "CrearBaseDatos.h"
 #include "DtMod.h"
 #include "EntidadesSucursales.h"
+#include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "RegistroMensajes.h"
 #include "Usuarios.h"
@@ -36,6 +37,8 @@ private:
     void alMostrar(std::function<void(QDialog*)> revisar, bool& visto);
 
     NvTestDb m_db { QStringLiteral("tst_entsuc"), false };
+
+    NvFirmaPrueba m_firma { m_db };
 };
 
 void TstEntidadesSucursales::ejecutar(const QString& sql)
@@ -102,13 +105,7 @@ void TstEntidadesSucursales::initTestCase()
         "(1, 5, '', 'Centro', 'Rosario', 'Sarmiento 1', 20), (2, 5, 'N', 'Norte', 'Rosario', 'Oroño 9', 20), "
         "(3, 6, 'U', 'Unica', 'Salta', 'Caseros 5', 20), (4, 6, 'X', 'Cerrada', 'Salta', 'Mitre 2', 22)");
 
-    CreaDtMod();
-    Ganchos::conexion = [] { return DtMod->MyConnection(); };
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = m_db.nombre();
-    QVERIFY(DtMod->Conectar(p));
+    QVERIFY(m_firma.conectarDtMod());
     ActivaDatasetsDtMod(true);
 }
 

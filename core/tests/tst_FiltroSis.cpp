@@ -4,6 +4,7 @@
 #include "CrearBaseDatos.h"
 #include "DtMod.h"
 #include "FiltroSis.h"
+#include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "Registros.h"
 #include "qmkGanchos.h"
@@ -40,6 +41,8 @@ private:
     void ejecutar(const QString& sql);
 
     NvTestDb m_db { QStringLiteral("tst_filtrosis"), false };
+
+    NvFirmaPrueba m_firma { m_db };
 };
 
 void TstFiltroSis::ejecutar(const QString& sql)
@@ -173,13 +176,7 @@ void TstFiltroSis::initTestCase()
              "(3, 5, '0003', 20), (4, 5, '0004', 20), (7, 5, '0007', 20)");
     ejecutar("INSERT INTO Usuarios (Id_Usuario, Usuario, Nombre, Id_Perfil) VALUES (11, 'ana', 'Ana', 50)");
 
-    CreaDtMod();
-    Ganchos::conexion = [] { return DtMod->MyConnection(); };
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = m_db.nombre();
-    QVERIFY(DtMod->Conectar(p));
+    QVERIFY(m_firma.conectarDtMod());
     QVERIFY(SetEntidadActiva(5));
     QVERIFY(SetSucursalActiva(1));
     UsuarioActivo.IdUsuario = 11;

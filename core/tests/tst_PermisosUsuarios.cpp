@@ -5,6 +5,7 @@
 #include "Acciones.h"
 #include "CrearBaseDatos.h"
 #include "DtMod.h"
+#include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "PermisosUsuarios.h"
 #include "RegistroMensajes.h"
@@ -45,6 +46,8 @@ private:
     QSet<QString> nombres(const QString& sql);
 
     NvTestDb m_db { QStringLiteral("tst_permusr"), false };
+
+    NvFirmaPrueba m_firma { m_db };
     QTemporaryDir m_dir;
     int m_admin = 0;
 };
@@ -91,13 +94,7 @@ void TstPermisosUsuarios::initTestCase()
              "(1, 5, 'C', 'Centro', 20)");
     FijarArchivoIni(m_dir.filePath(QStringLiteral("norvaxa.ini")), QStringLiteral("Norvaxa"));
 
-    CreaDtMod();
-    RegistrarDtMod();
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = m_db.nombre();
-    QVERIFY(DtMod->Conectar(p));
+    QVERIFY(m_firma.conectarDtMod());
     QVERIFY(!EsUsuarioTecnico());
 
     m_admin = nuevoUsuario(QStringLiteral("jefa"), 1);

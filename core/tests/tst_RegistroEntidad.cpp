@@ -4,6 +4,7 @@
 
 #include "CrearBaseDatos.h"
 #include "DtMod.h"
+#include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "RegistroEntidad.h"
 #include "RegistroMensajes.h"
@@ -55,6 +56,8 @@ private:
     QList<int> tiposComprobantes();
 
     NvTestDb m_db { QStringLiteral("tst_regent"), false };
+
+    NvFirmaPrueba m_firma { m_db };
     QTemporaryDir m_dir;
 };
 
@@ -95,13 +98,7 @@ void TstRegistroEntidad::initTestCase()
     FijarAlcanceRegistro(kOrg, kApp);
     CrearZtWinReg();
 
-    CreaDtMod();
-    Ganchos::conexion = [] { return DtMod->MyConnection(); };
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = m_db.nombre();
-    QVERIFY(DtMod->Conectar(p));
+    QVERIFY(m_firma.conectarDtMod());
     QVERIFY(DtMod->AbrirEntidades());
 
     GanchosRegistroEntidad::listaTiposComprobantes = [this](std::array<quint8, 255>& lista) {

@@ -3,6 +3,7 @@
 
 #include "CrearBaseDatos.h"
 #include "DtMod.h"
+#include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "RegistroEntidad.h"
 #include "RegistroMensajes.h"
@@ -83,6 +84,8 @@ private:
     void puesto(const QString& aplicacion, const QString& carpeta);
 
     NvTestDb m_db { QStringLiteral("tst_sisdb"), false };
+
+    NvFirmaPrueba m_firma { m_db };
     QTemporaryDir m_dir;
 };
 
@@ -119,13 +122,7 @@ void TstSistemaDB::initTestCase()
              "(1, 5, '0001', 'Mostrador', 20)");
 
     QStandardPaths::setTestModeEnabled(true);
-    CreaDtMod();
-    Ganchos::conexion = [] { return DtMod->MyConnection(); };
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = m_db.nombre();
-    QVERIFY(DtMod->Conectar(p));
+    QVERIFY(m_firma.conectarDtMod());
     QVERIFY(DtMod->AbrirEntidades());
     QVERIFY(SetEntidadActiva(5));
     QVERIFY(SetSucursalActiva(1));

@@ -4,6 +4,7 @@
 #include "CrearBaseDatos.h"
 #include "DatosCondicionesGenerales.h"
 #include "DtMod.h"
+#include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "RegistroMensajes.h"
 #include "SucursalesConf.h"
@@ -38,6 +39,8 @@ private:
     QVariant valor(const QString& sql) { return m_db.valor(sql); }
 
     NvTestDb m_db { QStringLiteral("tst_succonf"), false };
+
+    NvFirmaPrueba m_firma { m_db };
     QTemporaryDir m_dir;
     QSqlDatabase m_otra;
 };
@@ -60,13 +63,7 @@ void TstSucursalesConf::initTestCase()
     ejecutar("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Nombre, Estado) VALUES "
              "(1, 5, 'C', 'Centro', 20)");
     FijarArchivoIni(m_dir.filePath(QStringLiteral("norvaxa.ini")), QStringLiteral("Norvaxa"));
-    CreaDtMod();
-    RegistrarDtMod();
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = m_db.nombre();
-    QVERIFY(DtMod->Conectar(p));
+    QVERIFY(m_firma.conectarDtMod());
     QVERIFY(SetEntidadActiva(5));
     QVERIFY(SetSucursalActiva(1));
     m_otra = NvTestDb::abrirConexion(QStringLiteral("otro_puesto"), m_db.nombre());

@@ -6,6 +6,7 @@
 #include "CrearBaseDatos.h"
 #include "DtMod.h"
 #include "FrmPrincipal.h"
+#include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "Registros.h"
 #include "UsoMenu.h"
@@ -92,6 +93,7 @@ private:
 
     QTemporaryDir m_dir;
     NvTestDb m_db { QStringLiteral("tst_usomenu"), false };
+    NvFirmaPrueba m_firma { m_db };
     bool m_conBase = false;
     TRUsuario m_ana;
 };
@@ -149,13 +151,7 @@ void TstUsoMenu::initTestCase()
     ejecutar(
         "INSERT INTO UsuariosAListsEspeciales (Id_Usuario, Usuario, Id_AListEsp, ActionListEspName, Activo) "
         "VALUES (7, 'ana', 2400, 'ActMailABM', TRUE)");
-    CreaDtMod();
-    Ganchos::conexion = [] { return DtMod->MyConnection(); };
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = m_db.nombre();
-    QVERIFY(DtMod->Conectar(p));
+    QVERIFY(m_firma.conectarDtMod());
     ActivaDatasetsDtMod(true);
     QVERIFY(SetEntidadActiva(5));
     QVERIFY(SetSucursalActiva(1));

@@ -3,6 +3,7 @@
 
 #include "CrearBaseDatos.h"
 #include "DtMod.h"
+#include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "RegistroMensajes.h"
 #include "Usuarios.h"
@@ -46,6 +47,8 @@ private:
     int nuevoUsuario(const QString& nombre, const QString& clave, quint8 perfil = 20);
 
     NvTestDb m_db { QStringLiteral("tst_usuarios"), false };
+
+    NvFirmaPrueba m_firma { m_db };
     QTemporaryDir m_dir;
     QString m_ini;
 };
@@ -94,13 +97,7 @@ void TstUsuarios::initTestCase()
     FijarArchivoIni(m_ini, QStringLiteral("Norvaxa"));
     escribirIni({});
 
-    CreaDtMod();
-    Ganchos::conexion = [] { return DtMod->MyConnection(); };
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = m_db.nombre();
-    QVERIFY(DtMod->Conectar(p));
+    QVERIFY(m_firma.conectarDtMod());
 }
 
 void TstUsuarios::cleanupTestCase()
