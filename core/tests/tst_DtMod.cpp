@@ -35,6 +35,7 @@ private slots:
     void usuarioTecnico_data();
     void usuarioTecnico();
     void consultaFallidaSeReporta();
+    void valorSQL();
     void volcadoQueryDebug();
     void transaccionDeshaceSinConfirmar();
     void bloqueoDeTablas();
@@ -317,6 +318,50 @@ void TstDtMod::consultaFallidaSeReporta()
 
     QVERIFY(!DtMod->MySptTMP(QStringLiteral("UPDATE Sucursales SET Nada = 1;")));
     QCOMPARE(registro.entradas().size(), 3);
+}
+
+// The single-value helpers every data layer shares: a failure is reported with its owner and
+// component and told apart from a statement that simply found no row.
+void TstDtMod::valorSQL()
+{
+    RegistroMensajes registro;
+    const QSqlDatabase db = DtMod->MyConnection();
+    bool ok = false;
+    QCOMPARE(ValorSQL(db, QStringLiteral("SELECT ? + ?"), { 40, 2 }, QStringLiteral("TstDtMod"),
+                 QStringLiteral("MyQInt"), &ok)
+                 .toInt(),
+        42);
+    QVERIFY(ok);
+    // A bound text holding a quote and a backslash is a value, never SQL.
+    QCOMPARE(ValorSQL(db, QStringLiteral("SELECT COUNT(*) FROM Sucursales WHERE Nombre = ?"),
+                 { QStringLiteral("O'Brien \\' OR 1=1 -- ") }, QStringLiteral("TstDtMod"),
+                 QStringLiteral("MyQInt"), &ok)
+                 .toInt(),
+        0);
+    QVERIFY(ok);
+
+    const QVariant vacio = ValorSQL(db, QStringLiteral("SELECT 1 FROM Sucursales WHERE Id_Sucursal = -1"),
+        QStringLiteral("TstDtMod"), QStringLiteral("MyQInt"), &ok);
+    QVERIFY(!vacio.isValid());
+    QVERIFY(ok);
+    QVERIFY(registro.entradas().isEmpty());
+
+    const QVariant fallo = ValorSQL(db, QStringLiteral("SELECT Nada FROM Sucursales"),
+        QStringLiteral("TstDtModValor"), QStringLiteral("MyQComponente"), &ok);
+    QVERIFY(!fallo.isValid());
+    QVERIFY(!ok);
+    QCOMPARE(registro.entradas().size(), 1);
+    QVERIFY2(registro.ultimo().texto.contains(QStringLiteral("TstDtModValor")),
+        qPrintable(registro.ultimo().texto));
+
+    int filas = -1;
+    QVERIFY(EjecutaSQLConValores(db,
+        QStringLiteral("UPDATE Sucursales SET Nombre = Nombre WHERE Id_Sucursal = ?"), { -1 },
+        QStringLiteral("TstDtMod"), QStringLiteral("MySptTMP"), &filas));
+    QCOMPARE(filas, 0);
+    QVERIFY(!EjecutaSQLConValores(db, QStringLiteral("UPDATE Sucursales SET Nada = ?"), { 1 },
+        QStringLiteral("TstDtMod"), QStringLiteral("MySptTMP")));
+    QCOMPARE(registro.entradas().size(), 2);
 }
 
 void TstDtMod::volcadoQueryDebug()
