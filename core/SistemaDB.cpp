@@ -45,7 +45,7 @@ bool hayArchivosSistema(const QString& carpeta)
     return it.hasNext();
 }
 
-QStringList especificaciones(const QString& carpeta)
+QStringList patrones(const QString& carpeta)
 {
     QStringList lista;
     for (const QString& mascara : MascarasArchivosSistema)
@@ -170,7 +170,7 @@ bool ComprimeArchivosSistema(const QString& carpeta, const QString& archivoZip)
     if (carpeta.isEmpty() || archivoZip.isEmpty())
         return false;
     ComprimirArchivos(
-        QStringLiteral("Comprimiendo Archivos"), kMetodoCompresionZip, archivoZip, especificaciones(carpeta));
+        QStringLiteral("Comprimiendo Archivos"), kMetodoCompresionZip, archivoZip, patrones(carpeta));
     if (HayConexionDtMod()) {
         ConsultaSQL q(DtMod->MyConnection(), kPropietario, QStringLiteral("MyQPtosVta"));
         if (q.ejecutar(QStringLiteral(
@@ -182,7 +182,7 @@ bool ComprimeArchivosSistema(const QString& carpeta, const QString& archivoZip)
                     continue;
                 ComprimirArchivos(
                     QStringLiteral("Comprimiendo archivos de sistema del ") + q.valor(1).toString(),
-                    kMetodoCompresionZip, archivoZip, especificaciones(forms));
+                    kMetodoCompresionZip, archivoZip, patrones(forms));
             }
         }
     }

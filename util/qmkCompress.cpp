@@ -52,12 +52,12 @@ void AgregarArbol(
     }
 }
 
-void AgregarEspecificacion(QString spec, QList<Entrada>& entradas)
+void AgregarPatron(QString patron, QList<Entrada>& entradas)
 {
-    spec = QDir::fromNativeSeparators(spec.trimmed());
-    if (spec.isEmpty())
+    patron = QDir::fromNativeSeparators(patron.trimmed());
+    if (patron.isEmpty())
         return;
-    const QFileInfo info(spec);
+    const QFileInfo info(patron);
     if (info.isDir()) {
         AgregarArbol(info.absoluteFilePath(), info.fileName() + u'/', {}, entradas);
     } else if (info.isFile()) {
@@ -172,17 +172,17 @@ void Rechazar(const QString& archivoZip, const QString& entrada)
 } // namespace
 
 bool ComprimirArchivos(
-    const QString& mensaje, int metodo, const QString& archivoZip, const QStringList& especificaciones)
+    const QString& mensaje, int metodo, const QString& archivoZip, const QStringList& patrones)
 {
     Progreso progreso(mensaje);
     if (metodo != kMetodoCompresionZip || archivoZip.isEmpty())
         return false;
     QList<Entrada> entradas;
-    if (especificaciones.size() < 2)
-        AgregarEspecificacion(especificaciones.join(u'\n'), entradas);
+    if (patrones.size() < 2)
+        AgregarPatron(patrones.join(u'\n'), entradas);
     else
-        for (const QString& spec : especificaciones)
-            AgregarEspecificacion(spec, entradas);
+        for (const QString& patron : patrones)
+            AgregarPatron(patron, entradas);
     return Escribir(archivoZip, entradas, QString());
 }
 

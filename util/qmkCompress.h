@@ -25,7 +25,7 @@ extern std::function<void()> cerrarProgreso;
 // path under that folder). The progress form shows the message when one is given. True when
 // everything was written.
 bool ComprimirArchivos(
-    const QString& mensaje, int metodo, const QString& archivoZip, const QStringList& especificaciones);
+    const QString& mensaje, int metodo, const QString& archivoZip, const QStringList& patrones);
 
 // Adds everything below the folder, stored by its path under the folder. With a password every
 // entry is encrypted with it (AES-256). False, showing nothing, when the zip file or the folder is

@@ -22,7 +22,7 @@ QDate fechaCero()
     return QDate(1899, 12, 30);
 }
 
-// A date-time rebuilt from a new date and time with the time spec (and zone) of the original.
+// A date-time rebuilt from a new date and time with the time-zone setting (and zone) of the original.
 QDateTime rehacer(const QDateTime& base, const QDate& fecha, const QTime& hora)
 {
     switch (base.timeSpec()) {

@@ -8,7 +8,7 @@
 //
 // Arithmetic on QDateTime works on the wall clock (date and time as written), the way the system
 // has always counted: a day is 24 hours even across a daylight-saving change, and the result keeps
-// the time spec of its argument.
+// the time-zone setting of its argument.
 
 #include <QDate>
 #include <QDateTime>

@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(contenido(destino), contenido(origen));
     }
 
-    void especificacionesDeArchivos()
+    void patronesDeArchivos()
     {
         QTemporaryDir dir;
         escribir(dir.filePath("a/uno.frm"), "1");

@@ -305,7 +305,7 @@ private slots:
         // A day is 24 hours of the wall clock, also on the night the clocks change.
         QCOMPARE(SumarHoras(24, dt(2024, 3, 30, 12)), dt(2024, 3, 31, 12));
         QCOMPARE(SumarDias(1, dt(2024, 3, 30, 12)), dt(2024, 3, 31, 12));
-        // The time spec of the argument is kept.
+        // The time-zone setting of the argument is kept.
         const QDateTime utc(d(2024, 3, 5), QTime(23, 0), Qt::UTC);
         QCOMPARE(SumarHoras(2, utc), QDateTime(d(2024, 3, 6), QTime(1, 0), Qt::UTC));
         QCOMPARE(SumarHoras(2, utc).timeSpec(), Qt::UTC);
