@@ -18,8 +18,8 @@ extern std::function<void()> cerrarProgreso;
 } // namespace GanchosCompress
 
 // Adds to the zip file (created when missing; an entry of the same name is replaced) what the
-// specifications name: the list's text as one specification when it has fewer than two lines,
-// otherwise each line. A specification is a file (stored by its name), a folder (stored under its
+// patterns name: the list's text as one pattern when it has fewer than two lines,
+// otherwise each line. A pattern is a file (stored by its name), a folder (stored under its
 // own name with everything below it, hidden files included) or a folder followed by a name pattern
 // such as "*.frm" (the matching files of that folder and of every folder below it, stored by their
 // path under that folder). The progress form shows the message when one is given. True when
