@@ -150,6 +150,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(NV_VERSION));
     QApplication::setOrganizationName(QStringLiteral("Quillmark"));
 
+    // Numbers, dates and Qt's own texts as an Argentine workstation writes them, whatever the
+    // system's locale.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
     QTranslator traduccionQt;
     if (traduccionQt.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
