@@ -83,6 +83,13 @@ bool ArmaParametrosConexion(TModoConexion modo, const QString& servidorPerfil, c
         }
     }
     if (EsServidorSocket(servidor)) {
+        // The path ends up in the driver's option list, whose items ";" separates: one in the path
+        // would add options of its own choosing (an automatic reconnection, for one).
+        if (servidor.contains(u';')) {
+            if (error)
+                *error = QStringLiteral("Ruta de socket inválida: \"%1\".").arg(servidor.trimmed());
+            return false;
+        }
         p.socket = servidor.trimmed();
         p.puerto = 0;
         return true;

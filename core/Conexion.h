@@ -21,7 +21,8 @@ QString NombreBaseCompleto(const QString& baseSinPrefijo);
 
 // The values of one attempt. servidorPerfil and puertoPerfil are the profile's values in clear
 // (empty: the workstation's defaults); a server beginning with "/" is a Unix socket. False, with
-// the reason in error, when the port is not a whole number or no installation key is set.
+// the reason in error, when the port is not a whole number, a socket path holds a ";" or no
+// installation key is set.
 bool ArmaParametrosConexion(TModoConexion modo, const QString& servidorPerfil, const QString& puertoPerfil,
     const QString& baseSinPrefijo, const QString& usuario, const QString& clave, TParametrosConexion& p,
     QString* error);

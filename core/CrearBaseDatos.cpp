@@ -126,9 +126,10 @@ public:
     }
     ~RestauraBase()
     {
+        // The name comes from the server, not from the checked names this unit creates.
         if (!m_base.isEmpty()) {
             QSqlQuery q(m_db);
-            q.exec(QStringLiteral("USE `%1`").arg(m_base));
+            q.exec(QStringLiteral("USE `%1`").arg(QString(m_base).replace(u'`', QStringLiteral("``"))));
         }
     }
     RestauraBase(const RestauraBase&) = delete;

@@ -379,9 +379,9 @@ private:
                 if (!primera)
                     desde = QStringLiteral(" WHERE %1 > %2")
                                 .arg(k, entero ? ultima.toString() : QStringLiteral("?"));
+                // One pass: the names may hold "%n" that a second pass would fill instead.
                 sql = QStringLiteral("SELECT %1, %2 FROM %3%4 ORDER BY %1 LIMIT %5")
-                          .arg(k, fila, nombreCompleto(t), desde)
-                          .arg(porLectura);
+                          .arg(k, fila, nombreCompleto(t), desde, QString::number(porLectura));
                 if (primera || entero) {
                     ok = filas.exec(sql);
                 } else {

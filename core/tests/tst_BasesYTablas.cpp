@@ -106,6 +106,11 @@ private slots:
         const QString saldo
             = m_db.valor(QStringLiteral("SELECT Saldo FROM CCEmpreInxSaldos WHERE Id_Emp = 1")).toString();
         QVERIFY(!saldo.isEmpty());
+        // Names the database may hold but the statements must not read as their own: a backquote,
+        // and "%n" that a text template would take for one of its places.
+        QVERIFY(exec(
+            QStringLiteral("CREATE TABLE `Notas%1``x` (`Id%1` INT PRIMARY KEY, `Texto%2` VARCHAR(20))")));
+        QVERIFY(exec(QStringLiteral("INSERT INTO `Notas%1``x` VALUES (1, 'uno'), (2, 'dos')")));
 
         const QMap<QString, QString> antes = huella(m_db.nombre());
         QVERIFY(antes.contains(QStringLiteral("TrgAfterInsertCCEmpre")));

@@ -224,6 +224,14 @@ private slots:
         QString error;
         QVERIFY(!ArmaParametrosConexion(MCConectar, "srv", "33a7", "Empresa", "juan", "x", p, &error));
         QVERIFY(error.contains(QStringLiteral("33a7")));
+
+        // A socket path is spliced into the driver's option list; a ";" must not smuggle in more.
+        p = TParametrosConexion();
+        error.clear();
+        QVERIFY(!ArmaParametrosConexion(
+            MCConectar, "/run/nv/db.sock;MYSQL_OPT_RECONNECT=1", "", "Empresa", "tecnico", "t", p, &error));
+        QVERIFY(p.socket.isEmpty());
+        QVERIFY(error.contains(QStringLiteral("MYSQL_OPT_RECONNECT")));
     }
 
     // A fresh private server: the first login creates the firm database and its connection account,

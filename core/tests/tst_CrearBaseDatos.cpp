@@ -133,6 +133,25 @@ private slots:
             m_db.db(), FamiliaScripts::Datos, QStringLiteral("Todas"), QStringLiteral("No-Valida"), &error));
     }
 
+    // The connection goes back to the database it was on, whatever that database is called: its
+    // name comes from the server and may hold a backquote.
+    void vuelveALaBaseDeAntes()
+    {
+        const QString rara = m_db.nombre() + QStringLiteral("`x");
+        const QString citada = QString(rara).replace(u'`', QStringLiteral("``"));
+        QVERIFY2(m_db.exec(QStringLiteral("CREATE DATABASE `%1`").arg(citada)), qPrintable(m_db.error()));
+        const bool usada = m_db.exec(QStringLiteral("USE `%1`").arg(citada));
+        QString error;
+        const bool ok = usada
+            && EjecutarScriptFamilia(
+                m_db.db(), FamiliaScripts::Datos, QStringLiteral("AjustesPrecios"), m_db.nombre(), &error);
+        const QString despues = valor(QStringLiteral("SELECT DATABASE()")).toString();
+        m_db.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(citada));
+        QVERIFY(usada);
+        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(despues, rara);
+    }
+
     void semillas_data()
     {
         QTest::addColumn<QString>("consulta");
