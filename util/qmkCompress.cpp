@@ -253,6 +253,8 @@ bool DescomprimirArchivo(const QString& mensaje, int metodo, const QString& arch
         zip_int64_t leidos = 0;
         while (ok && (leidos = zip_fread(origen, bloque.data(), zip_uint64_t(bloque.size()))) > 0)
             ok = salida.write(bloque.constData(), leidos) == leidos;
+        // The tail of a file sits in the write buffer: a full disk shows up only when it is flushed.
+        ok = ok && salida.flush();
         zip_fclose(origen);
         if (!ok || leidos < 0)
             return false;

@@ -345,11 +345,16 @@ const char* const kMesesCortos[]
 const char* const kMesesLargos[] = { "enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto",
     "septiembre", "octubre", "noviembre", "diciembre" };
 
+QString TextoGeneral(double valor);
+
 QString TextoFecha(double serie, const QString& seccion)
 {
     // Day 0 of the format is 30/12/1899 (the day count keeps the 1900 leap-year slip of the
     // format, which this base absorbs for every date after February 1900).
     const double dias = std::floor(serie);
+    // Far beyond any calendar year there is no day to write: the number is shown as it is.
+    if (std::fabs(dias) > 1e9)
+        return TextoGeneral(serie);
     const QDate fecha = QDate(1899, 12, 30).addDays(qint64(dias));
     qint64 ms = qint64(std::llround((serie - dias) * 86400000.0));
     const qint64 totalSegundos = ms / 1000 + (ms % 1000 >= 500 ? 1 : 0);
@@ -862,6 +867,8 @@ QString IdentificadorSql(const QString& nombre)
 
 QString TextoCeldaPlanilla(double valor, const QString& formato)
 {
+    if (!std::isfinite(valor))
+        return QString::number(valor);
     if (formato.isEmpty() || formato.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0
         || formato == u"@")
         return TextoGeneral(valor);

@@ -110,6 +110,23 @@ private slots:
         QVERIFY(botones.contains(QStringLiteral("&No")));
     }
 
+    // A box belongs to the active window; a screen closed while its question is open (by a timer,
+    // say) takes the box with it, and the question then answers No instead of freeing it twice.
+    void ventanaCerradaConLaPreguntaAbierta()
+    {
+        auto* ventana = new QWidget;
+        ventana->show();
+        QApplication::setActiveWindow(ventana);
+        QVERIFY(QTest::qWaitForWindowActive(ventana) || QApplication::activeWindow() == ventana);
+        bool vista = false;
+        alAbrirse([&](QWidget* caja) {
+            vista = caja->parentWidget() == ventana;
+            delete ventana;
+        });
+        QVERIFY(!ConfirmaSiNo(QStringLiteral("¿Sigue?")));
+        QVERIFY(vista);
+    }
+
     void confirmaConTecla()
     {
         QString leyenda;

@@ -261,6 +261,9 @@ private slots:
         e->setText(QStringLiteral("abc"));
         QTest::keyClick(e, Qt::Key_F5, Qt::ControlModifier);
         QCOMPARE(e->text(), QStringLiteral("abc"));
+        e->setText(QStringLiteral("1,2,3"));
+        QTest::keyClick(e, Qt::Key_F5, Qt::ControlModifier);
+        QCOMPARE(e->text(), QStringLiteral("1,2,3"));
         spin->setFocus();
         QTest::keyClick(spin, Qt::Key_F5, Qt::ControlModifier);
         QCOMPARE(spin->value(), 7.13);

@@ -192,6 +192,11 @@ private slots:
                                        << "15-mar-24";
         QTest::newRow("minutos y segundos") << (1.0 / 24 + 5.0 / 1440 + 7.0 / 86400) << "h:mm:ss"
                                             << "1:05:07";
+        // Cell values no calendar day can carry, read from a damaged or foreign file.
+        QTest::newRow("fecha fuera de rango") << 1e20 << "d-mmm-yy"
+                                              << "1,00000E+20";
+        QTest::newRow("fecha no numerica") << qQNaN() << "d-mmmm-yyyy"
+                                           << "nan";
     }
 
     void textoMostradoSegunFormato()

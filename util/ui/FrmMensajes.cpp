@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -56,9 +57,33 @@ QMessageBox::Icon iconoCaja(PresentadorMensajes::Icono icono)
     return QMessageBox::NoIcon;
 }
 
-std::unique_ptr<QMessageBox> crearCaja(QMessageBox::Icon icono, const QString& titulo, const QString& texto)
+// A box is a child of the active window, and that window may be destroyed while the box's own
+// event loop runs (a timer closing a screen, say): the box is then gone with it, so the holder frees
+// it only when it still exists and callers read its answer only then.
+class CajaMensaje {
+public:
+    explicit CajaMensaje(QMessageBox* caja)
+        : m_caja(caja)
+    {
+    }
+    CajaMensaje(CajaMensaje&& otra) noexcept
+        : m_caja(otra.m_caja)
+    {
+        otra.m_caja.clear();
+    }
+    CajaMensaje(const CajaMensaje&) = delete;
+    CajaMensaje& operator=(const CajaMensaje&) = delete;
+    ~CajaMensaje() { delete m_caja.data(); }
+    QMessageBox* operator->() const { return m_caja.data(); }
+    explicit operator bool() const { return !m_caja.isNull(); }
+
+private:
+    QPointer<QMessageBox> m_caja;
+};
+
+CajaMensaje crearCaja(QMessageBox::Icon icono, const QString& titulo, const QString& texto)
 {
-    auto caja = std::make_unique<QMessageBox>(QApplication::activeWindow());
+    CajaMensaje caja(new QMessageBox(QApplication::activeWindow()));
     caja->setIcon(icono);
     caja->setWindowTitle(titulo);
     caja->setTextFormat(Qt::PlainText);
@@ -312,7 +337,7 @@ bool PresentadorMensajesQt::siNo(const QString& titulo, const QString& texto)
     caja->setDefaultButton(si);
     caja->setEscapeButton(no);
     caja->exec();
-    return caja->clickedButton() == si;
+    return caja && caja->clickedButton() == si;
 }
 
 int PresentadorMensajesQt::temporizado(const QString& texto, int segundos, int tipo)
@@ -412,6 +437,8 @@ int PresentadorMensajesQt::conBotones(const QString& titulo, const QString& text
         creados.append({ caja->addButton(captionEstandar(mbOK), QMessageBox::AcceptRole), mbOK });
     caja->setDefaultButton(qobject_cast<QPushButton*>(creados.first().first));
     caja->exec();
+    if (!caja)
+        return mrCancel;
     for (const auto& [boton, b] : creados) {
         if (caja->clickedButton() == boton)
             return ResultadoBoton(b);

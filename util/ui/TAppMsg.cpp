@@ -78,8 +78,11 @@ QString formatoDosDecimales(double valor)
 void redondearFoco(QWidget* foco)
 {
     if (auto* e = qobject_cast<QLineEdit*>(foco)) {
-        if (!e->isReadOnly() && EsNumeroDecimal(e->text()))
-            e->setText(formatoDosDecimales(QLocale().toDouble(e->text())));
+        // Digits and separators alone do not make a number ("1,2,3"): such a text stays as typed.
+        bool ok = false;
+        const double valor = EsNumeroDecimal(e->text()) ? QLocale().toDouble(e->text(), &ok) : 0.0;
+        if (!e->isReadOnly() && ok)
+            e->setText(formatoDosDecimales(valor));
         return;
     }
     if (auto* s = qobject_cast<QDoubleSpinBox*>(foco)) {
