@@ -287,7 +287,7 @@ bool navegar(const QString& componente, const QString& condicion, const QString&
     if (!condicion.isEmpty())
         sql += QStringLiteral("\n  AND") + condicion;
     if (!orden.isEmpty())
-        sql += QStringLiteral("\nORDER BY CompletarCodigo(Codigo)") + orden;
+        sql += QStringLiteral("\nORDER BY LPAD(Codigo, 20, ' ')") + orden;
     sql += QStringLiteral("\nLIMIT 1");
     const QVariant v = resultado(componente, sql);
     if (!v.isValid() || v.isNull())
@@ -470,14 +470,14 @@ bool GetIdUltimoArticulo(int& id)
 bool GetIdArticuloSiguiente(const QString& codigo, int& id)
 {
     return navegar(QStringLiteral("MyQIds"),
-        QStringLiteral("(CompletarCodigo(Codigo) > CompletarCodigo(") + SqlStr(codigo) + QStringLiteral("))"),
+        QStringLiteral("(LPAD(Codigo, 20, ' ') > LPAD(") + SqlStr(codigo) + QStringLiteral(", 20, ' '))"),
         QStringLiteral("ASC"), id);
 }
 
 bool GetIdArticuloAnterior(const QString& codigo, int& id)
 {
     return navegar(QStringLiteral("MyQIds"),
-        QStringLiteral("(CompletarCodigo(Codigo) < CompletarCodigo(") + SqlStr(codigo) + QStringLiteral("))"),
+        QStringLiteral("(LPAD(Codigo, 20, ' ') < LPAD(") + SqlStr(codigo) + QStringLiteral(", 20, ' '))"),
         QStringLiteral("DESC"), id);
 }
 

@@ -318,9 +318,9 @@ bool idEmpresaEnAmbito(const QString& condicion, const QString* codigo, Orden or
     if (!condicion.isEmpty())
         sql += QStringLiteral("\n  AND") + condicion;
     if (orden == Orden::Ascendente)
-        sql += QStringLiteral("\nORDER BY CompletarCodigo(Codigo)");
+        sql += QStringLiteral("\nORDER BY LPAD(Codigo, 20, ' ')");
     else if (orden == Orden::Descendente)
-        sql += QStringLiteral("\nORDER BY CompletarCodigo(Codigo) DESC");
+        sql += QStringLiteral("\nORDER BY LPAD(Codigo, 20, ' ') DESC");
     sql += QStringLiteral("\nLIMIT 1");
     ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQIds"));
     if (!q.preparar(sql))
@@ -510,13 +510,13 @@ bool GetIdUltimaEmpresa(int& id)
 bool GetIdEmpresaSiguiente(const QString& codigo, int& id)
 {
     return idEmpresaEnAmbito(
-        QStringLiteral("(CompletarCodigo(Codigo) > CompletarCodigo(?))"), &codigo, Orden::Ascendente, id);
+        QStringLiteral("(LPAD(Codigo, 20, ' ') > LPAD(?, 20, ' '))"), &codigo, Orden::Ascendente, id);
 }
 
 bool GetIdEmpresaAnterior(const QString& codigo, int& id)
 {
     return idEmpresaEnAmbito(
-        QStringLiteral("(CompletarCodigo(Codigo) < CompletarCodigo(?))"), &codigo, Orden::Descendente, id);
+        QStringLiteral("(LPAD(Codigo, 20, ' ') < LPAD(?, 20, ' '))"), &codigo, Orden::Descendente, id);
 }
 
 bool GetIdEmpresaXCodigo(const QString& codigo, int& id)
@@ -538,7 +538,7 @@ bool AbrirQEmpresasXClase(TEmpresasOrdenadasX orden, const SetOfClasesEmpresas& 
         sql += QStringLiteral("(Clase IN (") + clasesEntreComillas(clases) + QStringLiteral("))\n  AND");
     sql += GetFiltroPtoVtaDenegados(kFiltroLista, QString());
     if (orden == EmpOrdXCodigo)
-        sql += QStringLiteral("\nORDER BY CompletarCodigo(Codigo)");
+        sql += QStringLiteral("\nORDER BY LPAD(Codigo, 20, ' ')");
     else if (orden == EmpOrdXNombre)
         sql += QStringLiteral("\nORDER BY Nombre");
     QSqlQueryModel* modelo = DtModEmpresas->MyQEmpresasXClase();
