@@ -193,18 +193,25 @@ void IniciarSistema(const QStringList& argumentos)
         return;
     }
 
-    if (EsModoCrearDB(argumentos)) {
-        ModoCrearDB();
-        return;
-    }
+    // A step that throws still ends the session here: the caller goes on to free the modules the
+    // main window and DtMod use, and the connection must close with its "Fin de sesion".
+    try {
+        if (EsModoCrearDB(argumentos)) {
+            ModoCrearDB();
+            return;
+        }
 
-    llamar(InstalarDependencias, false);
+        llamar(InstalarDependencias, false);
 
-    if (conectarYEntrar() && despuesDeEntrar()) {
-        if (UsuarioActivo.EsSoloDisplayArticulos)
-            llamar(MostrarArticulosDisplay);
-        else
-            inicioNormal();
+        if (conectarYEntrar() && despuesDeEntrar()) {
+            if (UsuarioActivo.EsSoloDisplayArticulos)
+                llamar(MostrarArticulosDisplay);
+            else
+                inicioNormal();
+        }
+    } catch (...) {
+        finalizar();
+        throw;
     }
     finalizar();
 }

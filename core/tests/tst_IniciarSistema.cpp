@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <stdexcept>
 
 namespace {
 
@@ -31,6 +32,7 @@ struct Guion {
     bool tecnico = false;
     bool soloDisplay = false;
     bool principal = true;
+    QString lanza; // the step that throws after recording itself
 };
 
 QStringList correr(const Guion& g, const QStringList& argumentos = { QStringLiteral("/opt/norvaxa") })
@@ -39,7 +41,11 @@ QStringList correr(const Guion& g, const QStringList& argumentos = { QStringLite
     QStringList pasos;
     QQueue<bool> conexiones(g.conexiones);
     QQueue<bool> usuarios(g.usuarios);
-    auto paso = [&](const QString& nombre) { pasos << nombre; };
+    auto paso = [&](const QString& nombre) {
+        pasos << nombre;
+        if (nombre == g.lanza)
+            throw std::runtime_error("falla");
+    };
 
     FijarTituloAplicacion = [&](const QString& titulo, const QString& ayuda) { paso(titulo + " " + ayuda); };
     CreaDtMod = [&] {
@@ -106,7 +112,11 @@ QStringList correr(const Guion& g, const QStringList& argumentos = { QStringLite
     LiberarPrincipal = [&] { paso("LiberarPrincipal"); };
 
     LimpiaRUsuario(UsuarioActivo);
-    IniciarSistema(argumentos);
+    try {
+        IniciarSistema(argumentos);
+    } catch (const std::runtime_error&) {
+        pasos << "excepcion";
+    }
     GanchosInicio::Limpiar();
     Ganchos::esUsuarioTecnico = nullptr;
     LimpiaRUsuario(UsuarioActivo);
@@ -307,6 +317,24 @@ private slots:
 
         QVERIFY(lineasLog(m_log).contains(QStringLiteral("Inició Aplicación. Modo Developer")));
         QVERIFY(!lineasLog(m_log).contains(QStringLiteral("Inició Aplicación. Modo Cloud")));
+    }
+
+    // The main window and the data module are freed even when a step throws, before the error goes
+    // on to the caller.
+    void pasoQueLanzaTermina()
+    {
+        Guion g;
+        g.lanza = "MostrarPrincipal";
+        QCOMPARE(correr(g),
+            kInicio + kEntrada + QStringList { "AbrirEntidadesSucursales" } + kDespues + kNormal.mid(0, 5) + kFin
+                + QStringList { "excepcion" });
+
+        TZTWinReg::abrirServerPort = [] { return true; };
+        g.lanza = "AbrirBasesYTablas";
+        QCOMPARE(correr(g, { "/opt/norvaxa", "/creardb" }),
+            (QStringList { "Norvaxa Suite norvaxa.hlp", "CreaDtMod", "MuestraConexionMySql",
+                "AbrirBasesYTablas", "LiberarPrincipal", "LiberaDtMod", "excepcion" }));
+        TZTWinReg::abrirServerPort = nullptr;
     }
 
     void lineasDelLog()
