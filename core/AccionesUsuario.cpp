@@ -11,9 +11,36 @@ std::function<bool(const QString& accion)> abrirDlgSupervisarAccion;
 
 namespace {
 
-qint64 cuenta(const QString& sql)
+qint64 cuenta(const QString& sql, bool* ok)
 {
-    return DtMod ? DtMod->MyQInt(sql) : 0;
+    if (!DtMod) {
+        if (ok)
+            *ok = false;
+        return 0;
+    }
+    return DtMod->MyQInt(sql, ok);
+}
+
+bool esSupervisada(const QString& accion, bool* ok)
+{
+    return cuenta(QStringLiteral("SELECT COUNT(*)AS Result\n"
+                                 "FROM UsuariosAListsSupervisadas\n"
+                                 "WHERE (ActionListName = %1)AND NOT(Estado = 22)\n"
+                                 "GROUP BY Id_AList;")
+                      .arg(SqlStr(accion)),
+               ok)
+        > 0;
+}
+
+bool usuarioLaTiene(int idUsuario, const QString& accion, bool* ok)
+{
+    return cuenta(QStringLiteral("SELECT COUNT(*)AS Result\n"
+                                 "FROM UsuariosAListsSupervisadas\n"
+                                 "WHERE (Id_Usuario = %1)AND(ActionListName = %2)AND NOT(Estado = 22);")
+                      .arg(idUsuario)
+                      .arg(SqlStr(accion)),
+               ok)
+        > 0;
 }
 
 } // namespace
@@ -22,31 +49,26 @@ bool EsAccionSupervisada(const QString& accion)
 {
     if (accion.isEmpty() || EsUsuarioTecnico())
         return false;
-    return cuenta(QStringLiteral("SELECT COUNT(*)AS Result\n"
-                                 "FROM UsuariosAListsSupervisadas\n"
-                                 "WHERE (ActionListName = %1)AND NOT(Estado = 22)\n"
-                                 "GROUP BY Id_AList;")
-                      .arg(SqlStr(accion)))
-        > 0;
+    return esSupervisada(accion, nullptr);
 }
 
 bool UsuarioTieneAccionSupervisada(int idUsuario, const QString& accion)
 {
     if (idUsuario == 0 || accion.isEmpty())
         return false;
-    return cuenta(QStringLiteral("SELECT COUNT(*)AS Result\n"
-                                 "FROM UsuariosAListsSupervisadas\n"
-                                 "WHERE (Id_Usuario = %1)AND(ActionListName = %2)AND NOT(Estado = 22);")
-                      .arg(idUsuario)
-                      .arg(SqlStr(accion)))
-        > 0;
+    return usuarioLaTiene(idUsuario, accion, nullptr);
 }
 
 bool VerificaAccionSupervisadaUsuario(const QString& accion)
 {
     if (accion.isEmpty() || EsUsuarioTecnico())
         return true;
-    if (!EsAccionSupervisada(accion) || !UsuarioTieneAccionSupervisada(UsuarioActivo.IdUsuario, accion))
+    // A look-up that fails cannot tell the action is free: it asks for the approval.
+    bool okAccion = true;
+    bool okUsuario = true;
+    const bool pregunta = esSupervisada(accion, &okAccion) && UsuarioActivo.IdUsuario != 0
+        && usuarioLaTiene(UsuarioActivo.IdUsuario, accion, &okUsuario);
+    if (okAccion && okUsuario && !pregunta)
         return true;
     return GanchosAccionesUsuario::abrirDlgSupervisarAccion
         && GanchosAccionesUsuario::abrirDlgSupervisarAccion(accion);

@@ -8,6 +8,7 @@
 #include "DtMod.h"
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
+#include "RegistroMensajes.h"
 #include "Usuarios.h"
 #include "qmkGanchos.h"
 
@@ -41,6 +42,7 @@ private slots:
     void init();
     void cuandoSePideAprobacion_data();
     void cuandoSePideAprobacion();
+    void lecturaFallidaPideAprobacion();
     void dialogo_data();
     void dialogo();
     void imagenesYTeclasDuranteRechazo();
@@ -175,6 +177,25 @@ void TstAccionesUsuario::cuandoSePideAprobacion()
     GanchosAccionesUsuario::abrirDlgSupervisarAccion = nullptr;
     QCOMPARE(VerificaAccionSupervisadaUsuario(accion), !pregunta);
     RegistrarDlgSupervisarAccion();
+}
+
+// When the supervised-actions table cannot be read, the action is not taken as free: the approval is
+// asked for, and refused without the dialog.
+void TstAccionesUsuario::lecturaFallidaPideAprobacion()
+{
+    RegistroMensajes registro;
+    ejecutar(QStringLiteral("RENAME TABLE UsuariosAListsSupervisadas TO UsuariosAListsSupervisadasAparte"));
+    QStringList preguntadas;
+    GanchosAccionesUsuario::abrirDlgSupervisarAccion = [&preguntadas](const QString& a) {
+        preguntadas << a;
+        return false;
+    };
+    const bool permitida = VerificaAccionSupervisadaUsuario(QStringLiteral("ActCajaMuestra"));
+    ejecutar(QStringLiteral("RENAME TABLE UsuariosAListsSupervisadasAparte TO UsuariosAListsSupervisadas"));
+    RegistrarDlgSupervisarAccion();
+    QVERIFY(!permitida);
+    QCOMPARE(preguntadas, QStringList { QStringLiteral("ActCajaMuestra") });
+    QVERIFY(!registro.entradas().isEmpty());
 }
 
 void TstAccionesUsuario::dialogo_data()
