@@ -23,6 +23,21 @@ QVariant valorFilaVigente(const QString& columna)
     return q.valor(0);
 }
 
+// The version of the newest row; false, reported, when DBInfo cannot be read (an empty version then
+// means no row).
+bool leerVersionVigente(QString& version)
+{
+    version.clear();
+    if (!DtMod || !DtMod->Conectado())
+        return false;
+    ConsultaSQL q(DtMod->MyConnection(), kPropietario, QStringLiteral("MyQDBInfo"));
+    if (!q.ejecutar(QStringLiteral("SELECT Version\n") + kFilaVigente))
+        return false;
+    if (q.primero())
+        version = q.valor(0).toString();
+    return true;
+}
+
 } // namespace
 
 QString GetVersionDB()
@@ -46,7 +61,12 @@ quint8 VerificaVersionDB()
     const QString nombreBase = PrimeraMayuscula(NombreDBSinPrefijo(DtMod->MyConnection().databaseName()));
     const TRVersion programa = VersionDesdeTexto(QCoreApplication::applicationVersion());
     const QString textoPrograma = VersionATexto(programa);
-    const TRVersion base = VersionDesdeTexto(GetVersionDB());
+    // A DBInfo that cannot be read is not a new database: writing the program's version into it
+    // then would hide a real difference, so the start stops (the read error was shown).
+    QString textoVersionDB;
+    if (!leerVersionVigente(textoVersionDB))
+        return VersionDiferenciaGrande;
+    const TRVersion base = VersionDesdeTexto(textoVersionDB);
 
     if (base.mayor == 0) {
         DtMod->MySptTMP(QStringLiteral("INSERT INTO DBInfo(Version)VALUES(") + SqlStr(textoPrograma)

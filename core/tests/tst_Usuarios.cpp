@@ -38,6 +38,7 @@ private slots:
     void comparaVersiones();
     void verificaVersionContraLaBase();
     void filaDBInfoFaltante();
+    void dbInfoIlegibleDetieneSinEscribir();
     void modoMantenimiento();
 
 private:
@@ -491,6 +492,21 @@ void TstUsuarios::filaDBInfoFaltante()
     QCOMPARE(GetVersionDB(), QStringLiteral("2.5.1.7"));
     QCOMPARE(int(VerificaVersionDB()), 1);
     QCOMPARE(valor("SELECT COUNT(*) FROM DBInfo WHERE Estado = 20").toInt(), 1);
+}
+
+void TstUsuarios::dbInfoIlegibleDetieneSinEscribir()
+{
+    RegistroMensajes registro;
+    ejecutar("DELETE FROM DBInfo");
+    ejecutar("INSERT INTO DBInfo (Version, Estado) VALUES ('1.0.0.0', 20)");
+    ejecutar("ALTER TABLE DBInfo RENAME COLUMN Version TO VersionAparte");
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.0.0.0"));
+    const int r = VerificaVersionDB();
+    ejecutar("ALTER TABLE DBInfo RENAME COLUMN VersionAparte TO Version");
+    QCOMPARE(r, 2);
+    QVERIFY(!registro.vacio());
+    QCOMPARE(valor("SELECT COUNT(*) FROM DBInfo").toInt(), 1);
+    QCOMPARE(GetVersionDB(), QStringLiteral("1.0.0.0"));
 }
 
 void TstUsuarios::modoMantenimiento()
