@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace {
 
@@ -252,7 +253,20 @@ bool BorrarBaseDeDatos(QSqlDatabase db, const QString& nombre, QString* mensaje)
         fijarError(mensaje, QStringLiteral("Nombre de DataBase inválido: \"%1\".").arg(nombre));
         return false;
     }
-    return correr(db, QStringLiteral("DROP DATABASE `%1`").arg(n));
+    // InnoDB may still be removing a dropped table's file when the folder goes: the server then
+    // answers 1010 ("Directory not empty") with the database half dropped, and dropping it again
+    // finishes the job.
+    const QString sql = QStringLiteral("DROP DATABASE `%1`").arg(n);
+    QSqlQuery q(db);
+    for (int intento = 0;; ++intento) {
+        if (q.exec(sql))
+            return true;
+        if (q.lastError().nativeErrorCode() != QLatin1String("1010") || intento >= 5)
+            break;
+        QThread::msleep(200);
+    }
+    CapturaException(q.lastError());
+    return false;
 }
 
 bool VaciarTablasQel(QSqlDatabase db, const QString& base)

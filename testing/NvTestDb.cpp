@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 QString NvTestDb::socketPath()
 {
@@ -34,8 +35,8 @@ void NvTestDb::fijarSesion(QSqlDatabase& db)
 QSqlDatabase NvTestDb::abrirConexion(const QString& connName, const QString& base)
 {
     QSqlDatabase db = QSqlDatabase::contains(connName)
-                          ? QSqlDatabase::database(connName, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connName);
+        ? QSqlDatabase::database(connName, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connName);
     db.setUserName(QStringLiteral("root"));
     db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + socketPath());
     if (!base.isEmpty())
@@ -81,7 +82,13 @@ NvTestDb::~NvTestDb()
 {
     if (!m_nombre.isEmpty() && QSqlDatabase::contains(m_conn)) {
         QSqlQuery q(QSqlDatabase::database(m_conn, false));
-        q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_nombre));
+        // Error 1010: InnoDB was still removing a file; dropping again finishes the job.
+        for (int intento = 0; intento < 5; ++intento) {
+            if (q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_nombre))
+                || q.lastError().nativeErrorCode() != QLatin1String("1010"))
+                break;
+            QThread::msleep(200);
+        }
     }
     if (QSqlDatabase::contains(m_conn)) {
         QSqlDatabase::database(m_conn, false).close();

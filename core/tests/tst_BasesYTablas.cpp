@@ -124,7 +124,7 @@ private slots:
         // an existing file is never overwritten
         QVERIFY(!RespaldarBase(db(), m_db.nombre(), archivo).ok);
 
-        QVERIFY(exec(QStringLiteral("DROP DATABASE `%1`").arg(m_db.nombre())));
+        QVERIFY(BorrarBaseDeDatos(db(), m_db.nombre()));
         const ResultadoDump rr = RestaurarBase(db(), m_db.nombre(), archivo);
         QVERIFY2(rr.ok, qPrintable(rr.error));
         QCOMPARE(rr.filas, r.filas);
