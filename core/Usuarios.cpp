@@ -469,10 +469,13 @@ bool InsertaUsuario(TRUsuario& r)
     r.IdUsuario = 0;
     if (!HayConexionDtMod())
         return false;
+    // The user and the companies and branches it gets are one write: a user left without them
+    // could not log in, so a failed step undoes the whole of it. The new id comes from the insert
+    // itself, so no table lock is needed.
+    TransaccionSQL transaccion(DtMod->MyConnection(), kPropietario);
+    if (!transaccion.ok())
+        return false;
     {
-        BloqueoTablas bloqueo(QStringLiteral("Usuarios WRITE"));
-        if (!bloqueo.ok())
-            return false;
         const QString sql
             = QStringLiteral("INSERT INTO Usuarios(FechaAlta, Usuario, Nombre, PassW,"
                              "Id_Perfil, Id_EmpVendedor, FiltraSisXVendedor, FiltraSisXEntActiva, "
@@ -488,15 +491,18 @@ bool InsertaUsuario(TRUsuario& r)
             return false;
         r.IdUsuario = int(q.idInsertado());
     }
-    if (r.IdUsuario == 0)
-        return false;
     const QString id = QString::number(r.IdUsuario);
-    ejecutar(QStringLiteral("INSERT INTO UsuariosEntidades(FechaAlta, Id_Usuario, Id_Entidad)\n"
-                            "  SELECT CURDATE(), %1, Id_Entidad FROM Entidades WHERE(Estado = 20);")
-                 .arg(id));
-    ejecutar(QStringLiteral("INSERT INTO UsuariosSucursales(FechaAlta, Id_Usuario, Id_Sucursal)\n"
-                            "  SELECT CURDATE(), %1, Id_Sucursal FROM Sucursales WHERE(Estado = 20);")
-                 .arg(id));
+    if (r.IdUsuario == 0
+        || !ejecutar(QStringLiteral("INSERT INTO UsuariosEntidades(FechaAlta, Id_Usuario, Id_Entidad)\n"
+                                    "  SELECT CURDATE(), %1, Id_Entidad FROM Entidades WHERE(Estado = 20);")
+                         .arg(id))
+        || !ejecutar(QStringLiteral("INSERT INTO UsuariosSucursales(FechaAlta, Id_Usuario, Id_Sucursal)\n"
+                                    "  SELECT CURDATE(), %1, Id_Sucursal FROM Sucursales WHERE(Estado = 20);")
+                         .arg(id))
+        || !transaccion.confirmar()) {
+        r.IdUsuario = 0;
+        return false;
+    }
     return true;
 }
 

@@ -28,6 +28,7 @@ private slots:
     void pbkdf2VectorConocido();
     void formaHash();
     void altaYVerificacion();
+    void altaFallidaNoDejaUsuario();
     void claveTextoPlanoSeReescribe();
     void codigosSupervisor();
     void confirmacionPorPerfil();
@@ -209,6 +210,23 @@ void TstUsuarios::altaYVerificacion()
         QVERIFY(!VerificaUsuario(intento, false));
     }
     CambiaEstadoUsuario(id, false, 20);
+}
+
+// A user whose companies and branches cannot be granted is not left half made.
+void TstUsuarios::altaFallidaNoDejaUsuario()
+{
+    RegistroMensajes registro;
+    const int antes = valor("SELECT COUNT(*) FROM Usuarios").toInt();
+    ejecutar("RENAME TABLE UsuariosSucursales TO UsuariosSucursalesAparte");
+    const int id = nuevoUsuario(QStringLiteral("mitad"), QStringLiteral("Clave1"), 40);
+    ejecutar("RENAME TABLE UsuariosSucursalesAparte TO UsuariosSucursales");
+    QCOMPARE(id, 0);
+    QVERIFY(!registro.vacio());
+    QCOMPARE(valor("SELECT COUNT(*) FROM Usuarios").toInt(), antes);
+    QCOMPARE(valor("SELECT COUNT(*) FROM UsuariosEntidades WHERE Id_Usuario NOT IN (SELECT Id_Usuario FROM "
+                   "Usuarios)")
+                 .toInt(),
+        0);
 }
 
 void TstUsuarios::claveTextoPlanoSeReescribe()
