@@ -906,5 +906,8 @@ bool GuardarFotoPerfilEmpresa(int idEmpresa, const QString& archivo)
     if (!upd.ejecutar(QStringLiteral("UPDATE EmpresasAux\n  SET FotoPerfilFileNameServer:= ") + SqlStr(nombre)
             + QStringLiteral("\nWHERE(Id_Emp = ") + n(idEmpresa) + QStringLiteral(");")))
         return false;
+    // A company without its companion row gets no photo, and no bytes nothing points at.
+    if (upd.filasAfectadas() < 1)
+        return false;
     return transaccion.confirmar();
 }

@@ -872,6 +872,12 @@ void TstEmpresas::fotoPerfil()
         valor(QStringLiteral("SELECT FotoPerfilFileNameServer FROM EmpresasAux WHERE Id_Emp = %1").arg(nueve))
             .toString(),
         antes);
+
+    // A company without its companion row gets no photo and leaves no bytes behind.
+    const int archivos = valor(QStringLiteral("SELECT COUNT(*) FROM ArchivosServidor")).toInt();
+    ejecutar(QStringLiteral("DELETE FROM EmpresasAux WHERE Id_Emp = %1").arg(nueve));
+    QVERIFY(!GuardarFotoPerfilEmpresa(nueve, origen));
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ArchivosServidor")).toInt(), archivos);
 }
 
 QTEST_GUILESS_MAIN(TstEmpresas)
