@@ -102,6 +102,18 @@ private slots:
         QCOMPARE(columna(modelo.get(), 0), (QStringList { "B", "A", "C" }));
     }
 
+    // Decimals show as "0.00" does: two decimals, no thousands separator.
+    void decimalesSinSeparadorDeMiles()
+    {
+        QSqlQueryModel modelo;
+        modelo.setQuery("SELECT 1234567.5 AS Importe, -1234.125 AS Otro", m_db);
+        QTableView grilla;
+        RegistrarGrilla(&grilla, false, &modelo);
+        const QAbstractItemModel* vista = grilla.model();
+        QCOMPARE(vista->index(0, 0).data().toString(), QStringLiteral("1234567,50"));
+        QCOMPARE(vista->index(0, 1).data().toString(), QStringLiteral("-1234,13"));
+    }
+
     void opcionesYColores()
     {
         auto modelo = consulta();

@@ -1,6 +1,7 @@
 #include "qmkDBGrid.h"
 
 #include "qmkMensajes.h"
+#include "qmkNumero.h"
 #include "qmkPlanilla.h"
 
 #include <QFileDialog>
@@ -57,8 +58,12 @@ public:
             const QVariant v = QSortFilterProxyModel::data(indice, Qt::EditRole);
             if (v.isNull())
                 break;
-            if (esDecimal(t))
-                return QLocale().toString(v.toDouble(), 'f', 2);
+            if (esDecimal(t)) {
+                // "0.00": two decimals rounded as everywhere else, no thousands separator.
+                QLocale local;
+                local.setNumberOptions(QLocale::OmitGroupSeparator);
+                return local.toString(RedondearStr(2, v.toDouble()), 'f', 2);
+            }
             if (t == QMetaType::QDate)
                 return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
             if (t == QMetaType::Bool)
