@@ -254,7 +254,7 @@ int GetIdUltComprobanteEmpresaXFecha(const SetOfTipoComprobante& tipos, int idEm
 
 int GetIdUltComprobanteEmpresaXNro(const SetOfTipoComprobante& tipos, int idEmpresa)
 {
-    return UltimoDeEmpresa(tipos, idEmpresa, QStringLiteral("ORDER BY CompletarCodigo(NroComprobante)DESC"));
+    return UltimoDeEmpresa(tipos, idEmpresa, QStringLiteral("ORDER BY LPAD(NroComprobante, 20, ' ')DESC"));
 }
 
 int GetIdUltComprobanteEmpresaEstado(int tipo, int idEmpresa)

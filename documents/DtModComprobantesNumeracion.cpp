@@ -164,7 +164,7 @@ QString UltNroComprobante(int idPtoVta, int tipo, bool bloqueando)
     QStringList sql { QStringLiteral("SELECT NroComprobante AS RESULT"), QStringLiteral("FROM Facturas"),
         QStringLiteral("WHERE ") + GetFiltroSis(0x61, QString()),
         QStringLiteral("      AND(Id_PtoVta = %1)AND(TipoComprobante = %2)").arg(idPtoVta).arg(tipo),
-        QStringLiteral("ORDER BY CompletarCodigo(NroComprobante)DESC"), QStringLiteral("LIMIT 1") };
+        QStringLiteral("ORDER BY LPAD(NroComprobante, 20, ' ')DESC"), QStringLiteral("LIMIT 1") };
     if (bloqueando)
         sql << QStringLiteral("LOCK IN SHARE MODE");
     const QString ultimo = Valor(QStringLiteral("MyQString"), sql).toString();
@@ -461,11 +461,11 @@ QString ProxNroLegal(const QString& condicion, int tipo)
         QStringLiteral("      AND zttables.EsStrSoloNumero(NroComprobante)") };
     const QString numero = Valor(QStringLiteral("MyQString"),
         QStringList { QStringLiteral("SELECT NroComprobante AS Result") } + where
-            + QStringList { QStringLiteral("ORDER BY CompletarCodigo(NroComprobante)DESC LIMIT 1;") })
+            + QStringList { QStringLiteral("ORDER BY LPAD(NroComprobante, 20, ' ')DESC LIMIT 1;") })
                                .toString();
     const QString hasta = Valor(QStringLiteral("MyQString"),
         QStringList { QStringLiteral("SELECT NroCompHasta AS Result") } + where
-            + QStringList { QStringLiteral("ORDER BY CompletarCodigo(NroCompHasta)DESC LIMIT 1;") })
+            + QStringList { QStringLiteral("ORDER BY LPAD(NroCompHasta, 20, ' ')DESC LIMIT 1;") })
                               .toString();
     if (numero.isEmpty() && hasta.isEmpty())
         return QStringLiteral("1");
@@ -494,7 +494,7 @@ QString GetProxNroRetIBProvincia(int idPtoVta, int codigoProvincia)
             QStringLiteral("      AND(CodigoProvincia = %1)").arg(codigoProvincia),
             QStringLiteral("      AND ") + GetFiltroSis(0x21, QString()),
             QStringLiteral("      AND zttables.EsStrSoloNumero(NroComprobante)"),
-            QStringLiteral("ORDER BY CompletarCodigo(NroComprobante)DESC LIMIT 1;") })
+            QStringLiteral("ORDER BY LPAD(NroComprobante, 20, ' ')DESC LIMIT 1;") })
                          .toString());
 }
 
