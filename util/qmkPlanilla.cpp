@@ -340,6 +340,10 @@ bool EsFormatoFecha(const QString& seccion)
     return seccion.contains(QStringLiteral("[h]"), Qt::CaseInsensitive);
 }
 
+// The last row and column an .xlsx sheet can hold.
+constexpr int kMaxFilasXlsx = 1048576;
+constexpr int kMaxColumnasXlsx = 16384;
+
 const char* const kMesesCortos[]
     = { "ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic" };
 const char* const kMesesLargos[] = { "enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto",
@@ -696,8 +700,8 @@ struct LectorXlsx {
             if (!xml.isStartElement())
                 continue;
             if (xml.name() == u"row") {
-                const int r = xml.attributes().value(QLatin1String("r")).toInt();
-                filaActual = r > 0 ? r - 1 : filaActual + 1;
+                const qint64 r = xml.attributes().value(QLatin1String("r")).toLongLong();
+                filaActual = r > 0 ? int(qMin<qint64>(r, kMaxFilasXlsx + 1) - 1) : filaActual + 1;
                 continue;
             }
             if (xml.name() != u"c")
@@ -710,10 +714,10 @@ struct LectorXlsx {
             int fila = filaActual;
             if (!ref.isEmpty()) {
                 qsizetype i = 0;
-                while (i < ref.size() && ref[i].isLetter())
+                while (i < ref.size() && ref[i].isLetter() && i < 4)
                     columna = columna * 26 + (ref[i++].toUpper().unicode() - 'A' + 1);
                 --columna;
-                fila = ref.mid(i).toInt() - 1;
+                fila = int(qMin<qint64>(ref.mid(i).toLongLong(), kMaxFilasXlsx + 1) - 1);
             } else {
                 columna = celdas[fila].isEmpty() ? 0 : celdas[fila].lastKey() + 1;
             }
@@ -744,6 +748,12 @@ struct LectorXlsx {
                     }
                     hay = true;
                 }
+            }
+            // A cell past the format's last row or column only comes from a damaged file, and
+            // reading it would mean building every row up to it.
+            if (fila >= kMaxFilasXlsx || columna >= kMaxColumnasXlsx) {
+                error = QStringLiteral("la hoja está dañada");
+                return false;
             }
             if (!hay || columna < 0 || fila < 0)
                 continue;

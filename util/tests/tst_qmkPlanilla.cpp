@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 namespace {
 
@@ -234,6 +235,47 @@ private slots:
         QVERIFY(sql.startsWith("DROP TEMPORARY TABLE IF EXISTS `TmpEnLinea`;\rCREATE TEMPORARY TABLE "
                                "`TmpEnLinea`(`Código` VARCHAR(6),\r`Campo2` VARCHAR(3),\r"));
         QVERIFY(sql.endsWith("INSERT INTO `TmpEnLinea` VALUES\r('ABC','1.5','15/03/2024');\r"));
+    }
+
+    // A cell addressed past the format's last row or column is a damaged sheet: it is refused
+    // instead of building every row up to it.
+    void celdaFueraDeLaHojaEsDanada_data()
+    {
+        QTest::addColumn<QByteArray>("celda");
+        QTest::newRow("fila enorme") << QByteArray(
+            R"(<row r="1000000000"><c r="A1000000000" t="inlineStr"><is><t>x</t></is></c></row>)");
+        QTest::newRow("columna enorme")
+            << QByteArray(R"(<row r="1"><c r="ZZZZZ1" t="inlineStr"><is><t>x</t></is></c></row>)");
+    }
+
+    void celdaFueraDeLaHojaEsDanada()
+    {
+        QFETCH(QByteArray, celda);
+        const QString archivo = ruta("fuera.xlsx");
+        QFile::remove(archivo);
+        lxw_workbook* libro = workbook_new(archivo.toUtf8().constData());
+        lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
+        worksheet_write_string(hoja, 0, 0, "a", nullptr);
+        QCOMPARE(workbook_close(libro), LXW_NO_ERROR);
+
+        // The sheet is replaced by one holding the far cell.
+        const QByteArray xml
+            = R"(<?xml version="1.0" encoding="UTF-8"?>)"
+              R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+              "<sheetData>"
+            + celda + "</sheetData></worksheet>";
+        int err = 0;
+        zip_t* zip = zip_open(archivo.toUtf8().constData(), 0, &err);
+        QVERIFY(zip);
+        zip_source_t* fuente = zip_source_buffer(zip, xml.constData(), zip_uint64_t(xml.size()), 0);
+        QVERIFY(zip_file_add(zip, "xl/worksheets/sheet1.xml", fuente, ZIP_FL_OVERWRITE) >= 0);
+        QCOMPARE(zip_close(zip), 0);
+
+        QList<QStringList> filas;
+        QString error;
+        QVERIFY(!LeerPlanilla(archivo, filas, error));
+        QCOMPARE(error, QStringLiteral("la hoja está dañada"));
+        QVERIFY(filas.isEmpty());
     }
 
     // Titles and cells holding ` ' \ cannot break out of their quotes; a column empty everywhere
