@@ -2,6 +2,7 @@
 
 #include "EmpresasCategorias.h"
 #include "TablaSimpleABM.h"
+#include "TablasSimples.h"
 #include "qmkAppMessage.h"
 #include "qmkMensajes.h"
 
@@ -14,7 +15,8 @@ namespace {
 class TFrmEmpresasCategoriasABM : public TFrmTablaSimpleABM {
 public:
     TFrmEmpresasCategoriasABM(const QString& titulo, bool modoABM)
-        : TFrmTablaSimpleABM(CreaModeloCategorias(nullptr), QStringLiteral("Id_Categoria"), modoABM)
+        : TFrmTablaSimpleABM(CreaModeloCategorias(nullptr), QStringLiteral("Id_Categoria"), modoABM,
+            [this] { return IdUltimaAltaTablaSimple(modelo()); })
     {
         setWindowTitle(titulo.isEmpty() ? QStringLiteral("ABM de Categorias de Empresas") : titulo);
         agregarCampo(QStringLiteral("Categoria :"), QStringLiteral("Categoria"), 60);

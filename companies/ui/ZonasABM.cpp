@@ -1,6 +1,7 @@
 #include "ZonasABM.h"
 
 #include "TablaSimpleABM.h"
+#include "TablasSimples.h"
 #include "Zonas.h"
 #include "qmkAppMessage.h"
 #include "qmkMensajes.h"
@@ -14,7 +15,8 @@ namespace {
 class TFrmZonasABM : public TFrmTablaSimpleABM {
 public:
     explicit TFrmZonasABM(bool modoABM)
-        : TFrmTablaSimpleABM(CreaModeloZonas(nullptr), QStringLiteral("Id_Zona"), modoABM)
+        : TFrmTablaSimpleABM(CreaModeloZonas(nullptr), QStringLiteral("Id_Zona"), modoABM,
+            [this] { return IdUltimaAltaTablaSimple(modelo()); })
     {
         setWindowTitle(modoABM ? QStringLiteral("ABM de Zonas") : QStringLiteral("Seleccione la Zona"));
         m_codigo = agregarCampo(QStringLiteral("Código :"), QStringLiteral("Codigo"), 10);

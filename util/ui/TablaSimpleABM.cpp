@@ -1,6 +1,5 @@
 #include "TablaSimpleABM.h"
 
-#include "TablasSimples.h"
 #include "qmkAppMessage.h"
 #include "qmkDBGrid.h"
 #include "qmkMensajes.h"
@@ -20,11 +19,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFrmTablaSimpleABM::TFrmTablaSimpleABM(QSqlTableModel* modelo, const QString& campoId, bool modoABM)
+TFrmTablaSimpleABM::TFrmTablaSimpleABM(
+    QSqlTableModel* modelo, const QString& campoId, bool modoABM, TIdUltimaAlta idUltimaAlta)
     : QDialog(nullptr)
     , m_modelo(modelo)
     , m_campoId(campoId)
     , m_modoABM(modoABM)
+    , m_idUltimaAlta(std::move(idUltimaAlta))
     , m_grilla(new QTableView(this))
     , m_panel(new QWidget(this))
     , m_campos(new QFormLayout(m_panel))
@@ -216,7 +217,7 @@ bool TFrmTablaSimpleABM::grabarFila(bool verificar)
         CapturaException(m_modelo->lastError());
         return false;
     }
-    const qint64 nuevoId = m_nueva ? IdUltimaAltaTablaSimple(m_modelo) : id;
+    const qint64 nuevoId = !m_nueva ? id : m_idUltimaAlta ? m_idUltimaAlta() : 0;
     m_nueva = false;
     m_modelo->select();
     habilitarEdicion(false);

@@ -2,12 +2,14 @@
 // The small create/edit/delete screens of one table (zones, company categories): a grid, a panel
 // with the record's fields, "&Nuevo", "&Edita", "&Grabar", "&Elimina", "&Aceptar [F2]" and
 // "&Cancelar". As a picker the panel and the edit buttons are hidden and a double click accepts.
-// Deleting only marks the row (Estado 22).
+// Deleting only marks the row (Estado 22). The data layer hands over the editable model and tells
+// the key the server gave the row it inserted last.
 
 #include "qmkABM.h"
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QDataWidgetMapper;
@@ -20,7 +22,11 @@ class QWidget;
 
 class TFrmTablaSimpleABM : public QDialog {
 public:
-    TFrmTablaSimpleABM(QSqlTableModel* modelo, const QString& campoId, bool modoABM);
+    using TIdUltimaAlta = std::function<qint64()>;
+
+    // Without idUltimaAlta the list returns to its first row after a new row is saved.
+    TFrmTablaSimpleABM(
+        QSqlTableModel* modelo, const QString& campoId, bool modoABM, TIdUltimaAlta idUltimaAlta = {});
     ~TFrmTablaSimpleABM() override;
 
     // A panel field bound to a column.
@@ -65,6 +71,7 @@ private:
     QSqlTableModel* m_modelo;
     QString m_campoId;
     bool m_modoABM;
+    TIdUltimaAlta m_idUltimaAlta;
     bool m_nueva = false;
     QTableView* m_grilla;
     QWidget* m_panel;
