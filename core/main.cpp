@@ -16,6 +16,7 @@
 #include "FrmqmkCompress.h"
 #include "GanchosDialogos.h"
 #include "IniciarSistema.h"
+#include "PantallasArticulos.h"
 #include "PreciosArticulos.h"
 #include "RegistroEntidad.h"
 #include "Registros.h"
@@ -186,6 +187,7 @@ int main(int argc, char* argv[])
     RegistrarPrincipal();
     RegistrarAccionesSupervisadas();
     RegistrarDlgSupervisarAccion();
+    RegistrarPantallasArticulos();
 
     // The subsystems' data modules exist before the central one and outlive the session.
     CreaDtModEmpresas();
