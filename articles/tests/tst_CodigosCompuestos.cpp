@@ -79,7 +79,7 @@ void TstCodigosCompuestos::decodifica_data()
 
     QTest::newRow("ejemplo de 13 digitos") << "1001230012505" << true << "123" << 1.25 << 5;
     QTest::newRow("cantidad cero") << "1001230000005" << false << "123" << 0.0 << 0;
-    QTest::newRow("codigo solo de ceros") << "1000000010001" << true << "0" << 10.0 << 1;
+    QTest::newRow("codigo solo de ceros") << "1000000010001" << true << "0" << 1.0 << 1;
     QTest::newRow("otro modelo") << "4077123"
                                     "9"
                                  << true << "77" << 12.3 << 9;

@@ -7,6 +7,7 @@
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "qmkGanchos.h"
+#include "qmkPermisos.h"
 #include "qmkRConj.h"
 
 #include <QSqlQueryModel>

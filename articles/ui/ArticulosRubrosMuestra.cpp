@@ -116,8 +116,9 @@ public:
     QString seleccionados() const
     {
         QList<int> filas;
-        for (const QModelIndex& i : m_grilla->selectionModel()->selectedRows())
-            filas += i.row();
+        for (const QModelIndex& i : m_grilla->selectionModel()->selectedIndexes())
+            if (!filas.contains(i.row()))
+                filas += i.row();
         if (filas.isEmpty() && m_grilla->currentIndex().isValid())
             filas += m_grilla->currentIndex().row();
         std::sort(filas.begin(), filas.end());

@@ -290,9 +290,12 @@ void TFrmTablaSimpleABM::seleccionarTodos(bool todos)
 
 QList<qint64> TFrmTablaSimpleABM::idsSeleccionados() const
 {
+    // selectedRows() leaves out rows whose hidden columns are not selected; every selected cell
+    // counts its row.
     QList<int> filasVista;
-    for (const QModelIndex& i : m_grilla->selectionModel()->selectedRows())
-        filasVista += i.row();
+    for (const QModelIndex& i : m_grilla->selectionModel()->selectedIndexes())
+        if (!filasVista.contains(i.row()))
+            filasVista += i.row();
     std::sort(filasVista.begin(), filasVista.end());
     auto* proxy = qobject_cast<QSortFilterProxyModel*>(m_grilla->model());
     QList<qint64> ids;
