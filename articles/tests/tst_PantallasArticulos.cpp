@@ -322,7 +322,10 @@ void TstPantallasArticulos::pickerMultiple()
             hijo<QCheckBox>(d, "ChkTodos")->setChecked(true);
         else
             seleccionar(grilla, filas);
-        pulsar(d, Qt::Key_F2);
+        if (filas.size() == 2)
+            clic(d, QStringLiteral("&Aceptar [F2]"));
+        else
+            pulsar(d, Qt::Key_F2);
     });
     int elegido = 99;
     QString ids = QStringLiteral("basura");

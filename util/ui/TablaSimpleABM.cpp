@@ -351,7 +351,8 @@ qint64 TFrmTablaSimpleABM::idActual() const
 
 QVariant TFrmTablaSimpleABM::valorCampo(const QString& campo) const
 {
-    m_mapeo->submit();
+    if (m_editando)
+        m_mapeo->submit();
     const int fila = m_nueva ? m_mapeo->currentIndex() : filaModelo();
     return m_modelo->data(m_modelo->index(fila, m_modelo->fieldIndex(campo)), Qt::EditRole);
 }
@@ -469,8 +470,11 @@ void TFrmTablaSimpleABM::aceptar()
 {
     if (!m_aceptar->isEnabled())
         return;
-    m_mapeo->submit();
-    if (m_nueva || m_modelo->isDirty()) {
+    // Only a row being edited is written: the hidden panel of a picker, or a browsed row, would
+    // otherwise write its editors' renderings (0 for an empty number) back into the rows.
+    if (m_editando)
+        m_mapeo->submit();
+    if (m_editando && (m_nueva || m_modelo->isDirty())) {
         if (m_nueva && !puedeGrabar(true)) {
             if (m_primero)
                 m_primero->setFocus();
