@@ -40,9 +40,12 @@ bool ChkPeriodoActivo(const QDate& fecha)
         mesesAdelante = q.valor(QStringLiteral("MesesAdelante")).toInt();
     }
 
+    // The months are counted in one step from today, so the day of the month stays wherever the
+    // target month has it: on 31 May, two months back is 31 March, not the 30th that stepping
+    // through April month by month (RestarMeses) would give.
     const QDate hoy = GetFechaHoraServidor().date();
-    const QDate desde = soloMesEnCurso ? PrimerDiaDelMes(hoy) : RestarMeses(mesesAtras, hoy);
-    const QDate hasta = soloMesEnCurso ? UltimoDiaDelMes(hoy) : SumarMeses(mesesAdelante, hoy);
+    const QDate desde = soloMesEnCurso ? PrimerDiaDelMes(hoy) : hoy.addMonths(-mesesAtras);
+    const QDate hasta = soloMesEnCurso ? UltimoDiaDelMes(hoy) : hoy.addMonths(mesesAdelante);
     if (FechaEnRango(fecha, desde, hasta))
         return true;
 
