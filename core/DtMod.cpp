@@ -243,6 +243,37 @@ bool TDtMod::AbrirModelo(QSqlQueryModel* modelo, const QString& sql, const QStri
     return true;
 }
 
+namespace {
+
+int filaTipoPrecio(QSqlQueryModel* tipos, quint8 tipo)
+{
+    while (tipos->canFetchMore())
+        tipos->fetchMore();
+    for (int fila = 0; fila < tipos->rowCount(); ++fila)
+        if (tipos->record(fila).value(QStringLiteral("Tipo")).toInt() == tipo)
+            return fila;
+    return -1;
+}
+
+} // namespace
+
+quint8 TDtMod::TipoPrecioActual()
+{
+    if (m_tipoPrecio != 0 && filaTipoPrecio(m_qTipPrecios, m_tipoPrecio) >= 0)
+        return m_tipoPrecio;
+    if (m_qTipPrecios->rowCount() == 0)
+        return 0;
+    return quint8(m_qTipPrecios->record(0).value(QStringLiteral("Tipo")).toUInt());
+}
+
+bool TDtMod::UbicarTipoPrecio(quint8 tipo)
+{
+    if (filaTipoPrecio(m_qTipPrecios, tipo) < 0)
+        return false;
+    m_tipoPrecio = tipo;
+    return true;
+}
+
 void TDtMod::AbrirLookups(bool activo)
 {
     struct Lookup {
@@ -303,6 +334,9 @@ void RegistrarDtMod()
 {
     Ganchos::conexion = [] { return DtMod ? DtMod->MyConnection() : QSqlDatabase(); };
     Ganchos::esUsuarioTecnico = [] { return EsUsuarioTecnico(); };
+    // The session user whose permissions and profiles the utility units check.
+    Ganchos::idUsuarioActivo = [] { return UsuarioActivo.IdUsuario; };
+    Ganchos::usuarioActivo = [] { return UsuarioActivo.Usuario; };
     GanchosConsultaSQL::esQueryDebug = [] { return EsQueryDebug(); };
 }
 

@@ -132,6 +132,11 @@ public:
     QSqlQueryModel* MyQComisionesMaestro() const { return m_qComisionesMaestro; }
     QSqlQueryModel* MyQDescuentosMaestro() const { return m_qDescuentosMaestro; }
     QSqlQueryModel* MyQArticulosRubros() const { return m_qArticulosRubros; }
+    // The price type in use, MyQTipPrecios' current row: the one chosen last while it is still
+    // listed, else the list's first row; 0 while the list is empty.
+    quint8 TipoPrecioActual();
+    // Moves the current row of MyQTipPrecios to the type; false (unchanged) when it is not listed.
+    bool UbicarTipoPrecio(quint8 tipo);
     QSqlQueryModel* MyQSis_Periodos() const { return m_qSisPeriodos; }
     QSqlQueryModel* MyQActionsLists() const { return m_qActionsLists; }
     QSqlQueryModel* MyQAListsUsuarios() const { return m_qAListsUsuarios; }
@@ -150,6 +155,7 @@ private:
     QSqlRecord m_sucursal;
     QSqlQueryModel* m_qPtosVtasSis;
     QSqlQueryModel* m_qTipPrecios;
+    quint8 m_tipoPrecio = 0;
     QSqlQueryModel* m_qComisionesMaestro;
     QSqlQueryModel* m_qDescuentosMaestro;
     QSqlQueryModel* m_qArticulosRubros;

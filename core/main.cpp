@@ -1,6 +1,7 @@
 #include "Acciones.h"
 #include "AccionesUsuario.h"
 #include "ClasesEmpresas.h"
+#include "ComprobantesUi.h"
 #include "DatosCondicionesDeFacturacion.h"
 #include "DatosCondicionesGenerales.h"
 #include "DlgComun.h"
@@ -177,6 +178,7 @@ int main(int argc, char* argv[])
     RegistrarFrmqmkCompress();
     RegistrarBasesYTablas();
     RegistrarTiposComprobantes();
+    RegistrarComprobantesUi();
     registrarInicio();
     RegistrarUsuarios();
     RegistrarVersionDB();

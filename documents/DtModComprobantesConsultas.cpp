@@ -46,17 +46,6 @@ bool Si(const QStringList& lineas)
     return v.toString() == QStringLiteral("S") || v.toInt() != 0;
 }
 
-// The ids of a list as the statement may hold them: digits joined by ","; anything else is empty.
-QString ListaIds(const QString& ids)
-{
-    static const QRegularExpression lista(QStringLiteral("^\\d+(,\\d+)*$"));
-    QString t = ids;
-    t.remove(u' ');
-    if (t.startsWith(u'(') && t.endsWith(u')'))
-        t = t.mid(1, t.size() - 2);
-    return lista.match(t).hasMatch() ? t : QString();
-}
-
 QString WhereId(int idComprobante)
 {
     return QStringLiteral("WHERE (Id_Comprobante = %1)").arg(idComprobante);
@@ -126,6 +115,16 @@ QString NombreYNro(int idComprobante, bool abreviado)
 }
 
 } // namespace
+
+QString ListaIds(const QString& ids)
+{
+    static const QRegularExpression lista(QStringLiteral("^\\d+(,\\d+)*$"));
+    QString t = ids;
+    t.remove(u' ');
+    if (t.startsWith(u'(') && t.endsWith(u')'))
+        t = t.mid(1, t.size() - 2);
+    return lista.match(t).hasMatch() ? t : QString();
+}
 
 // ---- One document -------------------------------------------------------------------------------
 
