@@ -19,6 +19,7 @@
 #include "NvTestDb.h"
 #include "PuntosDeVentasMuestra.h"
 #include "Registros.h"
+#include "TAppMsg.h"
 #include "TiposComprobantes.h"
 #include "TiposDePrecios.h"
 #include "qmkAppMessage.h"
@@ -431,6 +432,25 @@ private slots:
         QCOMPARE(s, salida);
         QCOMPARE(m_msj.textos(), mensajes);
         m_msj.limpiar();
+    }
+
+    // With the program's key filter moving the focus on Enter, Enter on the accept button still
+    // accepts.
+    void enterEnAceptar()
+    {
+        TAppMsg teclas;
+        quint16 id = 0;
+        QString pto, num = QStringLiteral("8");
+        alAbrirse([](QDialog* d) {
+            QVERIFY(EnterComoTabActivo());
+            hijo<QLineEdit>(d, "EdtNumero")->setFocus();
+            pulsar(d, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), hijo<QPushButton>(d, "BtnAceptar"));
+            pulsar(d, Qt::Key_Return);
+        });
+        QCOMPARE(AbrirComprobantesSucursalYNumero(false, id, pto, num), int(mrOk));
+        QCOMPARE(pto, QStringLiteral("0001"));
+        QCOMPARE(num, QStringLiteral("8"));
     }
 
     // The next number proposed comes from the numbering of the point of sale and kind.

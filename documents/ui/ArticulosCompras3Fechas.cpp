@@ -1,5 +1,6 @@
 #include "ArticulosCompras3Fechas.h"
 
+#include "DialogosComprobantes.h"
 #include "DlgComun.h"
 #include "qmkAppMessage.h"
 
@@ -46,6 +47,7 @@ public:
             }
         });
         m_comprobante->setFocus();
+        BotonesAlFinal(this);
     }
 
     QDate comprobante() const { return m_comprobante->date(); }

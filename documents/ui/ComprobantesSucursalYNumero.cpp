@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QVBoxLayout>
@@ -53,6 +55,14 @@ public:
         m_numero->setMinimumWidth(120);
         FiltrarTeclas(m_numero, TCaracteresPermitidos::Digitos);
         fila->addWidget(m_numero);
+        // Enter on the accept button accepts even while Enter moves between controls: a shortcut
+        // of the button is served before the key reaches the application's key filter.
+        for (const int tecla : { Qt::Key_Return, Qt::Key_Enter }) {
+            auto* atajo
+                = new QShortcut(QKeySequence(tecla), botonAceptar(), nullptr, nullptr, Qt::WidgetShortcut);
+            connect(atajo, &QShortcut::activated, this, [this] { intentarAceptar(); });
+        }
+        BotonesAlFinal(this);
     }
 
     int idPtoVta() const

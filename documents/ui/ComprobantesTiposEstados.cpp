@@ -65,6 +65,8 @@ void prepararGrilla(QTableView* g, bool multiple)
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     g->horizontalHeader()->setStretchLastSection(true);
+    // Plain name lists: a row as high as its text, so more kinds fit.
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
 }
 
 class TFrmComprobantesTiposEstados : public DialogoBase {

@@ -1,9 +1,11 @@
 #include "DialogosComprobantes.h"
 
+#include "DlgComun.h"
 #include "DtMod.h"
 #include "TAppMsg.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 
@@ -30,4 +32,13 @@ int FilaDeValor(QSqlQueryModel* modelo, const QString& campo, qint64 valor)
         if (modelo->record(f).value(campo).toLongLong() == valor)
             return f;
     return -1;
+}
+
+void BotonesAlFinal(DialogoBase* dialogo)
+{
+    QWidget* ultimo = dialogo->previousInFocusChain();
+    if (ultimo == dialogo->botonCancelar() || ultimo == dialogo)
+        return;
+    QWidget::setTabOrder(ultimo, dialogo->botonAceptar());
+    QWidget::setTabOrder(dialogo->botonAceptar(), dialogo->botonCancelar());
 }

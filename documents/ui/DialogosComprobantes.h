@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class DialogoBase;
 class QWidget;
 class QComboBox;
 class QSqlQueryModel;
@@ -14,3 +15,5 @@ void AplicarSkinEntidad(QWidget* form);
 void LlenarCombo(QComboBox* combo, QSqlQueryModel* modelo, const QString& campo);
 // The model's row whose column holds the value; -1 when none does.
 int FilaDeValor(QSqlQueryModel* modelo, const QString& campo, qint64 valor);
+// The accept and cancel buttons after the dialog's fields in the tab order (they are made first).
+void BotonesAlFinal(DialogoBase* dialogo);

@@ -1,5 +1,6 @@
 #include "DlgCAI.h"
 
+#include "DialogosComprobantes.h"
 #include "DlgComun.h"
 #include "FiltroTeclas.h"
 
@@ -47,6 +48,7 @@ public:
         FiltrarTeclas(m_hasta, TCaracteresPermitidos::Digitos);
         campos->addRow(QStringLiteral("Hasta Nro.:"), m_hasta);
         m_cai->setFocus();
+        BotonesAlFinal(this);
     }
 
     void copiar(TRCAINumerador& cai) const

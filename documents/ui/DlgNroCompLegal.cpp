@@ -1,5 +1,6 @@
 #include "DlgNroCompLegal.h"
 
+#include "DialogosComprobantes.h"
 #include "DlgComun.h"
 #include "FiltroTeclas.h"
 #include "qmkAppMessage.h"
@@ -37,6 +38,7 @@ public:
         fila->addWidget(m_sucursal);
         fila->addWidget(new QLabel(QStringLiteral("-"), this));
         fila->addWidget(m_numero);
+        BotonesAlFinal(this);
     }
 
     QString sucursal() const { return m_sucursal->text(); }

@@ -61,6 +61,7 @@ public:
         fila->addWidget(new QLabel(QStringLiteral("-"), this));
         fila->addWidget(m_numero);
         connect(m_lista, &QComboBox::activated, this, [this](int f) { elegirPtoVta(f); });
+        BotonesAlFinal(this);
     }
 
     int idPtoVta() const { return m_idPtoVta; }

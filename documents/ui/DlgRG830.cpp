@@ -86,6 +86,7 @@ public:
         mostrarRegimen(m_conceptos->currentIndex());
         m_conceptos->setFocus();
         adjustSize();
+        BotonesAlFinal(this);
     }
 
     ~TFrmDlgRG830() override { LiberarGrilla(m_grilla); }

@@ -34,6 +34,7 @@ public:
         LlenarCombo(m_combo, m_tasas, QStringLiteral("Descripcion"));
         m_combo->setCurrentIndex(
             FilaDeValor(m_tasas, QStringLiteral("Id_TasaIVA"), tasa == 0 ? kTasaPorDefecto : tasa));
+        BotonesAlFinal(this);
     }
 
     quint8 tasa() const

@@ -1,5 +1,6 @@
 #include "PuntosDeVentasMuestra.h"
 
+#include "DialogosComprobantes.h"
 #include "DlgComun.h"
 #include "DtModComprobantesConsultas.h"
 #include "DtModComprobantesListas.h"
@@ -62,6 +63,7 @@ public:
         m_grilla->setCurrentIndex(primera);
         m_grilla->setFocus();
         adjustSize();
+        BotonesAlFinal(this);
     }
 
     quint16 idPtoVta() const

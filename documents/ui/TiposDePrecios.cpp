@@ -46,6 +46,7 @@ public:
             m_grilla->setCurrentIndex(m_grilla->model()->index(fila, nombre));
         m_grilla->setFocus();
         adjustSize();
+        BotonesAlFinal(this);
     }
 
     ~TFrmTiposDePrecios() override { LiberarGrilla(m_grilla); }
