@@ -9,7 +9,6 @@
 #include "qmkNumero.h"
 #include "qmkString.h"
 
-#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QStringList>
 
