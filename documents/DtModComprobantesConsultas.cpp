@@ -115,16 +115,6 @@ QString NombreYNro(int idComprobante, bool abreviado)
 
 } // namespace
 
-QString ListaIds(const QString& ids)
-{
-    static const QRegularExpression lista(QStringLiteral("^\\d+(,\\d+)*$"));
-    QString t = ids;
-    t.remove(u' ');
-    if (t.startsWith(u'(') && t.endsWith(u')'))
-        t = t.mid(1, t.size() - 2);
-    return lista.match(t).hasMatch() ? t : QString();
-}
-
 // ---- One document -------------------------------------------------------------------------------
 
 int GetTipoComprobanteXId(int idComprobante)

@@ -15,10 +15,6 @@
 #include <QDate>
 #include <QString>
 
-// The ids of a list as a statement may hold them: digits joined by "," (blanks and surrounding
-// parentheses dropped); any other text gives an empty list.
-QString ListaIds(const QString& ids);
-
 // ---- One document -------------------------------------------------------------------------------
 
 int GetTipoComprobanteXId(int idComprobante);

@@ -1,9 +1,9 @@
 #include "DtModComprobantesListas.h"
 
 #include "DtMod.h"
-#include "DtModComprobantesConsultas.h"
 #include "FiltroSis.h"
 #include "qmkPermisos.h"
+#include "qmkString.h"
 
 #include <QSqlQueryModel>
 #include <QStringList>

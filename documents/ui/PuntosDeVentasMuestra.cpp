@@ -2,9 +2,9 @@
 
 #include "DialogosComprobantes.h"
 #include "DlgComun.h"
-#include "DtModComprobantesConsultas.h"
 #include "DtModComprobantesListas.h"
 #include "qmkDBGrid.h"
+#include "qmkString.h"
 
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
