@@ -2,14 +2,20 @@
 // the server, naming the column; texts it can hold (Windows-1252 as MariaDB's latin1) are written.
 
 #include "ConsultaSQL.h"
+#include "DtMod.h"
 #include "FrmPrincipal.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
 #include "RegistroMensajes.h"
 #include "ScriptSQL.h"
+#include "qmkDBGrid.h"
 #include "qmkGanchos.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TstConsultaSQL : public QObject {
@@ -111,6 +117,62 @@ private slots:
         QVERIFY(q.ejecutar(QStringLiteral("SELECT Id FROM T WHERE Nombre = 'Łukasz'")));
         QVERIFY(!q.siguiente());
         QVERIFY(registro.textos().isEmpty());
+    }
+
+    // A list's display formats as the grid shows them: real numbers in the money format, dates and
+    // date-times in the mask given.
+    void formatosDeCampos()
+    {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        QSqlQueryModel modelo;
+        modelo.setQuery(QStringLiteral("SELECT CAST(2.675 AS DOUBLE) AS Importe, CAST(1234567.891 AS DOUBLE) AS Otro, "
+                                       "DATE('2024-03-05') AS Fecha, TIMESTAMP('2024-03-05 17:04:00') AS Alta"),
+            m_db.db());
+        FormateaCamposReales(modelo);
+        FormateaCamposFecha(QStringLiteral("DD/MM/YY"), modelo);
+        FormateaCamposFechaHora(QStringLiteral("dd/mm/yyyy hh:nn"), modelo);
+        QTableView grilla;
+        RegistrarGrilla(&grilla, false, &modelo);
+        const QAbstractItemModel* vista = grilla.model();
+        QCOMPARE(vista->index(0, 0).data().toString(), QStringLiteral("2,68"));
+        QCOMPARE(vista->index(0, 1).data().toString(), QStringLiteral("1.234.567,89"));
+        QCOMPARE(vista->index(0, 2).data().toString(), QStringLiteral("05/03/24"));
+        QCOMPARE(vista->index(0, 3).data().toString(), QStringLiteral("05/03/2024 17:04"));
+        LiberarGrillas();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // A form's statements are dumped before they run, and only that form's; nothing without DtMod.
+    void depuracionDeUnFormulario()
+    {
+        QTemporaryDir dir;
+        const QString anterior = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QWidget form;
+        form.setObjectName(QStringLiteral("FrmPrueba"));
+        const auto volcados = [&] { return QDir(dir.path()).entryList({ QStringLiteral("*.Sql") }); };
+
+        SetDebugQuerys(&form, true);
+        ConsultaSQL(m_db.db(), QStringLiteral("FrmPrueba"), QStringLiteral("MyQ")).ejecutar(QStringLiteral("SELECT 1"));
+        QVERIFY(volcados().isEmpty());
+
+        CreaDtMod();
+        SetDebugQuerys(&form, true);
+        ConsultaSQL(m_db.db(), QStringLiteral("FrmPrueba"), QStringLiteral("MyQ")).ejecutar(QStringLiteral("SELECT 2"));
+        ConsultaSQL(m_db.db(), QStringLiteral("FrmOtro"), QStringLiteral("MyQ")).ejecutar(QStringLiteral("SELECT 3"));
+        QCOMPARE(volcados().size(), 1);
+        QVERIFY(volcados().first().startsWith(QStringLiteral("FrmPrueba_MyQ_")));
+        QFile f(dir.filePath(volcados().first()));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("SELECT 2"));
+        f.close();
+        QFile::remove(f.fileName());
+
+        SetDebugQuerys(&form, false);
+        ConsultaSQL(m_db.db(), QStringLiteral("FrmPrueba"), QStringLiteral("MyQ")).ejecutar(QStringLiteral("SELECT 4"));
+        QVERIFY(volcados().isEmpty());
+        LiberaDtMod();
+        QDir::setCurrent(anterior);
     }
 
     // "Ejecutar Script SQL": typed in a multi-line editor; a failure names the statement, the

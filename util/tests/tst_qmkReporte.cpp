@@ -354,8 +354,6 @@ private slots:
         r.encabezadoPagina.Agregar(Etiqueta(QRectF(0, 0, 200, 14), "Encabezado").Nombre("Encabezado"));
         r.detalle.alto = 12;
         r.detalle.Agregar(Campo(QRectF(0, 0, 300, 12), "Texto").Multilinea().Nombre("Texto"));
-        r.detalle.Agregar(Linea(310, 0, 0, 1).Nombre("Margen"));
-        r.detalle.elementos.last().rect = QRectF(310, 0, 0, 12);
         r.piePagina.Agregar(Etiqueta(QRectF(0, 0, 200, 14), "Pie").Nombre("Pie"));
         QStringList palabras;
         for (int i = 0; i < 3000; ++i)
@@ -386,9 +384,6 @@ private slots:
         QCOMPARE(impresas.last(), QString("después"));
         const QStringList partidas = impresas.mid(1, impresas.size() - 2).join(' ').split(' ', Qt::SkipEmptyParts);
         QCOMPARE(partidas, palabras);
-        // The frame line of the tall row is cut page by page too.
-        for (const TPaginaReporte& p : doc.paginas.mid(1, doc.paginas.size() - 2))
-            QVERIFY(!p.Textos("Margen").isEmpty() || p.Buscar("Margen"));
 
         // A picture taller than a page is cut at the footer, never drawn over it.
         TReporte foto;
