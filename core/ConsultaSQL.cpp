@@ -268,29 +268,33 @@ bool ConsultaSQL::valoresAdmitidos() const
 {
     if (!esEscritura(m_sql))
         return true;
-    const QVariantList valores = m_query.boundValues();
-    for (qsizetype i = 0; i < valores.size(); ++i) {
-        if (valores[i].typeId() != QMetaType::QString)
-            continue;
-        const QString texto = valores[i].toString();
+    const auto lits = literales(m_sql);
+    const auto revisar = [&](const QVariant& valor, qsizetype marca) {
+        if (valor.typeId() != QMetaType::QString)
+            return true;
+        const QString texto = valor.toString();
         const qsizetype p = PrimerCaracterFueraDeLatin1(texto);
         if (p < 0)
-            continue;
+            return true;
         // The position of its mark in the statement tells the column.
-        const auto lits = literales(m_sql);
-        const QString nombre = m_query.boundValueName(int(i));
-        qsizetype marca = -1;
-        if (nombre.startsWith(u':')) {
-            marca = m_sql.indexOf(nombre);
-        } else {
-            qsizetype vistos = -1;
-            for (qsizetype j = 0; j < m_sql.size() && vistos < i; ++j) {
-                if (m_sql[j] == u'?' && !dentroDeLiteral(lits, j) && ++vistos == i)
-                    marca = j;
-            }
-        }
         MsjError(avisoFueraDeLatin1(marca < 0 ? QString() : columnaDelValor(m_sql, marca), texto, p));
         return false;
+    };
+    if (!m_enlacesConNombre.isEmpty()) {
+        for (const auto& [marcador, valor] : m_enlacesConNombre) {
+            if (!revisar(valor, m_sql.indexOf(marcador)))
+                return false;
+        }
+        return true;
+    }
+    const QVariantList valores = m_query.boundValues();
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        while (j < m_sql.size() && (m_sql[j] != u'?' || dentroDeLiteral(lits, j)))
+            ++j;
+        if (!revisar(valores[i], j < m_sql.size() ? j : -1))
+            return false;
+        ++j;
     }
     return true;
 }
@@ -313,11 +317,13 @@ bool ConsultaSQL::ejecutar(const QStringList& lineas)
 bool ConsultaSQL::preparar(const QString& sql)
 {
     m_sql = sql;
+    m_enlacesConNombre.clear();
     return comprobar(m_query.prepare(sql));
 }
 
 void ConsultaSQL::enlazar(const QString& marcador, const QVariant& valor)
 {
+    m_enlacesConNombre.append({ marcador, valor });
     m_query.bindValue(marcador, valor);
 }
 

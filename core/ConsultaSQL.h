@@ -97,6 +97,8 @@ private:
     QString m_componente;
     QString m_sql;
     bool m_silenciosa = false;
+    // Values bound by name, for the check of their texts (positional ones are read back).
+    QList<std::pair<QString, QVariant>> m_enlacesConNombre;
 };
 
 // One statement without result; false (after reporting) when it fails.
