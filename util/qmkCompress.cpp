@@ -202,21 +202,12 @@ bool ComprimirArchivos(const QString& mensaje, int metodo, const QString& archiv
         });
     }
     if (privado && !QFileInfo::exists(archivoZip)) {
-        // Created empty and owner-only first: libzip writes the archive through a temporary file
-        // and keeps the mode of the file it replaces.
-        QFile vacio(archivoZip);
-        if (!vacio.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
-            return false;
-        vacio.close();
-        if (entradas.isEmpty()) {
-            QFile::remove(archivoZip);
-            return true;
-        }
-        if (!Escribir(archivoZip, entradas, QString())) {
-            QFile::remove(archivoZip);
-            return false;
-        }
-        return true;
+        // libzip writes a new archive through a temporary file whose mode follows the umask: a
+        // private one never exists, even for a moment, readable by others.
+        const mode_t anterior = umask(S_IRWXG | S_IRWXO);
+        const bool ok = Escribir(archivoZip, entradas, QString());
+        umask(anterior);
+        return ok;
     }
     return Escribir(archivoZip, entradas, QString());
 }

@@ -419,11 +419,16 @@ void ImporteEnLetras(double importe, QString& linea1, QString& linea2)
         return;
     // Cents as the money text rounds them (2.675 is 2.68 on screen, so it is 68/100 in words too),
     // not by the binary value, which would give 67.
-    const qint64 centavos = std::llround(RedondearStr(kDecimalesImporte, std::fabs(importe)) * 100);
-    if (centavos == 0)
+    // The whole part and the cents apart: past 10^13 a count of cents no longer fits a double.
+    const double redondeado = RedondearStr(kDecimalesImporte, std::fabs(importe));
+    qint64 entero = static_cast<qint64>(std::floor(redondeado));
+    int fraccion = int(std::llround((redondeado - double(entero)) * 100));
+    if (fraccion >= 100) {
+        ++entero;
+        fraccion -= 100;
+    }
+    if (entero == 0 && fraccion == 0)
         return;
-    const qint64 entero = centavos / 100;
-    const int fraccion = int(centavos % 100);
 
     QString t = importe < 0 ? QStringLiteral("MENOS ") : QString();
     t += entero == 0 ? QStringLiteral("CERO") : enteroEnLetras(entero);
