@@ -114,8 +114,7 @@ private slots:
         const QString texto = QStringLiteral("Peña “€” Œ…");
         QVERIFY(q.ejecutar(QStringLiteral("UPDATE T SET Domicilio = '%1' WHERE Id = 1").arg(texto)));
         QCOMPARE(fila(1), QStringLiteral("Ana|") + texto);
-        QVERIFY(q.ejecutar(QStringLiteral("SELECT Id FROM T WHERE Nombre = 'Łukasz'")));
-        QVERIFY(!q.siguiente());
+        QVERIFY(AvisoTextoFueraDeLatin1(QStringLiteral("SELECT Id FROM T WHERE Nombre = 'Łukasz'")).isEmpty());
         QVERIFY(registro.textos().isEmpty());
     }
 
