@@ -49,7 +49,7 @@ bool Si(const QStringList& lineas)
 // The ids of a list as the statement may hold them: digits joined by ","; anything else is empty.
 QString ListaIds(const QString& ids)
 {
-    static const QRegularExpression lista(QStringLiteral("^\\d+(,\\d+)*$"));
+    static const QRegularExpression lista(QStringLiteral("^\\d+(,\\d+)*\\z"));
     QString t = ids;
     t.remove(u' ');
     if (t.startsWith(u'(') && t.endsWith(u')'))
