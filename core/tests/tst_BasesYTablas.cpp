@@ -263,7 +263,6 @@ private slots:
         QTest::newRow("acento grave") << QStringLiteral("dvx00_a`b");
         QTest::newRow("punto y coma") << QStringLiteral("x;DROP DATABASE mysql");
         QTest::newRow("vacio") << QString();
-        QTest::newRow("salto de linea al final") << QStringLiteral("dvx00_a\n");
     }
     void nombresInseguros()
     {
@@ -280,6 +279,20 @@ private slots:
         QVERIFY(ReasignarPermisosUsuarios(db(), QStringLiteral("zttables"), { nombre }, &error));
         QVERIFY(!error.isEmpty());
         // nothing reached the server
+        QVERIFY2(registro.vacio(), qPrintable(registro.textos().join(u'\n')));
+    }
+
+    // A name followed by a line break is not a name: "$" would match before that break.
+    void nombreConSaltoDeLinea()
+    {
+        RegistroMensajes registro;
+        const QString nombre = m_db.nombre() + u'\n';
+        QVERIFY(!EsNombreBaseValido(nombre));
+        QVERIFY(!EsIdentificadorSeguro(nombre));
+        QTemporaryDir dir;
+        QVERIFY(!RespaldarBase(db(), nombre, dir.filePath(QStringLiteral("a"))).ok);
+        QVERIFY(!RestaurarBase(db(), nombre, dir.filePath(QStringLiteral("a"))).ok);
+        QVERIFY(ScriptUsuarioConexion(QStringLiteral("h"), 3306, nombre, QStringLiteral("*AB"), false).isEmpty());
         QVERIFY(registro.vacio());
     }
 
@@ -460,11 +473,10 @@ private slots:
     {
         RegistroMensajes registro;
         EstablecerClaveEncriptacion(QStringLiteral("clave-de-instalacion-de-prueba"));
-        const QString a = QStringLiteral("dvx99_cuenta_compartida_a");
-        const QString b = QStringLiteral("dvx99_cuenta_compartida_b");
-        m_extras << a << b;
+        const QString a = m_db.nombre();
+        const QString b = m_db.nombre() + QStringLiteral("_b");
+        m_extras << b;
         QCOMPARE(CuentaConexion(a), CuentaConexion(b));
-        QVERIFY(exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1").arg(a)));
         QVERIFY(exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1").arg(b)));
         exec(QStringLiteral("DROP USER IF EXISTS %1").arg(SqlStr(CuentaConexion(a))));
         QVERIFY2(CrearUsuarioConexion(db(), QStringLiteral("localhost"), 3306, a, false),
@@ -475,7 +487,7 @@ private slots:
         registro.limpiar();
         QVERIFY(!CrearUsuarioConexion(db(), QStringLiteral("localhost"), 3306, b, true));
         QCOMPARE(registro.textos().size(), 1);
-        QVERIFY2(registro.ultimo().texto.contains(a), qPrintable(registro.ultimo().texto));
+        QVERIFY2(registro.ultimo().texto.contains(QStringLiteral("pertenece")), qPrintable(registro.ultimo().texto));
         QSqlQuery g(db());
         QVERIFY(g.exec(QStringLiteral("SHOW GRANTS FOR %1").arg(SqlStr(CuentaConexion(a)))));
         QStringList grants;
