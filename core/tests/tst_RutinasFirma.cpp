@@ -172,7 +172,7 @@ void TstRutinasFirma::nombresYAbreviaturas_data()
     QTest::newRow("base de una tasa sin filas") << "GetBaseImpTasaIVAComprobante(5, 1000)" << QVariant(0.0);
     QTest::newRow("IVA de una tasa sin filas") << "GetImporteTasaIVAComprobante(5, 1000)" << QVariant(0.0);
     QTest::newRow("percepcion sin filas") << "GetImportePercComprobante(1, 1, 1000)" << QVariant(0.0);
-    QTest::newRow("no gravados sin filas") << "GetTotalConceptosNoGravadosComprobante(1000)" << QVariant(0.0);
+    QTest::newRow("no gravados sin filas") << "GetTotalConceptosNoGravadosComprobante(1000, NULL)" << QVariant(0.0);
     QTest::newRow("percepciones sin filas") << "GetTotalPercepcionesComprobante(1000, 1, '')" << QVariant(0.0);
     QTest::newRow("otras percepciones sin filas")
         << "GetTotalOtrasPercepcionesComprobante(1000, NULL)" << QVariant(0.0);
