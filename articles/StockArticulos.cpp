@@ -43,8 +43,9 @@ bool InsertarStock(int idDeposito, int idComprobante, int idArticulo, qint64 idE
                             .arg(idLote)
                             .arg(idComprobante)
                             .arg(SqlFloat(cantidad, 9));
+    // A failed movement is reported with the server's error as well as answered: a document whose
+    // stock did not move must not be saved without a word.
     ConsultaSQL q(kPropietario, QStringLiteral("MySptTMP"));
-    q.silenciar();
     return q.ejecutar(sql);
 }
 

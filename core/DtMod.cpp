@@ -750,7 +750,7 @@ void InicCalendarioConf(int idSucursal, qint64 idEntidad)
 
 bool ExisteTabla(const QString& nombre)
 {
-    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z0-9_$]+(\\.[A-Za-z0-9_$]+)?$"));
+    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z0-9_$]+(\\.[A-Za-z0-9_$]+)?\\z"));
     if (!DtMod || !identificador.match(nombre).hasMatch())
         return false;
     ConsultaSQL q(DtMod->MyConnection(), kPropietario, QStringLiteral("MyQInt"));

@@ -182,7 +182,11 @@ bool ejecutarSentencia(QSqlDatabase& db, const QList<SentenciaSQL>& sentencias, 
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (q.exec(s.texto)) {
+    // A chunk under a delimiter of its own may hold several statements; the server answers each
+    // with a result of its own, and only the first one's failure shows in exec().
+    bool ok = q.exec(s.texto);
+    while (ok && q.nextResult()) { }
+    if (ok && !q.lastError().isValid()) {
         ++r.sentencias;
         return true;
     }

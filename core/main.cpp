@@ -1,4 +1,5 @@
 #include "Acciones.h"
+#include "BasesYTablas.h"
 #include "AccionesUsuario.h"
 #include "ClasesEmpresas.h"
 #include "ComprobantesUi.h"
@@ -90,6 +91,7 @@ void registrarInicio()
         return true;
     };
     GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
+    GanchosBasesYTablas::tiposCompra = [] { return SCCompras; };
 
     GanchosRegistroEntidad::listaTiposComprobantes
         = [](std::array<quint8, 255>& lista) { return GetListaTiposComprobantes(lista); };
