@@ -318,7 +318,7 @@ QString GetTablaArticulos()
 
 bool SetTablaArticulos(const QString& tabla)
 {
-    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
+    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}\\z"));
     if (!identificador.match(tabla).hasMatch())
         return false;
     g_tablaArticulos = tabla;

@@ -21,7 +21,7 @@ extern std::function<void(const QString& titulo, const QString& texto)> mostrarT
 
 // Records one movement of the quantity on the key (article, company, warehouse, dispatch, lot,
 // serial 0) caused by the document. There is no check on the article. True when the movement was
-// written; false when the server refused it, without a message: the caller decides what to say.
+// written; false when the server refused it, after its error has been shown.
 bool InsertarStock(int idDeposito, int idComprobante, int idArticulo, qint64 idEntidad, int idDespacho,
     int idLote, double cantidad);
 

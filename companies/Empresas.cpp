@@ -108,7 +108,7 @@ bool esTodasLasClases(const SetOfClasesEmpresas& clases)
 
 bool esIdentificador(const QString& nombre)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\z"));
     return re.match(nombre).hasMatch();
 }
 

@@ -5,6 +5,7 @@
 #include "SesionMySQL.h"
 #include "qmkAppMessage.h"
 #include "qmkLog.h"
+#include "qmkMensajes.h"
 #include "qmkString.h"
 
 #include <QCryptographicHash>
@@ -83,7 +84,7 @@ QString claveLimpio(FamiliaScripts familia, const QString& sufijo)
 
 bool EsIdentificadorSeguro(const QString& nombre)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_]{1,64}$"));
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_]{1,64}\\z"));
     return re.match(nombre).hasMatch();
 }
 
@@ -390,9 +391,34 @@ QString ScriptGrantsTecnico(
     return s + bloque;
 }
 
+QString BaseDeLaCuentaConexion(QSqlDatabase db, const QString& base)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT DISTINCT Db FROM mysql.db WHERE User = ? ORDER BY Db"));
+    q.addBindValue(CuentaConexion(base));
+    if (!q.exec())
+        return {};
+    while (q.next()) {
+        const QString otra = q.value(0).toString();
+        if (otra.compare(base, Qt::CaseInsensitive) != 0
+            && otra.compare(QStringLiteral("zttables"), Qt::CaseInsensitive) != 0)
+            return otra;
+    }
+    return {};
+}
+
 bool CrearUsuarioConexion(
     QSqlDatabase db, const QString& servidor, int puerto, const QString& base, bool regenerar)
 {
+    // Two names that share their first 16 characters share the account: making it again for one
+    // of them would drop the other's grants.
+    const QString otra = BaseDeLaCuentaConexion(db, base);
+    if (!otra.isEmpty()) {
+        CapturaException(OrigenError::Programa, 0,
+            QStringLiteral("La cuenta de conexión %1 pertenece a la DataBase %2: no se puede usar para %3.")
+                .arg(CuentaConexion(base), otra, base));
+        return false;
+    }
     const QString clave = ClaveCuentaConexion(CuentaConexion(base));
     if (clave.isEmpty()) {
         CapturaException(OrigenError::Programa, 0,
@@ -435,10 +461,13 @@ bool ReasignarPermisosUsuarios(
         fijarError(error, QStringLiteral("Esquema inválido: \"%1\".").arg(esquema));
         return false;
     }
+    QStringList omitidas;
     for (const QString& b : bases) {
+        // A database whose name cannot be spliced into a statement keeps its grants as they were;
+        // it must not stop the others.
         if (!EsIdentificadorSeguro(b)) {
-            fijarError(error, QStringLiteral("Nombre de DataBase inválido: \"%1\".").arg(b));
-            return false;
+            omitidas << b;
+            continue;
         }
         QStringList script;
         script << QStringLiteral(
@@ -463,6 +492,10 @@ bool ReasignarPermisosUsuarios(
             return false;
         }
     }
+    if (!omitidas.isEmpty())
+        fijarError(error,
+            QStringLiteral("No se reasignaron los permisos de las DataBases de nombre inválido: %1.")
+                .arg(omitidas.join(QStringLiteral(", "))));
     return true;
 }
 
@@ -483,13 +516,24 @@ bool RegenerarCatalogoAcciones(QSqlDatabase db)
         CapturaException(OrigenError::BaseDatos, 0, error);
         return false;
     }
+    if (!error.isEmpty())
+        MsjError(error);
     return true;
 }
 
 // ---- Numbering, optimisation, cheques ------------------------------------------------------------
 
+namespace GanchosBasesYTablas {
+std::function<SetOfTipoComprobante()> tiposCompra;
+} // namespace GanchosBasesYTablas
+
 bool RecalcularNumeradores(QSqlDatabase db, const ContextoNumeracion& ctx)
 {
+    if (!ctx.esCompra) {
+        CapturaException(OrigenError::Programa, 0,
+            QStringLiteral("No están cargados los tipos de comprobante de compra."));
+        return false;
+    }
     for (int vuelta = 0; vuelta < 2; ++vuelta) {
         QSqlQuery ptos(db);
         if (!ptos.exec(
@@ -505,12 +549,11 @@ bool RecalcularNumeradores(QSqlDatabase db, const ContextoNumeracion& ctx)
                 struct Numerador {
                     qint64 id;
                     int tipo;
-                    bool compra;
                 };
                 auto leer = [&](QList<Numerador>& r) {
                     QSqlQuery q(db);
                     q.prepare(
-                        QStringLiteral("SELECT Id_NumComp, Tipo, EsComprobanteDeCompra(Tipo) "
+                        QStringLiteral("SELECT Id_NumComp, Tipo "
                                        "FROM NumeradoresComprobantes WHERE Id_PtoVta = ? ORDER BY Tipo"));
                     q.addBindValue(idPtoVta);
                     if (!q.exec()) {
@@ -519,7 +562,7 @@ bool RecalcularNumeradores(QSqlDatabase db, const ContextoNumeracion& ctx)
                     }
                     r.clear();
                     while (q.next())
-                        r.append({ q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toBool() });
+                        r.append({ q.value(0).toLongLong(), q.value(1).toInt() });
                     return true;
                 };
                 QList<Numerador> nums;
@@ -531,7 +574,7 @@ bool RecalcularNumeradores(QSqlDatabase db, const ContextoNumeracion& ctx)
                         return false;
                 }
                 for (const Numerador& n : std::as_const(nums)) {
-                    if (n.compra)
+                    if (ctx.esCompra(n.tipo))
                         continue;
                     QSqlQuery max(db);
                     max.prepare(QStringLiteral("SELECT NroComprobante, LPAD(NROCOMPROBANTE,8,'0') as "
@@ -706,6 +749,68 @@ BEGIN
 END //
 DELIMITER ;
 )");
+}
+
+// ---- Provincial registry of perception and withholding rates --------------------------------------
+
+QString ScriptCrearZtArba()
+{
+    return QStringLiteral(
+        R"(CREATE DATABASE IF NOT EXISTS ZTARBA CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+CREATE TABLE IF NOT EXISTS ZTARBA.ArbaIB (
+    Publicacion DATE,
+    Desde DATE,
+    Hasta DATE,
+    CUIT CHAR(11),
+    Clase CHAR(1),
+    Alta_Baja CHAR(1),
+    CambioUltPer CHAR(1),
+    Percepcion DECIMAL(10,3),
+    Retencion DECIMAL(10,3),
+    GrupoPercepcion TINYINT UNSIGNED,
+    GrupoRetencion TINYINT UNSIGNED,
+    KEY InxCUIT (CUIT),
+    KEY InxPublicacion (Publicacion),
+    KEY InxDesde (Desde),
+    KEY InxHasta (Hasta),
+    KEY InxClase (Clase)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
+CREATE TABLE IF NOT EXISTS ZTARBA.ArbaIBImp (
+    Publicacion CHAR(8),
+    Desde CHAR(8),
+    Hasta CHAR(8),
+    CUIT CHAR(11),
+    Clase CHAR(1),
+    Alta_Baja CHAR(1),
+    CambioUltPer CHAR(1),
+    Percepcion CHAR(4),
+    Retencion CHAR(4),
+    GrupoPercepcion CHAR(2),
+    GrupoRetencion CHAR(2)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
+DROP TRIGGER IF EXISTS ZTARBA.TrgBeforeInsertArbaIBImp;
+DELIMITER //
+-- The file writes dates as ddmmyyyy and rates with a decimal comma.
+CREATE TRIGGER ZTARBA.TrgBeforeInsertArbaIBImp BEFORE INSERT ON ZTARBA.ArbaIBImp FOR EACH ROW
+BEGIN
+    INSERT INTO ZTARBA.ArbaIB (Publicacion, Desde, Hasta, CUIT, Clase, Alta_Baja, CambioUltPer, Percepcion,
+                               Retencion, GrupoPercepcion, GrupoRetencion)
+    VALUES (CAST(CONCAT(SUBSTRING(NEW.Publicacion, 5, 4), SUBSTRING(NEW.Publicacion, 3, 2),
+                        SUBSTRING(NEW.Publicacion, 1, 2)) AS DATE),
+            CAST(CONCAT(SUBSTRING(NEW.Desde, 5, 4), SUBSTRING(NEW.Desde, 3, 2), SUBSTRING(NEW.Desde, 1, 2)) AS DATE),
+            CAST(CONCAT(SUBSTRING(NEW.Hasta, 5, 4), SUBSTRING(NEW.Hasta, 3, 2), SUBSTRING(NEW.Hasta, 1, 2)) AS DATE),
+            NEW.CUIT, NEW.Clase, NEW.Alta_Baja, NEW.CambioUltPer,
+            CAST(REPLACE(NEW.Percepcion, ',', '.') AS DECIMAL(10,2)),
+            CAST(REPLACE(NEW.Retencion, ',', '.') AS DECIMAL(10,2)),
+            CAST(NEW.GrupoPercepcion AS UNSIGNED), CAST(NEW.GrupoRetencion AS UNSIGNED));
+END //
+DELIMITER ;
+)");
+}
+
+bool CrearZtArba(QSqlDatabase db)
+{
+    return CorrerScript(db, ScriptCrearZtArba());
 }
 
 qint64 ImportarPadronCuit(

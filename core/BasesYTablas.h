@@ -8,6 +8,7 @@
 // application-wide error handler and the routine answers false.
 
 #include "CrearBaseDatos.h"
+#include "qmkRConj.h"
 
 #include <QSet>
 #include <QSqlDatabase>
@@ -96,8 +97,11 @@ QString ScriptUsuarioConexion(const QString& servidor, int puerto, const QString
 QString ScriptGrantsTecnico(
     const QString& servidor, int puerto, const QString& base, const QString& hashClave, bool crearListasTMP);
 
+// The database other than base (and zttables) that base's connection account already holds
+// grants on: names sharing their first 16 characters share the account. Empty when none.
+QString BaseDeLaCuentaConexion(QSqlDatabase db, const QString& base);
 // Builds and runs the connection account's script of base; false (and nothing run) when no
-// installation key is set.
+// installation key is set or when the account belongs to another database.
 bool CrearUsuarioConexion(
     QSqlDatabase db, const QString& servidor, int puerto, const QString& base, bool regenerar);
 bool EliminarUsuarioConexion(QSqlDatabase db, const QString& base);
@@ -108,7 +112,9 @@ bool DarGrantsTecnico(
 // ---- Action catalogue --------------------------------------------------------------------------
 
 // Points every user grant of the given databases at the keys the catalogue in esquema now gives
-// the action's name (zttables renumbers its catalogue when regenerated).
+// the action's name (zttables renumbers its catalogue when regenerated). A database whose name is
+// not a safe identifier is skipped and named in error, and the others are still done: the result
+// is false only when a statement failed or esquema is unsafe.
 bool ReasignarPermisosUsuarios(
     QSqlDatabase db, const QString& esquema, const QStringList& bases, QString* error = nullptr);
 // Runs the zttables scripts ActionsLists, ActionsListsEspeciales, Permisos and Perfiles, then
@@ -117,7 +123,15 @@ bool RegenerarCatalogoAcciones(QSqlDatabase db);
 
 // ---- Numbering, optimisation, cheques ---------------------------------------------------------
 
+namespace GanchosBasesYTablas {
+// The purchase kinds of the session (the documents layer's SCCompras), filled by the program's
+// composition. Empty: the numbering is not recalculated.
+extern std::function<SetOfTipoComprobante()> tiposCompra;
+} // namespace GanchosBasesYTablas
+
 struct ContextoNumeracion {
+    // The purchase kinds: their numbers are the suppliers', never recalculated. Required.
+    std::function<bool(int tipo)> esCompra;
     // Creates the numbering rows of a point of sale.
     std::function<void(int idPtoVta)> inicNumeradores;
     // Asked when there are no points of sale; false stops.
@@ -142,6 +156,10 @@ bool CompletaChequesMySql(QSqlDatabase db, const std::function<void(const QStrin
 // The creation script of ztafip (kept rows: CREATE … IF NOT EXISTS; the loading table's trigger
 // is made again).
 QString ScriptCrearZtAfip();
+// The provincial registry of perception and withholding rates: ztarba.ArbaIB and its loading table
+// ArbaIBImp, whose trigger turns each text row into an ArbaIB row. Keeps the rows it finds.
+QString ScriptCrearZtArba();
+bool CrearZtArba(QSqlDatabase db);
 // Loads the registry file line by line into ztafip.AfipPadronCuitImp in multi-row INSERTs (the
 // trigger fills AfipPadronCuit); without mantener the previous registry is dropped first.
 // Answers the lines loaded, -1 on failure.

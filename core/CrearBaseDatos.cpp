@@ -193,7 +193,7 @@ QString TextoScript(FamiliaScripts familia, const QString& sufijo)
 
 bool EsNombreBaseValido(const QString& nombre)
 {
-    static const QRegularExpression re(QStringLiteral("^[a-z0-9_]{1,64}$"));
+    static const QRegularExpression re(QStringLiteral("^[a-z0-9_]{1,64}\\z"));
     return re.match(nombre).hasMatch();
 }
 

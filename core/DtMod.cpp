@@ -5,13 +5,16 @@
 #include "ScriptSQL.h"
 #include "SesionMySQL.h"
 #include "ZtWinReg.h"
+#include "qmkNumero.h"
 #include "qmkFecha.h"
 #include "qmkGanchos.h"
 #include "qmkString.h"
 
 #include <QRegularExpression>
+#include <QSqlField>
 #include <QSqlQueryModel>
 #include <QSqlTableModel>
+#include <algorithm>
 #include <stdexcept>
 
 namespace GanchosDtMod {
@@ -242,6 +245,37 @@ bool TDtMod::AbrirModelo(QSqlQueryModel* modelo, const QString& sql, const QStri
         return false;
     }
     modelo->setQuery(q.tomar());
+    return true;
+}
+
+namespace {
+
+int filaTipoPrecio(QSqlQueryModel* tipos, quint8 tipo)
+{
+    while (tipos->canFetchMore())
+        tipos->fetchMore();
+    for (int fila = 0; fila < tipos->rowCount(); ++fila)
+        if (tipos->record(fila).value(QStringLiteral("Tipo")).toInt() == tipo)
+            return fila;
+    return -1;
+}
+
+} // namespace
+
+quint8 TDtMod::TipoPrecioActual()
+{
+    if (m_tipoPrecio != 0 && filaTipoPrecio(m_qTipPrecios, m_tipoPrecio) >= 0)
+        return m_tipoPrecio;
+    if (m_qTipPrecios->rowCount() == 0)
+        return 0;
+    return quint8(m_qTipPrecios->record(0).value(QStringLiteral("Tipo")).toUInt());
+}
+
+bool TDtMod::UbicarTipoPrecio(quint8 tipo)
+{
+    if (filaTipoPrecio(m_qTipPrecios, tipo) < 0)
+        return false;
+    m_tipoPrecio = tipo;
     return true;
 }
 
@@ -716,7 +750,7 @@ void InicCalendarioConf(int idSucursal, qint64 idEntidad)
 
 bool ExisteTabla(const QString& nombre)
 {
-    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z0-9_$]+(\\.[A-Za-z0-9_$]+)?$"));
+    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z0-9_$]+(\\.[A-Za-z0-9_$]+)?\\z"));
     if (!DtMod || !identificador.match(nombre).hasMatch())
         return false;
     ConsultaSQL q(DtMod->MyConnection(), kPropietario, QStringLiteral("MyQInt"));
@@ -895,7 +929,7 @@ void InicNumeradoresPtoVta(int idPtoVta)
 
 int GetDecimalesImporte()
 {
-    return 2;
+    return kDecimalesImporte;
 }
 
 QString GetFormatoImporte()
@@ -941,6 +975,42 @@ int GetDecimalesCotizacion()
 QString GetFormatoCotizacion()
 {
     return MascaraDecimales(GetDecimalesCotizacion());
+}
+
+namespace {
+
+void formatearCampos(QSqlQueryModel& dataset, const QString& mascara, std::initializer_list<QMetaType::Type> tipos)
+{
+    const QSqlRecord campos = dataset.record();
+    for (int i = 0; i < campos.count(); ++i) {
+        const auto tipo = QMetaType::Type(campos.field(i).metaType().id());
+        if (std::find(tipos.begin(), tipos.end(), tipo) != tipos.end())
+            FijarMascaraColumna(dataset, campos.fieldName(i), mascara);
+    }
+}
+
+} // namespace
+
+void FormateaCamposReales(QSqlQueryModel& dataset)
+{
+    formatearCampos(dataset, GetFormatoImporte(), { QMetaType::Double, QMetaType::Float });
+}
+
+void FormateaCamposFecha(const QString& formato, QSqlQueryModel& dataset)
+{
+    formatearCampos(dataset, formato, { QMetaType::QDate });
+}
+
+void SetDebugQuerys(QObject* form, bool activo)
+{
+    if (!DtMod || !form || !form->isWidgetType() || form->objectName().isEmpty())
+        return;
+    SetQueryDebugPropietario(form->objectName(), activo);
+}
+
+void FormateaCamposFechaHora(const QString& formato, QSqlQueryModel& query)
+{
+    formatearCampos(query, formato, { QMetaType::QDateTime });
 }
 
 // ---- Table locks --------------------------------------------------------------------------------

@@ -132,6 +132,11 @@ public:
     QSqlQueryModel* MyQComisionesMaestro() const { return m_qComisionesMaestro; }
     QSqlQueryModel* MyQDescuentosMaestro() const { return m_qDescuentosMaestro; }
     QSqlQueryModel* MyQArticulosRubros() const { return m_qArticulosRubros; }
+    // The price type in use, MyQTipPrecios' current row: the one chosen last while it is still
+    // listed, else the list's first row; 0 while the list is empty.
+    quint8 TipoPrecioActual();
+    // Moves the current row of MyQTipPrecios to the type; false (unchanged) when it is not listed.
+    bool UbicarTipoPrecio(quint8 tipo);
     QSqlQueryModel* MyQSis_Periodos() const { return m_qSisPeriodos; }
     QSqlQueryModel* MyQActionsLists() const { return m_qActionsLists; }
     QSqlQueryModel* MyQAListsUsuarios() const { return m_qAListsUsuarios; }
@@ -150,6 +155,7 @@ private:
     QSqlRecord m_sucursal;
     QSqlQueryModel* m_qPtosVtasSis;
     QSqlQueryModel* m_qTipPrecios;
+    quint8 m_tipoPrecio = 0;
     QSqlQueryModel* m_qComisionesMaestro;
     QSqlQueryModel* m_qDescuentosMaestro;
     QSqlQueryModel* m_qArticulosRubros;
@@ -260,6 +266,15 @@ QString GetFormatoUnidades();
 QString GetFormatoInsumos();
 int GetDecimalesCotizacion();
 QString GetFormatoCotizacion();
+// Display formats of a list's columns, as its grid shows them: every real-number column takes the
+// money format, every date (date-time) column the given mask ("dd/mm/yyyy", "DD/MM/YY hh:nn").
+void FormateaCamposReales(QSqlQueryModel& dataset);
+void FormateaCamposFecha(const QString& formato, QSqlQueryModel& dataset);
+void FormateaCamposFechaHora(const QString& formato, QSqlQueryModel& query);
+// Every statement of the form (the statements whose owner is the form's object name) is written to
+// its debug file before it runs, as with QUERYDEBUG; off again with activo false. Nothing without
+// DtMod or for an object that is not a named window.
+void SetDebugQuerys(QObject* form, bool activo);
 
 // ---- Table locks ----
 // Nothing for an empty list. Refused (reported, false) while a transaction or another lock is

@@ -19,18 +19,30 @@
 //
 //   'H' header: format version, database, date
 //   'T' table: name, CREATE TABLE, the column list of its rows
-//   'R' rows of the last table: "(…),(…)" ready for INSERT … VALUES
+//   'R' rows of the last table: (version 2) their count, NUL, then "(…),(…)" ready for
+//       INSERT … VALUES
+//   'B' one row of the last table holding values too large to travel in a statement: the row with
+//       the user variables @nvd0, @nvd1 … in place of those values, then each value's byte length
+//   'Z' a piece of one such value: its 4-byte big-endian number, then the raw bytes
 //   'V' view: name, CREATE VIEW
 //   'P' routine: PROCEDURE or FUNCTION, name, sql_mode, CREATE
 //   'G' trigger: name, sql_mode, CREATE
 //   'E' end: tables, rows
+//
+// A large value (an attached file) is read and written in pieces: its hexadecimal text, or a row
+// holding it, can be larger than the server's packet, and the server answers such a text with
+// NULL instead of failing.
 
 namespace {
 
 const QByteArray kFirma = QByteArrayLiteral("NVDUMP01");
+const QString kVersion = QStringLiteral("2");
 constexpr qsizetype kBloque = 1 << 20;
 constexpr qsizetype kLoteFilas = 512 * 1024;
 constexpr int kCommitCada = 16;
+// Values above kGrande bytes travel in pieces of kTrozo bytes.
+constexpr qint64 kGrande = 1 << 20;
+constexpr qint64 kTrozo = 4 << 20;
 
 QString errorDe(const QSqlQuery& q, const QString& sql)
 {
@@ -100,7 +112,8 @@ public:
     bool abrir(const QString& ruta, QString& error)
     {
         m_archivo.setFileName(ruta);
-        if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // A dump holds every row of the firm, passwords' hashes included: only its owner reads it.
+        if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
             error = QStringLiteral("No se puede crear el archivo %1: %2").arg(ruta, m_archivo.errorString());
             return false;
         }
@@ -234,23 +247,46 @@ bool esBinario(const QString& tipo)
 {
     static const QStringList binarios = { QStringLiteral("tinyblob"), QStringLiteral("blob"),
         QStringLiteral("mediumblob"), QStringLiteral("longblob"), QStringLiteral("binary"),
-        QStringLiteral("varbinary"), QStringLiteral("bit"), QStringLiteral("geometry"),
-        QStringLiteral("point"), QStringLiteral("linestring"), QStringLiteral("polygon"),
-        QStringLiteral("multipoint"), QStringLiteral("multilinestring"), QStringLiteral("multipolygon"),
+        QStringLiteral("varbinary"), QStringLiteral("geometry"), QStringLiteral("point"),
+        QStringLiteral("linestring"), QStringLiteral("polygon"), QStringLiteral("multipoint"),
+        QStringLiteral("multilinestring"), QStringLiteral("multipolygon"),
         QStringLiteral("geometrycollection") };
     return binarios.contains(tipo.toLower());
 }
 
+// Types whose values can outgrow a statement.
+bool puedeSerGrande(const QString& tipo)
+{
+    static const QStringList grandes = { QStringLiteral("mediumblob"), QStringLiteral("longblob"),
+        QStringLiteral("mediumtext"), QStringLiteral("longtext") };
+    return grandes.contains(tipo.toLower());
+}
+
+struct Columna {
+    QString nombre; // quoted identifier
+    QString expresion; // the value as an SQL literal; SQL NULL when it has to travel in pieces
+    bool grande = false; // its values may travel in pieces
+    QString juego; // character set of a text column; empty for binary ones
+};
+
 struct Columnas {
-    QStringList nombres;
-    QStringList expresiones;
+    QList<Columna> lista;
     bool conBinarios = false;
+    bool conGrandes = false;
+    QString nombres() const
+    {
+        QStringList l;
+        for (const Columna& c : lista)
+            l << c.nombre;
+        return l.join(u',');
+    }
 };
 
 bool leerColumnas(QSqlDatabase& db, const QString& base, const QString& tabla, Columnas& c, QString& error)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, EXTRA FROM information_schema.COLUMNS "
+    q.prepare(QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, EXTRA, CHARACTER_SET_NAME "
+                             "FROM information_schema.COLUMNS "
                              "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"));
     q.addBindValue(base);
     q.addBindValue(tabla);
@@ -262,32 +298,59 @@ bool leerColumnas(QSqlDatabase& db, const QString& base, const QString& tabla, C
         // Generated columns are computed again by the server; it refuses values for them.
         if (q.value(2).toString().contains(QStringLiteral("GENERATED"), Qt::CaseInsensitive))
             continue;
-        const QString col = identificador(q.value(0).toString());
-        c.nombres.append(col);
-        if (esBinario(q.value(1).toString())) {
+        Columna col;
+        col.nombre = identificador(q.value(0).toString());
+        const QString tipo = q.value(1).toString().toLower();
+        const QString& n = col.nombre;
+        if (tipo == QStringLiteral("bit")) {
+            // A BIT value is a number: HEX() of b'101' gives "5", which X'' does not take.
+            col.expresion = QStringLiteral("IF(%1 IS NULL,'NULL',CONCAT('b''',BIN(%1),''''))").arg(n);
+        } else if (esBinario(tipo)) {
             c.conBinarios = true;
-            c.expresiones.append(QStringLiteral("IF(%1 IS NULL,'NULL',CONCAT('X''',HEX(%1),''''))").arg(col));
+            col.expresion = QStringLiteral("IF(%1 IS NULL,'NULL',CONCAT('X''',HEX(%1),''''))").arg(n);
         } else {
-            c.expresiones.append(QStringLiteral("QUOTE(CONVERT(%1 USING utf8mb4))").arg(col));
+            col.juego = q.value(3).toString();
+            col.expresion = QStringLiteral("QUOTE(CONVERT(%1 USING utf8mb4))").arg(n);
         }
+        if (puedeSerGrande(tipo)) {
+            col.grande = true;
+            c.conGrandes = true;
+            col.expresion
+                = QStringLiteral("IF(LENGTH(%1) > %2, NULL, %3)").arg(n, QString::number(kGrande), col.expresion);
+        }
+        c.lista.append(col);
     }
     return true;
 }
 
-// The key column when the primary key is a single column: the rows are then read in slices in
-// key order, so that a large table never sits whole in the client's memory.
-QString claveUnica(QSqlDatabase& db, const QString& base, const QString& tabla)
+// The columns of the primary key, in key order.
+QStringList clavePrimaria(QSqlDatabase& db, const QString& base, const QString& tabla)
 {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.STATISTICS "
-                             "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? AND INDEX_NAME = 'PRIMARY'"));
+                             "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? AND INDEX_NAME = 'PRIMARY' "
+                             "ORDER BY SEQ_IN_INDEX"));
     q.addBindValue(base);
     q.addBindValue(tabla);
     QStringList cols;
     if (q.exec())
         while (q.next())
             cols.append(q.value(0).toString());
-    return cols.size() == 1 ? cols.first() : QString();
+    return cols;
+}
+
+// A text as an SQL string literal.
+QString literal(const QString& texto)
+{
+    QString t = texto;
+    t.replace(u'\\', QStringLiteral("\\\\"));
+    t.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + t + u'\'';
+}
+
+QByteArray conCantidad(qint64 filas, const QByteArray& tuplas)
+{
+    return QByteArray::number(filas) + '\0' + tuplas;
 }
 
 class Respaldo {
@@ -304,8 +367,7 @@ public:
     {
         QString& error = r.error;
         if (!m_out.registro('H',
-                unir({ QStringLiteral("1"), m_base, QDateTime::currentDateTimeUtc().toString(Qt::ISODate) }),
-                error))
+                unir({ kVersion, m_base, QDateTime::currentDateTimeUtc().toString(Qt::ISODate) }), error))
             return false;
         QSqlQuery q(m_db);
         q.prepare(QStringLiteral("SELECT TABLE_NAME, TABLE_TYPE FROM information_schema.TABLES "
@@ -335,6 +397,12 @@ public:
     }
 
 private:
+    // A row some of whose values travel in pieces: where to find it again, and which columns.
+    struct FilaGrande {
+        QString donde;
+        QStringList valores; // the row's literals, empty where a value travels in pieces
+    };
+
     QString nombreCompleto(const QString& t) const { return identificador(m_base) + u'.' + identificador(t); }
 
     bool tabla(const QString& t, ResultadoDump& r)
@@ -349,16 +417,29 @@ private:
         Columnas c;
         if (!leerColumnas(m_db, m_base, t, c, error))
             return false;
-        if (!m_out.registro('T', unir({ t, q.value(1).toString(), c.nombres.join(u',') }), error))
+        if (!m_out.registro('T', unir({ t, q.value(1).toString(), c.nombres() }), error))
             return false;
-        if (c.nombres.isEmpty())
+        if (c.lista.isEmpty())
             return true;
 
-        const QString fila
-            = QStringLiteral("CONCAT('(',CONCAT_WS(',',%1),')')").arg(c.expresiones.join(u','));
-        const QString clave = claveUnica(m_db, m_base, t);
-        const int porLectura = c.conBinarios ? 200 : 20000;
+        const QStringList pk = clavePrimaria(m_db, m_base, t);
+        const QString clave = pk.size() == 1 ? pk.first() : QString();
+        // How to find a row again by its key, for the values that are read in pieces.
+        QString donde = QStringLiteral("NULL");
+        if (c.conGrandes && !pk.isEmpty()) {
+            QStringList partes;
+            for (const QString& k : pk)
+                partes << QStringLiteral("CONCAT(%1, IF(%2 IS NULL, ' IS NULL', CONCAT(' = ', QUOTE(%2))))")
+                              .arg(literal(identificador(k)), identificador(k));
+            donde = QStringLiteral("CONCAT_WS(' AND ', %1)").arg(partes.join(u','));
+        }
+        QStringList expresiones;
+        for (const Columna& col : std::as_const(c.lista))
+            expresiones << col.expresion;
+        const QString fila = expresiones.join(u',');
+        const int porLectura = c.conBinarios || c.conGrandes ? 200 : 20000;
         QByteArray lote;
+        qint64 enLote = 0;
         QVariant ultima;
         bool primera = true;
         for (;;) {
@@ -367,7 +448,7 @@ private:
             QString sql;
             bool ok = false;
             if (clave.isEmpty()) {
-                sql = QStringLiteral("SELECT NULL, %1 FROM %2").arg(fila, nombreCompleto(t));
+                sql = QStringLiteral("SELECT NULL, %1, %2 FROM %3").arg(donde, fila, nombreCompleto(t));
                 ok = filas.exec(sql);
             } else {
                 // Whole-number keys go into the text; other keys are bound, never spliced in.
@@ -380,8 +461,8 @@ private:
                     desde = QStringLiteral(" WHERE %1 > %2")
                                 .arg(k, entero ? ultima.toString() : QStringLiteral("?"));
                 // One pass: the names may hold "%n" that a second pass would fill instead.
-                sql = QStringLiteral("SELECT %1, %2 FROM %3%4 ORDER BY %1 LIMIT %5")
-                          .arg(k, fila, nombreCompleto(t), desde, QString::number(porLectura));
+                sql = QStringLiteral("SELECT %1, %2, %3 FROM %4%5 ORDER BY %1 LIMIT %6")
+                          .arg(k, donde, fila, nombreCompleto(t), desde, QString::number(porLectura));
                 if (primera || entero) {
                     ok = filas.exec(sql);
                 } else {
@@ -395,25 +476,109 @@ private:
                 return false;
             }
             int leidas = 0;
+            QList<FilaGrande> grandes;
             while (filas.next()) {
                 ++leidas;
                 ultima = filas.value(0);
-                const QByteArray tupla = filas.value(1).toString().toUtf8();
+                QStringList valores;
+                bool enTrozos = false;
+                for (int i = 0; i < c.lista.size(); ++i) {
+                    const QVariant v = filas.value(i + 2);
+                    enTrozos = enTrozos || v.isNull();
+                    valores << (v.isNull() ? QString() : v.toString());
+                }
+                if (enTrozos) {
+                    if (pk.isEmpty()) {
+                        error = QStringLiteral("La tabla %1 guarda un valor de más de %2 bytes y no tiene clave "
+                                               "primaria para leerlo por partes.")
+                                    .arg(t)
+                                    .arg(kGrande);
+                        return false;
+                    }
+                    grandes.append({ filas.value(1).toString(), valores });
+                    continue;
+                }
+                const QByteArray tupla = '(' + valores.join(u',').toUtf8() + ')';
                 if (!lote.isEmpty() && lote.size() + tupla.size() > kLoteFilas) {
-                    if (!m_out.registro('R', lote, error))
+                    if (!m_out.registro('R', conCantidad(enLote, lote), error))
                         return false;
                     lote.clear();
+                    enLote = 0;
                 }
                 if (!lote.isEmpty())
                     lote.append(',');
                 lote.append(tupla);
+                ++enLote;
             }
+            filas.finish();
             r.filas += leidas;
+            for (const FilaGrande& g : std::as_const(grandes))
+                if (!filaEnTrozos(t, c, g, error))
+                    return false;
             primera = false;
             if (clave.isEmpty() || leidas < porLectura)
                 break;
         }
-        return lote.isEmpty() || m_out.registro('R', lote, error);
+        return lote.isEmpty() || m_out.registro('R', conCantidad(enLote, lote), error);
+    }
+
+    // The row goes with user variables in place of its large values, followed by those values in
+    // pieces read by key.
+    bool filaEnTrozos(const QString& t, const Columnas& c, const FilaGrande& g, QString& error)
+    {
+        QStringList valores = g.valores;
+        QList<int> columnas;
+        for (int i = 0; i < valores.size(); ++i) {
+            if (!valores.at(i).isEmpty())
+                continue;
+            const QString variable = QStringLiteral("@nvd%1").arg(columnas.size());
+            const Columna& col = c.lista.at(i);
+            valores[i] = col.juego.isEmpty() ? variable
+                                             : QStringLiteral("CONVERT(%1 USING %2)").arg(variable, col.juego);
+            columnas << i;
+        }
+        auto bytes = [&](const Columna& col) {
+            return col.juego.isEmpty() ? col.nombre : QStringLiteral("CAST(%1 AS BINARY)").arg(col.nombre);
+        };
+        QStringList largos;
+        for (int i : std::as_const(columnas))
+            largos << QStringLiteral("LENGTH(%1)").arg(c.lista.at(i).nombre);
+        QSqlQuery q(m_db);
+        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(largos.join(u','), nombreCompleto(t), g.donde);
+        if (!q.exec(sql) || !q.next()) {
+            error = errorDe(q, sql);
+            return false;
+        }
+        QStringList campos { u'(' + valores.join(u',') + u')' };
+        QList<qint64> tamanos;
+        for (int k = 0; k < columnas.size(); ++k) {
+            tamanos << q.value(k).toLongLong();
+            campos << QString::number(tamanos.last());
+        }
+        q.finish();
+        if (!m_out.registro('B', unir(campos), error))
+            return false;
+        for (int k = 0; k < columnas.size(); ++k) {
+            for (qint64 desde = 0; desde < tamanos.at(k); desde += kTrozo) {
+                QSqlQuery trozo(m_db);
+                sql = QStringLiteral("SELECT SUBSTRING(%1, %2, %3) FROM %4 WHERE %5")
+                          .arg(bytes(c.lista.at(columnas.at(k))), QString::number(desde + 1),
+                              QString::number(kTrozo), nombreCompleto(t), g.donde);
+                if (!trozo.exec(sql) || !trozo.next()) {
+                    error = errorDe(trozo, sql.left(300));
+                    return false;
+                }
+                const QByteArray datos = trozo.value(0).toByteArray();
+                if (datos.isEmpty()) {
+                    error = QStringLiteral("No se pudo leer por partes un valor de la tabla %1.").arg(t);
+                    return false;
+                }
+                const quint32 nro = qToBigEndian(quint32(k));
+                if (!m_out.registro('Z', QByteArray(reinterpret_cast<const char*>(&nro), 4) + datos, error))
+                    return false;
+            }
+        }
+        return true;
     }
 
     // SHOW CREATE of a view, routine or trigger; columnaModo -1 when it has no sql_mode.
@@ -528,6 +693,172 @@ bool fijarModo(QSqlDatabase& db, const QString& modo, QString& error)
     return false;
 }
 
+// The rows of an 'R' record: version 1 holds the tuples alone (no count), version 2 the count
+// first.
+bool partirFilas(const QByteArray& datos, bool conCuenta, qint64& filas, QByteArray& tuplas)
+{
+    if (!conCuenta) {
+        filas = -1;
+        tuplas = datos;
+        return true;
+    }
+    const qsizetype fin = datos.indexOf('\0');
+    if (fin <= 0)
+        return false;
+    bool ok = false;
+    filas = datos.left(fin).toLongLong(&ok);
+    tuplas = datos.mid(fin + 1);
+    return ok && filas > 0;
+}
+
+// A row of a 'B' record and the pieces of its values gathered so far.
+struct FilaEnTrozos {
+    QString tupla;
+    QList<qint64> tamanos;
+    QList<QByteArray> valores;
+    bool completa() const
+    {
+        for (int i = 0; i < tamanos.size(); ++i)
+            if (valores.at(i).size() != tamanos.at(i))
+                return false;
+        return true;
+    }
+};
+
+bool leerFilaEnTrozos(const QByteArray& datos, FilaEnTrozos& f)
+{
+    const QStringList c = separar(datos);
+    if (c.size() < 2)
+        return false;
+    f = FilaEnTrozos {};
+    f.tupla = c.first();
+    for (int i = 1; i < c.size(); ++i) {
+        bool ok = false;
+        f.tamanos << c.at(i).toLongLong(&ok);
+        if (!ok || f.tamanos.last() <= 0)
+            return false;
+        f.valores << QByteArray();
+    }
+    return true;
+}
+
+bool agregarTrozo(const QByteArray& datos, FilaEnTrozos& f)
+{
+    if (datos.size() <= 4)
+        return false;
+    const quint32 nro = qFromBigEndian<quint32>(datos.constData());
+    if (nro >= quint32(f.tamanos.size()) || f.valores.at(nro).size() + datos.size() - 4 > f.tamanos.at(nro))
+        return false;
+    f.valores[nro].append(datos.constData() + 4, datos.size() - 4);
+    return true;
+}
+
+// Reads the whole file before anything is replaced: every block must decompress, every record
+// must stand where it may, and the end record must agree with what the file holds. Gives the
+// database the dump was taken from and the format version.
+bool verificarRespaldo(const QString& archivo, QString& origen, bool& conCuenta, QString& error)
+{
+    LectorDump in;
+    if (!in.abrir(archivo, error))
+        return false;
+    const QString danado = QStringLiteral("El respaldo %1 está incompleto o dañado.").arg(archivo);
+    char tipo = 0;
+    QByteArray datos;
+    if (!in.siguiente(tipo, datos, error) || tipo != 'H') {
+        if (error.isEmpty())
+            error = QStringLiteral("%1 no es un respaldo de base de datos.").arg(archivo);
+        return false;
+    }
+    const QStringList h = separar(datos);
+    const int version = h.value(0).toInt();
+    if (version < 1 || version > kVersion.toInt()) {
+        error = QStringLiteral("El respaldo %1 es de una versión que este programa no conoce.").arg(archivo);
+        return false;
+    }
+    origen = h.value(1);
+    conCuenta = version >= 2;
+    int tablas = 0;
+    qint64 filas = 0;
+    bool enTabla = false;
+    bool fin = false;
+    FilaEnTrozos trozos;
+    bool conTrozos = false;
+    while (!fin && in.siguiente(tipo, datos, error)) {
+        if (conTrozos && tipo != 'Z') {
+            error = danado;
+            return false;
+        }
+        switch (tipo) {
+        case 'T':
+            if (separar(datos).size() < 3) {
+                error = danado;
+                return false;
+            }
+            ++tablas;
+            enTabla = true;
+            break;
+        case 'R': {
+            qint64 n = 0;
+            QByteArray tuplas;
+            if (!enTabla || !partirFilas(datos, conCuenta, n, tuplas)) {
+                error = danado;
+                return false;
+            }
+            filas += n;
+            break;
+        }
+        case 'B':
+            if (!enTabla || !leerFilaEnTrozos(datos, trozos)) {
+                error = danado;
+                return false;
+            }
+            conTrozos = true;
+            ++filas;
+            break;
+        case 'Z':
+            if (!conTrozos || !agregarTrozo(datos, trozos)) {
+                error = danado;
+                return false;
+            }
+            conTrozos = !trozos.completa();
+            break;
+        case 'V':
+        case 'P':
+        case 'G':
+            enTabla = false;
+            break;
+        case 'E': {
+            const QStringList c = separar(datos);
+            if (c.value(0).toInt() != tablas || (conCuenta && c.value(1).toLongLong() != filas)) {
+                error = danado;
+                return false;
+            }
+            fin = true;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (!error.isEmpty())
+        return false;
+    if (!fin || conTrozos) {
+        error = danado;
+        return false;
+    }
+    return true;
+}
+
+// A view's definition names its tables with the database it was made in.
+QString conOtraBase(const QString& sql, const QString& origen, const QString& base)
+{
+    if (origen.isEmpty() || origen == base)
+        return sql;
+    QString s = sql;
+    s.replace(identificador(origen) + u'.', identificador(base) + u'.');
+    return s;
+}
+
 } // namespace
 
 QString CarpetaRespaldo(const QString& carpeta, const QString& base)
@@ -583,6 +914,11 @@ ResultadoDump RestaurarBase(
         error = QStringLiteral("Nombre de DataBase inválido: \"%1\".").arg(base);
         return r;
     }
+    QString origen;
+    bool conCuenta = false;
+    if (!verificarRespaldo(archivo, origen, conCuenta, error))
+        return r;
+    const QString danado = QStringLiteral("El respaldo %1 está incompleto o dañado.").arg(archivo);
     LectorDump in;
     if (!in.abrir(archivo, error))
         return r;
@@ -590,7 +926,7 @@ ResultadoDump RestaurarBase(
     QByteArray datos;
     if (!in.siguiente(tipo, datos, error) || tipo != 'H') {
         if (error.isEmpty())
-            error = QStringLiteral("%1 no es un respaldo de base de datos.").arg(archivo);
+            error = danado;
         return r;
     }
 
@@ -606,6 +942,8 @@ ResultadoDump RestaurarBase(
     QString columnas;
     int lotes = 0;
     bool fin = false;
+    FilaEnTrozos trozos;
+    bool conTrozos = false;
     while (in.siguiente(tipo, datos, error)) {
         switch (tipo) {
         case 'T': {
@@ -613,7 +951,7 @@ ResultadoDump RestaurarBase(
                 return r;
             const QStringList c = separar(datos);
             if (c.size() < 3) {
-                error = QStringLiteral("El respaldo %1 está incompleto o dañado.").arg(archivo);
+                error = danado;
                 return r;
             }
             tabla = identificador(c.at(0));
@@ -627,12 +965,14 @@ ResultadoDump RestaurarBase(
             break;
         }
         case 'R': {
-            if (tabla.isEmpty()) {
-                error = QStringLiteral("El respaldo %1 está incompleto o dañado.").arg(archivo);
+            qint64 n = 0;
+            QByteArray tuplas;
+            if (tabla.isEmpty() || !partirFilas(datos, conCuenta, n, tuplas)) {
+                error = danado;
                 return r;
             }
             const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(tabla, columnas)
-                + QString::fromUtf8(datos);
+                + QString::fromUtf8(tuplas);
             QSqlQuery q(db);
             if (!q.exec(sql)) {
                 error = errorDe(q, sql);
@@ -643,11 +983,52 @@ ResultadoDump RestaurarBase(
                 return r;
             break;
         }
+        case 'B':
+            if (tabla.isEmpty() || !leerFilaEnTrozos(datos, trozos)) {
+                error = danado;
+                return r;
+            }
+            conTrozos = true;
+            break;
+        case 'Z': {
+            if (!conTrozos || !agregarTrozo(datos, trozos)) {
+                error = danado;
+                return r;
+            }
+            if (!trozos.completa())
+                break;
+            conTrozos = false;
+            // Each value reaches the server bound on its own, never as text twice its size.
+            QStringList variables;
+            for (int k = 0; k < trozos.valores.size(); ++k) {
+                QSqlQuery v(db);
+                v.prepare(QStringLiteral("SET @nvd%1 = ?").arg(k));
+                v.addBindValue(trozos.valores.at(k));
+                if (!v.exec()) {
+                    error = errorDe(v, QStringLiteral("SET @nvd%1").arg(k));
+                    return r;
+                }
+                variables << QStringLiteral("@nvd%1 = NULL").arg(k);
+            }
+            const QString sql
+                = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(tabla, columnas) + trozos.tupla;
+            QSqlQuery q(db);
+            if (!q.exec(sql)) {
+                error = errorDe(q, sql);
+                return r;
+            }
+            r.filas += q.numRowsAffected();
+            trozos = FilaEnTrozos {};
+            if (!ejecutar(db, QStringLiteral("SET ") + variables.join(u','), error)
+                || !ejecutar(db, QStringLiteral("COMMIT"), error))
+                return r;
+            break;
+        }
         case 'V': {
             const QStringList c = separar(datos);
             if (!ejecutar(db, QStringLiteral("COMMIT"), error)
                 || !ejecutar(db, QStringLiteral("DROP VIEW IF EXISTS ") + identificador(c.value(0)), error)
-                || !ejecutar(db, c.value(1), error))
+                || !ejecutar(db, conOtraBase(c.value(1), origen, base), error))
                 return r;
             break;
         }
@@ -685,7 +1066,7 @@ ResultadoDump RestaurarBase(
     if (!error.isEmpty())
         return r;
     if (!fin) {
-        error = QStringLiteral("El respaldo %1 está incompleto o dañado.").arg(archivo);
+        error = danado;
         return r;
     }
     if (!ejecutar(db, QStringLiteral("COMMIT"), error))

@@ -2,7 +2,7 @@
 // Backup and restore of a firm database without an outside client. The program writes its own dump
 // file: the tables' definitions, their rows (the attached files' table included), views, stored
 // routines and triggers, in blocks compressed with zlib, so neither side holds the whole database
-// in memory.
+// in memory. Values of any size the server holds are read and written in pieces.
 //
 // A restore creates the tables and loads the rows before any routine or trigger exists: the rows
 // of the summary tables come from the dump as they were, and the triggers that keep them would
@@ -33,7 +33,8 @@ ResultadoDump RespaldarBase(
     QSqlDatabase db, const QString& base, const QString& archivo, const ProgresoDump& progreso = {});
 
 // Loads archivo into database base, creating it when missing; tables of the dump that already
-// exist in base are replaced. A file that is not a dump, or one cut short, is refused (a cut file
-// is noticed at its end, when the tables read so far are already loaded).
+// exist in base are replaced. The whole file is read first: one that is not a dump, is cut short
+// or damaged is refused before anything is replaced. Views are made to name base even when the
+// dump was taken from a database of another name.
 ResultadoDump RestaurarBase(
     QSqlDatabase db, const QString& base, const QString& archivo, const ProgresoDump& progreso = {});

@@ -1,6 +1,8 @@
 #include "Acciones.h"
+#include "BasesYTablas.h"
 #include "AccionesUsuario.h"
 #include "ClasesEmpresas.h"
+#include "ComprobantesUi.h"
 #include "DatosCondicionesDeFacturacion.h"
 #include "DatosCondicionesGenerales.h"
 #include "DlgComun.h"
@@ -90,6 +92,7 @@ void registrarInicio()
         return true;
     };
     GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
+    GanchosBasesYTablas::tiposCompra = [] { return SCCompras; };
 
     GanchosRegistroEntidad::listaTiposComprobantes
         = [](std::array<quint8, 255>& lista) { return GetListaTiposComprobantes(lista); };
@@ -178,6 +181,7 @@ int main(int argc, char* argv[])
     RegistrarFrmqmkCompress();
     RegistrarBasesYTablas();
     RegistrarTiposComprobantes();
+    RegistrarComprobantesUi();
     registrarInicio();
     RegistrarUsuarios();
     RegistrarVersionDB();

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QVector>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -423,32 +425,71 @@ bool RevierteStockComprobante(int idComprobante)
         return false;
     if (!GetAfectoStockComprobante(idComprobante) || GetEstadoComprobante(idComprobante) == kEstadoAnulado)
         return true;
-    const int tipo = GetTipoComprobanteXId(idComprobante);
-    QString cantidad;
-    if (SCIngresanStock.contiene(tipo))
-        cantidad = QStringLiteral("zttables.PasarANegativo(Cantidad)");
-    if (SCEgresanStock.contiene(tipo))
-        cantidad = QStringLiteral("zttables.PasarAPositivo(Cantidad)");
-    // A kind that neither brings stock in nor takes it out moved none.
-    if (cantidad.isEmpty())
-        return true;
 
     TransaccionSQL transaccion(kPropietario);
     if (!transaccion.ok())
         return false;
-    ConsultaSQL q(kPropietario, QStringLiteral("MyQGen"));
-    if (!q.ejecutar(QStringList {
-            QStringLiteral("SELECT InsertStockFunc(Id_Articulo, Id_Entidad, Id_Deposito, 0, 0, 0, %1, %2)")
-                .arg(idComprobante)
-                .arg(cantidad),
-            QStringLiteral("FROM ") + kTabla,
-            QStringLiteral("WHERE (Id_Comprobante = %1)AND AfectoStock").arg(idComprobante),
-            QStringLiteral("      AND NOT(IFNULL(GetTipoArticulo(Id_Articulo), 0) = %1)")
-                .arg(kArticuloCompuesto),
-            QStringLiteral("      AND NOT(IFNULL(Estado, 0) = %1);").arg(kEstadoEliminado) }))
+    // Two reversals of one document wait for each other here, and the second finds the first's
+    // movements.
+    if (!Ejecuta({ QStringLiteral("SELECT Id_Comprobante FROM Facturas"),
+            QStringLiteral("WHERE (Id_Comprobante = %1)").arg(idComprobante), QStringLiteral("FOR UPDATE;") }))
         return false;
-    // Every row has to be fetched for its movement to be sure to have been written.
-    while (q.siguiente()) { }
+
+    // What the document actually moved, net per stock key: the quantities its kind's sets would
+    // give are wrong for a kind that is in both (a stock entry would be entered again), and a
+    // document already reversed, or an order whose stock was already given back, has less or
+    // nothing left to undo. Lines of composite articles and deleted lines stay out, as before.
+    struct Clave {
+        qint64 articulo, entidad, deposito, despacho, lote, serie;
+        bool operator<(const Clave& o) const
+        {
+            return std::tie(articulo, entidad, deposito, despacho, lote, serie)
+                < std::tie(o.articulo, o.entidad, o.deposito, o.despacho, o.lote, o.serie);
+        }
+    };
+    std::map<Clave, double> netos;
+    {
+        ConsultaSQL q(kPropietario, QStringLiteral("MyQGen"));
+        if (!q.ejecutar(QStringList {
+                QStringLiteral("SELECT S.Id_Articulo, S.Id_Entidad, S.Id_Deposito, S.Id_Despacho, S.Id_Lote,"),
+                QStringLiteral("       S.Id_Serie, S.StkComp"),
+                QStringLiteral("FROM Stock AS S"),
+                QStringLiteral("WHERE (S.Id_Comp = %1)").arg(idComprobante),
+                QStringLiteral("  AND S.Id_Articulo IN (SELECT V.Id_Articulo FROM ") + kTabla
+                    + QStringLiteral(" AS V"),
+                QStringLiteral("                        WHERE (V.Id_Comprobante = %1)AND V.AfectoStock")
+                    .arg(idComprobante),
+                QStringLiteral("                          AND NOT(IFNULL(GetTipoArticulo(V.Id_Articulo), 0) = %1)")
+                    .arg(kArticuloCompuesto),
+                QStringLiteral("                          AND NOT(IFNULL(V.Estado, 0) = %1))")
+                    .arg(kEstadoEliminado),
+                QStringLiteral("ORDER BY S.Id_Stock"), QStringLiteral("LOCK IN SHARE MODE;") }))
+            return false;
+        while (q.siguiente()) {
+            const Clave c { q.valor(0).toLongLong(), q.valor(1).toLongLong(), q.valor(2).toLongLong(),
+                q.valor(3).toLongLong(), q.valor(4).toLongLong(), q.valor(5).toLongLong() };
+            netos[c] += q.valor(6).toDouble();
+        }
+    }
+
+    QStringList filas;
+    for (const auto& [c, neto] : netos) {
+        const double cantidad = -std::round(neto * 1e9) / 1e9;
+        if (cantidad == 0)
+            continue;
+        filas << QStringLiteral("SELECT %1 AS A, %2 AS E, %3 AS D, %4 AS DS, %5 AS L, %6 AS S, %7 AS Q")
+                     .arg(SqlInt64(c.articulo), SqlInt64(c.entidad), SqlInt64(c.deposito),
+                         SqlInt64(c.despacho), SqlInt64(c.lote), SqlInt64(c.serie), SqlFloat(cantidad, 9));
+    }
+    if (!filas.isEmpty()) {
+        ConsultaSQL q(kPropietario, QStringLiteral("MyQGen"));
+        if (!q.ejecutar(QStringList {
+                QStringLiteral("SELECT InsertStockFunc(M.A, M.E, M.D, M.DS, M.L, M.S, %1, M.Q)").arg(idComprobante),
+                QStringLiteral("FROM (") + filas.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS M;") }))
+            return false;
+        // Every row has to be fetched for its movement to be sure to have been written.
+        while (q.siguiente()) { }
+    }
     return transaccion.confirmar();
 }
 
@@ -467,6 +508,7 @@ bool CambiarEstadoPedido(int idComprobante, quint8 estado)
         int idArticulo;
         qint64 idEntidad;
         int idDespacho;
+        int idDeposito;
         quint8 tipo;
         double cantidad;
         bool afectoStock;
@@ -481,7 +523,7 @@ bool CambiarEstadoPedido(int idComprobante, quint8 estado)
         while (q.siguiente()) {
             TRCompDetalle d;
             CopiaRegistro(q.registro(), d);
-            pendientes.append({ d.IdVenta, d.IdArticulo, d.IdEntidad, d.IdDespacho, d.TipoComprobante,
+            pendientes.append({ d.IdVenta, d.IdArticulo, d.IdEntidad, d.IdDespacho, d.IdDeposito, d.TipoComprobante,
                 d.Cantidad, d.AfectoStock });
         }
     }
@@ -508,7 +550,8 @@ bool CambiarEstadoPedido(int idComprobante, quint8 estado)
                 cantidad = -std::fabs(p.cantidad);
             if (SCEgresanStock.contiene(p.tipo))
                 cantidad = std::fabs(p.cantidad);
-            ok = InsertarStock(0, idComprobante, p.idArticulo, p.idEntidad, p.idDespacho, 0, cantidad);
+            // The stock goes back to the warehouse the line took it from.
+            ok = InsertarStock(p.idDeposito, idComprobante, p.idArticulo, p.idEntidad, p.idDespacho, 0, cantidad);
         }
         ok = ok && SetEstadoComprobante(idComprobante, estado) && transaccion.confirmar();
     }

@@ -57,17 +57,18 @@ bool BorraRenglonesArticulo(int idComprobante, int idArticulo, bool borrar, quin
 
 // ---- Stock --------------------------------------------------------------------------------------
 
-// Writes, for every line of the document that moved stock (composite articles and deleted lines
-// aside), the movement of opposite sign. True when the movements were written or there was nothing
-// to undo (the document moves no stock or is annulled); false for id 0 or when the reversal
-// failed, and then none of it is kept.
+// Undoes the stock the document moved: for each stock key, the opposite of the net of the
+// movements written with the document's id (articles of composite-article lines and of deleted
+// lines aside). True when the movements were written or there was nothing left to undo (the
+// document moves no stock, is annulled or was reversed already); false for id 0 or when the
+// reversal failed, and then none of it is kept.
 bool RevierteStockComprobante(int idComprobante);
 
 // Gives the document the state and its pending lines (states 5 and 8) the state too, handing their
-// stock back. A document that moves no stock goes to state 42 whatever was asked; an annulled or
-// deleted one is left alone (true). False when there were no pending lines (the document's state
-// changes all the same) or when the stock could not be given back ("Error al devolver Stock del
-// Pedido.", and then nothing is changed).
+// stock back to each line's warehouse. A document that moves no stock goes to state 42 whatever
+// was asked; an annulled or deleted one is left alone (true). False when there were no pending
+// lines (the document's state changes all the same) or when the stock could not be given back
+// ("Error al devolver Stock del Pedido.", and then nothing is changed).
 bool CambiarEstadoPedido(int idComprobante, quint8 estado);
 
 // ---- Questions ----------------------------------------------------------------------------------

@@ -141,6 +141,27 @@ bool EsTipoCompra(quint8 tipo)
     return tipo == 95 || (SCCompras + SCRetenciones).contiene(tipo);
 }
 
+// The kinds that share one series with the kind: its invoice, debit note and credit note of the
+// same letter. Empty for a kind outside that table, even of the same letter (tickets, electronic
+// credit invoices, M documents …), which keeps a series of its own.
+QList<int> SerieDelTipo(quint8 tipo)
+{
+    const quint8 clase = GetClaseLetraComprobante(tipo);
+    if (clase > 4)
+        return {};
+    const QList<int> serie { kFacturas[clase], kNotasDebito[clase], kNotasCredito[clase] };
+    return serie.contains(tipo) ? serie : QList<int> {};
+}
+
+// Brings a sibling numerator up to the series' next number; one that is already ahead keeps its
+// place, since a number handed out must never be handed out again.
+bool AlcanzaNumerador(int idPtoVta, int tipo, qint64 numero)
+{
+    return Ejecuta({ QStringLiteral("UPDATE NumeradoresComprobantes"),
+        QStringLiteral("  SET ProximoNro:= GREATEST(ProximoNro, %1)").arg(numero),
+        WherePtoVtaTipo(idPtoVta, tipo) + u';' });
+}
+
 // Steps that run with the numerator locked. Every path answers whether the header may be saved.
 bool Numera(TRComprobante& c, bool ptoVtaDado, bool nroDado, bool serieCompartida)
 {
@@ -156,10 +177,7 @@ bool Numera(TRComprobante& c, bool ptoVtaDado, bool nroDado, bool serieCompartid
     if (c.EsFE)
         return true;
 
-    const quint8 clase = GetClaseLetraComprobante(tipo);
-    QList<int> tipos { tipo };
-    if (serieCompartida)
-        tipos = { kFacturas[clase], kNotasDebito[clase], kNotasCredito[clase] };
+    const QList<int> tipos = serieCompartida ? SerieDelTipo(tipo) : QList<int> { tipo };
     TNumerador numerador;
     if (!BloqueaNumeradores(pto, tipos, tipo, numerador))
         return false;
@@ -189,7 +207,7 @@ bool Numera(TRComprobante& c, bool ptoVtaDado, bool nroDado, bool serieCompartid
             return false;
         const qint64 nuevo = GetProxNroPtoVtaTipo(pto, tipo);
         for (int hermano : tipos) {
-            if (hermano != tipo && !SetProximoNroNumerador(pto, hermano, nuevo))
+            if (hermano != tipo && !AlcanzaNumerador(pto, hermano, nuevo))
                 return false;
         }
         return true;
@@ -250,8 +268,8 @@ bool PreparaYNumera(const TREmpresa& empresa, quint8 tipo, TRComprobante& c,
 
     // Read before the transaction: a plain read inside it would fix its snapshot early.
     const bool serieCompartida = !esFE && !EsTipoCompra(tipo)
-        && (SCNDebitoVenta + SCFacturasVenta + SCNCreditoVenta).contiene(tipo)
-        && GetClaseLetraComprobante(tipo) <= 4 && MismoNroFactNDebNCre(c.IdPtoVta);
+        && (SCNDebitoVenta + SCFacturasVenta + SCNCreditoVenta).contiene(tipo) && !SerieDelTipo(tipo).isEmpty()
+        && MismoNroFactNDebNCre(c.IdPtoVta);
 
     if (!HayConexionPrograma())
         return false;

@@ -13,11 +13,14 @@
 #include <functional>
 
 // Runs accion on the modal dialog as soon as its own event loop shows it and it has the focus.
+// With NV_PAUSA_DIALOGOS set to a number of milliseconds, each dialog is left that long first, so
+// that a person, or a screenshot, can look at it.
 inline void alAbrirse(std::function<void(QDialog*)> accion)
 {
     auto* reloj = new QTimer;
     reloj->setInterval(5);
-    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, accion] {
+    const int pausa = qEnvironmentVariableIntValue("NV_PAUSA_DIALOGOS");
+    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, accion, pausa] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!d || !d->isVisible())
             return;
@@ -27,6 +30,8 @@ inline void alAbrirse(std::function<void(QDialog*)> accion)
         }
         reloj->stop();
         reloj->deleteLater();
+        if (pausa > 0)
+            QTest::qWait(pausa);
         QPointer<QDialog> abierto = d;
         accion(d);
         // A check that failed inside accion returned early; the dialog must not wait forever.

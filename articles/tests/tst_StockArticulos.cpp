@@ -11,9 +11,14 @@
 #include "StockArticulos.h"
 
 #include <QLocale>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <atomic>
 #include <cmath>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -46,9 +51,10 @@ private slots:
     void saldosTrasSecuencias();
     void documentoEnUnaSentencia();
     void stockDeDespacho();
-    void insertarStockNoControlaNiMuestra();
+    void insertarStockNoControlaYMuestraElError();
     void stockPorDeposito();
     void tiposDeMovimiento();
+    void tresPuestosGuardanDocumentosDelMismoArticulo();
 
 private:
     void ejecutar(const QString& sql) { m_firma.ejecutar(sql); }
@@ -254,14 +260,18 @@ void TstStockArticulos::stockDeDespacho()
     QCOMPARE(GetStockArticuloDespacho(1, 0), 0.0);
 }
 
-void TstStockArticulos::insertarStockNoControlaNiMuestra()
+void TstStockArticulos::insertarStockNoControlaYMuestraElError()
 {
     QVERIFY(InsertarStock(1, 1, 9999, 5, 0, 0, 1));
     QCOMPARE(valor("SELECT COUNT(*) FROM Stock WHERE Id_Articulo = 9999 AND CodArt IS NULL").toInt(), 1);
-    // A quantity the column cannot hold is refused by the server: false, nothing written, no box.
+    // A quantity the column cannot hold is refused by the server: false, nothing written, and the
+    // server's error shown rather than swallowed.
     QVERIFY(!InsertarStock(1, 2, 1, 5, 0, 0, 1e12));
     QCOMPARE(valor("SELECT COUNT(*) FROM Stock WHERE Id_Articulo = 1").toInt(), 0);
-    QVERIFY(m_msj.vacio());
+    QCOMPARE(m_msj.textos().size(), 1);
+    QVERIFY2(m_msj.ultimo().texto.contains(QStringLiteral("1264")) || m_msj.ultimo().texto.contains(QStringLiteral("range")),
+        qPrintable(m_msj.ultimo().texto));
+    m_msj.limpiar();
     // The key's lock is released after the failure: the next movement goes through.
     QVERIFY(InsertarStock(1, 3, 1, 5, 0, 0, 2));
     QCOMPARE(GetStockGralArticulo(1), 2.0);
@@ -320,6 +330,78 @@ void TstStockArticulos::tiposDeMovimiento()
     motivo = QStringLiteral("sin tocar");
     GetMotivoTipoMovStock(999, motivo);
     QCOMPARE(motivo, QString());
+}
+
+// Three workstations save documents of one article at once, each document taking stock out of two
+// warehouses in one statement inside its transaction, as the save does. Every save must go
+// through on its first attempt and the stock must be the sum of the movements.
+void TstStockArticulos::tresPuestosGuardanDocumentosDelMismoArticulo()
+{
+    constexpr int kPuestos = 3;
+    constexpr int kDocumentos = 40;
+    std::atomic<int> fallas { 0 };
+    QStringList errores;
+    std::mutex mutexErrores;
+    std::vector<std::thread> puestos;
+    for (int p = 0; p < kPuestos; ++p) {
+        puestos.emplace_back([&, p] {
+            const QString nombre = QStringLiteral("puesto_stock_%1").arg(p);
+            {
+                QSqlDatabase db = NvTestDb::abrirConexion(nombre, m_db.nombre());
+                auto falla = [&](const QSqlQuery& q) {
+                    ++fallas;
+                    std::lock_guard<std::mutex> l(mutexErrores);
+                    errores << q.lastError().text();
+                };
+                for (int d = 0; db.isOpen() && d < kDocumentos; ++d) {
+                    QSqlQuery q(db);
+                    if (!db.transaction()) {
+                        ++fallas;
+                        continue;
+                    }
+                    // A read first, so the transaction's snapshot is older than the others' commits.
+                    bool ok = q.exec(QStringLiteral("SELECT Codigo FROM Articulos WHERE Id_Articulo = 1"))
+                        && q.exec(QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, "
+                                                 "TipoComprobante, NroComprobante, AfectoStock, Estado) "
+                                                 "VALUES (5, 1, 21, '%1-%2', TRUE, 8)")
+                                      .arg(p)
+                                      .arg(d));
+                    const qint64 id = ok ? q.lastInsertId().toLongLong() : 0;
+                    ok = ok
+                        && q.exec(QStringLiteral(
+                            "INSERT INTO Ventas (Id_Entidad, Id_Comprobante, TipoComprobante, Id_Articulo, "
+                            "Id_Deposito, Cantidad, AfectoStock, Estado) VALUES "
+                            "(5, %1, 21, 1, 1, 2, TRUE, 8), (5, %1, 21, 1, 2, 1, TRUE, 8)")
+                                      .arg(id))
+                        && q.exec(QStringLiteral(
+                            "SELECT InsertStockFunc(Id_Articulo, Id_Entidad, Id_Deposito, 0, 0, 0, %1, "
+                            "zttables.PasarANegativo(Cantidad)) FROM Ventas WHERE Id_Comprobante = %1 "
+                            "ORDER BY Id_Venta")
+                                      .arg(id));
+                    while (ok && q.next()) { }
+                    if (!ok || !db.commit()) {
+                        falla(q);
+                        db.rollback();
+                    }
+                }
+                if (!db.isOpen())
+                    ++fallas;
+            }
+            QSqlDatabase::removeDatabase(nombre);
+        });
+    }
+    for (std::thread& t : puestos)
+        t.join();
+    QVERIFY2(fallas == 0, qPrintable(errores.join(u'\n')));
+
+    const double salidas = kPuestos * kDocumentos;
+    QCOMPARE(valor("SELECT COUNT(*) FROM Stock").toInt(), 2 * kPuestos * kDocumentos);
+    QCOMPARE(GetStockDepositoArticulo(1, 1), -2 * salidas);
+    QCOMPARE(GetStockDepositoArticulo(1, 2), -salidas);
+    QCOMPARE(GetStockGralArticulo(1), -3 * salidas);
+    verificarLibroDeStock("tres puestos");
+    ejecutar("DELETE FROM Ventas");
+    ejecutar("DELETE FROM Facturas");
 }
 
 QTEST_GUILESS_MAIN(TstStockArticulos)

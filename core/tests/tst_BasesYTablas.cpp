@@ -7,9 +7,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -167,6 +169,92 @@ private slots:
         QVERIFY(!RestaurarBase(db(), destino, otro.fileName()).ok);
     }
 
+    // A cut file is refused before anything is replaced: the database it was to go into is left
+    // as it was.
+    void respaldoCortadoNoReemplazaNada()
+    {
+        QTemporaryDir dir;
+        const QString archivo = dir.filePath(QStringLiteral("c.nvdump"));
+        QVERIFY(RespaldarBase(db(), m_db.nombre(), archivo).ok);
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(f.size() * 9 / 10));
+        f.close();
+        QVERIFY(exec(QStringLiteral("INSERT INTO `%1`.Zonas (Descripcion) VALUES ('Solo aquí')").arg(m_db.nombre())));
+        const QMap<QString, QString> antes = huella(m_db.nombre());
+        const ResultadoDump r = RestaurarBase(db(), m_db.nombre(), archivo);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains(QStringLiteral("incompleto")), qPrintable(r.error));
+        QCOMPARE(r.tablas, 0);
+        QCOMPARE(huella(m_db.nombre()), antes);
+        QVERIFY(exec(QStringLiteral("DELETE FROM `%1`.Zonas WHERE Descripcion = 'Solo aquí'").arg(m_db.nombre())));
+    }
+
+    // A 20 MiB attached file on a server whose packet holds it but not its hexadecimal text, a BIT
+    // column and a view, restored under another name.
+    void archivoGrandeBitYVistaEnOtraBase()
+    {
+        const qint64 paquete = m_db.valor(QStringLiteral("SELECT @@GLOBAL.max_allowed_packet")).toLongLong();
+        QVERIFY(exec(QStringLiteral("SET GLOBAL max_allowed_packet = %1").arg(32 << 20)));
+        const QString conexion = QStringLiteral("tst_bases_grande");
+        const QString destino = m_db.nombre() + QStringLiteral("_g");
+        m_extras << destino;
+        {
+            QSqlDatabase g = NvTestDb::abrirConexion(conexion, m_db.nombre());
+            QVERIFY(exec(QStringLiteral("SET GLOBAL max_allowed_packet = %1").arg(paquete)));
+            QVERIFY(g.isOpen());
+            QByteArray bytes(20 << 20, Qt::Uninitialized);
+            QRandomGenerator gen(21);
+            for (qsizetype i = 0; i < bytes.size(); i += 4) {
+                const quint32 v = gen.generate();
+                memcpy(bytes.data() + i, &v, 4);
+            }
+            QSqlQuery ins(g);
+            ins.prepare(QStringLiteral(
+                "INSERT INTO ArchivosServidor (FileNameServer, FileBin, FileSize) VALUES (?, ?, ?)"));
+            ins.addBindValue(QStringLiteral("_DBsFiles/grande.pdf"));
+            ins.addBindValue(bytes);
+            ins.addBindValue(bytes.size());
+            QVERIFY2(ins.exec(), qPrintable(ins.lastError().text()));
+            QSqlQuery q(g);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE Banderas (Id INT PRIMARY KEY, B BIT(5), N BIT(1))")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO Banderas VALUES (1, b'10101', b'1'), (2, b'0', NULL)")));
+            QVERIFY(q.exec(QStringLiteral("CREATE VIEW VistaBanderas AS SELECT Id, B + 0 AS V FROM Banderas")));
+            const QString md5 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+
+            QTemporaryDir dir;
+            const QString archivo = dir.filePath(QStringLiteral("g.nvdump"));
+            const ResultadoDump r = RespaldarBase(g, m_db.nombre(), archivo);
+            QVERIFY2(r.ok, qPrintable(r.error));
+            const ResultadoDump rr = RestaurarBase(g, destino, archivo);
+            QVERIFY2(rr.ok, qPrintable(rr.error));
+            QCOMPARE(rr.filas, r.filas);
+            QVERIFY(q.exec(QStringLiteral("SELECT MD5(FileBin), FileSize FROM `%1`.ArchivosServidor "
+                                          "WHERE FileNameServer = '_DBsFiles/grande.pdf'")
+                               .arg(destino)));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), md5);
+            QCOMPARE(q.value(1).toLongLong(), qint64(20 << 20));
+            QVERIFY(q.exec(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(Id, ':', IFNULL(BIN(B), '-'), ':', "
+                                          "IFNULL(BIN(N), '-')) ORDER BY Id) FROM `%1`.Banderas")
+                               .arg(destino)));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("1:10101:1,2:0:-"));
+            // The view reads the restored table, not the one it was taken from.
+            QVERIFY(q.exec(QStringLiteral("DROP VIEW VistaBanderas")));
+            QVERIFY(q.exec(QStringLiteral("DROP TABLE Banderas")));
+            QVERIFY(q.exec(QStringLiteral("DELETE FROM ArchivosServidor WHERE FileNameServer = "
+                                          "'_DBsFiles/grande.pdf'")));
+            QVERIFY2(q.exec(QStringLiteral("SELECT SUM(V) FROM `%1`.VistaBanderas").arg(destino)),
+                qPrintable(q.lastError().text()));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 21);
+            g.close();
+        }
+        QSqlDatabase::removeDatabase(conexion);
+        QVERIFY(exec(QStringLiteral("DROP DATABASE `%1`").arg(destino)));
+    }
+
     void nombresInseguros_data()
     {
         QTest::addColumn<QString>("nombre");
@@ -188,8 +276,23 @@ private slots:
         QVERIFY(
             ScriptUsuarioConexion(QStringLiteral("h"), 3306, nombre, QStringLiteral("*AB"), false).isEmpty());
         QString error;
-        QVERIFY(!ReasignarPermisosUsuarios(db(), QStringLiteral("zttables"), { nombre }, &error));
+        QVERIFY(ReasignarPermisosUsuarios(db(), QStringLiteral("zttables"), { nombre }, &error));
+        QVERIFY(!error.isEmpty());
         // nothing reached the server
+        QVERIFY2(registro.vacio(), qPrintable(registro.textos().join(u'\n')));
+    }
+
+    // A name followed by a line break is not a name: "$" would match before that break.
+    void nombreConSaltoDeLinea()
+    {
+        RegistroMensajes registro;
+        const QString nombre = m_db.nombre() + u'\n';
+        QVERIFY(!EsNombreBaseValido(nombre));
+        QVERIFY(!EsIdentificadorSeguro(nombre));
+        QTemporaryDir dir;
+        QVERIFY(!RespaldarBase(db(), nombre, dir.filePath(QStringLiteral("a"))).ok);
+        QVERIFY(!RestaurarBase(db(), nombre, dir.filePath(QStringLiteral("a"))).ok);
+        QVERIFY(ScriptUsuarioConexion(QStringLiteral("h"), 3306, nombre, QStringLiteral("*AB"), false).isEmpty());
         QVERIFY(registro.vacio());
     }
 
@@ -237,8 +340,12 @@ private slots:
                                         "ActionListEspName) VALUES (7, 1, %2)")
                              .arg(b, SqlStr(especial))));
         }
+        // A database of the server with a name that cannot go into a statement is skipped and
+        // named; the others are still done.
+        const QString mala = QStringLiteral("dvx00-mal nombre");
         QString error;
-        QVERIFY2(ReasignarPermisosUsuarios(db(), zt, { m_db.nombre(), otra }, &error), qPrintable(error));
+        QVERIFY2(ReasignarPermisosUsuarios(db(), zt, { m_db.nombre(), mala, otra }, &error), qPrintable(error));
+        QVERIFY2(error.contains(mala), qPrintable(error));
         for (const QString& b : { m_db.nombre(), otra }) {
             QCOMPARE(
                 m_db.valor(QStringLiteral("SELECT UL.Id_AList = AL.Id_AList FROM `%1`.UsuariosALists UL, "
@@ -310,6 +417,87 @@ private slots:
         QVERIFY(!ExisteCuentaMySQL(db(), cuenta));
     }
 
+    // On a database just made, whose numbering holds kinds above 255: the sales kinds follow their
+    // highest stored number, the purchase kinds of the session's list keep theirs.
+    void contadoresEnUnaBaseNueva()
+    {
+        RegistroMensajes registro;
+        const QString b = QStringLiteral("`%1`.").arg(m_db.nombre());
+        QVERIFY(exec(QStringLiteral("INSERT INTO %1PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta) "
+                                    "VALUES (31, 1, '0031')")
+                         .arg(b)));
+        QVERIFY(exec(QStringLiteral(
+            "INSERT INTO %1Facturas (Id_Entidad, Id_PtoVta, TipoComprobante, NroPtoVta, NroComprobante) VALUES "
+            "(1, 31, 12, '0031', '41'), (1, 31, 26, '0031', '77'), (1, 31, 53, '0031', '9'), "
+            "(1, 31, 37, '0031', '5')")
+                         .arg(b)));
+        QVERIFY(exec(QStringLiteral("USE `%1`").arg(m_db.nombre())));
+        ContextoNumeracion ctx;
+        SetOfTipoComprobante compras;
+        for (int t : { 3, 26, 27, 28, 31, 32, 33, 34, 35, 36, 38, 47, 49, 50, 51, 53, 65, 66, 67, 68, 69, 75,
+                 81, 83, 88, 89, 117, 119 })
+            compras.incluir(t);
+        ctx.esCompra = [compras](int tipo) { return compras.contiene(tipo); };
+        ctx.inicNumeradores = [this](int id) {
+            QVERIFY(exec(QStringLiteral("CALL InicNumeradoresComprobantes(%1)").arg(id)));
+        };
+        QVERIFY2(RecalcularNumeradores(db(), ctx), qPrintable(registro.textos().join(u'\n')));
+        QVERIFY(registro.vacio());
+        QVERIFY(m_db.valor(QStringLiteral("SELECT COUNT(*) FROM NumeradoresComprobantes WHERE Id_PtoVta = 31 "
+                                          "AND Tipo > 255"))
+                    .toInt()
+            > 0);
+        auto proximo = [this](int tipo) {
+            return m_db
+                .valor(QStringLiteral(
+                    "SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 31 AND Tipo = %1")
+                           .arg(tipo))
+                .toLongLong();
+        };
+        QCOMPARE(proximo(12), 42);
+        QCOMPARE(proximo(26), 1);
+        QCOMPARE(proximo(53), 1);
+        QCOMPARE(proximo(37), 6);
+
+        ctx.esCompra = nullptr;
+        QVERIFY(!RecalcularNumeradores(db(), ctx));
+        registro.limpiar();
+        QVERIFY(exec(QStringLiteral("DELETE FROM NumeradoresComprobantes WHERE Id_PtoVta = 31")));
+        QVERIFY(exec(QStringLiteral("DELETE FROM Facturas WHERE Id_PtoVta = 31")));
+        QVERIFY(exec(QStringLiteral("DELETE FROM PuntosDeVentas WHERE Id_PtoVta = 31")));
+    }
+
+    // Two databases whose names share their first 16 characters share one account: making it for
+    // the second is refused, and the first keeps its grants.
+    void cuentaCompartidaNoSeRegenera()
+    {
+        RegistroMensajes registro;
+        EstablecerClaveEncriptacion(QStringLiteral("clave-de-instalacion-de-prueba"));
+        const QString a = m_db.nombre();
+        const QString b = m_db.nombre() + QStringLiteral("_b");
+        m_extras << b;
+        QCOMPARE(CuentaConexion(a), CuentaConexion(b));
+        QVERIFY(exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1").arg(b)));
+        exec(QStringLiteral("DROP USER IF EXISTS %1").arg(SqlStr(CuentaConexion(a))));
+        QVERIFY2(CrearUsuarioConexion(db(), QStringLiteral("localhost"), 3306, a, false),
+            qPrintable(registro.textos().join(u'\n')));
+        QVERIFY(BaseDeLaCuentaConexion(db(), a).isEmpty());
+        QCOMPARE(BaseDeLaCuentaConexion(db(), b), a);
+
+        registro.limpiar();
+        QVERIFY(!CrearUsuarioConexion(db(), QStringLiteral("localhost"), 3306, b, true));
+        QCOMPARE(registro.textos().size(), 1);
+        QVERIFY2(registro.ultimo().texto.contains(QStringLiteral("pertenece")), qPrintable(registro.ultimo().texto));
+        QSqlQuery g(db());
+        QVERIFY(g.exec(QStringLiteral("SHOW GRANTS FOR %1").arg(SqlStr(CuentaConexion(a)))));
+        QStringList grants;
+        while (g.next())
+            grants << g.value(0).toString();
+        QVERIFY(grants.join(u'\n').contains(QStringLiteral("ON `%1`.*").arg(a)));
+        QVERIFY(!grants.join(u'\n').contains(b));
+        QVERIFY(EliminarUsuarioConexion(db(), a));
+    }
+
     // Lines of fixed positions reach the registry through the loading table's trigger, also on a
     // second import (the loading table is made again with its trigger).
     void importarPadronCuit()
@@ -348,6 +536,29 @@ private slots:
             exec(QStringLiteral("DROP DATABASE ztafip"));
     }
 
+    // A provincial registry row reaches ArbaIB with its dates as dates and its rates as numbers.
+    void registroArba()
+    {
+        RegistroMensajes registro;
+        const bool existia = ListaEsquemasZt(db()).contains(QStringLiteral("ztarba"));
+        QVERIFY(CrearZtArba(db()));
+        QVERIFY(CrearZtArba(db()));
+        QVERIFY(exec(QStringLiteral(
+            "INSERT INTO ztarba.ArbaIBImp VALUES ('25082023', '01092023', '30092023', '20999999996', 'C', "
+            "'B', 'N', '1,50', '0,75', '03', '12')")));
+        QVERIFY2(registro.vacio(), qPrintable(registro.textos().join(u'\n')));
+        QCOMPARE(m_db.valor(QStringLiteral(
+                                "SELECT CONCAT(Publicacion, '|', Desde, '|', Hasta, '|', Clase, '|', Percepcion, '|', "
+                                "Retencion, '|', GrupoPercepcion, '|', GrupoRetencion) FROM ztarba.ArbaIB "
+                                "WHERE CUIT = '20999999996' LIMIT 1"))
+                     .toString(),
+            QStringLiteral("2023-08-25|2023-09-01|2023-09-30|C|1.500|0.750|3|12"));
+        if (existia)
+            exec(QStringLiteral("DELETE FROM ztarba.ArbaIB WHERE CUIT = '20999999996'"));
+        else
+            exec(QStringLiteral("DROP DATABASE ztarba"));
+    }
+
     // The tool opens on the chosen database with the account buttons following the row.
     void pantalla()
     {
@@ -374,7 +585,7 @@ private slots:
         QCOMPARE(crear->isEnabled(), !ExisteCuentaMySQL(db(), CuentaConexion(m_db.nombre())));
         QCOMPARE(eliminar->isEnabled(), !crear->isEnabled());
 
-        // "Crear" with an empty name box shows the Part's message and creates nothing
+        // "Crear" with an empty name box shows its message and creates nothing
         auto* nombre = f->findChild<QLineEdit*>(QStringLiteral("EdtNombreDB"));
         auto* btnCrear = f->findChild<QPushButton*>(QStringLiteral("BtnCrearDB"));
         QVERIFY(nombre && btnCrear);

@@ -231,6 +231,15 @@ private slots:
             "Artículo Compuesto");
         fila("PlazosDeTiempo", "SELECT Descripcion FROM zttables.PlazosDeTiempo WHERE Id_Plazo = 7",
             "Últimos 7 días");
+        fila("Unidades de medida",
+            "SELECT CONCAT(COUNT(*), ' ', zttables.GetDescripcionUnidadDeMedida(7), ' ', "
+            "zttables.GetDescAbrevUnidadDeMedida(97)) FROM zttables.afip_unidadesdemedida",
+            "54 UNIDAD Seña");
+        fila("Conceptos RG830",
+            "SELECT GROUP_CONCAT(CONCAT(Codigo, ':', CAST(PorcInscriptos AS SIGNED), '/', "
+            "CAST(PorcNoInscriptos AS SIGNED), '/', CAST(ImporteMinimo AS SIGNED)) ORDER BY Id_RetGanRG830) "
+            "FROM zttables.Afip_RetGanRG830",
+            "78:2/10/100000,94:2/28/30000,116:0/28/7500");
         fila("Escala RG830",
             "SELECT CONCAT(COUNT(*), ' ', SUM(ImportesHasta = 0)) FROM zttables.Afip_RetGanRG830_Escala",
             "7 1");

@@ -4,6 +4,7 @@
 #include "CrearBaseDatos.h"
 #include "NvTestDb.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,6 +32,8 @@ private slots:
     void nombresYAbreviaturas();
     void clasificacionDeTipos_data();
     void clasificacionDeTipos();
+    void letraDeTodosLosTipos();
+    void ultimoCosto();
     void aritmetica_data();
     void aritmetica();
     void proximoNumero();
@@ -40,6 +43,7 @@ private slots:
     void saldosCuentaCorriente();
     void totalesDeCaja_data();
     void totalesDeCaja();
+    void borradoFisicoDeEmpresa();
     void tasasIvaYRubros();
     void busquedaAmbiguaDaError();
 
@@ -162,6 +166,16 @@ void TstRutinasFirma::nombresYAbreviaturas_data()
         << "ExisteComprobanteXNro(1, 1, 1, 12, '25')" << QVariant(1);
     QTest::newRow("comprobante borrado no existe por numero")
         << "ExisteComprobanteXNro(1, 1, 1, 12, '99')" << QVariant(0);
+    QTest::newRow("tipo de documento de empresa") << "GetTipoDocumentoEmpresa(2)" << QVariant("Interconsulta");
+    QTest::newRow("tipo de documento de empresa inexistente") << "GetTipoDocumentoEmpresa(200)" << nulo;
+    // Sums of the taxes of a document without such rows are 0.
+    QTest::newRow("base de una tasa sin filas") << "GetBaseImpTasaIVAComprobante(5, 1000)" << QVariant(0.0);
+    QTest::newRow("IVA de una tasa sin filas") << "GetImporteTasaIVAComprobante(5, 1000)" << QVariant(0.0);
+    QTest::newRow("percepcion sin filas") << "GetImportePercComprobante(1, 1, 1000)" << QVariant(0.0);
+    QTest::newRow("no gravados sin filas") << "GetTotalConceptosNoGravadosComprobante(1000, NULL)" << QVariant(0.0);
+    QTest::newRow("percepciones sin filas") << "GetTotalPercepcionesComprobante(1000, 1, '')" << QVariant(0.0);
+    QTest::newRow("otras percepciones sin filas")
+        << "GetTotalOtrasPercepcionesComprobante(1000, NULL)" << QVariant(0.0);
     QTest::newRow("codigos ordenan como numeros")
         << "CompletarCodigo('9') < CompletarCodigo('10')" << QVariant(1);
 }
@@ -174,6 +188,7 @@ void TstRutinasFirma::nombresYAbreviaturas()
     if (!esperado.isValid()) {
         QVERIFY2(v.isNull(), qPrintable(v.toString()));
     } else if (esperado.typeId() == QMetaType::Double) {
+        QVERIFY2(!v.isNull(), "NULL");
         QCOMPARE(v.toDouble(), esperado.toDouble());
     } else if (esperado.typeId() == QMetaType::Int) {
         QCOMPARE(v.toLongLong(), esperado.toLongLong());
@@ -201,10 +216,12 @@ void TstRutinasFirma::clasificacionDeTipos()
 {
     QFETCH(QString, funcion);
     QFETCH(QSet<int>, tipos);
+    // Every byte and every type the program defines, several of which are above 255.
     QSqlQuery q(m_db.db());
     QVERIFY2(q.exec(QStringLiteral(
                  "WITH RECURSIVE T (N) AS (SELECT 0 UNION ALL SELECT N + 1 FROM T WHERE N < 255) "
-                 "SELECT N, %1(N) FROM T ORDER BY N")
+                 "SELECT N, %1(N) FROM (SELECT N FROM T UNION SELECT Tipo FROM TiposComprobantes) AS X "
+                 "ORDER BY N")
                         .arg(funcion)),
         qPrintable(q.lastError().text()));
     int filas = 0;
@@ -213,8 +230,63 @@ void TstRutinasFirma::clasificacionDeTipos()
         QVERIFY2(q.value(1).toBool() == tipos.contains(tipo), qPrintable(QString::number(tipo)));
         ++filas;
     }
-    QCOMPARE(filas, 256);
+    QCOMPARE(filas,
+        256 + valor(QStringLiteral("SELECT COUNT(*) FROM TiposComprobantes WHERE Tipo > 255")).toInt());
     QVERIFY(!valor(QStringLiteral("SELECT %1(NULL)").arg(funcion)).toBool());
+}
+
+void TstRutinasFirma::letraDeTodosLosTipos()
+{
+    const QHash<QString, QSet<int>> letras {
+        { QStringLiteral("A"), { 12, 15, 18, 24, 26, 31, 34, 58, 62, 66, 70, 81, 109 } },
+        { QStringLiteral("B"), { 13, 16, 19, 27, 29, 32, 35, 59, 63, 67, 71 } },
+        { QStringLiteral("C"), { 14, 17, 20, 28, 30, 33, 36, 60, 64 } },
+        { QStringLiteral("E"), rango(44, 50) },
+        { QStringLiteral("M"), { 117, 118, 119, 123, 124, 125 } },
+    };
+    QSqlQuery q(m_db.db());
+    QVERIFY2(q.exec(QStringLiteral("SELECT Tipo, GetModeloComprobante(Tipo) FROM TiposComprobantes")),
+        qPrintable(q.lastError().text()));
+    int filas = 0;
+    while (q.next()) {
+        const int tipo = q.value(0).toInt();
+        QString esperada;
+        for (auto it = letras.cbegin(); it != letras.cend(); ++it) {
+            if (it.value().contains(tipo))
+                esperada = it.key();
+        }
+        QVERIFY2(q.value(1).isNull() == esperada.isEmpty() && q.value(1).toString() == esperada,
+            qPrintable(QString::number(tipo)));
+        ++filas;
+    }
+    QVERIFY(filas > 0);
+}
+
+void TstRutinasFirma::ultimoCosto()
+{
+    // Purchase invoices of one article: two before the day asked for, one after it, a sale that
+    // never counts and a deleted line.
+    ejecutar(QStringLiteral(
+        "INSERT INTO Ventas (Id_Comprobante, TipoComprobante, CodigoArticulo, Fecha, Precio, Estado) VALUES "
+        "(2000, 26, 'COSTO', '2024-01-10', 10, 20), (2001, 27, 'COSTO', '2024-03-10', 30, 20), "
+        "(2002, 28, 'COSTO', '2024-05-10', 50, 20), (2003, 12, 'COSTO', '2024-03-20', 99, 20), "
+        "(2004, 26, 'COSTO', '2024-03-25', 77, 22)"));
+    const struct {
+        const char* fecha;
+        double costo;
+    } casos[] = {
+        { "2024-04-01", 30 }, // the latest one on or before the day
+        { "2024-03-10", 30 },
+        { "2024-02-01", 10 },
+        { "2024-01-01", 10 }, // none before: the first one after
+        { "2024-12-31", 50 },
+    };
+    for (const auto& c : casos)
+        QVERIFY2(valor(QStringLiteral("SELECT GetUltimoCostoArticulo('COSTO', '%1')").arg(c.fecha)).toDouble()
+                == c.costo,
+            c.fecha);
+    QCOMPARE(valor(QStringLiteral("SELECT GetUltimoCostoArticulo('OTRO', '2024-04-01')")).toDouble(), 0.0);
+    ejecutar(QStringLiteral("DELETE FROM Ventas"));
 }
 
 void TstRutinasFirma::aritmetica_data()
@@ -406,6 +478,17 @@ void TstRutinasFirma::totalesDeCaja()
     QCOMPARE(valor(QStringLiteral("SELECT GetCajaTotalEgresos(%1)").arg(argumentos)).toDouble(), egresos);
     QCOMPARE(
         valor(QStringLiteral("SELECT GetCajaSaldoTotal(%1)").arg(argumentos)).toDouble(), ingresos + egresos);
+}
+
+void TstRutinasFirma::borradoFisicoDeEmpresa()
+{
+    // The balance rows made for a new company go with it when it is deleted physically.
+    ejecutar(QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase) "
+                            "VALUES (40, 1, 1, 'BORRAR', 'A borrar', 'C')"));
+    QVERIFY(valor(QStringLiteral("SELECT COUNT(*) FROM CCEmpreInxSaldos WHERE Id_Emp = 40")).toInt() > 0);
+    ejecutar(QStringLiteral("DELETE FROM Empresas WHERE Id_Empresa = 40"));
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM CCEmpreInxSaldos WHERE Id_Emp = 40")).toInt(), 0);
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM EmpresasInx WHERE Id_Emp = 40")).toInt(), 0);
 }
 
 void TstRutinasFirma::tasasIvaYRubros()

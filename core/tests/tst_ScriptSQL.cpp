@@ -100,6 +100,25 @@ private slots:
         QVERIFY(m_db.exec(QStringLiteral("DROP TABLE t1")));
     }
 
+    // Under a delimiter of its own a chunk may hold several statements: a failure after the first
+    // one still fails the script, with the chunk and the server's error.
+    void fallaDentroDeUnTrozoConDelimiter()
+    {
+        const QString script = QStringLiteral("CREATE TABLE t2 (a INT);\n"
+                                              "DELIMITER //\n"
+                                              "INSERT INTO t2 VALUES (1); INSERT INTO otra_que_no_existe VALUES (2)//\n"
+                                              "DELIMITER ;\n"
+                                              "INSERT INTO t2 VALUES (3);\n");
+        ResultadoScript r;
+        QVERIFY(!EjecutaScriptSQL(m_db.db(), script, false, 0, &r));
+        QCOMPARE(r.sentencias, 1);
+        QCOMPARE(r.nroSentencia, 2);
+        QCOMPARE(r.nroError, 1146);
+        QVERIFY(r.sentencia.contains(QStringLiteral("otra_que_no_existe")));
+        QCOMPARE(contar(QStringLiteral("t2")), 1);
+        QVERIFY(m_db.exec(QStringLiteral("DROP TABLE t2")));
+    }
+
     void rutinaConDelimiterEsUnaSentencia()
     {
         const QString script = QStringLiteral("DROP FUNCTION IF EXISTS Doble;\n"

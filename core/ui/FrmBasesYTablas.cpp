@@ -697,6 +697,10 @@ private:
     void contadores()
     {
         ContextoNumeracion ctx;
+        if (GanchosBasesYTablas::tiposCompra)
+            ctx.esCompra = [compras = GanchosBasesYTablas::tiposCompra()](int tipo) {
+                return compras.contiene(tipo);
+            };
         ctx.inicNumeradores = [](int idPtoVta) { InicNumeradoresPtoVta(idPtoVta); };
         ctx.confirmar = [](const QString& p) { return ConfirmaSiNo(p); };
         ctx.filtroSis = GetFiltroSis(0x63, QStringLiteral("F."));

@@ -218,6 +218,27 @@ private slots:
         QCOMPARE(movimientos(), 3);
     }
 
+    // A kind that brings stock in and is also counted among those that take it out: the reversal
+    // takes out what came in, and a second reversal of the same document finds nothing left.
+    void revierteLoQueElComprobanteMovio()
+    {
+        QVERIFY(InsertarStock(1, 1, 1, 1, 0, 0, 10));
+        const int id = cabecera(122, true);
+        TARCompDetalle lineas {};
+        lineas[0] = linea(id, 122, 1, 1, 5, 1);
+        QVERIFY(InsertaVentas(lineas));
+        QVERIFY(InsertarStock(1, id, 1, 1, 0, 0, 5));
+        QCOMPARE(stock(1), 15.0);
+
+        QVERIFY(RevierteStockComprobante(id));
+        QCOMPARE(stock(1), 10.0);
+        QCOMPARE(movimientos(), 3);
+
+        QVERIFY(RevierteStockComprobante(id));
+        QCOMPARE(stock(1), 10.0);
+        QCOMPARE(movimientos(), 3);
+    }
+
     // Another workstation holds one of the keys: the reversal fails as a whole and says so.
     void reversionFallidaNoDejaNada()
     {
@@ -228,6 +249,8 @@ private slots:
         lineas[0] = linea(id, 12, 1, 1, 3, 1);
         lineas[1] = linea(id, 12, 2, 1, 4, 2);
         QVERIFY(InsertaVentas(lineas));
+        QVERIFY(InsertarStock(1, id, 1, 1, 0, 0, -3));
+        QVERIFY(InsertarStock(2, id, 1, 1, 0, 0, -4));
 
         QSqlDatabase otro = NvTestDb::abrirConexion(QStringLiteral("otroPuesto"), m_db.nombre());
         QVERIFY(otro.isOpen());
@@ -238,14 +261,14 @@ private slots:
 
         QVERIFY(!RevierteStockComprobante(id));
         otro.rollback();
-        QCOMPARE(movimientos(), 2);
-        QCOMPARE(stock(1), 10.0);
+        QCOMPARE(movimientos(), 4);
+        QCOMPARE(stock(1), 7.0);
         QVERIFY(!m_mensajes.vacio());
         m_mensajes.limpiar();
 
         QVERIFY(RevierteStockComprobante(id));
-        QCOMPARE(stock(1), 13.0);
-        QCOMPARE(stock(2), 14.0);
+        QCOMPARE(stock(1), 10.0);
+        QCOMPARE(stock(2), 10.0);
         bloqueo = QSqlQuery();
         otro = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("otroPuesto"));
@@ -269,6 +292,15 @@ private slots:
 
         QVERIFY(BorraVentasComprobante(pedido, false, 5));
         QVERIFY(CambiarEstadoPedido(pedido, 42));
+        QCOMPARE(stock(0), 3.0);
+
+        // The stock goes back to the warehouse of each line.
+        const int otroPedido = cabecera(6, true, 8);
+        lineas[0] = linea(otroPedido, 6, 1, 1, 4, 2);
+        lineas[0].Estado = 5;
+        QVERIFY(InsertaVentas(lineas));
+        QVERIFY(CambiarEstadoPedido(otroPedido, 42));
+        QCOMPARE(stock(2), 4.0);
         QCOMPARE(stock(0), 3.0);
         QCOMPARE(m_db.valor(QStringLiteral("SELECT Estado FROM Ventas WHERE Id_Comprobante = %1").arg(pedido))
                      .toInt(),

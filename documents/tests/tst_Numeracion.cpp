@@ -16,9 +16,40 @@
 
 #include <QSqlQuery>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 
 Q_DECLARE_METATYPE(std::function<QVariant(int, int)>)
+
+namespace {
+// The documents of the look-up table: a and c sale invoices A of the customer (c entered later
+// but dated earlier, with the higher number), b a delivery note not invoiced, d a purchase of
+// issuer 900 with an authorisation code.
+struct Docs {
+    int a = 0, b = 0, c = 0, d = 0, emp = 0;
+    QString ids(std::initializer_list<int> l) const
+    {
+        QStringList r;
+        for (int id : l)
+            r << QString::number(id);
+        return r.join(u',');
+    }
+};
+// A list of ids in ascending order, whatever order the server gave.
+QString Ordenada(const QString& lista)
+{
+    QList<int> ids;
+    for (const QString& t : lista.split(u',', Qt::SkipEmptyParts))
+        ids << t.toInt();
+    std::sort(ids.begin(), ids.end());
+    QStringList r;
+    for (int id : ids)
+        r << QString::number(id);
+    return r.join(u',');
+}
+} // namespace
+
+Q_DECLARE_METATYPE(std::function<QVariant(const Docs&)>)
 
 namespace {
 
@@ -278,6 +309,51 @@ private slots:
             QStringLiteral("Ya exite el comprobante Nota-Credito-A : 0002-00000101"));
     }
 
+    void tiposFueraDeLaSerieCompartida_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("ticket") << 2;
+        QTest::newRow("tipo 123") << 123;
+        QTest::newRow("factura de credito A") << 201;
+    }
+
+    // At a point of sale that shares the A series, kinds outside the series' table number from their
+    // own numerator and leave the series where it was.
+    void tiposFueraDeLaSerieCompartida()
+    {
+        QFETCH(int, tipo);
+        auto guardar = [](TRComprobante& r) { return InsertaComprobante(r); };
+        ejecutar("UPDATE NumeradoresComprobantes SET ProximoNro = 740 WHERE Id_PtoVta = 2");
+        ejecutar(QStringLiteral("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) "
+                                "VALUES (2, %1, 601)")
+                     .arg(tipo));
+        TRComprobante c = nuevo(2);
+        QVERIFY(GuardaComprobanteNuevo(m_cliente, quint8(tipo), c, guardar));
+        QCOMPARE(c.NroComprobante, QStringLiteral("601"));
+        QCOMPARE(proximo(2, tipo), 602);
+        for (int serie : { 12, 15, 18 })
+            QCOMPARE(proximo(2, serie), 740);
+
+        c = nuevo(2);
+        QVERIFY(GuardaComprobanteNuevo(m_cliente, 12, c, guardar));
+        QCOMPARE(c.NroComprobante, QStringLiteral("740"));
+        for (int serie : { 12, 15, 18 })
+            QCOMPARE(proximo(2, serie), 741);
+        QCOMPARE(proximo(2, tipo), 602);
+        QVERIFY2(m_mensajes.vacio(), qPrintable(m_mensajes.textos().join(u'|')));
+    }
+
+    void serieCompartidaNoRetrocede()
+    {
+        ejecutar("UPDATE NumeradoresComprobantes SET ProximoNro = 800 WHERE Id_PtoVta = 2 AND Tipo = 15");
+        TRComprobante c = nuevo(2);
+        QVERIFY(GetProxNroComprobante(m_cliente, 12, c));
+        QCOMPARE(c.NroComprobante, QStringLiteral("100"));
+        QCOMPARE(proximo(2, 12), 101);
+        QCOMPARE(proximo(2, 15), 800);
+        QCOMPARE(proximo(2, 18), 101);
+    }
+
     void guardadoFallidoNoDejaHueco()
     {
         TRComprobante c = nuevo(1);
@@ -460,6 +536,150 @@ private slots:
         const QVariant r = consulta(a, b);
         QCOMPARE(r.toString(), esperado.toString());
         QVERIFY2(m_mensajes.vacio(), qPrintable(m_mensajes.textos().join(u'\n')));
+    }
+
+    void familiaDeConsultas_data()
+    {
+        QTest::addColumn<std::function<QVariant(const Docs&)>>("consulta");
+        QTest::addColumn<QVariant>("esperado");
+        using F = std::function<QVariant(const Docs&)>;
+        auto fila = [](const char* nombre, F f, QVariant esperado) { QTest::newRow(nombre) << f << esperado; };
+        fila("vencimiento", [](const Docs& x) { return GetVenceComprobante(x.a); }, QDate(2024, 4, 1));
+        fila("afecta stock", [](const Docs& x) { return GetAfectoStockComprobante(x.a); }, true);
+        fila("usuario", [](const Docs& x) { return GetUsuarioComprobante(x.a); }, QStringLiteral("cajera"));
+        fila("tipo abreviado", [](const Docs& x) { return GetNombreAbrevTipoCompXId(x.a); }, QStringLiteral("FactA"));
+        fila("abreviados por fecha",
+            [](const Docs& x) { return GetNombresAbrevYNroComprobantes(x.ids({ x.a, x.c })); },
+            QStringLiteral("FactA 0001-00000124,FactA 0001-00000123"));
+        fila("abreviados de lista vacia", [](const Docs&) { return GetNombresAbrevYNroComprobantes({}); },
+            QString());
+        fila("id por emisor",
+            [](const Docs& x) {
+                return GetIdComprobanteEmisorXNro(26, 900, QStringLiteral("0003"), QStringLiteral("77")) == x.d;
+            },
+            true);
+        fila("ultimo por id",
+            [](const Docs& x) { return GetIdUltComprobanteEmpresa({ 12 }, x.emp) == x.c; }, true);
+        fila("ultimo por fecha",
+            [](const Docs& x) { return GetIdUltComprobanteEmpresaXFecha({ 12 }, x.emp) == x.a; }, true);
+        fila("ultimo por numero",
+            [](const Docs& x) { return GetIdUltComprobanteEmpresaXNro({ 12 }, x.emp) == x.c; }, true);
+        fila("ultimo sin tipos", [](const Docs& x) { return GetIdUltComprobanteEmpresa({}, x.emp); }, 0);
+        fila("cantidad de un tipo", [](const Docs& x) { return GetCantComprobantesTipoEmpresa(12, x.emp); }, 2);
+        fila("cantidad de empresa 0", [](const Docs&) { return GetCantComprobantesTipoEmpresa(12, 0); }, 0);
+        fila("cantidad por fechas",
+            [](const Docs& x) {
+                return GetCantComprobantesEmpresa(x.emp, { 12, 25 }, {}, QDate(2024, 2, 20), QDate(2024, 3, 31));
+            },
+            2);
+        fila("cantidad e ids",
+            [](const Docs& x) {
+                QString lista;
+                const int n = GetCantIdsComprobantesEmpresa(x.emp, { 12 }, {}, {}, {}, lista);
+                return n == 2 && Ordenada(lista) == x.ids({ x.a, x.c });
+            },
+            true);
+        fila("ids de cualquier empresa",
+            [](const Docs& x) {
+                QString lista;
+                const int n = GetIdsComprobantes(0, { 12, 26 }, {}, {}, {}, lista);
+                return n == 3 && Ordenada(lista) == x.ids({ x.a, x.c, x.d });
+            },
+            true);
+        fila("ids por estado",
+            [](const Docs& x) {
+                QString lista;
+                return GetIdsComprobantesEmpresa(x.emp, { 12, 25 }, { 8 }, {}, {}, lista) == 1
+                    && lista == QString::number(x.b);
+            },
+            true);
+        fila("ids sin empresa",
+            [](const Docs&) {
+                QString lista = QStringLiteral("x");
+                return GetIdsComprobantesEmpresa(0, { 12 }, {}, {}, {}, lista) == 0 && lista.isEmpty();
+            },
+            true);
+        fila("totales de un tipo",
+            [](const Docs& x) { return GetTotalesXTipoEmpresa(true, x.emp, { 12 }, {}, {}, {}); }, 171.0);
+        fila("cuenta corriente", [](const Docs& x) { return GetCantCCEmpreComprobante(x.a, x.emp); }, 1);
+        fila("ultimo con CAIE del emisor",
+            [](const Docs& x) {
+                TRComprobante c;
+                return LeerUltComprobanteEmisorConCAIE(900, 26, QStringLiteral("0003"), c) && c.IdComprobante == x.d;
+            },
+            true);
+        fila("sin punto de venta no hay CAIE",
+            [](const Docs&) {
+                TRComprobante c;
+                return LeerUltComprobanteEmisorConCAIE(900, 26, QString(), c);
+            },
+            false);
+        fila("descuento", [](const Docs& x) { return GetImporteDescuentoComprobante(x.a); }, 12.5);
+        fila("orden de compra", [](const Docs& x) { return GetNroOrdenCompraComprobante(x.a); }, QStringLiteral("OC-77"));
+        fila("por conceptos", [](const Docs& x) { return EsComprobanteConcepto(x.a); }, true);
+        fila("sin calculo no es por conceptos", [](const Docs& x) { return EsComprobanteConcepto(x.c); }, false);
+        fila("electronico", [](const Docs& x) { return EsComprobanteFE(x.a); }, true);
+        fila("electronico autorizado", [](const Docs& x) { return EsComprobanteFEAutorizado(x.a); }, true);
+        fila("fiscal", [](const Docs& x) { return EsComprobanteFiscal(x.a); }, false);
+        fila("CAIE", [](const Docs& x) { return GetCAIEComprobante(x.a); }, QStringLiteral("71234567890123"));
+        fila("vencimiento del CAIE", [](const Docs& x) { return GetCAIEVtoComprobante(x.a); }, QDate(2024, 3, 11));
+        fila("transporte de texto",
+            [](const Docs& x) {
+                int id = -1;
+                QString nombre;
+                GetTransporteComprobante(x.a, id, nombre);
+                return QStringLiteral("%1|%2").arg(id).arg(nombre);
+            },
+            QStringLiteral("0|Expreso Sur"));
+        fila("lugar de entrega", [](const Docs& x) { return GetIdLugarEntregaComprobante(x.a); }, 5);
+        fila("filtro de autorizados",
+            [](const Docs& x) {
+                QString lista = x.ids({ x.a, x.c });
+                return FiltraComprobantesFEAutorizados(lista, true) && lista == QString::number(x.a);
+            },
+            true);
+    }
+
+    void familiaDeConsultas()
+    {
+        QFETCH(std::function<QVariant(const Docs&)>, consulta);
+        QFETCH(QVariant, esperado);
+        Docs x;
+        x.emp = m_cliente.IdEmpresa;
+        x.a = guardado(1, 12, QStringLiteral("00000123"), 2);
+        x.b = guardado(1, 25, QStringLiteral("9"), 8);
+        x.c = guardado(1, 12, QStringLiteral("00000124"), 2);
+        x.d = guardado(3, 26, QStringLiteral("77"), 2);
+        QVERIFY(x.a && x.b && x.c && x.d);
+        ejecutar("DELETE FROM ComprobantesCalc");
+        ejecutar("DELETE FROM CCEmpre");
+        ejecutar("DELETE FROM Usuarios WHERE Id_Usuario = 77");
+        ejecutar("INSERT INTO Usuarios (Id_Usuario, Usuario, Nombre) VALUES (77, 'cajera', 'Cajera')");
+        ejecutar(QStringLiteral("UPDATE Facturas SET Total = 121, Vence = '2024-04-01', AfectoStock = TRUE, "
+                                "Id_Usuario = 77 WHERE Id_Comprobante = %1")
+                     .arg(x.a));
+        ejecutar(QStringLiteral("UPDATE Facturas SET Total = 50, Fecha = '2024-02-15' WHERE Id_Comprobante = %1")
+                     .arg(x.c));
+        ejecutar(QStringLiteral("UPDATE Facturas SET Id_Emisor = 900, CAIE = '61234567890123', Id_Empresa = NULL "
+                                "WHERE Id_Comprobante = %1")
+                     .arg(x.d));
+        ejecutar(QStringLiteral(
+            "INSERT INTO ComprobantesCalc (Id_Comp, Tipo, EsConcepto, EsFE, EsFEx, Autorizado, EsFiscal, CAIE, "
+            "CAIEVto, Expreso, Id_Transporte, Id_EmpLugEntrega, ImporteDescuentoFRM, NroOCompra, Estado) VALUES "
+            "(%1, 12, TRUE, TRUE, FALSE, TRUE, FALSE, '71234567890123', '2024-03-11', 'Expreso Sur', 0, 5, 12.5, "
+            "'OC-77', 20)")
+                     .arg(x.a));
+        ejecutar(QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Comprobante, Id_Empresa, Fecha, Importe) "
+                                "VALUES (1, %1, %2, '2024-03-01', 121)")
+                     .arg(x.a)
+                     .arg(x.emp));
+        m_mensajes.limpiar();
+        const QVariant r = consulta(x);
+        QCOMPARE(r.toString(), esperado.toString());
+        QVERIFY2(m_mensajes.vacio(), qPrintable(m_mensajes.textos().join(u'\n')));
+        ejecutar("DELETE FROM ComprobantesCalc");
+        ejecutar("DELETE FROM CCEmpre");
+        ejecutar("DELETE FROM Usuarios WHERE Id_Usuario = 77");
     }
 };
 

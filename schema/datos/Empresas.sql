@@ -163,5 +163,6 @@ CREATE TRIGGER `TrgAfterDeleteEmpresas` AFTER DELETE ON `Empresas` FOR EACH ROW
 BEGIN
     DELETE FROM EmpresasInx WHERE Id_Emp = OLD.Id_Empresa;
     DELETE FROM EmpresasAux WHERE Id_Emp = OLD.Id_Empresa;
+    DELETE FROM CCEmpreInxSaldos WHERE Id_Emp = OLD.Id_Empresa;
 END //
 DELIMITER ;

@@ -162,7 +162,7 @@ DELIMITER ;
 
 DROP FUNCTION IF EXISTS GetModeloComprobante;
 DELIMITER //
-CREATE FUNCTION GetModeloComprobante(TipoComp TINYINT UNSIGNED) RETURNS CHAR(1)
+CREATE FUNCTION GetModeloComprobante(TipoComp INT) RETURNS CHAR(1)
     DETERMINISTIC NO SQL
 BEGIN
     IF TipoComp IN (12, 15, 18, 24, 26, 31, 34, 58, 62, 66, 70, 81, 109) THEN
@@ -198,7 +198,7 @@ DELIMITER ;
 
 DROP FUNCTION IF EXISTS EsComprobanteDeCobro;
 DELIMITER //
-CREATE FUNCTION EsComprobanteDeCobro(TipoComprobante TINYINT UNSIGNED) RETURNS BOOL
+CREATE FUNCTION EsComprobanteDeCobro(TipoComprobante INT) RETURNS BOOL
     DETERMINISTIC NO SQL
 BEGIN
     RETURN IFNULL(TipoComprobante IN (4, 24, 29, 30, 42, 48, 90), FALSE);
@@ -207,7 +207,7 @@ DELIMITER ;
 
 DROP FUNCTION IF EXISTS EsComprobanteDeCompra;
 DELIMITER //
-CREATE FUNCTION EsComprobanteDeCompra(TipoComprobante TINYINT UNSIGNED) RETURNS BOOL
+CREATE FUNCTION EsComprobanteDeCompra(TipoComprobante INT) RETURNS BOOL
     DETERMINISTIC NO SQL
 BEGIN
     RETURN IFNULL(TipoComprobante IN (3, 26, 27, 28, 47, 49, 50, 51, 81, 88, 89)
@@ -217,7 +217,7 @@ DELIMITER ;
 
 DROP FUNCTION IF EXISTS EsComprobanteDeExportacion;
 DELIMITER //
-CREATE FUNCTION EsComprobanteDeExportacion(TipoComprobante TINYINT UNSIGNED) RETURNS BOOL
+CREATE FUNCTION EsComprobanteDeExportacion(TipoComprobante INT) RETURNS BOOL
     DETERMINISTIC NO SQL
 BEGIN
     RETURN IFNULL(TipoComprobante IN (44, 45, 46, 48), FALSE);
@@ -226,7 +226,7 @@ DELIMITER ;
 
 DROP FUNCTION IF EXISTS EsComprobanteDePago;
 DELIMITER //
-CREATE FUNCTION EsComprobanteDePago(TipoComprobante TINYINT UNSIGNED) RETURNS BOOL
+CREATE FUNCTION EsComprobanteDePago(TipoComprobante INT) RETURNS BOOL
     DETERMINISTIC NO SQL
 BEGIN
     RETURN IFNULL(TipoComprobante = 5, FALSE);
@@ -235,7 +235,7 @@ DELIMITER ;
 
 DROP FUNCTION IF EXISTS EsComprobanteDePresupuesto;
 DELIMITER //
-CREATE FUNCTION EsComprobanteDePresupuesto(TipoComprobante TINYINT UNSIGNED) RETURNS BOOL
+CREATE FUNCTION EsComprobanteDePresupuesto(TipoComprobante INT) RETURNS BOOL
     DETERMINISTIC NO SQL
 BEGIN
     RETURN IFNULL(TipoComprobante = 22, FALSE);
@@ -244,7 +244,7 @@ DELIMITER ;
 
 DROP FUNCTION IF EXISTS EsComprobanteDeRemitos;
 DELIMITER //
-CREATE FUNCTION EsComprobanteDeRemitos(TipoComprobante TINYINT UNSIGNED) RETURNS BOOL
+CREATE FUNCTION EsComprobanteDeRemitos(TipoComprobante INT) RETURNS BOOL
     DETERMINISTIC NO SQL
 BEGIN
     RETURN IFNULL(TipoComprobante IN (21, 25, 102), FALSE);
@@ -253,7 +253,7 @@ DELIMITER ;
 
 DROP FUNCTION IF EXISTS EsComprobanteDeVenta;
 DELIMITER //
-CREATE FUNCTION EsComprobanteDeVenta(TipoComprobante TINYINT UNSIGNED) RETURNS BOOL
+CREATE FUNCTION EsComprobanteDeVenta(TipoComprobante INT) RETURNS BOOL
     DETERMINISTIC NO SQL
 BEGIN
     RETURN IFNULL(TipoComprobante IN (1, 2, 44, 45, 46, 86, 87) OR TipoComprobante BETWEEN 12 AND 20, FALSE);
@@ -513,15 +513,15 @@ BEGIN
 END//
 DELIMITER ;
 
--- Taxes of a document
+-- Taxes of a document: sums over nothing are 0, not NULL.
 
 DROP FUNCTION IF EXISTS GetBaseImpTasaIVAComprobante;
 DELIMITER //
 CREATE FUNCTION GetBaseImpTasaIVAComprobante(IdTasaIVA TINYINT UNSIGNED, IdComp BIGINT) RETURNS DECIMAL(20,9)
     READS SQL DATA
 BEGIN
-    RETURN (SELECT SUM(CTI.BaseImp) FROM ComprobantesTasasIva AS CTI
-            WHERE CTI.Id_Comprobante = IdComp AND CTI.Id_TasaIVA = IdTasaIVA AND NOT (CTI.Estado <=> 22));
+    RETURN IFNULL((SELECT SUM(CTI.BaseImp) FROM ComprobantesTasasIva AS CTI
+            WHERE CTI.Id_Comprobante = IdComp AND CTI.Id_TasaIVA = IdTasaIVA AND NOT (CTI.Estado <=> 22)), 0);
 END//
 DELIMITER ;
 
@@ -530,8 +530,8 @@ DELIMITER //
 CREATE FUNCTION GetImporteTasaIVAComprobante(IdTasaIVA TINYINT UNSIGNED, IdComp BIGINT) RETURNS DECIMAL(20,9)
     READS SQL DATA
 BEGIN
-    RETURN (SELECT SUM(CTI.ImporteIVA) FROM ComprobantesTasasIva AS CTI
-            WHERE CTI.Id_Comprobante = IdComp AND CTI.Id_TasaIVA = IdTasaIVA AND NOT (CTI.Estado <=> 22));
+    RETURN IFNULL((SELECT SUM(CTI.ImporteIVA) FROM ComprobantesTasasIva AS CTI
+            WHERE CTI.Id_Comprobante = IdComp AND CTI.Id_TasaIVA = IdTasaIVA AND NOT (CTI.Estado <=> 22)), 0);
 END//
 DELIMITER ;
 
@@ -541,9 +541,9 @@ CREATE FUNCTION GetImportePercComprobante(IdTributo TINYINT UNSIGNED, IdProvinci
     RETURNS DECIMAL(20,9)
     READS SQL DATA
 BEGIN
-    RETURN (SELECT SUM(OT.Importe) FROM ComprobantesFacturasOtrosTributos AS OT
+    RETURN IFNULL((SELECT SUM(OT.Importe) FROM ComprobantesFacturasOtrosTributos AS OT
             WHERE OT.Id_Comprobante = IdComp AND OT.Id_TipoAnticipoTributo = 1 AND OT.Id_Tributo = IdTributo
-              AND OT.Id_Provincia = IdProvincia AND NOT (OT.Estado <=> 22));
+              AND OT.Id_Provincia = IdProvincia AND NOT (OT.Estado <=> 22)), 0);
 END//
 DELIMITER ;
 
@@ -568,9 +568,9 @@ CREATE FUNCTION GetTotalPercepcionesComprobante(IdComp BIGINT, TipoTributo TINYI
     RETURNS DECIMAL(20,9)
     READS SQL DATA
 BEGIN
-    RETURN (SELECT ROUND(SUM(OT.Importe), 2) FROM ComprobantesFacturasOtrosTributos AS OT
+    RETURN IFNULL((SELECT ROUND(SUM(OT.Importe), 2) FROM ComprobantesFacturasOtrosTributos AS OT
             WHERE OT.Id_Comprobante = IdComp AND OT.Id_Tributo = TipoTributo AND NOT (OT.Estado <=> 22)
-              AND (IFNULL(ConceptoLike, '') = '' OR OT.Concepto LIKE CONCAT('%', ConceptoLike, '%')));
+              AND (IFNULL(ConceptoLike, '') = '' OR OT.Concepto LIKE CONCAT('%', ConceptoLike, '%'))), 0);
 END//
 DELIMITER ;
 
@@ -732,8 +732,8 @@ BEGIN
 END//
 DELIMITER ;
 
--- Purchase invoices A, B and C: the earliest one dated on or before the date; failing that (or
--- at price 0), the earliest one on or after it.
+-- Purchase invoices A, B and C: the latest one dated on or before the date; failing that (or at
+-- price 0), the first one after it.
 DROP FUNCTION IF EXISTS GetUltimoCostoArticulo;
 DELIMITER //
 CREATE FUNCTION GetUltimoCostoArticulo(CodArt VARCHAR(20), FHasta DATE) RETURNS REAL
@@ -746,7 +746,7 @@ BEGIN
     SET Costo = (SELECT V.Precio FROM Ventas AS V
                  WHERE V.CodigoArticulo = CodArt AND V.TipoComprobante IN (26, 27, 28) AND V.Fecha <= FHasta
                    AND NOT (V.Estado <=> 22)
-                 ORDER BY V.Fecha, V.Id_Venta LIMIT 1);
+                 ORDER BY V.Fecha DESC, V.Id_Venta DESC LIMIT 1);
     IF IFNULL(Costo, 0) = 0 THEN
         SET Costo = (SELECT V.Precio FROM Ventas AS V
                      WHERE V.CodigoArticulo = CodArt AND V.TipoComprobante IN (26, 27, 28) AND V.Fecha >= FHasta
@@ -949,15 +949,16 @@ BEGIN
 END//
 DELIMITER ;
 
--- A NULL position becomes 0, the value the stock rows and their index default to.
+-- A NULL position becomes 0, the value the stock rows and their index default to. The SELECT that
+-- calls it is one transaction already, so it records the movement as InsertStock does inside one.
 DROP FUNCTION IF EXISTS InsertStockFunc;
 DELIMITER //
 CREATE FUNCTION InsertStockFunc(IdArt BIGINT, IdEnt BIGINT, IdDeposito MEDIUMINT, IdDespacho BIGINT, IdLote BIGINT,
                                 IdSerie BIGINT, IdComp BIGINT, StockComp DECIMAL(20,9)) RETURNS BOOLEAN
     MODIFIES SQL DATA
 BEGIN
-    CALL InsertStock(IdArt, IdEnt, IFNULL(IdDeposito, 0), IFNULL(IdDespacho, 0), IFNULL(IdLote, 0),
-                     IFNULL(IdSerie, 0), IFNULL(IdComp, 0), StockComp);
+    CALL InsertStockMovimiento(IdArt, IdEnt, IFNULL(IdDeposito, 0), IFNULL(IdDespacho, 0), IFNULL(IdLote, 0),
+                               IFNULL(IdSerie, 0), IFNULL(IdComp, 0), StockComp);
     RETURN TRUE;
 END//
 DELIMITER ;
@@ -1699,7 +1700,7 @@ DELIMITER //
 CREATE FUNCTION GetTipoDocumentoEmpresa(TDocEmp TINYINT UNSIGNED) RETURNS VARCHAR(80)
     READS SQL DATA
 BEGIN
-    RETURN (SELECT T.Denominacion FROM TiposDocumentosEmpresas AS T WHERE T.TipoDocEmp = TDocEmp);
+    RETURN (SELECT T.Denominacion FROM TiposDocumentosEmpresas AS T WHERE T.Id_TipoDocEmpresa = TDocEmp);
 END//
 DELIMITER ;
 

@@ -160,6 +160,61 @@ CREATE TABLE zttables.afip_unidadesdemedida (
   `Descripcion` VARCHAR(50) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   KEY `Codigo` (`Codigo`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
+INSERT INTO zttables.afip_unidadesdemedida (Codigo, DescAbrev, Descripcion) VALUES
+    (0, 'S/D', 'SIN DESCRIPCION'),
+    (1, 'Kg.', 'KILOGRAMO'),
+    (2, 'm.', 'METROS'),
+    (3, 'm2', 'METRO CUADRADO'),
+    (4, 'm3', 'METRO CUBICO'),
+    (5, 'Lts.', 'LITROS'),
+    (6, 'KWh', '1000 KILOWATT HORA'),
+    (7, 'Un.', 'UNIDAD'),
+    (8, 'Par', 'PAR'),
+    (9, 'Doc.', 'DOCENA'),
+    (10, 'Qui.', 'QUILATE'),
+    (11, 'Mill.', 'MILLAR'),
+    (12, 'MUIAA', 'MEGA U. INTER. ACT. ANTIB'),
+    (13, 'UIAI', 'UNIDAD INT. ACT. INMUNG'),
+    (14, 'gr.', 'GRAMO'),
+    (15, 'mm.', 'MILIMETRO'),
+    (16, 'mm3', 'MILIMETRO CUBICO'),
+    (17, 'Km.', 'KILOMETRO'),
+    (18, 'Hl.', 'HECTOLITRO'),
+    (19, 'MUIAI', 'MEGA UNIDAD INT. ACT. INMUNG'),
+    (20, 'cm.', 'CENTIMETRO'),
+    (21, 'KgAct', 'KILOGRAMO ACTIVO'),
+    (22, 'grAct', 'GRAMO ACTIVO'),
+    (23, 'grBas', 'GRAMO BASE'),
+    (24, 'UIAH', 'UIACTHOR'),
+    (25, 'Jgo.', 'JGO.PQT. MAZO NAIPES'),
+    (26, 'MUIAH', 'MUIACTHOR'),
+    (27, 'cm3', 'CENTIMETRO CUBICO'),
+    (28, 'UIAA', 'UIACTANT'),
+    (29, 'Tn.', 'TONELADA'),
+    (30, 'dam3', 'DECAMETRO CUBICO'),
+    (31, 'hm3', 'HECTOMETRO CUBICO'),
+    (32, 'Km3', 'KILOMETRO CUBICO'),
+    (33, 'mcg.', 'MICROGRAMO'),
+    (34, 'ng.', 'NANOGRAMO'),
+    (35, 'pg.', 'PICOGRAMO'),
+    (36, 'MUIAA', 'MUIACTANT'),
+    (37, 'UIAIG', 'UIACTIG'),
+    (41, 'mg.', 'MILIGRAMO'),
+    (47, 'ml.', 'MILILITRO'),
+    (48, 'Ci', 'CURIE'),
+    (49, 'mCi', 'MILICURIE'),
+    (50, 'uCi', 'MICROCURIE'),
+    (51, 'UIAHo', 'U.INTER. ACT. HORMONAL'),
+    (52, 'MUIAH', 'MEGA U. INTER. ACT. HOR.'),
+    (53, 'KgBas', 'KILOGRAMO BASE'),
+    (54, 'Grue.', 'GRUESA'),
+    (55, 'MUIAG', 'MUIACTIG'),
+    (61, 'KgBr.', 'KG. BRUTO'),
+    (62, 'Pack', 'PACK'),
+    (63, 'Horma', 'HORMA'),
+    (97, 'Seña', 'SEÑAS/ANTICIPOS'),
+    (98, 'Otras', 'OTRAS UNIDADES'),
+    (99, 'Bonif', 'BONIFICACION');
 
 DROP TABLE IF EXISTS zttables.Afip_RetGanRG830;
 CREATE TABLE zttables.Afip_RetGanRG830 (
@@ -175,6 +230,12 @@ CREATE TABLE zttables.Afip_RetGanRG830 (
   PRIMARY KEY (`Id_RetGanRG830`),
   KEY `Codigo` (`Codigo`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
+-- The regime's concepts the program knows the rates of; a percentage of 0 for registered subjects
+-- means the progressive scale below applies.
+INSERT INTO zttables.Afip_RetGanRG830 (RG, Codigo, Conceptos, PorcInscriptos, PorcNoInscriptos, ImporteMinimo) VALUES
+  ('RG 830', '78', 'Enajenación de bienes muebles', 2, 10, 100000),
+  ('RG 830', '94', 'Locaciones de obras y servicios', 2, 28, 30000),
+  ('RG 830', '116', 'Profesiones liberales', 0, 28, 7500);
 
 DROP TABLE IF EXISTS zttables.Afip_RetGanRG830_Escala;
 CREATE TABLE zttables.Afip_RetGanRG830_Escala (
