@@ -18,6 +18,7 @@
 #include "IniciarSistema.h"
 #include "PreciosArticulos.h"
 #include "RegistroEntidad.h"
+#include "RegistrarTesoreria.h"
 #include "Registros.h"
 #include "ServerPort.h"
 #include "SistemaDB.h"
@@ -186,6 +187,7 @@ int main(int argc, char* argv[])
     RegistrarPrincipal();
     RegistrarAccionesSupervisadas();
     RegistrarDlgSupervisarAccion();
+    RegistrarTesoreria();
 
     // The subsystems' data modules exist before the central one and outlive the session.
     CreaDtModEmpresas();
