@@ -69,12 +69,13 @@ END //
 -- Adds the change to the balance row of the company and own company. The row is taken with a
 -- locking read first, so the adjustment waits for any other writer of the same balance and adds
 -- to what that writer committed. Without a row, the row is created from the live entries (this
--- one included) that can be seen.
+-- one included) that can be seen. The currency shown is that of the latest live entry.
 CREATE PROCEDURE `AjustaCCEmpreInxSaldos`(IN IdEnt BIGINT, IN IdEmp BIGINT, IN Cambio DECIMAL(20,9),
-                                          IN NuevaDivisa CHAR(1), IN ConClase BOOLEAN)
+                                          IN ConClase BOOLEAN)
 BEGIN
     DECLARE vFilas INT;
     DECLARE vClase CHAR(1);
+    DECLARE vDivisa CHAR(1);
     IF IdEmp IS NOT NULL THEN
         SELECT COUNT(*) INTO vFilas FROM CCEmpreInxSaldos
          WHERE Id_Emp = IdEmp AND Id_Entidad <=> IdEnt
@@ -82,15 +83,18 @@ BEGIN
         IF ConClase OR vFilas = 0 THEN
             SET vClase = (SELECT Clase FROM Empresas WHERE Id_Empresa = IdEmp LIMIT 1);
         END IF;
+        SET vDivisa = (SELECT Divisa FROM CCEmpre
+                        WHERE Id_Empresa = IdEmp AND Id_Entidad <=> IdEnt AND IFNULL(Estado, 20) NOT IN (3, 22)
+                        ORDER BY Id_CCEmpre DESC LIMIT 1);
         IF vFilas > 0 THEN
             UPDATE CCEmpreInxSaldos
                SET Saldo = IFNULL(Saldo, 0) + Cambio,
-                   Divisa = IFNULL(NuevaDivisa, Divisa),
+                   Divisa = IFNULL(vDivisa, Divisa),
                    Clase = IF(ConClase, IFNULL(vClase, Clase), Clase)
              WHERE Id_Emp = IdEmp AND Id_Entidad <=> IdEnt;
         ELSE
             INSERT INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo, Estado)
-            SELECT IdEmp, IdEnt, vClase, IFNULL(NuevaDivisa, 'P'),
+            SELECT IdEmp, IdEnt, vClase, IFNULL(vDivisa, 'P'),
                    IFNULL(SUM(ImporteVivoCCEmpre(C.Importe, C.Estado)), 0), 20
               FROM CCEmpre AS C
              WHERE C.Id_Empresa = IdEmp AND C.Id_Entidad <=> IdEnt;
@@ -100,8 +104,7 @@ END //
 
 CREATE TRIGGER `TrgAfterInsertCCEmpre` AFTER INSERT ON `CCEmpre` FOR EACH ROW
 BEGIN
-    CALL AjustaCCEmpreInxSaldos(NEW.Id_Entidad, NEW.Id_Empresa, ImporteVivoCCEmpre(NEW.Importe, NEW.Estado),
-                                IF(IFNULL(NEW.Estado, 20) IN (3, 22), NULL, NEW.Divisa), TRUE);
+    CALL AjustaCCEmpreInxSaldos(NEW.Id_Entidad, NEW.Id_Empresa, ImporteVivoCCEmpre(NEW.Importe, NEW.Estado), TRUE);
 END //
 
 CREATE TRIGGER `TrgAfterUpdateCCEmpre` AFTER UPDATE ON `CCEmpre` FOR EACH ROW
@@ -109,19 +112,17 @@ BEGIN
     IF (OLD.Id_Entidad <=> NEW.Id_Entidad) AND (OLD.Id_Empresa <=> NEW.Id_Empresa) THEN
         CALL AjustaCCEmpreInxSaldos(NEW.Id_Entidad, NEW.Id_Empresa,
                                     ImporteVivoCCEmpre(NEW.Importe, NEW.Estado)
-                                    - ImporteVivoCCEmpre(OLD.Importe, OLD.Estado),
-                                    IF(IFNULL(NEW.Estado, 20) IN (3, 22), NULL, NEW.Divisa), FALSE);
+                                    - ImporteVivoCCEmpre(OLD.Importe, OLD.Estado), FALSE);
     ELSE
         CALL AjustaCCEmpreInxSaldos(OLD.Id_Entidad, OLD.Id_Empresa,
-                                    -ImporteVivoCCEmpre(OLD.Importe, OLD.Estado), NULL, FALSE);
-        CALL AjustaCCEmpreInxSaldos(NEW.Id_Entidad, NEW.Id_Empresa, ImporteVivoCCEmpre(NEW.Importe, NEW.Estado),
-                                    IF(IFNULL(NEW.Estado, 20) IN (3, 22), NULL, NEW.Divisa), TRUE);
+                                    -ImporteVivoCCEmpre(OLD.Importe, OLD.Estado), FALSE);
+        CALL AjustaCCEmpreInxSaldos(NEW.Id_Entidad, NEW.Id_Empresa, ImporteVivoCCEmpre(NEW.Importe, NEW.Estado), TRUE);
     END IF;
 END //
 
 CREATE TRIGGER `TrgAfterDeleteCCEmpre` AFTER DELETE ON `CCEmpre` FOR EACH ROW
 BEGIN
     CALL AjustaCCEmpreInxSaldos(OLD.Id_Entidad, OLD.Id_Empresa, -ImporteVivoCCEmpre(OLD.Importe, OLD.Estado),
-                                NULL, FALSE);
+                                FALSE);
 END //
 DELIMITER ;

@@ -363,11 +363,61 @@ private slots:
         QCOMPARE(GetSaldoCtaCte(m_cliente), 0.0);
     }
 
+    // One workstation adds an entry while another holds the company's balance with an entry of
+    // its own not yet committed: the second waits for the first and its balance counts both.
+    void segundoPuestoEsperaYSuma_data()
+    {
+        QTest::addColumn<QString>("nivel");
+        QTest::newRow("repeatable read") << "REPEATABLE READ";
+        QTest::newRow("read committed") << "READ COMMITTED";
+    }
+
+    void segundoPuestoEsperaYSuma()
+    {
+        QFETCH(QString, nivel);
+        const QString insertar = QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Comprobante, Id_Empresa, Fecha, "
+                                                "Divisa, Importe, Estado) VALUES (1, %1, %2, '2024-06-01', 'P', %3, 20)");
+        QSqlDatabase a = NvTestDb::abrirConexion(QStringLiteral("espera_a"), m_db.nombre());
+        QVERIFY(a.isOpen());
+        QSqlQuery qa(a);
+        QVERIFY(qa.exec("SET SESSION TRANSACTION ISOLATION LEVEL " + nivel));
+        QVERIFY(a.transaction());
+        QVERIFY(qa.exec(insertar.arg(1).arg(m_cliente).arg(100)));
+        std::atomic<bool> hecho { false };
+        std::atomic<bool> terminado { false };
+        std::thread b([&] {
+            {
+                QSqlDatabase db = NvTestDb::abrirConexion(QStringLiteral("espera_b"), m_db.nombre());
+                QSqlQuery q(db);
+                hecho = q.exec("SET SESSION TRANSACTION ISOLATION LEVEL " + nivel) && db.transaction()
+                    && q.exec(insertar.arg(2).arg(m_cliente).arg(50)) && db.commit();
+                db.close();
+            }
+            terminado = true;
+        });
+        QThread::msleep(700);
+        const bool esperaba = !terminado;
+        QVERIFY(a.commit());
+        b.join();
+        a.close();
+        qa = QSqlQuery();
+        a = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("espera_a"));
+        QSqlDatabase::removeDatabase(QStringLiteral("espera_b"));
+        QVERIFY(hecho);
+        QVERIFY2(esperaba, "the second workstation did not wait for the balance");
+        QCOMPARE(GetSaldoCtaCte(m_cliente), 150.0);
+        QCOMPARE(desvioSaldo(m_cliente), 0.0);
+    }
+
     // Two workstations write entries of one company at the same time: inserts, annulments,
     // deletions by state, reactivations and physical deletes, two statements a transaction. After
     // each commit the balance, read in one snapshot with the ledger, is the ledger's live sum.
+    void dosPuestosUnSaldo_data() { segundoPuestoEsperaYSuma_data(); }
+
     void dosPuestosUnSaldo()
     {
+        QFETCH(QString, nivel);
         const int idEmpresa = m_cliente;
         std::atomic<int> fallas { 0 };
         std::atomic<int> desvios { 0 };
@@ -379,6 +429,8 @@ private slots:
             }
             {
                 QSqlQuery q(db);
+                if (!q.exec("SET SESSION TRANSACTION ISOLATION LEVEL " + nivel))
+                    ++fallas;
                 const auto correr = [&](const QString& sql) { return q.exec(sql); };
                 int ultimo = 0;
                 for (int i = 0; i < 200; ++i) {
