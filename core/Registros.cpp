@@ -217,3 +217,8 @@ QChar LetraDeComprobante(quint8 tipo, QChar porDefecto)
         return porDefecto;
     }
 }
+
+void CortaTextos(TRFormaPago& r)
+{
+    Cortar(r, kTextosRFormaPago);
+}

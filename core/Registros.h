@@ -586,12 +586,14 @@ struct TRCheque {
     QChar Divisa;
     double Cotizacion = 0;
     quint8 Clase = 0;
+    bool EsPropio = false;
     QString FirmanteCUIT1;
     QString FirmanteNombre1;
     QDate FechaRechazo;
     int Id_ComprobanteRechazo = 0;
     QString ResponsableIngreso;
     QString ResponsableEgreso;
+    QString ResponsableConciliacion;
     bool EsElectronico = false;
     quint8 Estado = 0;
 
@@ -622,6 +624,7 @@ inline constexpr TextoFijo<TRCheque> kTextosRCheque[] = {
     { &TRCheque::FirmanteNombre1, 40 },
     { &TRCheque::ResponsableIngreso, 20 },
     { &TRCheque::ResponsableEgreso, 20 },
+    { &TRCheque::ResponsableConciliacion, 20 },
 };
 
 // One current-account entry (a row of CCEmpre).
@@ -657,6 +660,48 @@ inline constexpr TextoFijo<TRCCEmpre> kTextosRCCEmpre[] = {
     { &TRCCEmpre::NombreEmpresa, 120 },
     { &TRCCEmpre::Concepto, 255 },
 };
+
+// The credit risk of one company, every amount in the company's currency.
+struct TRRiesgoFinanciero {
+    int IdEmpresa = 0;
+    double LimiteCtaCte = 0;
+    double SaldoCtaCte = 0;
+    double ChequesEnCartera = 0;
+    double ChequesEntregados = 0;
+    double RemitosNoFacturados = 0;
+    double ImporteOperacion = 0;
+    double CreditoDisponible = 0;
+
+    friend bool operator==(const TRRiesgoFinanciero&, const TRRiesgoFinanciero&) = default;
+};
+
+// How a document is paid: the document editor's programmatic entry takes one. A TipoMovCaja of 0
+// asks for no payment.
+struct TRFormaPago {
+    quint8 TipoMovCaja = 0;
+    QString TipoRubroCaja;
+    QString Detalle;
+    double Importe = 0;
+    QChar Divisa;
+    double Cotizacion = 0;
+    int IdTarjeta = 0;
+    QString NroCupon;
+    QString NroIntTarjeta;
+    int IdBanco = 0;
+    int IdCheque = 0;
+
+    friend bool operator==(const TRFormaPago&, const TRFormaPago&) = default;
+};
+
+inline constexpr TextoFijo<TRFormaPago> kTextosRFormaPago[] = {
+    { &TRFormaPago::TipoRubroCaja, 1 },
+    { &TRFormaPago::Detalle, 80 },
+    { &TRFormaPago::NroCupon, 10 },
+    { &TRFormaPago::NroIntTarjeta, 12 },
+};
+
+// Where an application of payments to unpaid documents was started.
+enum TOrigenImputacion : quint8 { TOIFacturador, TOIMenu };
 
 // ---- Clearing -----------------------------------------------------------------------------------
 
@@ -698,6 +743,7 @@ void CortaTextos(TREmpresa& r);
 void CortaTextos(TRLugarEntrega& r);
 void CortaTextos(TRCheque& r);
 void CortaTextos(TRCCEmpre& r);
+void CortaTextos(TRFormaPago& r);
 
 // ---- Fixed arrays -------------------------------------------------------------------------------
 

@@ -21,6 +21,7 @@
 #include "PantallasArticulos.h"
 #include "PreciosArticulos.h"
 #include "RegistroEntidad.h"
+#include "RegistrarTesoreria.h"
 #include "Registros.h"
 #include "ServerPort.h"
 #include "SistemaDB.h"
@@ -192,6 +193,7 @@ int main(int argc, char* argv[])
     RegistrarAccionesSupervisadas();
     RegistrarDlgSupervisarAccion();
     RegistrarPantallasArticulos();
+    RegistrarTesoreria();
 
     // The subsystems' data modules exist before the central one and outlive the session.
     CreaDtModEmpresas();

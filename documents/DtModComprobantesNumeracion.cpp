@@ -343,6 +343,15 @@ bool IncProxNroPtoVtaTipo(int idPtoVta, int tipo)
     return Ejecuta({ QStringLiteral("CALL IncProxNroComprobante(%1, %2);").arg(idPtoVta).arg(tipo) });
 }
 
+bool BloqueaNumeradorPtoVtaTipo(int idPtoVta, int tipo, qint64& proximo, bool& existe)
+{
+    TNumerador numerador;
+    const bool ok = HayConexionPrograma() && BloqueaNumeradores(idPtoVta, { tipo }, tipo, numerador);
+    existe = numerador.existe;
+    proximo = numerador.existe ? numerador.proximo : 0;
+    return ok;
+}
+
 bool SetProximoNroNumerador(int idPtoVta, int tipo, qint64 numero)
 {
     return Ejecuta({ QStringLiteral("UPDATE NumeradoresComprobantes"),

@@ -59,6 +59,10 @@ quint8 GetEstadoInicialComprobante(quint8 tipo);
 QString GetProxNroPtoVtaTipoTxt(int idPtoVta, int tipo);
 qint64 GetProxNroPtoVtaTipo(int idPtoVta, int tipo);
 bool IncProxNroPtoVtaTipo(int idPtoVta, int tipo);
+// Inside an open transaction: locks the numerator row of the point of sale and kind until that
+// transaction ends and gives its next number (existe false, 0, when there is no row). False when
+// the statement failed.
+bool BloqueaNumeradorPtoVtaTipo(int idPtoVta, int tipo, qint64& proximo, bool& existe);
 bool SetProximoNroNumerador(int idPtoVta, int tipo, qint64 numero);
 bool EsNumeradorAutoIncremental(int idPtoVta, int tipo);
 int GetCopiasNumerador(int idPtoVta, int tipo);

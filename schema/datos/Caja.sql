@@ -28,5 +28,9 @@ CREATE TABLE Caja (
     Estado TINYINT UNSIGNED DEFAULT 20,
     PRIMARY KEY (Id_Caja),
     KEY Inx2 (TipoMovCaja, TipoRubroCaja, Id_Entidad, Id_Usuario, Estado),
-    KEY Inx4 (Id_PtoVtaCaja, Id_Usuario, Estado)
+    KEY Inx4 (Id_PtoVtaCaja, Id_Usuario, Estado),
+    -- Marking the movements of an annulled or deleted document touches only its own rows.
+    KEY Inx5 (Id_Comprobante),
+    -- The open period of a user's box and its movements by date.
+    KEY Inx6 (Id_Usuario, Id_Cierre, Fecha)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;

@@ -23,5 +23,7 @@ CREATE TABLE CajaGas (
     KEY Inx4 (Id_Entidad, Id_Sucursal, Estado, Fecha),
     KEY Inx5 (Id_Entidad, Id_Sucursal, Estado, Id_Comprobante, Fecha),
     KEY Inx6 (Id_Entidad, Id_Sucursal, Estado, Id_Comprobante, Fecha, Codigo),
-    KEY Inx7 (Id_Entidad, Id_Sucursal, Estado, Codigo)
+    KEY Inx7 (Id_Entidad, Id_Sucursal, Estado, Codigo),
+    -- Marking the rows of an annulled or deleted document touches only its own rows.
+    KEY Inx8 (Id_Comprobante)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;

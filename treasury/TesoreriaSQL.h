@@ -1,0 +1,37 @@
+#pragma once
+// What the treasury data layers share to reach the server: look-ups of one value and the writes,
+// which always run inside a transaction. A write joins the caller's transaction when one is open
+// on the program's connection and otherwise commits on its own; a statement that fails leaves its
+// part undone, so the caller's commit rolls the whole unit back instead of keeping half of it.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+namespace Tesoreria {
+
+// The first column of the first row; invalid without a connection, on a failure (reported) or
+// without a row.
+QVariant Valor(const QString& propietario, const QString& componente, const QStringList& lineas);
+
+// Runs the statements one after another in a transaction as described above. With silenciosa a
+// failure is not reported, only answered (false). filas, when given, receives the rows the last
+// statement touched, and idInsertado the key the last INSERT gave.
+bool Escribir(const QString& propietario, const QString& componente, const QStringList& sentencias,
+    bool silenciosa = false, int* filas = nullptr, qint64* idInsertado = nullptr);
+
+// Runs paso in a transaction (joined or its own); false from paso undoes its part.
+bool EnTransaccion(const QString& propietario, const std::function<bool()>& paso);
+
+// An amount written to a table: rounded half away from zero to 2 decimals, then written with 9
+// decimals and a point as the columns hold it.
+double Importe2(double importe);
+QString SqlImporte(double importe);
+// A rate or percentage, which keeps its 9 decimals (cut, not rounded).
+QString SqlTasa(double valor);
+QString SqlBool(bool valor);
+// One letter as a quoted text; NULL for a null or blank character.
+QString SqlLetra(QChar letra);
+
+} // namespace Tesoreria
