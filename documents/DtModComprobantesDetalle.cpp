@@ -239,15 +239,13 @@ bool BorraConCalc(const QString& whereVentas, const QString& whereCalc, bool bor
 {
     if (!HayConexionPrograma())
         return false;
-    TransaccionSQL transaccion(kPropietario);
-    if (!transaccion.ok())
-        return false;
     const QString set = QStringLiteral("  SET Estado:= %1").arg(estado);
-    const bool ok = borrar ? Ejecuta({ QStringLiteral("DELETE FROM ") + kTabla, whereVentas }, true)
-            && Ejecuta({ QStringLiteral("DELETE FROM CompDetallesCalc"), whereCalc }, true)
-                           : Ejecuta({ QStringLiteral("UPDATE ") + kTabla, set, whereVentas }, true)
-            && Ejecuta({ QStringLiteral("UPDATE CompDetallesCalc"), set, whereCalc }, true);
-    return ok && transaccion.confirmar();
+    return EjecutaTransaccion(kPropietario, [&] {
+        return borrar ? Ejecuta({ QStringLiteral("DELETE FROM ") + kTabla, whereVentas }, true)
+                && Ejecuta({ QStringLiteral("DELETE FROM CompDetallesCalc"), whereCalc }, true)
+                      : Ejecuta({ QStringLiteral("UPDATE ") + kTabla, set, whereVentas }, true)
+                && Ejecuta({ QStringLiteral("UPDATE CompDetallesCalc"), set, whereCalc }, true);
+    });
 }
 
 } // namespace
@@ -341,30 +339,32 @@ bool InsertaVentas(TARCompDetalle& lineas)
     if (!HayConexionPrograma())
         return false;
 
-    TransaccionSQL transaccion(kPropietario);
-    if (!transaccion.ok())
-        return false;
-    // One statement for all the lines: the server gives its rows ascending keys from the first one,
-    // so the k-th new row of these documents is the k-th line inserted.
-    ConsultaSQL insert(kPropietario, QStringLiteral("MySctCompDet"));
-    insert.silenciar();
-    if (!insert.ejecutar(QStringLiteral("INSERT INTO %1(%2)\nVALUES\n%3;")
-                             .arg(kTabla, ListaColumnasInsert(), filas.join(QStringLiteral(",\n")))))
-        return false;
-    const qint64 primero = insert.idInsertado();
-
-    ConsultaSQL ids(kPropietario, QStringLiteral("MyQCompDet"));
-    ids.silenciar();
-    const QString condicionDoc
-        = QStringLiteral("(IFNULL(Id_Comprobante, 0) IN (%1))").arg(documentos.join(u','));
-    if (!ids.ejecutar(QStringList { QStringLiteral("SELECT Id_Venta FROM ") + kTabla,
-            QStringLiteral("WHERE (Id_Venta >= %1)AND%2").arg(primero).arg(condicionDoc),
-            QStringLiteral("ORDER BY Id_Venta LIMIT %1").arg(filas.size()) }))
-        return false;
+    // One statement for all the lines: the server gives its rows ascending keys from the first one
+    // (not always consecutive ones: a cluster interleaves them), so the k-th new row of these
+    // documents is the k-th line inserted.
     QVector<int> nuevos;
-    while (ids.siguiente())
-        nuevos << ids.valor(0).toInt();
-    if (nuevos.size() != posiciones.size() || !transaccion.confirmar())
+    const bool ok = EjecutaTransaccion(kPropietario, [&] {
+        nuevos.clear();
+        ConsultaSQL insert(kPropietario, QStringLiteral("MySctCompDet"));
+        insert.silenciar();
+        if (!insert.ejecutar(QStringLiteral("INSERT INTO %1(%2)\nVALUES\n%3;")
+                                 .arg(kTabla, ListaColumnasInsert(), filas.join(QStringLiteral(",\n")))))
+            return false;
+        const qint64 primero = insert.idInsertado();
+
+        ConsultaSQL ids(kPropietario, QStringLiteral("MyQCompDet"));
+        ids.silenciar();
+        const QString condicionDoc
+            = QStringLiteral("(IFNULL(Id_Comprobante, 0) IN (%1))").arg(documentos.join(u','));
+        if (!ids.ejecutar(QStringList { QStringLiteral("SELECT Id_Venta FROM ") + kTabla,
+                QStringLiteral("WHERE (Id_Venta >= %1)AND%2").arg(primero).arg(condicionDoc),
+                QStringLiteral("ORDER BY Id_Venta LIMIT %1").arg(filas.size()) }))
+            return false;
+        while (ids.siguiente())
+            nuevos << ids.valor(0).toInt();
+        return nuevos.size() == posiciones.size();
+    });
+    if (!ok)
         return false;
     for (int k = 0; k < posiciones.size(); ++k)
         lineas[std::size_t(posiciones.at(k))].IdVenta = nuevos.at(k);
@@ -433,23 +433,22 @@ bool RevierteStockComprobante(int idComprobante)
     if (cantidad.isEmpty())
         return true;
 
-    TransaccionSQL transaccion(kPropietario);
-    if (!transaccion.ok())
-        return false;
-    ConsultaSQL q(kPropietario, QStringLiteral("MyQGen"));
-    if (!q.ejecutar(QStringList {
-            QStringLiteral("SELECT InsertStockFunc(Id_Articulo, Id_Entidad, Id_Deposito, 0, 0, 0, %1, %2)")
-                .arg(idComprobante)
-                .arg(cantidad),
-            QStringLiteral("FROM ") + kTabla,
-            QStringLiteral("WHERE (Id_Comprobante = %1)AND AfectoStock").arg(idComprobante),
-            QStringLiteral("      AND NOT(IFNULL(GetTipoArticulo(Id_Articulo), 0) = %1)")
-                .arg(kArticuloCompuesto),
-            QStringLiteral("      AND NOT(IFNULL(Estado, 0) = %1);").arg(kEstadoEliminado) }))
-        return false;
-    // Every row has to be fetched for its movement to be sure to have been written.
-    while (q.siguiente()) { }
-    return transaccion.confirmar();
+    return EjecutaTransaccion(kPropietario, [&] {
+        ConsultaSQL q(kPropietario, QStringLiteral("MyQGen"));
+        if (!q.ejecutar(QStringList {
+                QStringLiteral("SELECT InsertStockFunc(Id_Articulo, Id_Entidad, Id_Deposito, 0, 0, 0, %1, %2)")
+                    .arg(idComprobante)
+                    .arg(cantidad),
+                QStringLiteral("FROM ") + kTabla,
+                QStringLiteral("WHERE (Id_Comprobante = %1)AND AfectoStock").arg(idComprobante),
+                QStringLiteral("      AND NOT(IFNULL(GetTipoArticulo(Id_Articulo), 0) = %1)")
+                    .arg(kArticuloCompuesto),
+                QStringLiteral("      AND NOT(IFNULL(Estado, 0) = %1);").arg(kEstadoEliminado) }))
+            return false;
+        // Every row has to be fetched for its movement to be sure to have been written.
+        while (q.siguiente()) { }
+        return true;
+    });
 }
 
 bool CambiarEstadoPedido(int idComprobante, quint8 estado)
@@ -490,28 +489,24 @@ bool CambiarEstadoPedido(int idComprobante, quint8 estado)
         return false;
     }
 
-    bool ok = true;
-    {
-        TransaccionSQL transaccion(kPropietario);
-        ok = transaccion.ok();
+    const bool ok = EjecutaTransaccion(kPropietario, [&] {
         for (const Pendiente& p : std::as_const(pendientes)) {
-            if (!ok)
-                break;
-            ok = Ejecuta(
-                { QStringLiteral("UPDATE ") + kTabla, QStringLiteral("  SET Estado:= %1").arg(estado),
-                    QStringLiteral("WHERE (Id_Venta = %1);").arg(p.idVenta) },
-                true);
-            if (!ok || !p.afectoStock || p.idArticulo == 0)
+            if (!Ejecuta({ QStringLiteral("UPDATE ") + kTabla, QStringLiteral("  SET Estado:= %1").arg(estado),
+                              QStringLiteral("WHERE (Id_Venta = %1);").arg(p.idVenta) },
+                    true))
+                return false;
+            if (!p.afectoStock || p.idArticulo == 0)
                 continue;
             double cantidad = 0;
             if (SCIngresanStock.contiene(p.tipo))
                 cantidad = -std::fabs(p.cantidad);
             if (SCEgresanStock.contiene(p.tipo))
                 cantidad = std::fabs(p.cantidad);
-            ok = InsertarStock(0, idComprobante, p.idArticulo, p.idEntidad, p.idDespacho, 0, cantidad);
+            if (!InsertarStock(0, idComprobante, p.idArticulo, p.idEntidad, p.idDespacho, 0, cantidad))
+                return false;
         }
-        ok = ok && SetEstadoComprobante(idComprobante, estado) && transaccion.confirmar();
-    }
+        return SetEstadoComprobante(idComprobante, estado);
+    });
     if (!ok)
         MsjError(QStringLiteral("Error al devolver Stock del Pedido."));
     return ok;
