@@ -8,7 +8,6 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
-#include <utility>
 
 namespace {
 
@@ -214,64 +213,4 @@ int MsjConBotones(const QString& titulo, const QString& texto, TMsgDlgType tipo,
     std::sort(orden.begin(), orden.end());
     orden.erase(std::unique(orden.begin(), orden.end()), orden.end());
     return presentador().conBotones(titulo, texto, tipo, orden, captions);
-}
-
-// ---- AvisosDiferidos ----------------------------------------------------------------------------
-
-AvisosDiferidos::AvisosDiferidos()
-    : m_anterior(PresentadorMensajesActual())
-{
-    InstalarPresentadorMensajes(this);
-}
-
-AvisosDiferidos::~AvisosDiferidos()
-{
-    mostrar();
-}
-
-void AvisosDiferidos::mostrar()
-{
-    if (!m_instalado)
-        return;
-    m_instalado = false;
-    InstalarPresentadorMensajes(m_anterior);
-    const QList<Aviso> avisos = std::exchange(m_avisos, {});
-    for (const Aviso& a : avisos)
-        m_anterior->mensaje(a.icono, a.titulo, a.texto);
-}
-
-void AvisosDiferidos::mensaje(Icono icono, const QString& titulo, const QString& texto)
-{
-    m_avisos.append({ icono, titulo, texto });
-}
-
-bool AvisosDiferidos::siNo(const QString& titulo, const QString& texto)
-{
-    return m_anterior->siNo(titulo, texto);
-}
-
-int AvisosDiferidos::temporizado(const QString& texto, int segundos, int tipo)
-{
-    return m_anterior->temporizado(texto, segundos, tipo);
-}
-
-bool AvisosDiferidos::confirmaConTecla(const QString& texto, int teclaVirtual)
-{
-    return m_anterior->confirmaConTecla(texto, teclaVirtual);
-}
-
-void AvisosDiferidos::procesoMostrar(int tipo, const QString& texto)
-{
-    m_anterior->procesoMostrar(tipo, texto);
-}
-
-void AvisosDiferidos::procesoCerrar()
-{
-    m_anterior->procesoCerrar();
-}
-
-int AvisosDiferidos::conBotones(const QString& titulo, const QString& texto, TMsgDlgType tipo,
-    const TMsgDlgButtons& botones, const QStringList& captions)
-{
-    return m_anterior->conBotones(titulo, texto, tipo, botones, captions);
 }

@@ -172,39 +172,3 @@ void MsjProcesoMostrar(int tipo, const QString& texto);
 void MsjProcesoCerrar();
 int MsjConBotones(const QString& titulo, const QString& texto, TMsgDlgType tipo,
     const TMsgDlgButtons& botones, const QStringList& captions);
-
-// Holds back every plain box shown while it is installed and shows them, in order, once mostrar()
-// runs (at the latest when it goes out of scope); descartar() drops them instead (the boxes of a
-// write that is run again). Questions cannot wait for an answer and go straight through. Installed
-// around a transaction so that no box waits on a user while rows are locked.
-class AvisosDiferidos final : public PresentadorMensajes {
-public:
-    AvisosDiferidos();
-    ~AvisosDiferidos() override;
-    AvisosDiferidos(const AvisosDiferidos&) = delete;
-    AvisosDiferidos& operator=(const AvisosDiferidos&) = delete;
-
-    // Puts the previous presenter back and shows it the held boxes.
-    void mostrar();
-    // Forgets the boxes held so far and goes on holding.
-    void descartar() { m_avisos.clear(); }
-
-    void mensaje(Icono icono, const QString& titulo, const QString& texto) override;
-    bool siNo(const QString& titulo, const QString& texto) override;
-    int temporizado(const QString& texto, int segundos, int tipo) override;
-    bool confirmaConTecla(const QString& texto, int teclaVirtual) override;
-    void procesoMostrar(int tipo, const QString& texto) override;
-    void procesoCerrar() override;
-    int conBotones(const QString& titulo, const QString& texto, TMsgDlgType tipo,
-        const TMsgDlgButtons& botones, const QStringList& captions) override;
-
-private:
-    struct Aviso {
-        Icono icono;
-        QString titulo;
-        QString texto;
-    };
-    PresentadorMensajes* m_anterior;
-    QList<Aviso> m_avisos;
-    bool m_instalado = true;
-};
