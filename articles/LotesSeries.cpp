@@ -4,7 +4,6 @@
 #include "DtMod.h"
 #include "FiltroSis.h"
 #include "qmkFecha.h"
-#include "qmkGanchos.h"
 #include "qmkMensajes.h"
 #include "qmkString.h"
 
@@ -32,16 +31,11 @@ QString textoTalCual(const QString& texto)
     return u'\'' + LimpiarTextoSQL(texto) + u'\'';
 }
 
-// Inserts one row and answers its new id (0 when it failed). The table is locked for writing
-// around the insert when the connection is free to take a lock; the id comes from the insert
-// itself either way, so a transaction of the caller is not committed by a LOCK TABLES.
-qint64 insertaFila(const QString& tabla, const QString& insert)
+// Inserts one row and answers its new id (0 when it failed). The id comes from the insert itself,
+// so no other workstation's row can be taken for ours and nothing needs locking; the row goes with
+// a transaction of the caller, if there is one.
+qint64 insertaFila(const QString& insert)
 {
-    const QSqlDatabase db = Ganchos::Conexion();
-    const bool bloquear = !TransaccionSQL::abierta(db) && !TablasBloqueadas(db);
-    BloqueoTablas bloqueo(bloquear ? tabla + QStringLiteral(" WRITE") : QString());
-    if (bloquear && !bloqueo.ok())
-        return 0;
     ConsultaSQL q(kPropietario, QStringLiteral("MySptTMP"));
     if (!q.ejecutar(insert))
         return 0;
@@ -131,7 +125,7 @@ bool InsertaLote(TRLote& r)
         return false;
     TRLote c = r;
     cortar(c, kTextosRLote);
-    const qint64 id = insertaFila(QStringLiteral("Articulos_Lotes"),
+    const qint64 id = insertaFila(
         QStringLiteral("INSERT INTO Articulos_Lotes(FechaHoraAlta, Id_Articulo, Id_EmpProv, Lote, FechaVto, "
                        "Unidades, Usuario, Estado)VALUES\n(")
             + QStringList { fechaSinHora(c.FechaHoraAlta), SqlInt(c.IdArticulo), SqlInt(c.IdEmpProv),
@@ -178,7 +172,7 @@ bool InsertaLoteSerie(TRLoteSerie& r)
         return false;
     TRLoteSerie c = r;
     cortar(c, kTextosRLoteSerie);
-    const qint64 id = insertaFila(QStringLiteral("Articulos_LotesSeries"),
+    const qint64 id = insertaFila(
         QStringLiteral("INSERT INTO Articulos_LotesSeries(Id_Lote, Lote, Id_Articulo, Id_EmpProv, "
                        "FechaHoraAlta, NroSerie, Usuario, Estado)VALUES\n(")
             + QStringList { SqlInt(c.IdLote), SqlStr(c.Lote), SqlInt(c.IdArticulo), SqlInt(c.IdEmpProv),

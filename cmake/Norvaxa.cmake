@@ -7,6 +7,7 @@
 #   Every tests/tst_*.cpp of DIR becomes one QtTest program and one CTest test named after it.
 #   A test whose source includes "NvTestDb.h" is a database test: it needs the private server.
 #   Tests that link nv_core also link the firm fixture (testing/NvFirmaPrueba.h).
+#   A test named tst_Cluster* carries the label "cluster": it runs against the local test cluster.
 
 set(NV_QT_CORE_PCH <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QDate>
     <QtCore/QDateTime> <QtCore/QList> <QtCore/QHash> <QtCore/QMap> <QtCore/QFile>
@@ -56,6 +57,10 @@ function(nv_add_tests dir)
     file(READ ${src} content)
     if(content MATCHES "NvTestDb\\.h")
       set_tests_properties(${tname} PROPERTIES FIXTURES_REQUIRED zttables LABELS db)
+    endif()
+    if(tname MATCHES "^tst_Cluster")
+      # Runs on the local three-node cluster that tools/test starts after the single-server tests.
+      set_tests_properties(${tname} PROPERTIES LABELS "db;cluster")
     endif()
     set_tests_properties(${tname} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
   endforeach()

@@ -899,15 +899,14 @@ bool GuardarFotoPerfilEmpresa(int idEmpresa, const QString& archivo)
         QStringLiteral(".jpg"));
     if (nombre.isEmpty())
         return false;
-    TransaccionSQL transaccion(ConexionDtMod(), kPropietario);
-    if (!transaccion.ok() || !GuardarArchivoServidor(nombre, bytes, kPropietario))
-        return false;
-    ConsultaSQL upd(ConexionDtMod(), kPropietario, QStringLiteral("MySptTMP"));
-    if (!upd.ejecutar(QStringLiteral("UPDATE EmpresasAux\n  SET FotoPerfilFileNameServer:= ") + SqlStr(nombre)
-            + QStringLiteral("\nWHERE(Id_Emp = ") + n(idEmpresa) + QStringLiteral(");")))
-        return false;
-    // A company without its companion row gets no photo, and no bytes nothing points at.
-    if (upd.filasAfectadas() < 1)
-        return false;
-    return transaccion.confirmar();
+    return EjecutaTransaccion(ConexionDtMod(), kPropietario, [&] {
+        if (!GuardarArchivoServidor(nombre, bytes, kPropietario))
+            return false;
+        ConsultaSQL upd(ConexionDtMod(), kPropietario, QStringLiteral("MySptTMP"));
+        if (!upd.ejecutar(QStringLiteral("UPDATE EmpresasAux\n  SET FotoPerfilFileNameServer:= ")
+                + SqlStr(nombre) + QStringLiteral("\nWHERE(Id_Emp = ") + n(idEmpresa) + QStringLiteral(");")))
+            return false;
+        // A company without its companion row gets no photo, and no bytes nothing points at.
+        return upd.filasAfectadas() >= 1;
+    });
 }

@@ -339,9 +339,9 @@ QString BloqueCuenta(
     QStringList marcadores = kTablasTrabajo;
     marcadores << QStringLiteral("CobroConfNotasCredito") << QStringLiteral("CompTMP");
     for (const QString& t : std::as_const(marcadores))
-        l << QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2(Col1 INT);").arg(d, t);
+        l << QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2(Col1 INT, Id_Fila BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY);").arg(d, t);
     if (crearListasTMP)
-        l << QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2(Col1 INT);").arg(d, kListasTMP);
+        l << QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2(Col1 INT, Id_Fila BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY);").arg(d, kListasTMP);
     if (!hashClave.isEmpty()) {
         if (regenerar)
             l << QStringLiteral("DROP USER IF EXISTS ") + SqlStr(cuenta) + u';';
@@ -723,6 +723,7 @@ QString ScriptCrearZtAfip()
     return QStringLiteral(
         R"(CREATE DATABASE IF NOT EXISTS ZTAFIP CHARACTER SET latin1 COLLATE latin1_spanish_ci;
 CREATE TABLE IF NOT EXISTS ZTAFIP.AfipPadronCuit (
+    Id_Fila BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
     Publicacion DATE,
     CUIT CHAR(11),
     Denominacion CHAR(30),
@@ -736,7 +737,7 @@ CREATE TABLE IF NOT EXISTS ZTAFIP.AfipPadronCuit (
     KEY InxPublicacion (Publicacion),
     KEY InxDenominacion (Denominacion)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
-CREATE TABLE IF NOT EXISTS ZTAFIP.AfipPadronCuitImp (Linea CHAR(52)) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
+CREATE TABLE IF NOT EXISTS ZTAFIP.AfipPadronCuitImp (Id_Fila BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY, Linea CHAR(52)) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
 DROP TRIGGER IF EXISTS ZTAFIP.TrgBeforeInsertAfipPadronCuitImp;
 DELIMITER //
 CREATE TRIGGER ZTAFIP.TrgBeforeInsertAfipPadronCuitImp BEFORE INSERT ON ZTAFIP.AfipPadronCuitImp FOR EACH ROW

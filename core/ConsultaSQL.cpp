@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QRandomGenerator>
 #include <QSet>
+#include <QThread>
 #include <QTime>
 
 namespace GanchosConsultaSQL {
@@ -28,12 +30,38 @@ QSet<QString>& propietariosDebug()
 struct EstadoTransaccion {
     bool abierta = false;
     bool soloDeshacer = false;
+    // The server gave the transaction up (1213, 1205): nothing more may run in it.
+    bool conflicto = false;
 };
 
 QHash<QString, EstadoTransaccion>& transacciones()
 {
     static QHash<QString, EstadoTransaccion> t;
     return t;
+}
+
+QHash<QString, int>& reintentosPorConexion()
+{
+    static QHash<QString, int> r;
+    return r;
+}
+
+// After a deadlock the server has already rolled the transaction back: a further statement would
+// run on its own and commit at once, outside the unit. So once a conflict is seen every statement
+// on the connection fails until the guard has rolled back.
+bool conflictoPendiente(const QSqlDatabase& db)
+{
+    const auto it = transacciones().constFind(db.connectionName());
+    return it != transacciones().cend() && it->abierta && it->conflicto;
+}
+
+void marcaConflicto(const QSqlDatabase& db, const QSqlError& error)
+{
+    if (!EsErrorDeConflicto(error.nativeErrorCode().toInt()))
+        return;
+    const auto it = transacciones().find(db.connectionName());
+    if (it != transacciones().end() && it->abierta)
+        it->conflicto = true;
 }
 
 QSet<QString>& bloqueos()
@@ -105,6 +133,8 @@ ConsultaSQL::ConsultaSQL(QSqlDatabase db, const QString& propietario, const QStr
 
 bool ConsultaSQL::comprobar(bool ok)
 {
+    if (!ok)
+        marcaConflicto(m_db, m_query.lastError());
     if (!ok && !m_silenciosa) {
         QString dueno = m_propietario;
         if (!m_componente.isEmpty())
@@ -302,6 +332,8 @@ bool ConsultaSQL::valoresAdmitidos() const
 bool ConsultaSQL::ejecutar(const QString& sql)
 {
     m_sql = sql;
+    if (conflictoPendiente(m_db))
+        return false;
     volcarDebug();
     // Refused before it reaches the server, which would only answer with its raw error.
     if (!textoAdmitido(sql))
@@ -334,6 +366,8 @@ void ConsultaSQL::enlazar(int posicion, const QVariant& valor)
 
 bool ConsultaSQL::ejecutarPreparada()
 {
+    if (conflictoPendiente(m_db))
+        return false;
     volcarDebug();
     if (!valoresAdmitidos())
         return false;
@@ -429,9 +463,19 @@ bool HayConexionPrograma()
 
 // ---- Transactions and locks ---------------------------------------------------------------------
 
+bool EsErrorDeConflicto(int numero)
+{
+    return numero == 1213 || numero == 1205;
+}
+
 bool TransaccionSQL::abierta(const QSqlDatabase& db)
 {
     return transacciones().value(db.connectionName()).abierta;
+}
+
+int TransaccionSQL::reintentos(const QSqlDatabase& db)
+{
+    return reintentosPorConexion().value(db.connectionName());
 }
 
 TransaccionSQL::TransaccionSQL(const QString& propietario)
@@ -443,8 +487,7 @@ TransaccionSQL::TransaccionSQL(QSqlDatabase db, const QString& propietario)
     : m_db(db)
     , m_propietario(propietario)
 {
-    EstadoTransaccion& estado = transacciones()[m_db.connectionName()];
-    if (estado.abierta) {
+    if (transacciones().value(m_db.connectionName()).abierta) {
         m_estado = Estado::Unida;
         return;
     }
@@ -453,12 +496,19 @@ TransaccionSQL::TransaccionSQL(QSqlDatabase db, const QString& propietario)
         ReportaErrorSQL(m_propietario, 0, QStringLiteral("Transacción iniciada con tablas bloqueadas"));
         return;
     }
+    iniciar();
+}
+
+bool TransaccionSQL::iniciar()
+{
+    m_estado = Estado::Fallida;
     if (!m_db.transaction()) {
         ReportaErrorSQL(m_propietario, m_db.lastError());
-        return;
+        return false;
     }
-    estado = EstadoTransaccion { true, false };
+    transacciones()[m_db.connectionName()] = EstadoTransaccion { true, false, false };
     m_estado = Estado::Propia;
+    return true;
 }
 
 TransaccionSQL::~TransaccionSQL()
@@ -475,19 +525,24 @@ bool TransaccionSQL::confirmar()
         return false;
     case Estado::Unida:
         m_estado = Estado::Terminada;
-        return !estado.soloDeshacer;
+        return !estado.soloDeshacer && !estado.conflicto;
     case Estado::Propia:
         break;
     }
     m_estado = Estado::Terminada;
-    if (estado.soloDeshacer) {
+    m_conflicto = estado.conflicto;
+    if (estado.soloDeshacer || estado.conflicto) {
+        // After a conflict a commit would answer true for a transaction the server already
+        // dropped.
         m_db.rollback();
         estado = EstadoTransaccion();
         return false;
     }
     const bool ok = m_db.commit();
     if (!ok) {
-        ReportaErrorSQL(m_propietario, m_db.lastError());
+        const QSqlError error = m_db.lastError();
+        m_conflicto = EsErrorDeConflicto(error.nativeErrorCode().toInt());
+        ReportaErrorSQL(m_propietario, error);
         m_db.rollback();
     }
     estado = EstadoTransaccion();
@@ -505,11 +560,58 @@ void TransaccionSQL::deshacer()
         estado.soloDeshacer = true;
         break;
     case Estado::Propia:
+        m_conflicto = estado.conflicto;
         m_db.rollback();
         estado = EstadoTransaccion();
         break;
     }
     m_estado = Estado::Terminada;
+}
+
+bool TransaccionSQL::ejecutar(const std::function<bool()>& unidad)
+{
+    switch (m_estado) {
+    case Estado::Fallida:
+    case Estado::Terminada:
+        return false;
+    case Estado::Unida:
+        if (!unidad()) {
+            deshacer();
+            return false;
+        }
+        return confirmar();
+    case Estado::Propia:
+        break;
+    }
+    for (int intento = 0;; ++intento) {
+        AvisosDiferidos avisos;
+        m_conflicto = false;
+        if (unidad()) {
+            if (confirmar())
+                return true;
+        } else {
+            deshacer();
+        }
+        if (!m_conflicto || intento >= kReintentosTransaccion)
+            return false;
+        avisos.descartar();
+        ++reintentosPorConexion()[m_db.connectionName()];
+        // Two writers that collided would collide again if they came back together.
+        QThread::msleep(QRandomGenerator::global()->bounded(10, 50) * (intento + 1));
+        if (!iniciar())
+            return false;
+    }
+}
+
+bool EjecutaTransaccion(QSqlDatabase db, const QString& propietario, const std::function<bool()>& unidad)
+{
+    TransaccionSQL transaccion(db, propietario);
+    return transaccion.ejecutar(unidad);
+}
+
+bool EjecutaTransaccion(const QString& propietario, const std::function<bool()>& unidad)
+{
+    return EjecutaTransaccion(Ganchos::Conexion(), propietario, unidad);
 }
 
 bool TablasBloqueadas(const QSqlDatabase& db)

@@ -132,8 +132,19 @@ void ReportaErrorSQL(const QString& propietario, int numero, const QString& text
 // its connection already has a transaction open joins it and neither commits nor rolls back; a
 // joined guard left unconfirmed makes the owner's confirmation roll back instead, so half a write
 // is never committed.
+//
+// A write is run as a unit the guard can run again: ejecutar(unidad). The server may give up a
+// transaction it cannot serialise — 1213 (a deadlock, or on a cluster a conflict with a write of
+// another node, seen at commit or on the next statement) or 1205 (a lock wait ran out). The owning
+// guard then rolls back, waits a short random while and runs the unit again from the start, up to
+// kReintentosTransaccion times, before it reports the failure. The boxes an attempt shows are held
+// and dropped when the unit runs again, so the user sees only those of the attempt that counts.
+// A joined guard runs the unit once and leaves the retry to the owner. The unit asks nothing and
+// calls nothing outside the database: it may run several times.
 class TransaccionSQL {
 public:
+    static constexpr int kReintentosTransaccion = 3;
+
     explicit TransaccionSQL(const QString& propietario);
     TransaccionSQL(QSqlDatabase db, const QString& propietario);
     ~TransaccionSQL();
@@ -148,15 +159,31 @@ public:
     bool confirmar();
     // Rolls back (the owning guard) or marks the whole transaction for rollback (a joined one).
     void deshacer();
+    // Runs the unit and confirms when it answers true, rolls back when it answers false; the
+    // owning guard runs it again on a conflict, as described above. True once committed (or,
+    // joined, once the unit did its part).
+    bool ejecutar(const std::function<bool()>& unidad);
 
     static bool abierta(const QSqlDatabase& db);
+    // Times the owning guards of the connection ran a unit again since the connection was opened.
+    static int reintentos(const QSqlDatabase& db);
 
 private:
     enum class Estado { Fallida, Propia, Unida, Terminada };
+    bool iniciar();
     QSqlDatabase m_db;
     QString m_propietario;
     Estado m_estado = Estado::Fallida;
+    // The transaction this guard ended was given up by the server.
+    bool m_conflicto = false;
 };
+
+// Runs a write unit in its own transaction on the connection (or joins the one open there).
+bool EjecutaTransaccion(QSqlDatabase db, const QString& propietario, const std::function<bool()>& unidad);
+bool EjecutaTransaccion(const QString& propietario, const std::function<bool()>& unidad);
+
+// The server gave up the transaction for a conflict: it may be run again from the start.
+bool EsErrorDeConflicto(int numero);
 
 // Whether a stand-alone LOCK TABLES is held on the connection (kept by BloqueaTablas).
 bool TablasBloqueadas(const QSqlDatabase& db);

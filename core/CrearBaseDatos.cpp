@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace {
 
@@ -106,14 +107,44 @@ bool ejecutarFamilia(QSqlDatabase& db, FamiliaScripts familia, const QString& ba
     return true;
 }
 
-bool crearZtTables(QSqlDatabase& db, QString* error)
+// Runs every script of zttables again over what there is; a creation left unfinished is complete
+// afterwards.
+bool regenerarZtTables(QSqlDatabase& db, QString* error)
 {
     FijarSesionMySQL(db);
     return ejecutar(db,
                QStringLiteral(
                    "CREATE DATABASE IF NOT EXISTS zttables CHARACTER SET latin1 COLLATE latin1_spanish_ci"),
                error)
-        && ejecutarFamilia(db, FamiliaScripts::ZtTables, kZtTables, error);
+        && ejecutarFamilia(db, FamiliaScripts::ZtTables, kZtTables, error)
+        && ejecutar(db, QStringLiteral("ALTER DATABASE zttables COMMENT ''"), error);
+}
+
+// The comment zttables carries while its scripts run; a complete one has none.
+const QString kMarcaCreando = QStringLiteral("creando");
+
+// Waits (up to ten minutes) until zttables is complete, for a creator on another node of a
+// cluster. A schema that vanishes while waiting was a creation that failed.
+bool esperarZtTablesCompleta(QSqlDatabase& db, QString* error)
+{
+    for (int i = 0; i < 3000; ++i) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT SCHEMA_COMMENT FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?"));
+        q.addBindValue(kZtTables);
+        if (!q.exec()) {
+            fijarError(error, q.lastError().text());
+            return false;
+        }
+        if (!q.next()) {
+            fijarError(error, QStringLiteral("No Existe zttables por lo cual no se puede Continuar."));
+            return false;
+        }
+        if (q.value(0).toString() != kMarcaCreando)
+            return true;
+        QThread::msleep(200);
+    }
+    fijarError(error, QStringLiteral("zttables sigue en creación en otro servidor."));
+    return false;
 }
 
 // Puts the connection back on the database it had when a routine began.
@@ -208,6 +239,9 @@ bool ExisteBaseDeDatos(QSqlDatabase db, const QString& nombre)
 bool CrearZtTablesSiFalta(QSqlDatabase db, QString* error)
 {
     RestauraBase restaura(db);
+    // On one server the lock keeps a second creator waiting; on a cluster it holds on one node
+    // only, and the schema itself is the claim: CREATE DATABASE succeeds on exactly one node, and
+    // the others wait until the creator takes its mark off.
     BloqueoServidor bloqueo(db, QStringLiteral("norvaxa.zttables"));
     if (!bloqueo.ok()) {
         fijarError(error,
@@ -215,8 +249,20 @@ bool CrearZtTablesSiFalta(QSqlDatabase db, QString* error)
         return false;
     }
     if (ExisteBaseDeDatos(db, kZtTables))
-        return true;
-    if (crearZtTables(db, error))
+        return esperarZtTablesCompleta(db, error);
+    FijarSesionMySQL(db);
+    QString errorCrear;
+    if (!ejecutar(db,
+            QStringLiteral("CREATE DATABASE zttables CHARACTER SET latin1 COLLATE latin1_spanish_ci COMMENT '%1'")
+                .arg(kMarcaCreando),
+            &errorCrear)) {
+        if (ExisteBaseDeDatos(db, kZtTables))
+            return esperarZtTablesCompleta(db, error);
+        fijarError(error, errorCrear);
+        return false;
+    }
+    if (ejecutarFamilia(db, FamiliaScripts::ZtTables, kZtTables, error)
+        && ejecutar(db, QStringLiteral("ALTER DATABASE zttables COMMENT ''"), error))
         return true;
     // A half-made zttables would pass for a complete one at the next start.
     QSqlQuery q(db);
@@ -233,7 +279,7 @@ bool RegenerarZtTables(QSqlDatabase db, QString* error)
             QStringLiteral("No se pudo obtener el bloqueo para crear zttables: ") + db.lastError().text());
         return false;
     }
-    return crearZtTables(db, error);
+    return regenerarZtTables(db, error);
 }
 
 bool CrearBaseDeDatosFirma(QSqlDatabase db, const QString& nombre, QString* error)

@@ -268,14 +268,15 @@ bool GuardarEntidadABM(TREntidadABM& r)
         TREntidadABM nueva;
         Alta alta = Alta::IdRepetido;
         for (int intento = 0; intento < kIntentosIdEntidad && alta == Alta::IdRepetido; ++intento) {
-            nueva = r;
             TransaccionSQL transaccion(ConexionDtMod(), kPropietario);
             if (!transaccion.propia())
                 return false;
-            alta = altaEntidad(nueva, idSucursal);
-            if (alta != Alta::Hecha)
-                continue;
-            if (!transaccion.confirmar())
+            const bool hecha = transaccion.ejecutar([&] {
+                nueva = r;
+                alta = altaEntidad(nueva, idSucursal);
+                return alta == Alta::Hecha;
+            });
+            if (alta == Alta::Hecha && !hecha)
                 return false;
         }
         if (alta != Alta::Hecha)

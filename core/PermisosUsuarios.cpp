@@ -469,10 +469,9 @@ bool CopiarGrants(TTipoGrant tipo, int idUsuarioDestino, int idUsuarioOrigen)
                                 QString::fromLatin1(d.catalogo), QString::fromLatin1(d.id))
         + condicionOtorgante(tipo, QStringLiteral("G.") + QString::fromLatin1(d.id))
         + QStringLiteral(" ORDER BY G.") + QString::fromLatin1(d.clave);
-    TransaccionSQL transaccion(ConexionDtMod(), kPropietario);
-    if (!transaccion.ok() || !QuitarTodosGrants(tipo, idUsuarioDestino)
-        || !ejecutar(sql, { idUsuarioDestino, textoONulo(nombreUsuario(idUsuarioDestino)), idUsuarioOrigen },
-            QStringLiteral("MySptTMP")))
-        return false;
-    return transaccion.confirmar();
+    return EjecutaTransaccion(ConexionDtMod(), kPropietario, [&] {
+        return QuitarTodosGrants(tipo, idUsuarioDestino)
+            && ejecutar(sql, { idUsuarioDestino, textoONulo(nombreUsuario(idUsuarioDestino)), idUsuarioOrigen },
+                QStringLiteral("MySptTMP"));
+    });
 }

@@ -188,28 +188,27 @@ bool GrabarTasasIVA(qint64 idEntidad, const QList<TRTasaIVA>& original, const QL
 {
     if (idEntidad <= 0 || !DtMod)
         return false;
-    TransaccionSQL transaccion(ConexionDtMod(), kPropietario);
-    if (!transaccion.ok())
-        return false;
-    for (const TRTasaIVA& t : editadas) {
-        if (t.IdTasaIVA < 1 || t.IdTasaIVA > 7)
-            continue;
-        const auto leida = std::find_if(original.cbegin(), original.cend(),
-            [&](const TRTasaIVA& o) { return o.IdTasaIVA == t.IdTasaIVA; });
-        if (leida == original.cend() || !leida->Activo
-            || std::llround(leida->PorcIVA * 100) == std::llround(t.PorcIVA * 100))
-            continue;
-        ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQTasasIVA"));
-        if (!q.preparar(
-                QStringLiteral("UPDATE TasasIva SET PorcIVA = ? WHERE (Id_Entidad = ?)AND(Id_TasaIVA = ?)")))
-            return false;
-        q.enlazar(0, std::round(t.PorcIVA * 100) / 100);
-        q.enlazar(1, idEntidad);
-        q.enlazar(2, t.IdTasaIVA);
-        if (!q.ejecutarPreparada())
-            return false;
-    }
-    return transaccion.confirmar();
+    return EjecutaTransaccion(ConexionDtMod(), kPropietario, [&] {
+        for (const TRTasaIVA& t : editadas) {
+            if (t.IdTasaIVA < 1 || t.IdTasaIVA > 7)
+                continue;
+            const auto leida = std::find_if(original.cbegin(), original.cend(),
+                [&](const TRTasaIVA& o) { return o.IdTasaIVA == t.IdTasaIVA; });
+            if (leida == original.cend() || !leida->Activo
+                || std::llround(leida->PorcIVA * 100) == std::llround(t.PorcIVA * 100))
+                continue;
+            ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQTasasIVA"));
+            if (!q.preparar(QStringLiteral(
+                    "UPDATE TasasIva SET PorcIVA = ? WHERE (Id_Entidad = ?)AND(Id_TasaIVA = ?)")))
+                return false;
+            q.enlazar(0, std::round(t.PorcIVA * 100) / 100);
+            q.enlazar(1, idEntidad);
+            q.enlazar(2, t.IdTasaIVA);
+            if (!q.ejecutarPreparada())
+                return false;
+        }
+        return true;
+    });
 }
 
 bool AbrirDivisasConf(QSqlQueryModel* modelo)

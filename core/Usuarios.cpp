@@ -480,38 +480,34 @@ bool InsertaUsuario(TRUsuario& r)
     // The user and the companies and branches it gets are one write: a user left without them
     // could not log in, so a failed step undoes the whole of it. The new id comes from the insert
     // itself, so no table lock is needed.
-    TransaccionSQL transaccion(DtMod->MyConnection(), kPropietario);
-    if (!transaccion.ok())
-        return false;
-    {
-        const QString sql
-            = QStringLiteral("INSERT INTO Usuarios(FechaAlta, Usuario, Nombre, PassW,"
-                             "Id_Perfil, Id_EmpVendedor, FiltraSisXVendedor, FiltraSisXEntActiva, "
-                             "FiltraSisXSucActiva, Estado)VALUES(\nSYSDATE(),\n")
-            + SqlStr(r.Usuario.left(60)) + QStringLiteral(",\n") + SqlStr(r.Nombre.left(60))
-            + QStringLiteral(",\n") + SqlStr(FormaHashSecreto(r.PassW)) + QStringLiteral(",\n")
-            + SqlInt(r.IdPerfil) + QStringLiteral(",\n") + SqlInt(r.IdEmpVendedor) + QStringLiteral(",\n")
-            + BoolATexto(r.FiltraSisXVendedor) + QStringLiteral(",\n") + BoolATexto(r.FiltraSisXEntActiva)
-            + QStringLiteral(",\n") + BoolATexto(r.FiltraSisXSucActiva) + QStringLiteral(",\n")
-            + SqlInt(r.Estado) + QStringLiteral(");");
+    const QString sql
+        = QStringLiteral("INSERT INTO Usuarios(FechaAlta, Usuario, Nombre, PassW,"
+                         "Id_Perfil, Id_EmpVendedor, FiltraSisXVendedor, FiltraSisXEntActiva, "
+                         "FiltraSisXSucActiva, Estado)VALUES(\nSYSDATE(),\n")
+        + SqlStr(r.Usuario.left(60)) + QStringLiteral(",\n") + SqlStr(r.Nombre.left(60))
+        + QStringLiteral(",\n") + SqlStr(FormaHashSecreto(r.PassW)) + QStringLiteral(",\n")
+        + SqlInt(r.IdPerfil) + QStringLiteral(",\n") + SqlInt(r.IdEmpVendedor) + QStringLiteral(",\n")
+        + BoolATexto(r.FiltraSisXVendedor) + QStringLiteral(",\n") + BoolATexto(r.FiltraSisXEntActiva)
+        + QStringLiteral(",\n") + BoolATexto(r.FiltraSisXSucActiva) + QStringLiteral(",\n")
+        + SqlInt(r.Estado) + QStringLiteral(");");
+    int idNuevo = 0;
+    const bool ok = EjecutaTransaccion(DtMod->MyConnection(), kPropietario, [&] {
+        idNuevo = 0;
         ConsultaSQL q(DtMod->MyConnection(), kPropietario, QStringLiteral("MySptUsuarios"));
         if (!q.ejecutar(sql))
             return false;
-        r.IdUsuario = int(q.idInsertado());
-    }
-    const QString id = QString::number(r.IdUsuario);
-    if (r.IdUsuario == 0
-        || !ejecutar(QStringLiteral("INSERT INTO UsuariosEntidades(FechaAlta, Id_Usuario, Id_Entidad)\n"
-                                    "  SELECT CURDATE(), %1, Id_Entidad FROM Entidades WHERE(Estado = 20);")
-                         .arg(id))
-        || !ejecutar(QStringLiteral("INSERT INTO UsuariosSucursales(FechaAlta, Id_Usuario, Id_Sucursal)\n"
-                                    "  SELECT CURDATE(), %1, Id_Sucursal FROM Sucursales WHERE(Estado = 20);")
-                         .arg(id))
-        || !transaccion.confirmar()) {
-        r.IdUsuario = 0;
-        return false;
-    }
-    return true;
+        idNuevo = int(q.idInsertado());
+        const QString id = QString::number(idNuevo);
+        return idNuevo != 0
+            && ejecutar(QStringLiteral("INSERT INTO UsuariosEntidades(FechaAlta, Id_Usuario, Id_Entidad)\n"
+                                       "  SELECT CURDATE(), %1, Id_Entidad FROM Entidades WHERE(Estado = 20);")
+                            .arg(id))
+            && ejecutar(QStringLiteral("INSERT INTO UsuariosSucursales(FechaAlta, Id_Usuario, Id_Sucursal)\n"
+                                       "  SELECT CURDATE(), %1, Id_Sucursal FROM Sucursales WHERE(Estado = 20);")
+                            .arg(id));
+    });
+    r.IdUsuario = ok ? idNuevo : 0;
+    return ok;
 }
 
 bool GuardaClaveUsuario(int idUsuario, const QString& clave)
@@ -538,27 +534,24 @@ bool SetPerfilUsuario(int idPerfil, int idUsuario)
         return false;
     TRUsuario u;
     // Both kinds of grant change together or not at all.
-    TransaccionSQL transaccion(DtMod->MyConnection(), kPropietario);
-    if (!transaccion.ok())
-        return false;
-    if (!ejecutar(QStringLiteral("UPDATE UsuariosPermisos\n  SET Estado:= 22\nWHERE (Id_Usuario = %1)")
-                      .arg(idUsuario)))
-        return false;
-    if (!LeerUsuario(idUsuario, u))
-        return transaccion.confirmar();
-    if (!otorgaCatalogo(QStringLiteral("UsuariosPermisos"), QStringLiteral("Permisos"),
-            QStringLiteral("Id_Usuario, Usuario, Id_Permiso"), QStringLiteral("Id_Permiso"), idPerfil, u))
-        return false;
-    if (!ejecutar(QStringLiteral(
-            "UPDATE UsuariosPermisos\nSET Valor:= %1\nWHERE (Id_Permiso = 25)AND(Id_Usuario = %2)"
-            "AND(Estado = 20);")
-                      .arg(SqlStr(QStringLiteral("0-2047")), QString::number(idUsuario))))
-        return false;
-    if (!otorgaCatalogo(QStringLiteral("UsuariosALists"), QStringLiteral("ActionsLists"),
+    return EjecutaTransaccion(DtMod->MyConnection(), kPropietario, [&] {
+        if (!ejecutar(QStringLiteral("UPDATE UsuariosPermisos\n  SET Estado:= 22\nWHERE (Id_Usuario = %1)")
+                          .arg(idUsuario)))
+            return false;
+        if (!LeerUsuario(idUsuario, u))
+            return true;
+        if (!otorgaCatalogo(QStringLiteral("UsuariosPermisos"), QStringLiteral("Permisos"),
+                QStringLiteral("Id_Usuario, Usuario, Id_Permiso"), QStringLiteral("Id_Permiso"), idPerfil, u))
+            return false;
+        if (!ejecutar(QStringLiteral(
+                "UPDATE UsuariosPermisos\nSET Valor:= %1\nWHERE (Id_Permiso = 25)AND(Id_Usuario = %2)"
+                "AND(Estado = 20);")
+                          .arg(SqlStr(QStringLiteral("0-2047")), QString::number(idUsuario))))
+            return false;
+        return otorgaCatalogo(QStringLiteral("UsuariosALists"), QStringLiteral("ActionsLists"),
             QStringLiteral("Id_Usuario, Usuario, Id_AList, ActionListName"),
-            QStringLiteral("Id_AList, ActionListName"), idPerfil, u))
-        return false;
-    return transaccion.confirmar();
+            QStringLiteral("Id_AList, ActionListName"), idPerfil, u);
+    });
 }
 
 bool CambiaEstadoUsuario(int idUsuario, bool borrar, quint8 estado)

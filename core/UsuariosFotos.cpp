@@ -102,21 +102,20 @@ bool GuardarImagenPerfilUsuario(int idUsuario, const QByteArray& imagen)
         QStringLiteral(".jpg"));
     if (nombre.isEmpty())
         return false;
-    TransaccionSQL transaccion(ConexionDtMod(), kPropietario);
-    if (!transaccion.ok() || !GuardarArchivoServidor(nombre, imagen, kPropietario))
-        return false;
-    ConsultaSQL upd(ConexionDtMod(), kPropietario, QStringLiteral("MySptTMP"));
-    if (!upd.preparar(
-            QStringLiteral("UPDATE Usuarios\n  SET FotoPerfilFileNameServer = ?\nWHERE (Id_Usuario = ?)")))
-        return false;
-    upd.enlazar(0, nombre);
-    upd.enlazar(1, idUsuario);
-    if (!upd.ejecutarPreparada())
-        return false;
-    // A user that does not exist gets no orphaned bytes.
-    if (upd.filasAfectadas() < 1)
-        return false;
-    return transaccion.confirmar();
+    return EjecutaTransaccion(ConexionDtMod(), kPropietario, [&] {
+        if (!GuardarArchivoServidor(nombre, imagen, kPropietario))
+            return false;
+        ConsultaSQL upd(ConexionDtMod(), kPropietario, QStringLiteral("MySptTMP"));
+        if (!upd.preparar(
+                QStringLiteral("UPDATE Usuarios\n  SET FotoPerfilFileNameServer = ?\nWHERE (Id_Usuario = ?)")))
+            return false;
+        upd.enlazar(0, nombre);
+        upd.enlazar(1, idUsuario);
+        if (!upd.ejecutarPreparada())
+            return false;
+        // A user that does not exist gets no orphaned bytes.
+        return upd.filasAfectadas() >= 1;
+    });
 }
 
 bool QuitarFotoPerfilUsuario(int idUsuario)

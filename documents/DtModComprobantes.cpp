@@ -478,53 +478,49 @@ bool InsertaComprobante(TRComprobante& c)
         lista << valores.value(columna);
     lista << QStringLiteral("False");
 
-    TransaccionSQL transaccion(kPropietario);
-    if (!transaccion.ok())
-        return false;
+    qint64 nuevoId = 0;
+    const bool ok = EjecutaTransaccion(kPropietario, [&] {
+        // The new key is the one this connection just created: the highest id of the table may
+        // already belong to another workstation's insert.
+        ConsultaSQL insert(kPropietario, QStringLiteral("MySctComp"));
+        if (!insert.ejecutar(
+                QStringLiteral("INSERT INTO Facturas(%1, CompletoMySql)\nVALUES(%2);")
+                    .arg(kColumnasInsert.join(QStringLiteral(", ")), lista.join(QStringLiteral(", ")))))
+            return false;
+        nuevoId = insert.idInsertado();
+        if (nuevoId <= 0) {
+            MsjError(
+                QStringLiteral("Error obteniendo ultimo Id de Comprobante. Comuniquese al servicio técnico."));
+            return false;
+        }
 
-    // The new key is the one this connection just created: the highest id of the table may
-    // already belong to another workstation's insert.
-    ConsultaSQL insert(kPropietario, QStringLiteral("MySctComp"));
-    if (!insert.ejecutar(
-            QStringLiteral("INSERT INTO Facturas(%1, CompletoMySql)\nVALUES(%2);")
-                .arg(kColumnasInsert.join(QStringLiteral(", ")), lista.join(QStringLiteral(", ")))))
-        return false;
-    const qint64 nuevoId = insert.idInsertado();
-    if (nuevoId <= 0) {
-        MsjError(
-            QStringLiteral("Error obteniendo ultimo Id de Comprobante. Comuniquese al servicio técnico."));
-        return false;
-    }
+        const QString columnaIVA
+            = c.TipoComprobante == kTipoRetencionIVA ? QStringLiteral("Total") : QStringLiteral("IVA");
+        const bool indice = Ejecuta(
+            QStringList {
+                QStringLiteral(
+                    "INSERT INTO ComprobantesINX(Id_Comp, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComp, "
+                    "Id_Empresa, Id_Vendedor, CodDivisa, CotDivisa, Fecha, FechaLIVA, SubTotal, Saldo, IVA, "
+                    "Total, EsFE, Estado)"),
+                QStringLiteral(
+                    "SELECT Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, Id_Empresa, "
+                    "Id_Vendedor, Divisa, CotizacionDivisa, Fecha, FechaLibroIVA, SubTotal, Saldo, %1, Total, "
+                    "%2, Estado")
+                    .arg(columnaIVA, BoolATexto(c.EsFE)),
+                QStringLiteral("FROM Facturas WHERE (Id_Comprobante = %1);").arg(nuevoId) },
+            QStringLiteral("MySctComp"));
+        if (!indice)
+            return false;
 
-    const QString columnaIVA
-        = c.TipoComprobante == kTipoRetencionIVA ? QStringLiteral("Total") : QStringLiteral("IVA");
-    const bool indice = Ejecuta(
-        QStringList {
-            QStringLiteral(
-                "INSERT INTO ComprobantesINX(Id_Comp, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComp, "
-                "Id_Empresa, Id_Vendedor, CodDivisa, CotDivisa, Fecha, FechaLIVA, SubTotal, Saldo, IVA, "
-                "Total, EsFE, Estado)"),
-            QStringLiteral(
-                "SELECT Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, Id_Empresa, "
-                "Id_Vendedor, Divisa, CotizacionDivisa, Fecha, FechaLibroIVA, SubTotal, Saldo, %1, Total, "
-                "%2, Estado")
-                .arg(columnaIVA, BoolATexto(c.EsFE)),
-            QStringLiteral("FROM Facturas WHERE (Id_Comprobante = %1);").arg(nuevoId) },
-        QStringLiteral("MySctComp"));
-    if (!indice)
-        return false;
+        if ((SCFacturasCompra + SCFacturasVenta).contiene(c.TipoComprobante)
+            && !AvanzaFechaUltimaOperEmpresa(c.IdEmpresa, c.Fecha))
+            return false;
 
-    if ((SCFacturasCompra + SCFacturasVenta).contiene(c.TipoComprobante)
-        && !AvanzaFechaUltimaOperEmpresa(c.IdEmpresa, c.Fecha))
-        return false;
-
-    if (!RegistraLogComprobante(QStringLiteral("Alta Comprobante"), int(nuevoId), c.Estado))
-        return false;
-
-    if (!transaccion.confirmar())
-        return false;
-    c.IdComprobante = int(nuevoId);
-    return true;
+        return RegistraLogComprobante(QStringLiteral("Alta Comprobante"), int(nuevoId), c.Estado);
+    });
+    if (ok)
+        c.IdComprobante = int(nuevoId);
+    return ok;
 }
 
 bool ActualizaComprobante(const TRComprobante& registro)
@@ -582,17 +578,14 @@ bool BorraComprobante(int idComprobante, bool borrar, bool preguntar, quint8 est
         return false;
     if (!HayConexionPrograma())
         return false;
-    TransaccionSQL transaccion(kPropietario);
-    if (!transaccion.ok())
-        return false;
     const QStringList sql = borrar
         ? QStringList { QStringLiteral("DELETE FROM Facturas"), WhereId(idComprobante) }
         : QStringList { QStringLiteral("UPDATE Facturas"), QStringLiteral("  SET Estado:= %1").arg(estado),
               WhereId(idComprobante) };
-    if (!Ejecuta(sql, QStringLiteral("MySctComp"), true)
-        || !RegistraLogComprobante(QStringLiteral("Eliminó Comprobante"), idComprobante, estado, true))
-        return false;
-    return transaccion.confirmar();
+    return EjecutaTransaccion(kPropietario, [&] {
+        return Ejecuta(sql, QStringLiteral("MySctComp"), true)
+            && RegistraLogComprobante(QStringLiteral("Eliminó Comprobante"), idComprobante, estado, true);
+    });
 }
 
 // ---- Single columns -----------------------------------------------------------------------------
@@ -601,11 +594,10 @@ bool SetEstadoComprobante(int idComprobante, quint8 estado)
 {
     if (!HayConexionPrograma())
         return false;
-    TransaccionSQL transaccion(kPropietario);
-    if (!transaccion.ok() || !ActualizaEstado(idComprobante, estado, true)
-        || !RegistraLogComprobante(QStringLiteral("Cambió Estado Comprobante"), idComprobante, estado))
-        return false;
-    return transaccion.confirmar();
+    return EjecutaTransaccion(kPropietario, [&] {
+        return ActualizaEstado(idComprobante, estado, true)
+            && RegistraLogComprobante(QStringLiteral("Cambió Estado Comprobante"), idComprobante, estado);
+    });
 }
 
 bool SetEstadoComprobanteSinLog(int idComprobante, quint8 estado)
@@ -617,15 +609,12 @@ bool SetSaldoComprobante(int idComprobante, double saldo)
 {
     if (!HayConexionPrograma())
         return false;
-    TransaccionSQL transaccion(kPropietario);
-    if (!transaccion.ok())
-        return false;
-    if (!Ejecuta(QStringList { QStringLiteral("UPDATE Facturas"),
-                     QStringLiteral("  SET Saldo:= %1").arg(SqlFloat(saldo, 2)), WhereId(idComprobante) },
-            QStringLiteral("MySctComp"))
-        || !RegistraLogComprobante(QStringLiteral("Cambió Saldo Comprobante"), idComprobante, 0))
-        return false;
-    return transaccion.confirmar();
+    return EjecutaTransaccion(kPropietario, [&] {
+        return Ejecuta(QStringList { QStringLiteral("UPDATE Facturas"),
+                           QStringLiteral("  SET Saldo:= %1").arg(SqlFloat(saldo, 2)), WhereId(idComprobante) },
+                   QStringLiteral("MySctComp"))
+            && RegistraLogComprobante(QStringLiteral("Cambió Saldo Comprobante"), idComprobante, 0);
+    });
 }
 
 bool SetFechaComprobante(int idComprobante, const QDate& fecha)
@@ -662,12 +651,9 @@ bool CambiaNroComprobante(int idComprobante, const QString& nroComprobante)
     if (idComprobante == 0 || nro.isEmpty() || !HayConexionPrograma())
         return false;
     const QString literal = SqlStr(nro);
-    TransaccionSQL transaccion(kPropietario);
-    if (!transaccion.ok())
-        return false;
     const QString componente = QStringLiteral("MySctComp");
-    const bool ok
-        = Ejecuta(QStringList { QStringLiteral("UPDATE Facturas"),
+    return EjecutaTransaccion(kPropietario, [&] {
+        return Ejecuta(QStringList { QStringLiteral("UPDATE Facturas"),
                       QStringLiteral("  SET NroComprobante:= %1").arg(literal), WhereId(idComprobante) },
               componente, true)
         && Ejecuta(QStringList { QStringLiteral("UPDATE ComprobantesCalc"),
@@ -680,7 +666,7 @@ bool CambiaNroComprobante(int idComprobante, const QString& nroComprobante)
                            .arg(idComprobante),
                        WhereId(idComprobante) },
             componente, true);
-    return ok && transaccion.confirmar();
+    });
 }
 
 bool ReiniciaPendientesComprobante(int idComprobante)

@@ -112,67 +112,76 @@ TResultadoImputacion ImputaComprobanteAfectado(QSqlDatabase db, int idComprobant
     TransaccionSQL transaccion(db, kPropietario);
     if (!transaccion.ok())
         return TResultadoImputacion::ErrorImputacion;
-    // Whatever ends this attempt short of success leaves the caller's transaction to be undone.
-    auto rechazo = [&transaccion](TResultadoImputacion r) {
-        transaccion.deshacer();
-        return r;
-    };
-
-    const double importe2 = TruncarDecimales(2, importe);
-    if (idComprobante == 0 || idComprobanteAfectado == 0 || importe2 <= 0)
-        return rechazo(TResultadoImputacion::ImputacionInvalida);
-
-    const QString afectado = QString::number(idComprobanteAfectado);
+    TResultadoImputacion rechazada = TResultadoImputacion::ErrorImputacion;
     double saldo = 0;
-    {
-        ConsultaSQL q(db, kPropietario, QStringLiteral("MyQSaldoAfectado"));
-        if (!q.ejecutar(QStringList { QStringLiteral("SELECT Saldo, Estado"), QStringLiteral("FROM Facturas"),
-                QStringLiteral("WHERE (Id_Comprobante = %1)").arg(afectado), QStringLiteral("FOR UPDATE;") }))
+    quint8 estadoPos = 0;
+    // One unit: after a conflict it runs again from the start and reads the balance afresh under
+    // its lock. Whatever ends an attempt short of success leaves the caller's transaction to be
+    // undone.
+    const bool hecho = transaccion.ejecutar([&] {
+        auto rechazo = [&rechazada](TResultadoImputacion r) {
+            rechazada = r;
+            return false;
+        };
+        rechazada = TResultadoImputacion::ErrorImputacion;
+
+        const double importe2 = TruncarDecimales(2, importe);
+        if (idComprobante == 0 || idComprobanteAfectado == 0 || importe2 <= 0)
+            return rechazo(TResultadoImputacion::ImputacionInvalida);
+
+        const QString afectado = QString::number(idComprobanteAfectado);
+        saldo = 0;
+        {
+            ConsultaSQL q(db, kPropietario, QStringLiteral("MyQSaldoAfectado"));
+            if (!q.ejecutar(QStringList { QStringLiteral("SELECT Saldo, Estado"), QStringLiteral("FROM Facturas"),
+                    QStringLiteral("WHERE (Id_Comprobante = %1)").arg(afectado), QStringLiteral("FOR UPDATE;") }))
+                return rechazo(TResultadoImputacion::ErrorImputacion);
+            if (!q.siguiente())
+                return rechazo(TResultadoImputacion::ComprobanteInexistente);
+            const int estado = q.valor(1).toInt();
+            if (estado == kEstadoAnulado || estado == kEstadoEliminado)
+                return rechazo(TResultadoImputacion::ComprobanteAnulado);
+            saldo = q.valor(0).toDouble();
+        }
+        const double saldo2 = TruncarDecimales(2, saldo);
+        if (importe2 > saldo2)
+            return rechazo(TResultadoImputacion::ImporteMayorAlSaldo);
+
+        // As the application dialog reckons it: what remains of the balance at 2 decimals decides
+        // whether the document is paid.
+        estadoPos = RedondearStr(2, saldo2 - importe2) > 0 ? kEstadoImpago : kEstadoPago;
+
+        // The balances are taken from the locked row and subtracted by the server, in decimals.
+        const QString comp = SqlInt(idComprobante);
+        const QString sub = SqlInt(idSubComprobante);
+        const QString monto = Importe(importe);
+        const QString componente = QStringLiteral("MySctComp");
+        if (!EjecutaSQL(db, kPropietario, componente,
+                QStringList {
+                    kColumnasInsert,
+                    QStringLiteral("SELECT GetFechaComprobanteId(%1), GetTipoComprobante(%1), GetTipoComprobante(%2), "
+                                   "F.TipoComprobante,")
+                        .arg(comp, sub),
+                    QStringLiteral("       %1, %2, F.Id_Comprobante, F.Saldo, %3, F.Saldo - %3, %4")
+                        .arg(comp, sub, monto)
+                        .arg(estadoPos),
+                    QStringLiteral("FROM Facturas AS F"), QStringLiteral("WHERE (F.Id_Comprobante = %1);").arg(afectado) }
+                    .join(u'\n')))
             return rechazo(TResultadoImputacion::ErrorImputacion);
-        if (!q.siguiente())
-            return rechazo(TResultadoImputacion::ComprobanteInexistente);
-        const int estado = q.valor(1).toInt();
-        if (estado == kEstadoAnulado || estado == kEstadoEliminado)
-            return rechazo(TResultadoImputacion::ComprobanteAnulado);
-        saldo = q.valor(0).toDouble();
-    }
-    const double saldo2 = TruncarDecimales(2, saldo);
-    if (importe2 > saldo2)
-        return rechazo(TResultadoImputacion::ImporteMayorAlSaldo);
 
-    // As the application dialog reckons it: what remains of the balance at 2 decimals decides
-    // whether the document is paid.
-    const quint8 estadoPos = RedondearStr(2, saldo2 - importe2) > 0 ? kEstadoImpago : kEstadoPago;
+        QStringList update { QStringLiteral("UPDATE Facturas"),
+            QStringLiteral("  SET Saldo:= Saldo - %1,").arg(monto) };
+        if (estadoPos == kEstadoPago)
+            update << QStringLiteral("      FechaPago:= GetFechaComprobanteId(%1),").arg(comp);
+        update << QStringLiteral("      Estado:= %1").arg(estadoPos)
+               << QStringLiteral("WHERE (Id_Comprobante = %1);").arg(afectado);
+        if (!EjecutaSQL(db, kPropietario, componente, update.join(u'\n')))
+            return rechazo(TResultadoImputacion::ErrorImputacion);
 
-    // The balances are taken from the locked row and subtracted by the server, in decimals.
-    const QString comp = SqlInt(idComprobante);
-    const QString sub = SqlInt(idSubComprobante);
-    const QString monto = Importe(importe);
-    const QString componente = QStringLiteral("MySctComp");
-    if (!EjecutaSQL(db, kPropietario, componente,
-            QStringList {
-                kColumnasInsert,
-                QStringLiteral("SELECT GetFechaComprobanteId(%1), GetTipoComprobante(%1), GetTipoComprobante(%2), "
-                               "F.TipoComprobante,")
-                    .arg(comp, sub),
-                QStringLiteral("       %1, %2, F.Id_Comprobante, F.Saldo, %3, F.Saldo - %3, %4")
-                    .arg(comp, sub, monto)
-                    .arg(estadoPos),
-                QStringLiteral("FROM Facturas AS F"), QStringLiteral("WHERE (F.Id_Comprobante = %1);").arg(afectado) }
-                .join(u'\n')))
-        return rechazo(TResultadoImputacion::ErrorImputacion);
-
-    QStringList update { QStringLiteral("UPDATE Facturas"),
-        QStringLiteral("  SET Saldo:= Saldo - %1,").arg(monto) };
-    if (estadoPos == kEstadoPago)
-        update << QStringLiteral("      FechaPago:= GetFechaComprobanteId(%1),").arg(comp);
-    update << QStringLiteral("      Estado:= %1").arg(estadoPos)
-           << QStringLiteral("WHERE (Id_Comprobante = %1);").arg(afectado);
-    if (!EjecutaSQL(db, kPropietario, componente, update.join(u'\n')))
-        return rechazo(TResultadoImputacion::ErrorImputacion);
-
-    if (!transaccion.confirmar())
-        return TResultadoImputacion::ErrorImputacion;
+        return true;
+    });
+    if (!hecho)
+        return rechazada;
     if (resultado) {
         resultado->SaldoAnt = saldo;
         resultado->ImporteAplicado = importe;

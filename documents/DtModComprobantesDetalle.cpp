@@ -241,15 +241,13 @@ bool BorraConCalc(const QString& whereVentas, const QString& whereCalc, bool bor
 {
     if (!HayConexionPrograma())
         return false;
-    TransaccionSQL transaccion(kPropietario);
-    if (!transaccion.ok())
-        return false;
     const QString set = QStringLiteral("  SET Estado:= %1").arg(estado);
-    const bool ok = borrar ? Ejecuta({ QStringLiteral("DELETE FROM ") + kTabla, whereVentas }, true)
-            && Ejecuta({ QStringLiteral("DELETE FROM CompDetallesCalc"), whereCalc }, true)
-                           : Ejecuta({ QStringLiteral("UPDATE ") + kTabla, set, whereVentas }, true)
-            && Ejecuta({ QStringLiteral("UPDATE CompDetallesCalc"), set, whereCalc }, true);
-    return ok && transaccion.confirmar();
+    return EjecutaTransaccion(kPropietario, [&] {
+        return borrar ? Ejecuta({ QStringLiteral("DELETE FROM ") + kTabla, whereVentas }, true)
+                && Ejecuta({ QStringLiteral("DELETE FROM CompDetallesCalc"), whereCalc }, true)
+                      : Ejecuta({ QStringLiteral("UPDATE ") + kTabla, set, whereVentas }, true)
+                && Ejecuta({ QStringLiteral("UPDATE CompDetallesCalc"), set, whereCalc }, true);
+    });
 }
 
 } // namespace
@@ -343,30 +341,32 @@ bool InsertaVentas(TARCompDetalle& lineas)
     if (!HayConexionPrograma())
         return false;
 
-    TransaccionSQL transaccion(kPropietario);
-    if (!transaccion.ok())
-        return false;
-    // One statement for all the lines: the server gives its rows ascending keys from the first one,
-    // so the k-th new row of these documents is the k-th line inserted.
-    ConsultaSQL insert(kPropietario, QStringLiteral("MySctCompDet"));
-    insert.silenciar();
-    if (!insert.ejecutar(QStringLiteral("INSERT INTO %1(%2)\nVALUES\n%3;")
-                             .arg(kTabla, ListaColumnasInsert(), filas.join(QStringLiteral(",\n")))))
-        return false;
-    const qint64 primero = insert.idInsertado();
-
-    ConsultaSQL ids(kPropietario, QStringLiteral("MyQCompDet"));
-    ids.silenciar();
-    const QString condicionDoc
-        = QStringLiteral("(IFNULL(Id_Comprobante, 0) IN (%1))").arg(documentos.join(u','));
-    if (!ids.ejecutar(QStringList { QStringLiteral("SELECT Id_Venta FROM ") + kTabla,
-            QStringLiteral("WHERE (Id_Venta >= %1)AND%2").arg(primero).arg(condicionDoc),
-            QStringLiteral("ORDER BY Id_Venta LIMIT %1").arg(filas.size()) }))
-        return false;
+    // One statement for all the lines: the server gives its rows ascending keys from the first one
+    // (not always consecutive ones: a cluster interleaves them), so the k-th new row of these
+    // documents is the k-th line inserted.
     QVector<int> nuevos;
-    while (ids.siguiente())
-        nuevos << ids.valor(0).toInt();
-    if (nuevos.size() != posiciones.size() || !transaccion.confirmar())
+    const bool ok = EjecutaTransaccion(kPropietario, [&] {
+        nuevos.clear();
+        ConsultaSQL insert(kPropietario, QStringLiteral("MySctCompDet"));
+        insert.silenciar();
+        if (!insert.ejecutar(QStringLiteral("INSERT INTO %1(%2)\nVALUES\n%3;")
+                                 .arg(kTabla, ListaColumnasInsert(), filas.join(QStringLiteral(",\n")))))
+            return false;
+        const qint64 primero = insert.idInsertado();
+
+        ConsultaSQL ids(kPropietario, QStringLiteral("MyQCompDet"));
+        ids.silenciar();
+        const QString condicionDoc
+            = QStringLiteral("(IFNULL(Id_Comprobante, 0) IN (%1))").arg(documentos.join(u','));
+        if (!ids.ejecutar(QStringList { QStringLiteral("SELECT Id_Venta FROM ") + kTabla,
+                QStringLiteral("WHERE (Id_Venta >= %1)AND%2").arg(primero).arg(condicionDoc),
+                QStringLiteral("ORDER BY Id_Venta LIMIT %1").arg(filas.size()) }))
+            return false;
+        while (ids.siguiente())
+            nuevos << ids.valor(0).toInt();
+        return nuevos.size() == posiciones.size();
+    });
+    if (!ok)
         return false;
     for (int k = 0; k < posiciones.size(); ++k)
         lineas[std::size_t(posiciones.at(k))].IdVenta = nuevos.at(k);
@@ -426,71 +426,70 @@ bool RevierteStockComprobante(int idComprobante)
     if (!GetAfectoStockComprobante(idComprobante) || GetEstadoComprobante(idComprobante) == kEstadoAnulado)
         return true;
 
-    TransaccionSQL transaccion(kPropietario);
-    if (!transaccion.ok())
-        return false;
-    // Two reversals of one document wait for each other here, and the second finds the first's
-    // movements.
-    if (!Ejecuta({ QStringLiteral("SELECT Id_Comprobante FROM Facturas"),
-            QStringLiteral("WHERE (Id_Comprobante = %1)").arg(idComprobante), QStringLiteral("FOR UPDATE;") }))
-        return false;
+    return EjecutaTransaccion(kPropietario, [&] {
+        // Two reversals of one document wait for each other here, and the second finds the first's
+        // movements.
+        if (!Ejecuta({ QStringLiteral("SELECT Id_Comprobante FROM Facturas"),
+                QStringLiteral("WHERE (Id_Comprobante = %1)").arg(idComprobante), QStringLiteral("FOR UPDATE;") }))
+            return false;
 
-    // What the document actually moved, net per stock key: the quantities its kind's sets would
-    // give are wrong for a kind that is in both (a stock entry would be entered again), and a
-    // document already reversed, or an order whose stock was already given back, has less or
-    // nothing left to undo. Lines of composite articles and deleted lines stay out, as before.
-    struct Clave {
-        qint64 articulo, entidad, deposito, despacho, lote, serie;
-        bool operator<(const Clave& o) const
+        // What the document actually moved, net per stock key: the quantities its kind's sets would
+        // give are wrong for a kind that is in both (a stock entry would be entered again), and a
+        // document already reversed, or an order whose stock was already given back, has less or
+        // nothing left to undo. Lines of composite articles and deleted lines stay out, as before.
+        struct Clave {
+            qint64 articulo, entidad, deposito, despacho, lote, serie;
+            bool operator<(const Clave& o) const
+            {
+                return std::tie(articulo, entidad, deposito, despacho, lote, serie)
+                    < std::tie(o.articulo, o.entidad, o.deposito, o.despacho, o.lote, o.serie);
+            }
+        };
+        std::map<Clave, double> netos;
         {
-            return std::tie(articulo, entidad, deposito, despacho, lote, serie)
-                < std::tie(o.articulo, o.entidad, o.deposito, o.despacho, o.lote, o.serie);
+            ConsultaSQL q(kPropietario, QStringLiteral("MyQGen"));
+            if (!q.ejecutar(QStringList {
+                    QStringLiteral("SELECT S.Id_Articulo, S.Id_Entidad, S.Id_Deposito, S.Id_Despacho, S.Id_Lote,"),
+                    QStringLiteral("       S.Id_Serie, S.StkComp"),
+                    QStringLiteral("FROM Stock AS S"),
+                    QStringLiteral("WHERE (S.Id_Comp = %1)").arg(idComprobante),
+                    QStringLiteral("  AND S.Id_Articulo IN (SELECT V.Id_Articulo FROM ") + kTabla
+                        + QStringLiteral(" AS V"),
+                    QStringLiteral("                        WHERE (V.Id_Comprobante = %1)AND V.AfectoStock")
+                        .arg(idComprobante),
+                    QStringLiteral("                          AND NOT(IFNULL(GetTipoArticulo(V.Id_Articulo), 0) = %1)")
+                        .arg(kArticuloCompuesto),
+                    QStringLiteral("                          AND NOT(IFNULL(V.Estado, 0) = %1))")
+                        .arg(kEstadoEliminado),
+                    QStringLiteral("ORDER BY S.Id_Stock"), QStringLiteral("LOCK IN SHARE MODE;") }))
+                return false;
+            while (q.siguiente()) {
+                const Clave c { q.valor(0).toLongLong(), q.valor(1).toLongLong(), q.valor(2).toLongLong(),
+                    q.valor(3).toLongLong(), q.valor(4).toLongLong(), q.valor(5).toLongLong() };
+                netos[c] += q.valor(6).toDouble();
+            }
         }
-    };
-    std::map<Clave, double> netos;
-    {
-        ConsultaSQL q(kPropietario, QStringLiteral("MyQGen"));
-        if (!q.ejecutar(QStringList {
-                QStringLiteral("SELECT S.Id_Articulo, S.Id_Entidad, S.Id_Deposito, S.Id_Despacho, S.Id_Lote,"),
-                QStringLiteral("       S.Id_Serie, S.StkComp"),
-                QStringLiteral("FROM Stock AS S"),
-                QStringLiteral("WHERE (S.Id_Comp = %1)").arg(idComprobante),
-                QStringLiteral("  AND S.Id_Articulo IN (SELECT V.Id_Articulo FROM ") + kTabla
-                    + QStringLiteral(" AS V"),
-                QStringLiteral("                        WHERE (V.Id_Comprobante = %1)AND V.AfectoStock")
-                    .arg(idComprobante),
-                QStringLiteral("                          AND NOT(IFNULL(GetTipoArticulo(V.Id_Articulo), 0) = %1)")
-                    .arg(kArticuloCompuesto),
-                QStringLiteral("                          AND NOT(IFNULL(V.Estado, 0) = %1))")
-                    .arg(kEstadoEliminado),
-                QStringLiteral("ORDER BY S.Id_Stock"), QStringLiteral("LOCK IN SHARE MODE;") }))
-            return false;
-        while (q.siguiente()) {
-            const Clave c { q.valor(0).toLongLong(), q.valor(1).toLongLong(), q.valor(2).toLongLong(),
-                q.valor(3).toLongLong(), q.valor(4).toLongLong(), q.valor(5).toLongLong() };
-            netos[c] += q.valor(6).toDouble();
-        }
-    }
 
-    QStringList filas;
-    for (const auto& [c, neto] : netos) {
-        const double cantidad = -std::round(neto * 1e9) / 1e9;
-        if (cantidad == 0)
-            continue;
-        filas << QStringLiteral("SELECT %1 AS A, %2 AS E, %3 AS D, %4 AS DS, %5 AS L, %6 AS S, %7 AS Q")
-                     .arg(SqlInt64(c.articulo), SqlInt64(c.entidad), SqlInt64(c.deposito),
-                         SqlInt64(c.despacho), SqlInt64(c.lote), SqlInt64(c.serie), SqlFloat(cantidad, 9));
-    }
-    if (!filas.isEmpty()) {
-        ConsultaSQL q(kPropietario, QStringLiteral("MyQGen"));
-        if (!q.ejecutar(QStringList {
-                QStringLiteral("SELECT InsertStockFunc(M.A, M.E, M.D, M.DS, M.L, M.S, %1, M.Q)").arg(idComprobante),
-                QStringLiteral("FROM (") + filas.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS M;") }))
-            return false;
-        // Every row has to be fetched for its movement to be sure to have been written.
-        while (q.siguiente()) { }
-    }
-    return transaccion.confirmar();
+        QStringList filas;
+        for (const auto& [c, neto] : netos) {
+            const double cantidad = -std::round(neto * 1e9) / 1e9;
+            if (cantidad == 0)
+                continue;
+            filas << QStringLiteral("SELECT %1 AS A, %2 AS E, %3 AS D, %4 AS DS, %5 AS L, %6 AS S, %7 AS Q")
+                         .arg(SqlInt64(c.articulo), SqlInt64(c.entidad), SqlInt64(c.deposito),
+                             SqlInt64(c.despacho), SqlInt64(c.lote), SqlInt64(c.serie), SqlFloat(cantidad, 9));
+        }
+        if (!filas.isEmpty()) {
+            ConsultaSQL q(kPropietario, QStringLiteral("MyQGen"));
+            if (!q.ejecutar(QStringList {
+                    QStringLiteral("SELECT InsertStockFunc(M.A, M.E, M.D, M.DS, M.L, M.S, %1, M.Q)").arg(idComprobante),
+                    QStringLiteral("FROM (") + filas.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS M;") }))
+                return false;
+            // Every row has to be fetched for its movement to be sure to have been written.
+            while (q.siguiente()) { }
+        }
+        return true;
+    });
 }
 
 bool CambiarEstadoPedido(int idComprobante, quint8 estado)
@@ -532,18 +531,13 @@ bool CambiarEstadoPedido(int idComprobante, quint8 estado)
         return false;
     }
 
-    bool ok = true;
-    {
-        TransaccionSQL transaccion(kPropietario);
-        ok = transaccion.ok();
+    const bool ok = EjecutaTransaccion(kPropietario, [&] {
         for (const Pendiente& p : std::as_const(pendientes)) {
-            if (!ok)
-                break;
-            ok = Ejecuta(
-                { QStringLiteral("UPDATE ") + kTabla, QStringLiteral("  SET Estado:= %1").arg(estado),
-                    QStringLiteral("WHERE (Id_Venta = %1);").arg(p.idVenta) },
-                true);
-            if (!ok || !p.afectoStock || p.idArticulo == 0)
+            if (!Ejecuta({ QStringLiteral("UPDATE ") + kTabla, QStringLiteral("  SET Estado:= %1").arg(estado),
+                              QStringLiteral("WHERE (Id_Venta = %1);").arg(p.idVenta) },
+                    true))
+                return false;
+            if (!p.afectoStock || p.idArticulo == 0)
                 continue;
             double cantidad = 0;
             if (SCIngresanStock.contiene(p.tipo))
@@ -551,10 +545,11 @@ bool CambiarEstadoPedido(int idComprobante, quint8 estado)
             if (SCEgresanStock.contiene(p.tipo))
                 cantidad = std::fabs(p.cantidad);
             // The stock goes back to the warehouse the line took it from.
-            ok = InsertarStock(p.idDeposito, idComprobante, p.idArticulo, p.idEntidad, p.idDespacho, 0, cantidad);
+            if (!InsertarStock(p.idDeposito, idComprobante, p.idArticulo, p.idEntidad, p.idDespacho, 0, cantidad))
+                return false;
         }
-        ok = ok && SetEstadoComprobante(idComprobante, estado) && transaccion.confirmar();
-    }
+        return SetEstadoComprobante(idComprobante, estado);
+    });
     if (!ok)
         MsjError(QStringLiteral("Error al devolver Stock del Pedido."));
     return ok;

@@ -273,22 +273,13 @@ bool PreparaYNumera(const TREmpresa& empresa, quint8 tipo, TRComprobante& c,
 
     if (!HayConexionPrograma())
         return false;
-    // Declared before the transaction so that the boxes come after its end.
-    AvisosDiferidos avisos;
-    TransaccionSQL transaccion(kPropietario);
-    if (!transaccion.ok())
-        return false;
-    bool ok = Numera(c, !nroPtoVta.isEmpty(), !nroComprobante.isEmpty() || esFE, serieCompartida);
-    if (ok && guardar)
-        ok = (*guardar)(c);
-    if (!ok) {
-        transaccion.deshacer();
-        avisos.mostrar();
-        return false;
-    }
-    ok = transaccion.confirmar();
-    avisos.mostrar();
-    return ok;
+    // The numbering and the save are one unit: run again after a conflict, it numbers afresh.
+    const TRComprobante preparado = c;
+    return EjecutaTransaccion(kPropietario, [&] {
+        c = preparado;
+        return Numera(c, !nroPtoVta.isEmpty(), !nroComprobante.isEmpty() || esFE, serieCompartida)
+            && (!guardar || (*guardar)(c));
+    });
 }
 
 } // namespace

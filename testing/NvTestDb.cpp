@@ -19,6 +19,17 @@ QString NvTestDb::socketPath()
     return {};
 }
 
+QStringList NvTestDb::socketsCluster()
+{
+    const QString s = qEnvironmentVariable("NV_CLUSTER_SOCKETS");
+    if (!s.isEmpty())
+        return s.split(u':', Qt::SkipEmptyParts);
+    QFile f(QStringLiteral(NV_CLUSTER_SOCKETS_FILE));
+    if (f.open(QIODevice::ReadOnly))
+        return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    return {};
+}
+
 bool NvTestDb::esCI()
 {
     return qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
@@ -34,11 +45,16 @@ void NvTestDb::fijarSesion(QSqlDatabase& db)
 
 QSqlDatabase NvTestDb::abrirConexion(const QString& connName, const QString& base)
 {
+    return abrirConexion(connName, base, socketPath());
+}
+
+QSqlDatabase NvTestDb::abrirConexion(const QString& connName, const QString& base, const QString& socket)
+{
     QSqlDatabase db = QSqlDatabase::contains(connName)
         ? QSqlDatabase::database(connName, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connName);
     db.setUserName(QStringLiteral("root"));
-    db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + socketPath());
+    db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + socket);
     if (!base.isEmpty())
         db.setDatabaseName(base);
     if (db.open())

@@ -12,6 +12,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class NvTestDb {
@@ -38,9 +39,14 @@ public:
     QVariant valor(const QString& sql);
 
     static QString socketPath();
+    // The sockets of the nodes of the local test cluster, node 1 first: NV_CLUSTER_SOCKETS
+    // (separated by ':'), else the build folder's dbcluster/sockets file. Empty: no cluster.
+    static QStringList socketsCluster();
     static bool esCI();
     // A further connection to the same server and database (for tests of concurrent sessions).
     static QSqlDatabase abrirConexion(const QString& connName, const QString& base = {});
+    // The same through another server's socket (a node of the cluster).
+    static QSqlDatabase abrirConexion(const QString& connName, const QString& base, const QString& socket);
     // Session settings every connection of the program uses.
     static void fijarSesion(QSqlDatabase& db);
 

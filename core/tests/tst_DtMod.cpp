@@ -38,6 +38,9 @@ private slots:
     void valorSQL();
     void volcadoQueryDebug();
     void transaccionDeshaceSinConfirmar();
+    void reintentoPorConflicto_data();
+    void reintentoPorConflicto();
+    void unidadUnidaNoReintenta();
     void bloqueoDeTablas();
     void borraTodosRegistros();
     void cuentaMail();
@@ -418,6 +421,118 @@ void TstDtMod::transaccionDeshaceSinConfirmar()
     QCOMPARE(valor(contar).toInt(), 1);
     ejecutar(QStringLiteral("DELETE FROM Entidades_Actividades WHERE Id_Entidad = 77"));
     QVERIFY(!TransaccionSQL::abierta(DtMod->MyConnection()));
+}
+
+// The server's conflict errors are raised on demand by a procedure, so the guard's answer to each
+// can be checked without two writers racing.
+void TstDtMod::reintentoPorConflicto_data()
+{
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<int>("fallas");
+    QTest::addColumn<bool>("resultado");
+    QTest::addColumn<int>("intentos");
+    QTest::addColumn<int>("cajas");
+
+    QTest::newRow("sin conflicto") << 1213 << 0 << true << 1 << 0;
+    QTest::newRow("dos bloqueos mutuos") << 1213 << 2 << true << 3 << 0;
+    QTest::newRow("espera agotada") << 1205 << 1 << true << 2 << 0;
+    QTest::newRow("reintentos agotados") << 1213 << 99 << false << 1 + TransaccionSQL::kReintentosTransaccion << 1;
+    QTest::newRow("otro error no se reintenta") << 1644 << 1 << false << 1 << 1;
+}
+
+void TstDtMod::reintentoPorConflicto()
+{
+    QFETCH(int, numero);
+    QFETCH(int, fallas);
+    QFETCH(bool, resultado);
+    QFETCH(int, intentos);
+    QFETCH(int, cajas);
+    ejecutar(QStringLiteral("CREATE OR REPLACE PROCEDURE TmpConflicto(IN n INT) "
+                            "SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = n, MESSAGE_TEXT = 'conflicto'"));
+    const QString contar = QStringLiteral("SELECT COUNT(*) FROM Entidades_Actividades WHERE Id_Entidad = 78");
+    RegistroMensajes registro;
+    const int antes = TransaccionSQL::reintentos(DtMod->MyConnection());
+    int corridas = 0;
+    bool refusada = true;
+    const bool ok = EjecutaTransaccion(QStringLiteral("TstDtMod"), [&] {
+        ++corridas;
+        // Each attempt starts from nothing: the rows of the one before were rolled back.
+        if (ValorSQL(contar, QStringLiteral("TstDtMod"), QStringLiteral("MyQInt")).toInt() != 0)
+            return false;
+        if (!EjecutaSQL(QStringLiteral("TstDtMod"),
+                QStringLiteral("INSERT INTO Entidades_Actividades (Id_Entidad, CodActividad) VALUES (78, %1)")
+                    .arg(corridas)))
+            return false;
+        if (corridas > fallas)
+            return true;
+        MsjInfo(QStringLiteral("aviso del intento %1").arg(corridas));
+        if (EjecutaSQL(QStringLiteral("TstDtMod"), QStringLiteral("CALL TmpConflicto(%1)").arg(numero)))
+            return true;
+        // After a conflict nothing more runs in the dropped transaction.
+        refusada = refusada
+            && !EjecutaSQL(QStringLiteral("TstDtMod"),
+                QStringLiteral("INSERT INTO Entidades_Actividades (Id_Entidad, CodActividad) VALUES (78, 0)"))
+            || !EsErrorDeConflicto(numero);
+        return false;
+    });
+    QCOMPARE(ok, resultado);
+    QCOMPARE(corridas, intentos);
+    QVERIFY(refusada);
+    QCOMPARE(valor(contar).toInt(), resultado ? 1 : 0);
+    if (resultado)
+        QCOMPARE(valor(QStringLiteral("SELECT CodActividad FROM Entidades_Actividades WHERE Id_Entidad = 78"))
+                     .toInt(),
+            intentos);
+    QCOMPARE(TransaccionSQL::reintentos(DtMod->MyConnection()) - antes, intentos - 1);
+    // Only the boxes of the attempt that counts are shown: the failure and its notice when the
+    // retries are spent, none of the attempts run again.
+    QStringList textos = registro.textos();
+    textos.removeIf([](const QString& t) { return t.startsWith(QStringLiteral("aviso")); });
+    QCOMPARE(textos.size(), cajas);
+    if (!resultado && fallas >= intentos)
+        QVERIFY(registro.textos().contains(QStringLiteral("aviso del intento %1").arg(intentos)));
+    QVERIFY(!registro.textos().contains(QStringLiteral("aviso del intento 1")) || intentos == 1);
+    QVERIFY(!TransaccionSQL::abierta(DtMod->MyConnection()));
+    ejecutar(QStringLiteral("DELETE FROM Entidades_Actividades WHERE Id_Entidad = 78"));
+    ejecutar(QStringLiteral("DROP PROCEDURE TmpConflicto"));
+}
+
+// Inside a caller's transaction the unit runs once: the retry belongs to the guard that owns the
+// transaction, and a conflict spoils the caller's whole write.
+void TstDtMod::unidadUnidaNoReintenta()
+{
+    ejecutar(QStringLiteral("CREATE OR REPLACE PROCEDURE TmpConflicto() "
+                            "SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, MESSAGE_TEXT = 'conflicto'"));
+    RegistroMensajes registro;
+    int corridasInternas = 0;
+    int corridasExternas = 0;
+    const bool ok = EjecutaTransaccion(QStringLiteral("TstDtMod"), [&] {
+        ++corridasExternas;
+        EjecutaSQL(QStringLiteral("TstDtMod"),
+            QStringLiteral("INSERT INTO Entidades_Actividades (Id_Entidad, CodActividad) VALUES (79, 1)"));
+        return EjecutaTransaccion(QStringLiteral("TstDtMod"), [&] {
+            ++corridasInternas;
+            return corridasExternas > 1
+                || EjecutaSQL(QStringLiteral("TstDtMod"), QStringLiteral("CALL TmpConflicto()"));
+        });
+    });
+    QVERIFY(ok);
+    QCOMPARE(corridasExternas, 2);
+    QCOMPARE(corridasInternas, 2);
+    QVERIFY(registro.vacio());
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Entidades_Actividades WHERE Id_Entidad = 79")).toInt(), 1);
+
+    // A caller that confirms by hand gets no retry, and no commit of a dropped transaction.
+    {
+        TransaccionSQL externa(QStringLiteral("TstDtMod"));
+        QVERIFY(externa.propia());
+        QVERIFY(!EjecutaTransaccion(QStringLiteral("TstDtMod"),
+            [&] { return EjecutaSQL(QStringLiteral("TstDtMod"), QStringLiteral("CALL TmpConflicto()")); }));
+        QVERIFY(!externa.confirmar());
+    }
+    QCOMPARE(registro.entradas().size(), 1);
+    ejecutar(QStringLiteral("DELETE FROM Entidades_Actividades WHERE Id_Entidad = 79"));
+    ejecutar(QStringLiteral("DROP PROCEDURE TmpConflicto"));
 }
 
 void TstDtMod::bloqueoDeTablas()

@@ -269,7 +269,9 @@ private slots:
         QSqlQuery q(m_db.db());
         QVERIFY(q.exec(
             QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE FROM information_schema.COLUMNS "
-                           "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '%1' ORDER BY ORDINAL_POSITION")
+                           "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '%1' "
+                           // A row key added for replication is invisible, not one of the named columns.
+                           "  AND EXTRA NOT LIKE '%INVISIBLE%' ORDER BY ORDINAL_POSITION")
                 .arg(tabla)));
         static const QRegularExpression anchoEntero(
             QStringLiteral("^(tinyint|smallint|mediumint|int|bigint)\\(\\d+\\)"));

@@ -420,6 +420,32 @@ private slots:
             0);
     }
 
+    // A cluster replicates only InnoDB tables, and a table without a primary key cannot be
+    // replicated row by row: every table of the shared schema and of the firm database has both.
+    void clavePrimariaEInnoDB()
+    {
+        QSqlQuery q(m_db.db());
+        QVERIFY(q.exec(QStringLiteral(
+            "SELECT CONCAT(T.TABLE_SCHEMA, '.', T.TABLE_NAME, ' (', IFNULL(T.ENGINE, '?'), ')') "
+            "FROM information_schema.TABLES AS T "
+            "WHERE T.TABLE_SCHEMA IN ('zttables', DATABASE()) AND T.TABLE_TYPE = 'BASE TABLE' "
+            "  AND (NOT (T.ENGINE <=> 'InnoDB') "
+            "       OR NOT EXISTS (SELECT 1 FROM information_schema.TABLE_CONSTRAINTS AS C "
+            "                      WHERE C.TABLE_SCHEMA = T.TABLE_SCHEMA AND C.TABLE_NAME = T.TABLE_NAME "
+            "                        AND C.CONSTRAINT_TYPE = 'PRIMARY KEY')) "
+            "ORDER BY 1")));
+        QStringList faltan;
+        while (q.next())
+            faltan << q.value(0).toString();
+        QVERIFY2(faltan.isEmpty(), qPrintable(QStringLiteral("without a primary key or not InnoDB: ")
+                                                 + faltan.join(QStringLiteral(", "))));
+        // Both schemas were really looked at.
+        QVERIFY(valor("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'zttables'").toInt()
+            > 20);
+        QVERIFY(valor("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()").toInt()
+            > 100);
+    }
+
     void idEntidad_data()
     {
         QTest::addColumn<QString>("cuit");

@@ -1,5 +1,6 @@
-// Creates the shared schema zttables on the test server when it is missing; run once per test
-// run before the database tests (CTest fixture "zttables").
+// Creates the shared schema zttables on the test server, or brings it up to the current scripts
+// (a server kept between runs may hold an older one); run once per test run before the database
+// tests (CTest fixture "zttables").
 
 #include "CrearBaseDatos.h"
 #include "NvTestDb.h"
@@ -24,7 +25,8 @@ int main(int argc, char** argv)
             rc = NvTestDb::esCI() ? 1 : kOmitido;
         } else {
             QString error;
-            if (!CrearZtTablesSiFalta(db, &error)) {
+            const bool hay = ExisteBaseDeDatos(db, QStringLiteral("zttables"));
+            if (!(hay ? RegenerarZtTables(db, &error) : CrearZtTablesSiFalta(db, &error))) {
                 std::fprintf(stderr, "nv_crear_zttables: %s\n", qPrintable(error));
                 rc = 1;
             }

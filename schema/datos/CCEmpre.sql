@@ -42,6 +42,7 @@ CREATE TABLE `CCEmpre` (
 
 DROP TABLE IF EXISTS `CCEmpreInxSaldos`;
 CREATE TABLE `CCEmpreInxSaldos` (
+    `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
     `Id_Emp` BIGINT,
     `Id_Entidad` BIGINT,
     `Clase` CHAR(1),

@@ -344,6 +344,7 @@ CREATE TABLE `CompDetalleCalcLotesSeries` (
 
 DROP TABLE IF EXISTS `CompCalcOtrosTributos`;
 CREATE TABLE `CompCalcOtrosTributos` (
+    `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
     `Id_Comp` BIGINT,
     `Id_TipoAnticipoTributo` TINYINT,
     `Id_Tributo` TINYINT,
@@ -362,6 +363,7 @@ CREATE TABLE `CompCalcOtrosTributos` (
 
 DROP TABLE IF EXISTS `CompCalcExpImp`;
 CREATE TABLE `CompCalcExpImp` (
+    `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
     `Id_Comp` BIGINT,
     `Id_DestinoCmp` SMALLINT DEFAULT 200,
     `Id_Idioma` TINYINT DEFAULT 1,

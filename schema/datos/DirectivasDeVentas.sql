@@ -1,5 +1,6 @@
 DROP TABLE IF EXISTS DirectivasDeVentasParametros;
 CREATE TABLE DirectivasDeVentasParametros (
+    `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
     Id_DirectVenParam TINYINT UNSIGNED NOT NULL,
     Parametro VARCHAR(60) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
     Estado TINYINT UNSIGNED DEFAULT 20

@@ -88,6 +88,7 @@ CREATE TABLE `Empresas` (
 
 DROP TABLE IF EXISTS `EmpresasInx`;
 CREATE TABLE `EmpresasInx` (
+    `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
     `Id_Emp` BIGINT,
     `Id_Entidad` BIGINT,
     `Id_Sucursal` TINYINT,

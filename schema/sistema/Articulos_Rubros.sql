@@ -3,6 +3,7 @@
 
 DROP TABLE IF EXISTS `Articulos_Rubros`;
 CREATE TABLE `Articulos_Rubros` (
+    `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
     `CodRubro` SMALLINT,
     `Nombre` VARCHAR(80),
     `Activo` BOOLEAN DEFAULT TRUE,

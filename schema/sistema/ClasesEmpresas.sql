@@ -2,6 +2,7 @@
 
 DROP TABLE IF EXISTS `Empresas_Clases`;
 CREATE TABLE `Empresas_Clases` (
+    `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
     `Tipo` CHAR(1) NOT NULL,
     `Id_Entidad` BIGINT,
     `Nombre` VARCHAR(15),

@@ -2,6 +2,7 @@
 
 DROP TABLE IF EXISTS `Comisiones_Maestro`;
 CREATE TABLE `Comisiones_Maestro` (
+    `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
     `Tipo` CHAR(1),
     `Nombre` VARCHAR(40),
     `Activo` BOOL,

@@ -2,6 +2,7 @@
 
 DROP TABLE IF EXISTS `CuentasMailTipos`;
 CREATE TABLE `CuentasMailTipos` (
+    `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
     `TipoCuenta` TINYINT UNSIGNED,
     `Descripcion` VARCHAR(60),
     `Asunto` VARCHAR(100),

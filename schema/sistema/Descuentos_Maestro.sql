@@ -2,6 +2,7 @@
 
 DROP TABLE IF EXISTS `Descuentos_Maestro`;
 CREATE TABLE `Descuentos_Maestro` (
+    `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
     `Tipo` CHAR(1),
     `Nombre` VARCHAR(40),
     `Activo` BOOL,

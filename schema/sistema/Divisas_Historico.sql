@@ -2,6 +2,7 @@
 
 DROP TABLE IF EXISTS `Divisas_Historico`;
 CREATE TABLE `Divisas_Historico` (
+    `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
     `Codigo` VARCHAR(1),
     `Fecha` DATE,
     `Hora` TIME,

@@ -2,6 +2,7 @@
 
 DROP TABLE IF EXISTS `Estados`;
 CREATE TABLE `Estados` (
+    `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
     `Id_Estado` TINYINT,
     `Nombre` VARCHAR(15),
     `Activo` BOOL

@@ -2,6 +2,7 @@
 
 DROP TABLE IF EXISTS `EstadosComprobantes`;
 CREATE TABLE `EstadosComprobantes` (
+    `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
     `Tipo` SMALLINT,
     `Nombre` VARCHAR(60),
     `NombreAbreviado` VARCHAR(10),

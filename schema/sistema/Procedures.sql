@@ -59,6 +59,7 @@ CREATE PROCEDURE Crea_Tabla_Rubros()
 BEGIN
     DROP TABLE IF EXISTS Articulos_Rubros;
     CREATE TABLE Articulos_Rubros (
+        `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
         CodRubro SMALLINT,
         Nombre VARCHAR(30) CHARACTER SET latin1 COLLATE latin1_spanish_ci,
         Activo TINYINT(1),

@@ -2,6 +2,7 @@
 
 DROP TABLE IF EXISTS `PuntosDeVentas_Clases`;
 CREATE TABLE `PuntosDeVentas_Clases` (
+    `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
     `Id_PtoVtaClase` TINYINT,
     `MetodoEmision` VARCHAR(60)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;

@@ -2,6 +2,7 @@
 
 DROP TABLE IF EXISTS `TipoDePrecios`;
 CREATE TABLE `TipoDePrecios` (
+    `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
     `Tipo` TINYINT UNSIGNED,
     `Nombre` VARCHAR(15),
     `Activo` BOOL,

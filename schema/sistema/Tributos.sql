@@ -2,6 +2,7 @@
 
 DROP TABLE IF EXISTS `TiposTributos`;
 CREATE TABLE `TiposTributos` (
+    `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
     `Id_TipoTributo` TINYINT,
     `Id_TipoTributoAFIP` TINYINT,
     `Id_GrupoAFIP` TINYINT,

@@ -2,6 +2,7 @@
 
 DROP TABLE IF EXISTS `UnidadesDeMedida`;
 CREATE TABLE `UnidadesDeMedida` (
+    `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
     `Codigo` TINYINT,
     `DescAbrev` VARCHAR(10),
     `Descripcion` VARCHAR(50),

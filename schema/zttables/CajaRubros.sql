@@ -1,6 +1,7 @@
 -- Fixed cash-book headings; Nombre_Pas is the program's internal name of each.
 DROP TABLE IF EXISTS zttables.CajaRubros;
 CREATE TABLE zttables.CajaRubros (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `Tipo` VARCHAR(1) CHARACTER SET latin1 COLLATE latin1_spanish_ci NOT NULL,
   `Nombre_Pas` VARCHAR(30) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   `Nombre` CHAR(10) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,

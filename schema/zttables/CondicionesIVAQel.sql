@@ -1,6 +1,7 @@
 -- VAT conditions by the numeric code companies and own companies hold, with the tax agency's code.
 DROP TABLE IF EXISTS zttables.CondicionesIVAQel;
 CREATE TABLE zttables.CondicionesIVAQel (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `Tipo` TINYINT UNSIGNED NOT NULL,
   `TipoAfip` TINYINT UNSIGNED NOT NULL DEFAULT 0,
   `Nombre` VARCHAR(30) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,

@@ -5,7 +5,7 @@ CREATE TABLE zttables.Perfiles (
   `Descripcion` VARCHAR(100) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   `Comentario` TINYBLOB DEFAULT NULL,
   `Estado` TINYINT UNSIGNED NOT NULL DEFAULT 20,
-  UNIQUE KEY `Id_Perfil` (`Id_Perfil`)
+  PRIMARY KEY (`Id_Perfil`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
 INSERT INTO zttables.Perfiles (Id_Perfil, Descripcion, Comentario, Estado) VALUES
   (1, 'Administrador', 'Acceso Completo, Gentión de usuarios', 20),

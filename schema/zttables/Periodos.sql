@@ -1,6 +1,7 @@
 -- One row per month from 1900-01 to 2100-12, generated rather than written out.
 DROP TABLE IF EXISTS zttables.Periodos;
 CREATE TABLE zttables.Periodos (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `Ano` VARCHAR(4) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   `Mes` VARCHAR(2) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   `Mes_Nombre` CHAR(10) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,

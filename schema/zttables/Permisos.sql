@@ -5,7 +5,7 @@ CREATE TABLE zttables.Permisos (
   `Id_Perfil` TINYINT UNSIGNED NOT NULL DEFAULT 127,
   `Descripcion` VARCHAR(100) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   `Estado` TINYINT UNSIGNED NOT NULL DEFAULT 20,
-  UNIQUE KEY `Id_Permiso` (`Id_Permiso`),
+  PRIMARY KEY (`Id_Permiso`),
   KEY `Id_Perfil` (`Id_Perfil`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
 INSERT INTO zttables.Permisos (Id_Permiso, Id_Perfil, Descripcion, Estado) VALUES

@@ -1,6 +1,7 @@
 -- The provincial registry line as text, as published.
 DROP TABLE IF EXISTS zttables.SisARBAIB;
 CREATE TABLE zttables.SisARBAIB (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `Publicacion` CHAR(8) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   `Desde` CHAR(8) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   `Hasta` CHAR(8) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,

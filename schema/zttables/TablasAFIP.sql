@@ -3,6 +3,7 @@
 -- the rest are loaded from the agency's files at installation.
 DROP TABLE IF EXISTS zttables.afip_conceptosincluidos;
 CREATE TABLE zttables.afip_conceptosincluidos (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `Codigo` TINYINT UNSIGNED NOT NULL,
   `Descripcion` VARCHAR(50) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   KEY `Codigo` (`Codigo`)
@@ -14,6 +15,7 @@ INSERT INTO zttables.afip_conceptosincluidos (Codigo, Descripcion) VALUES
 
 DROP TABLE IF EXISTS zttables.afip_cuitpais;
 CREATE TABLE zttables.afip_cuitpais (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `CUITPais` VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   `DescripCUITPais` VARCHAR(80) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   `CodTipoSujeto` TINYINT UNSIGNED DEFAULT NULL,
@@ -22,6 +24,7 @@ CREATE TABLE zttables.afip_cuitpais (
 
 DROP TABLE IF EXISTS zttables.afip_documentoidcomprador;
 CREATE TABLE zttables.afip_documentoidcomprador (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `Codigo` SMALLINT NOT NULL,
   `Descripcion` VARCHAR(80) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   KEY `Codigo` (`Codigo`)
@@ -31,6 +34,7 @@ INSERT INTO zttables.afip_documentoidcomprador (Codigo, Descripcion)
 
 DROP TABLE IF EXISTS zttables.afip_idiomas;
 CREATE TABLE zttables.afip_idiomas (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `Codigo` TINYINT UNSIGNED NOT NULL,
   `Descripcion` VARCHAR(50) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   KEY `Codigo` (`Codigo`)
@@ -42,6 +46,7 @@ INSERT INTO zttables.afip_idiomas (Codigo, Descripcion) VALUES
 
 DROP TABLE IF EXISTS zttables.afip_incoterms;
 CREATE TABLE zttables.afip_incoterms (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `Codigo` VARCHAR(3) CHARACTER SET latin1 COLLATE latin1_spanish_ci NOT NULL,
   `Descripcion` VARCHAR(50) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   KEY `Codigo` (`Codigo`)
@@ -49,6 +54,7 @@ CREATE TABLE zttables.afip_incoterms (
 
 DROP TABLE IF EXISTS zttables.afip_monedas;
 CREATE TABLE zttables.afip_monedas (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `Codigo` VARCHAR(3) CHARACTER SET latin1 COLLATE latin1_spanish_ci NOT NULL,
   `Moneda` VARCHAR(50) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   KEY `Codigo` (`Codigo`)
@@ -59,6 +65,7 @@ INSERT INTO zttables.afip_monedas (Codigo, Moneda) VALUES
 
 DROP TABLE IF EXISTS zttables.afip_operacioncondicioniva;
 CREATE TABLE zttables.afip_operacioncondicioniva (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `Codigo` TINYINT UNSIGNED NOT NULL,
   `Descripcion` VARCHAR(50) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   KEY `Codigo` (`Codigo`)
@@ -73,6 +80,7 @@ INSERT INTO zttables.afip_operacioncondicioniva (Codigo, Descripcion) VALUES
 
 DROP TABLE IF EXISTS zttables.afip_otrostributos;
 CREATE TABLE zttables.afip_otrostributos (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `Codigo` TINYINT UNSIGNED NOT NULL,
   `Descripcion` VARCHAR(50) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   KEY `Codigo` (`Codigo`)
@@ -86,6 +94,7 @@ INSERT INTO zttables.afip_otrostributos (Codigo, Descripcion) VALUES
 
 DROP TABLE IF EXISTS zttables.afip_paises;
 CREATE TABLE zttables.afip_paises (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `Codigo` SMALLINT NOT NULL,
   `Denominacion` VARCHAR(100) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   `Pais` VARCHAR(100) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
@@ -94,6 +103,7 @@ CREATE TABLE zttables.afip_paises (
 
 DROP TABLE IF EXISTS zttables.afip_provincias;
 CREATE TABLE zttables.afip_provincias (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `Codigo` TINYINT UNSIGNED NOT NULL,
   `Descripcion` VARCHAR(50) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   KEY `Codigo` (`Codigo`)
@@ -126,6 +136,7 @@ INSERT INTO zttables.afip_provincias (Codigo, Descripcion) VALUES
 
 DROP TABLE IF EXISTS zttables.afip_tipodecomprobantes;
 CREATE TABLE zttables.afip_tipodecomprobantes (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `Codigo` SMALLINT NOT NULL,
   `Descripcion` VARCHAR(80) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   KEY `Codigo` (`Codigo`)
@@ -133,6 +144,7 @@ CREATE TABLE zttables.afip_tipodecomprobantes (
 
 DROP TABLE IF EXISTS zttables.afip_tiposderesponsables;
 CREATE TABLE zttables.afip_tiposderesponsables (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `Codigo` TINYINT UNSIGNED NOT NULL,
   `Descripcion` VARCHAR(80) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   KEY `Codigo` (`Codigo`)
@@ -155,6 +167,7 @@ INSERT INTO zttables.afip_tiposderesponsables (Codigo, Descripcion) VALUES
 
 DROP TABLE IF EXISTS zttables.afip_unidadesdemedida;
 CREATE TABLE zttables.afip_unidadesdemedida (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `Codigo` TINYINT UNSIGNED NOT NULL,
   `DescAbrev` VARCHAR(10) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   `Descripcion` VARCHAR(50) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
@@ -298,6 +311,7 @@ CREATE TABLE zttables.Afip_MonotributoCat (
 
 DROP TABLE IF EXISTS zttables.Afip_ActividadesCIIU;
 CREATE TABLE zttables.Afip_ActividadesCIIU (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `CodigoActividad` INT NOT NULL,
   `Act_Ant` VARCHAR(9) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   `Descripcion` VARCHAR(170) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
@@ -307,6 +321,7 @@ CREATE TABLE zttables.Afip_ActividadesCIIU (
 
 DROP TABLE IF EXISTS zttables.Afip_TributosMaria;
 CREATE TABLE zttables.Afip_TributosMaria (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `Codigo` VARCHAR(10) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   `Tipo` ENUM('IMP','EXP') DEFAULT NULL,
   `Descripcion` VARCHAR(40) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
@@ -315,6 +330,7 @@ CREATE TABLE zttables.Afip_TributosMaria (
 
 DROP TABLE IF EXISTS zttables.Afip_TipoIBB;
 CREATE TABLE zttables.Afip_TipoIBB (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `TipoIBB` TINYINT UNSIGNED NOT NULL,
   `Descripcion` VARCHAR(40) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   `Estado` TINYINT UNSIGNED NOT NULL DEFAULT 20,

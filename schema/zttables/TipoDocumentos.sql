@@ -1,6 +1,7 @@
 -- The tax agency's identity-document codes.
 DROP TABLE IF EXISTS zttables.TipoDocumentos;
 CREATE TABLE zttables.TipoDocumentos (
+  `Id_Fila` BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
   `Codigo` SMALLINT NOT NULL,
   `Descripcion` VARCHAR(80) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   `Activo` BOOLEAN NOT NULL DEFAULT TRUE,
