@@ -5,6 +5,7 @@
 #include "Entidades.h"
 #include "FiltroSis.h"
 #include "Registros.h"
+#include "Usuarios.h"
 #include "qmkMensajes.h"
 #include "qmkString.h"
 
@@ -275,6 +276,13 @@ bool GuardarEntidadABM(TREntidadABM& r)
             alta = altaEntidad(nueva, idSucursal);
             if (alta != Alta::Hecha)
                 continue;
+            // The user who creates an own company may work in it: otherwise a firm whose users
+            // are bound to their companies would lock its administrator out of the second one.
+            const int creador = UsuarioActivo.IdUsuario;
+            if (creador > 0
+                && (!InsertaUsuarioEntidad(creador, nueva.IdEntidad)
+                    || !InsertaUsuarioSucursal(creador, idSucursal)))
+                return false;
             if (!transaccion.confirmar())
                 return false;
         }

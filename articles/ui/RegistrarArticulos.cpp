@@ -1,0 +1,13 @@
+#include "RegistrarArticulos.h"
+
+#include "MemoDlg.h"
+#include "StockArticulos.h"
+
+void RegistrarArticulos()
+{
+    // The stock per warehouse of an article, read-only in the memo dialog.
+    GanchosStockArticulos::mostrarTexto = [](const QString& titulo, const QString& texto) {
+        QString copia = texto;
+        AbrirMemoDlg(titulo, true, copia);
+    };
+}

@@ -1,0 +1,16 @@
+#include "RegistrarTodo.h"
+
+#include "RegistrarArticulos.h"
+#include "RegistrarComprobantes.h"
+#include "RegistrarCore.h"
+#include "RegistrarEmpresas.h"
+#include "RegistrarUtil.h"
+
+void RegistrarTodo()
+{
+    RegistrarUtil();
+    RegistrarCore();
+    RegistrarEmpresas();
+    RegistrarArticulos();
+    RegistrarComprobantes();
+}
