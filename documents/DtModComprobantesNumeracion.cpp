@@ -69,66 +69,6 @@ QString Siguiente(const QString& mayor)
     return mayor.isEmpty() ? QStringLiteral("1") : QString::number(TextoAInt64(mayor) + 1);
 }
 
-// Holds back every plain box shown while it is installed and shows them, in order, once mostrar()
-// runs (at the latest when it goes out of scope). Questions cannot wait for an answer and go
-// straight through.
-class AvisosDiferidos final : public PresentadorMensajes {
-public:
-    AvisosDiferidos()
-        : m_anterior(PresentadorMensajesActual())
-    {
-        InstalarPresentadorMensajes(this);
-    }
-    ~AvisosDiferidos() override { mostrar(); }
-    AvisosDiferidos(const AvisosDiferidos&) = delete;
-    AvisosDiferidos& operator=(const AvisosDiferidos&) = delete;
-
-    void mostrar()
-    {
-        if (!m_instalado)
-            return;
-        m_instalado = false;
-        InstalarPresentadorMensajes(m_anterior);
-        for (const Aviso& a : std::as_const(m_avisos))
-            m_anterior->mensaje(a.icono, a.titulo, a.texto);
-        m_avisos.clear();
-    }
-
-    void mensaje(Icono icono, const QString& titulo, const QString& texto) override
-    {
-        m_avisos.append({ icono, titulo, texto });
-    }
-    bool siNo(const QString& titulo, const QString& texto) override
-    {
-        return m_anterior->siNo(titulo, texto);
-    }
-    int temporizado(const QString& texto, int segundos, int tipo) override
-    {
-        return m_anterior->temporizado(texto, segundos, tipo);
-    }
-    bool confirmaConTecla(const QString& texto, int teclaVirtual) override
-    {
-        return m_anterior->confirmaConTecla(texto, teclaVirtual);
-    }
-    void procesoMostrar(int tipo, const QString& texto) override { m_anterior->procesoMostrar(tipo, texto); }
-    void procesoCerrar() override { m_anterior->procesoCerrar(); }
-    int conBotones(const QString& titulo, const QString& texto, TMsgDlgType tipo,
-        const TMsgDlgButtons& botones, const QStringList& captions) override
-    {
-        return m_anterior->conBotones(titulo, texto, tipo, botones, captions);
-    }
-
-private:
-    struct Aviso {
-        Icono icono;
-        QString titulo;
-        QString texto;
-    };
-    PresentadorMensajes* m_anterior;
-    QList<Aviso> m_avisos;
-    bool m_instalado = true;
-};
-
 struct TNumerador {
     bool existe = false;
     qint64 proximo = 0;
