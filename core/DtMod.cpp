@@ -155,7 +155,9 @@ QByteArray TDtMod::MyQTinyBlob(const QString& sql, bool* ok)
 
 QDateTime TDtMod::MyQGetDateTime()
 {
-    return resultado(QStringLiteral("SELECT SYSDATE()AS Result"), QStringLiteral("MyQGetDateTime"), nullptr)
+    // NOW() rather than SYSDATE(): the same clock for a one-statement query, and it keeps to the
+    // session's timestamp when one is set.
+    return resultado(QStringLiteral("SELECT NOW()AS Result"), QStringLiteral("MyQGetDateTime"), nullptr)
         .toDateTime();
 }
 
@@ -303,6 +305,9 @@ void RegistrarDtMod()
 {
     Ganchos::conexion = [] { return DtMod ? DtMod->MyConnection() : QSqlDatabase(); };
     Ganchos::esUsuarioTecnico = [] { return EsUsuarioTecnico(); };
+    // Without the session user no permission and no profile of a non-technical user is granted.
+    Ganchos::idUsuarioActivo = [] { return GetIdUsuarioActivo(); };
+    Ganchos::usuarioActivo = [] { return GetUsuarioActivo(); };
     GanchosConsultaSQL::esQueryDebug = [] { return EsQueryDebug(); };
 }
 

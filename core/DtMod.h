@@ -121,7 +121,7 @@ public:
     // A number is true when not 0; a text when it is "S" (the look-ups' yes/no answer) or "1".
     bool MyQBool(const QString& sql, bool* ok = nullptr);
     QByteArray MyQTinyBlob(const QString& sql, bool* ok = nullptr);
-    // The server's clock (SELECT SYSDATE()).
+    // The server's clock (SELECT NOW()).
     QDateTime MyQGetDateTime();
     // A script of statements without result, reported on failure like a query.
     bool MySptTMP(const QString& script);

@@ -9,7 +9,6 @@
 #include "qmkNumero.h"
 #include "qmkString.h"
 
-#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -44,17 +43,6 @@ bool Si(const QStringList& lineas)
 {
     const QVariant v = Valor(QStringLiteral("MyQBool"), lineas);
     return v.toString() == QStringLiteral("S") || v.toInt() != 0;
-}
-
-// The ids of a list as the statement may hold them: digits joined by ","; anything else is empty.
-QString ListaIds(const QString& ids)
-{
-    static const QRegularExpression lista(QStringLiteral("^\\d+(,\\d+)*$"));
-    QString t = ids;
-    t.remove(u' ');
-    if (t.startsWith(u'(') && t.endsWith(u')'))
-        t = t.mid(1, t.size() - 2);
-    return lista.match(t).hasMatch() ? t : QString();
 }
 
 QString WhereId(int idComprobante)

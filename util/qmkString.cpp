@@ -319,6 +319,24 @@ bool EsTextoVacio(const QString& texto)
     return texto.isEmpty();
 }
 
+QString ListaIds(const QString& ids)
+{
+    QString t = ids;
+    t.remove(u' ');
+    if (t.startsWith(u'(') && t.endsWith(u')'))
+        t = t.mid(1, t.size() - 2);
+    bool digito = false;
+    for (const QChar c : std::as_const(t)) {
+        if (c >= u'0' && c <= u'9')
+            digito = true;
+        else if (c == u',' && digito)
+            digito = false;
+        else
+            return QString();
+    }
+    return digito ? t : QString();
+}
+
 // ---- Character filters and case -----------------------------------------------------------------
 
 QString QuitarEspacios(const QString& texto)

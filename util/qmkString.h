@@ -50,6 +50,9 @@ QString MascaraDecimales(int decimales);
 QString IfThenStr(bool condicion, const QString& siVerdadero, const QString& siFalso);
 QString BoolATexto(bool valor);
 bool EsTextoVacio(const QString& texto);
+// A comma list of ids as a statement may hold it ("3,7,12"): blanks and one pair of surrounding
+// parentheses are dropped; anything but ASCII digits joined by "," gives the empty text.
+QString ListaIds(const QString& ids);
 
 // ---- Character filters and case -----------------------------------------------------------------
 

@@ -163,6 +163,8 @@ CREATE TABLE `ComprobantesCalc` (
     `CAIE` VARCHAR(20),
     `CAIEVto` DATE,
     `Responsable` VARCHAR(40),
+    -- The document an interest document charges for.
+    `Id_ComprobanteAfectado` BIGINT,
     `Estado` TINYINT DEFAULT 20,
     PRIMARY KEY (`Id_ComprobanteCalc`),
     KEY Inx2 (Id_Sucursal),
@@ -170,7 +172,8 @@ CREATE TABLE `ComprobantesCalc` (
     KEY Inx4 (Id_PtoVta),
     KEY Inx5 (Id_Comp),
     KEY Inx6 (Id_Comp, EsFE, EsFEx, Autorizado, Estado),
-    KEY Inx7 (Id_Empresa)
+    KEY Inx7 (Id_Empresa),
+    KEY Inx8 (Tipo, Id_ComprobanteAfectado, Estado)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
 
 DROP TABLE IF EXISTS `CompDetallesCalc`;

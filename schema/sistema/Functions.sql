@@ -549,11 +549,16 @@ DELIMITER ;
 
 DROP FUNCTION IF EXISTS GetTotalConceptosNoGravadosComprobante;
 DELIMITER //
-CREATE FUNCTION GetTotalConceptosNoGravadosComprobante(IdComp BIGINT) RETURNS DECIMAL(20,9)
+-- The non-taxed concepts (tax 7) of a document, limited to the concepts that start with the
+-- prefix when one is given; the prefix is compared as plain text, never as a LIKE pattern.
+CREATE FUNCTION GetTotalConceptosNoGravadosComprobante(IdComp BIGINT, PrefijoConcepto VARCHAR(50))
+    RETURNS DECIMAL(20,9)
     READS SQL DATA
 BEGIN
-    RETURN (SELECT SUM(OT.Importe) FROM ComprobantesFacturasOtrosTributos AS OT
-            WHERE OT.Id_Comprobante = IdComp AND OT.EsCptoNoGravado AND NOT (OT.Estado <=> 22));
+    RETURN IFNULL((SELECT ROUND(SUM(OT.Importe), 2) FROM ComprobantesFacturasOtrosTributos AS OT
+                   WHERE OT.Id_Comprobante = IdComp AND OT.Id_Tributo = 7 AND NOT (OT.Estado <=> 22)
+                     AND (IFNULL(PrefijoConcepto, '') = ''
+                          OR LEFT(OT.Concepto, CHAR_LENGTH(PrefijoConcepto)) = PrefijoConcepto)), 0);
 END//
 DELIMITER ;
 

@@ -102,6 +102,8 @@ private slots:
     void sqlFloat();
     void sqlEnteros();
     void sqlStrODefecto();
+    void listaIds_data();
+    void listaIds();
     void reemplazarTexto_data();
     void reemplazarTexto();
     void coincideMascara_data();
@@ -258,6 +260,29 @@ void TstQmkString::sqlStrODefecto()
 {
     QCOMPARE(SqlStrODefecto("  ", "''"), "''");
     QCOMPARE(SqlStrODefecto("x", "''"), "'x'");
+}
+
+void TstQmkString::listaIds_data()
+{
+    QTest::addColumn<QString>("ids");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("simple") << "3,7,12" << "3,7,12";
+    QTest::newRow("entre parentesis y con blancos") << "( 12, 15 )" << "12,15";
+    QTest::newRow("uno") << "5" << "5";
+    QTest::newRow("vacia") << "" << "";
+    QTest::newRow("coma final") << "3,7," << "";
+    QTest::newRow("coma inicial") << ",3" << "";
+    QTest::newRow("dos comas") << "3,,7" << "";
+    QTest::newRow("sentencia") << "1) OR (1=1" << "";
+    QTest::newRow("negativo") << "-1" << "";
+    QTest::newRow("digitos no ascii") << QString::fromUtf8("\u0661\u0662") << "";
+}
+
+void TstQmkString::listaIds()
+{
+    QFETCH(QString, ids);
+    QFETCH(QString, esperado);
+    QCOMPARE(ListaIds(ids), esperado);
 }
 
 void TstQmkString::reemplazarTexto_data()
