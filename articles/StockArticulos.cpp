@@ -5,9 +5,9 @@
 #include "DtModArticulos.h"
 #include "FiltroSis.h"
 #include "Registros.h"
+#include "qmkNumero.h"
 #include "qmkString.h"
 
-#include <QLocale>
 
 namespace GanchosStockArticulos {
 std::function<void(const QString& titulo, const QString& texto)> mostrarTexto;
@@ -26,11 +26,6 @@ double real(const QString& componente, const QString& sql)
 qint64 entidadDeStock()
 {
     return UsuarioActivo.FiltraSisXEntActiva ? GetIdEntidadActiva() : 0;
-}
-
-QString formatoImporte(double valor)
-{
-    return QLocale().toString(valor, 'f', GetDecimalesImporte());
 }
 
 } // namespace
@@ -91,7 +86,7 @@ bool TextoStockPorDeposito(int idArticulo, QString& titulo, QString& texto)
         return false;
 
     QString cuerpo = RellenarDerecha(QStringLiteral("Stock General"), 40, u' ') + QStringLiteral(" : ")
-        + formatoImporte(GetStockGralArticulo(idArticulo)) + u'\n';
+        + TextoImporte(GetStockGralArticulo(idArticulo)) + u'\n';
     ConsultaSQL q(kPropietario, QStringLiteral("MyQDepositos"));
     if (!q.ejecutar(
             QStringLiteral("SELECT *\nFROM Depositos\nWHERE ") + GetFiltroPtoVtaDenegados(33, QString())))
@@ -101,7 +96,7 @@ bool TextoStockPorDeposito(int idArticulo, QString& titulo, QString& texto)
             + q.valor(QStringLiteral("Nombre")).toString();
         const int idDeposito = q.valor(QStringLiteral("Id_Deposito")).toInt();
         cuerpo += RellenarDerecha(nombre, 40, u' ') + QStringLiteral(" : ")
-            + formatoImporte(GetStockDepositoArticulo(idArticulo, idDeposito)) + u'\n';
+            + TextoImporte(GetStockDepositoArticulo(idArticulo, idDeposito)) + u'\n';
     }
     titulo = QStringLiteral("Stock disponible de ") + articulo.Codigo + QStringLiteral(" - ")
         + articulo.Descripcion;

@@ -3,9 +3,11 @@
 #include "Cp1252.h"
 #include "qmkAppMessage.h"
 #include "qmkGanchos.h"
+#include "qmkMensajes.h"
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTime>
 
@@ -16,6 +18,12 @@ std::function<bool()> esQueryDebug;
 namespace {
 
 bool g_queryDebug = false;
+
+QSet<QString>& propietariosDebug()
+{
+    static QSet<QString> p;
+    return p;
+}
 
 struct EstadoTransaccion {
     bool abierta = false;
@@ -106,9 +114,22 @@ bool ConsultaSQL::comprobar(bool ok)
     return ok;
 }
 
+void SetQueryDebugPropietario(const QString& propietario, bool activo)
+{
+    if (activo)
+        propietariosDebug().insert(propietario.toLower());
+    else
+        propietariosDebug().remove(propietario.toLower());
+}
+
+bool QueryDebugPropietario(const QString& propietario)
+{
+    return propietariosDebug().contains(propietario.toLower());
+}
+
 void ConsultaSQL::volcarDebug() const
 {
-    if (!g_queryDebug)
+    if (!g_queryDebug && (propietariosDebug().isEmpty() || !QueryDebugPropietario(m_propietario)))
         return;
     QFile archivo(NombreArchivoQueryDebug(m_propietario, m_componente, QTime::currentTime()));
     // The dump is a diagnostic aid: a folder that cannot be written must not stop the statement.
@@ -116,10 +137,175 @@ void ConsultaSQL::volcarDebug() const
         archivo.write(ACp1252(m_sql));
 }
 
+namespace {
+
+// Statements that write rows; only these are checked for texts the database cannot hold (a search
+// for such a text finds nothing, but harms nothing).
+bool esEscritura(const QString& sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*(INSERT|UPDATE|REPLACE)\b)"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+// Where the quoted literals of the statement start and end (the opening and closing quote).
+QList<std::pair<qsizetype, qsizetype>> literales(const QString& sql)
+{
+    QList<std::pair<qsizetype, qsizetype>> r;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c != u'\'' && c != u'"')
+            continue;
+        const qsizetype inicio = i;
+        for (++i; i < sql.size(); ++i) {
+            if (sql[i] == u'\\') {
+                ++i;
+            } else if (sql[i] == c) {
+                if (i + 1 < sql.size() && sql[i + 1] == c)
+                    ++i;
+                else
+                    break;
+            }
+        }
+        r.append({ inicio, i });
+    }
+    return r;
+}
+
+bool dentroDeLiteral(const QList<std::pair<qsizetype, qsizetype>>& lits, qsizetype pos)
+{
+    for (const auto& [a, b] : lits) {
+        if (pos > a && pos < b)
+            return true;
+    }
+    return false;
+}
+
+// The column a value at that position of a write goes to: "Col = <value>" of an UPDATE's SET, or
+// the column of the same place in an INSERT's column list. Empty when it cannot be told.
+QString columnaDelValor(const QString& sql, qsizetype posicion)
+{
+    const auto lits = literales(sql);
+    qsizetype inicioValor = posicion;
+    for (const auto& [a, b] : lits) {
+        if (posicion >= a && posicion <= b)
+            inicioValor = a;
+    }
+    static const QRegularExpression asignacion(QStringLiteral(R"(`?(\w+)`?\s*:?=\s*$)"));
+    const QRegularExpressionMatch m = asignacion.match(sql.left(inicioValor));
+    if (m.hasMatch())
+        return m.captured(1);
+
+    static const QRegularExpression insert(
+        QStringLiteral(R"(^\s*(?:INSERT|REPLACE)\s+(?:IGNORE\s+)?(?:INTO\s+)?[\w.`]+\s*\(([^)]*)\)\s*VALUES\s*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch mi = insert.match(sql);
+    if (!mi.hasMatch() || inicioValor < mi.capturedEnd(0))
+        return QString();
+    const QStringList columnas = mi.captured(1).split(u',');
+    int nivel = 0;
+    int indice = 0;
+    for (qsizetype i = mi.capturedEnd(0); i < inicioValor; ++i) {
+        if (dentroDeLiteral(lits, i) || sql[i] == u'\'' || sql[i] == u'"')
+            continue;
+        if (sql[i] == u'(') {
+            if (nivel++ == 0)
+                indice = 0;
+        } else if (sql[i] == u')') {
+            --nivel;
+        } else if (sql[i] == u',' && nivel == 1) {
+            ++indice;
+        }
+    }
+    if (indice >= columnas.size())
+        return QString();
+    return columnas.at(indice).trimmed().remove(u'`');
+}
+
+QString avisoFueraDeLatin1(const QString& columna, const QString& texto, qsizetype posicion)
+{
+    const QString caracter = texto.mid(posicion, texto[posicion].isHighSurrogate() ? 2 : 1);
+    return (columna.isEmpty()
+            ? QStringLiteral("El texto \"%1\" contiene el carácter \"%2\", que la Base de Datos no admite. "
+                             "No se graba.")
+                  .arg(texto.left(60), caracter)
+            : QStringLiteral("El campo %1 contiene el carácter \"%2\", que la Base de Datos no admite. "
+                             "No se graba.")
+                  .arg(columna, caracter));
+}
+
+} // namespace
+
+QString AvisoTextoFueraDeLatin1(const QString& sql)
+{
+    if (!esEscritura(sql))
+        return QString();
+    const qsizetype p = PrimerCaracterFueraDeLatin1(sql);
+    if (p < 0)
+        return QString();
+    // The literal holding it names the column and is what the user typed.
+    QString texto = sql;
+    qsizetype enTexto = p;
+    for (const auto& [a, b] : literales(sql)) {
+        if (p > a && p < b) {
+            texto = sql.mid(a + 1, b - a - 1);
+            enTexto = p - a - 1;
+        }
+    }
+    return avisoFueraDeLatin1(columnaDelValor(sql, p), texto, enTexto);
+}
+
+bool ConsultaSQL::textoAdmitido(const QString& sql) const
+{
+    const QString aviso = AvisoTextoFueraDeLatin1(sql);
+    if (aviso.isEmpty())
+        return true;
+    MsjError(aviso);
+    return false;
+}
+
+bool ConsultaSQL::valoresAdmitidos() const
+{
+    if (!esEscritura(m_sql))
+        return true;
+    const auto lits = literales(m_sql);
+    const auto revisar = [&](const QVariant& valor, qsizetype marca) {
+        if (valor.typeId() != QMetaType::QString)
+            return true;
+        const QString texto = valor.toString();
+        const qsizetype p = PrimerCaracterFueraDeLatin1(texto);
+        if (p < 0)
+            return true;
+        // The position of its mark in the statement tells the column.
+        MsjError(avisoFueraDeLatin1(marca < 0 ? QString() : columnaDelValor(m_sql, marca), texto, p));
+        return false;
+    };
+    if (!m_enlacesConNombre.isEmpty()) {
+        for (const auto& [marcador, valor] : m_enlacesConNombre) {
+            if (!revisar(valor, m_sql.indexOf(marcador)))
+                return false;
+        }
+        return true;
+    }
+    const QVariantList valores = m_query.boundValues();
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        while (j < m_sql.size() && (m_sql[j] != u'?' || dentroDeLiteral(lits, j)))
+            ++j;
+        if (!revisar(valores[i], j < m_sql.size() ? j : -1))
+            return false;
+        ++j;
+    }
+    return true;
+}
+
 bool ConsultaSQL::ejecutar(const QString& sql)
 {
     m_sql = sql;
     volcarDebug();
+    // Refused before it reaches the server, which would only answer with its raw error.
+    if (!textoAdmitido(sql))
+        return false;
     return comprobar(m_query.exec(sql));
 }
 
@@ -131,11 +317,13 @@ bool ConsultaSQL::ejecutar(const QStringList& lineas)
 bool ConsultaSQL::preparar(const QString& sql)
 {
     m_sql = sql;
+    m_enlacesConNombre.clear();
     return comprobar(m_query.prepare(sql));
 }
 
 void ConsultaSQL::enlazar(const QString& marcador, const QVariant& valor)
 {
+    m_enlacesConNombre.append({ marcador, valor });
     m_query.bindValue(marcador, valor);
 }
 
@@ -147,6 +335,8 @@ void ConsultaSQL::enlazar(int posicion, const QVariant& valor)
 bool ConsultaSQL::ejecutarPreparada()
 {
     volcarDebug();
+    if (!valoresAdmitidos())
+        return false;
     return comprobar(m_query.exec());
 }
 

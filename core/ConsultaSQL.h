@@ -28,11 +28,20 @@ extern std::function<bool()> esQueryDebug;
 // The switch as last read; tests and the connect routine set it.
 bool QueryDebug();
 void SetQueryDebug(bool activo);
+// The same dump for the statements of one owner only (a form's queries), whatever the switch says.
+void SetQueryDebugPropietario(const QString& propietario, bool activo);
+bool QueryDebugPropietario(const QString& propietario);
 // Reads the switch again through the hook.
 void ActualizarQueryDebug();
 // The debug dump's file name for an owner, a component and a time of day (hhmmss).
 QString NombreArchivoQueryDebug(const QString& propietario, const QString& componente, const QTime& hora);
 
+// The message for a write (INSERT, UPDATE, REPLACE) whose text holds a character the database's
+// latin1 cannot hold, naming the column it goes to; empty when there is none.
+QString AvisoTextoFueraDeLatin1(const QString& sql);
+
+// Writes (INSERT, UPDATE, REPLACE) carrying a text the database's character set (latin1) cannot hold
+// are refused before they reach the server, with a message naming the column.
 class ConsultaSQL {
 public:
     // The owner is the form or data module the statement belongs to ("DtMod", "FrmFacturador"),
@@ -77,6 +86,10 @@ public:
 private:
     bool comprobar(bool ok);
     void volcarDebug() const;
+    // A write whose text (or bound text) holds a character outside the database's latin1 is
+    // refused with a message naming its column, before it reaches the server.
+    bool textoAdmitido(const QString& sql) const;
+    bool valoresAdmitidos() const;
 
     QSqlDatabase m_db;
     QSqlQuery m_query;
@@ -84,6 +97,8 @@ private:
     QString m_componente;
     QString m_sql;
     bool m_silenciosa = false;
+    // Values bound by name, for the check of their texts (positional ones are read back).
+    QList<std::pair<QString, QVariant>> m_enlacesConNombre;
 };
 
 // One statement without result; false (after reporting) when it fails.

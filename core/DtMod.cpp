@@ -5,13 +5,16 @@
 #include "ScriptSQL.h"
 #include "SesionMySQL.h"
 #include "ZtWinReg.h"
+#include "qmkNumero.h"
 #include "qmkFecha.h"
 #include "qmkGanchos.h"
 #include "qmkString.h"
 
 #include <QRegularExpression>
+#include <QSqlField>
 #include <QSqlQueryModel>
 #include <QSqlTableModel>
+#include <algorithm>
 #include <stdexcept>
 
 namespace GanchosDtMod {
@@ -895,7 +898,7 @@ void InicNumeradoresPtoVta(int idPtoVta)
 
 int GetDecimalesImporte()
 {
-    return 2;
+    return kDecimalesImporte;
 }
 
 QString GetFormatoImporte()
@@ -941,6 +944,42 @@ int GetDecimalesCotizacion()
 QString GetFormatoCotizacion()
 {
     return MascaraDecimales(GetDecimalesCotizacion());
+}
+
+namespace {
+
+void formatearCampos(QSqlQueryModel& dataset, const QString& mascara, std::initializer_list<QMetaType::Type> tipos)
+{
+    const QSqlRecord campos = dataset.record();
+    for (int i = 0; i < campos.count(); ++i) {
+        const auto tipo = QMetaType::Type(campos.field(i).metaType().id());
+        if (std::find(tipos.begin(), tipos.end(), tipo) != tipos.end())
+            FijarMascaraColumna(dataset, campos.fieldName(i), mascara);
+    }
+}
+
+} // namespace
+
+void FormateaCamposReales(QSqlQueryModel& dataset)
+{
+    formatearCampos(dataset, GetFormatoImporte(), { QMetaType::Double, QMetaType::Float });
+}
+
+void FormateaCamposFecha(const QString& formato, QSqlQueryModel& dataset)
+{
+    formatearCampos(dataset, formato, { QMetaType::QDate });
+}
+
+void SetDebugQuerys(QObject* form, bool activo)
+{
+    if (!DtMod || !form || !form->isWidgetType() || form->objectName().isEmpty())
+        return;
+    SetQueryDebugPropietario(form->objectName(), activo);
+}
+
+void FormateaCamposFechaHora(const QString& formato, QSqlQueryModel& query)
+{
+    formatearCampos(query, formato, { QMetaType::QDateTime });
 }
 
 // ---- Table locks --------------------------------------------------------------------------------

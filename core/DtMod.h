@@ -260,6 +260,15 @@ QString GetFormatoUnidades();
 QString GetFormatoInsumos();
 int GetDecimalesCotizacion();
 QString GetFormatoCotizacion();
+// Display formats of a list's columns, as its grid shows them: every real-number column takes the
+// money format, every date (date-time) column the given mask ("dd/mm/yyyy", "DD/MM/YY hh:nn").
+void FormateaCamposReales(QSqlQueryModel& dataset);
+void FormateaCamposFecha(const QString& formato, QSqlQueryModel& dataset);
+void FormateaCamposFechaHora(const QString& formato, QSqlQueryModel& query);
+// Every statement of the form (the statements whose owner is the form's object name) is written to
+// its debug file before it runs, as with QUERYDEBUG; off again with activo false. Nothing without
+// DtMod or for an object that is not a named window.
+void SetDebugQuerys(QObject* form, bool activo);
 
 // ---- Table locks ----
 // Nothing for an empty list. Refused (reported, false) while a transaction or another lock is

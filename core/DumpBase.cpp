@@ -100,7 +100,8 @@ public:
     bool abrir(const QString& ruta, QString& error)
     {
         m_archivo.setFileName(ruta);
-        if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // A dump holds every row of the firm, passwords' hashes included: only its owner reads it.
+        if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
             error = QStringLiteral("No se puede crear el archivo %1: %2").arg(ruta, m_archivo.errorString());
             return false;
         }

@@ -47,8 +47,12 @@ QList<TRSucursalSeleccion> ListaSucursalesSeleccion(qint64 idEntidad, bool filtr
     QString sql
         = QStringLiteral(
               "SELECT Id_Sucursal,\nId_Entidad,\n"
-              "zttables.StrIf((CodSucursal = ''),Nombre, CONCAT(CodSucursal, ' - ',Nombre))AS Nombre,\n"
-              "CONCAT(Localidad, ', ', Direccion)AS LocProv\nFROM Sucursales\nWHERE NOT(Estado = 22)\n"
+              // Branches the program creates have no code and may lack a town: a NULL must not
+              // blank the whole name or address.
+              "zttables.StrIf((IFNULL(CodSucursal, '') = ''), IFNULL(Nombre, ''), "
+              "CONCAT(CodSucursal, ' - ', IFNULL(Nombre, '')))AS Nombre,\n"
+              "CONCAT_WS(', ', NULLIF(Localidad, ''), NULLIF(Direccion, ''))AS LocProv\nFROM Sucursales\n"
+              "WHERE NOT(Estado = 22)\n"
               "AND (Id_Entidad = ")
         + QString::number(idEntidad) + u')';
     if (filtrarUsuario && !EsUsuarioTecnico()) {

@@ -213,9 +213,11 @@ QString GetFiltroPtoVtaDenegados(quint8 flags, const QString& alias)
     const quint8 f = FlagsFiltroUsuario(flags);
     QString r = ArmaFiltroSis(f, alias, ValoresFiltroSis(f));
     QString lista;
+    // When the user's scope dropped every other piece, the denied points of sale are the whole
+    // condition: a leading " AND" would leave "WHERE  AND NOT(…)" to whoever joins it.
     if ((f & fPtosVtaDenegados) && PtosVtaDenegadosUsuario(UsuarioActivo.IdUsuario, lista))
-        r += QStringLiteral(" AND NOT(") + CompletaAliasFiltro(alias) + QStringLiteral("Id_PtoVta IN ")
-            + lista + u')';
+        r += (r.trimmed().isEmpty() ? QStringLiteral(" NOT(") : QStringLiteral(" AND NOT("))
+            + CompletaAliasFiltro(alias) + QStringLiteral("Id_PtoVta IN ") + lista + u')';
     return r;
 }
 

@@ -174,6 +174,7 @@ bool LeerUsuarioPropiedades(int idUsuario, TRUsuarioPropiedades& r)
     r.Nombre = q.valor("Nombre").toString();
     r.PassW = q.valor("PassW").toString();
     r.CodigoSupervisor = q.valor("CodigoSupervisor").toString();
+    r.CodigoSupervisorBusqueda = q.valor("CodigoSupervisorBusqueda").toString();
     r.IdPerfil = q.valor("Id_Perfil").toInt();
     r.IdEmpVendedor = q.valor("Id_EmpVendedor").toLongLong();
     r.FiltraSisXVendedor = q.valor("FiltraSisXVendedor").toBool();
@@ -202,6 +203,8 @@ bool GrabarUsuarioPropiedades(const TRUsuarioPropiedades& original, const TRUsua
     cambio("PassW", editado.PassW != original.PassW, textoONulo(editado.PassW));
     cambio("CodigoSupervisor", editado.CodigoSupervisor != original.CodigoSupervisor,
         textoONulo(editado.CodigoSupervisor));
+    cambio("CodigoSupervisorBusqueda", editado.CodigoSupervisor != original.CodigoSupervisor,
+        textoONulo(editado.CodigoSupervisor.isEmpty() ? QString() : editado.CodigoSupervisorBusqueda));
     cambio("Id_Perfil", editado.IdPerfil != original.IdPerfil,
         editado.IdPerfil ? QVariant(editado.IdPerfil) : QVariant());
     cambio("Id_EmpVendedor", editado.IdEmpVendedor != original.IdEmpVendedor,

@@ -31,6 +31,8 @@ struct TRUsuarioPropiedades {
     // Stored forms (hashes), never the secrets.
     QString PassW;
     QString CodigoSupervisor;
+    // The code's look-up tag (EtiquetaBusquedaCodigo), changed together with the code.
+    QString CodigoSupervisorBusqueda;
     int IdPerfil = 0;
     qint64 IdEmpVendedor = 0;
     bool FiltraSisXVendedor = false;

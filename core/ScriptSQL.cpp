@@ -1,5 +1,7 @@
 #include "ScriptSQL.h"
 
+#include "ConsultaSQL.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -166,6 +168,18 @@ namespace {
 bool ejecutarSentencia(QSqlDatabase& db, const QList<SentenciaSQL>& sentencias, int k, ResultadoScript& r)
 {
     const SentenciaSQL& s = sentencias[k];
+    // A text the database's character set cannot hold is refused here, naming its column, instead
+    // of the server's raw "Incorrect string value".
+    const QString aviso = AvisoTextoFueraDeLatin1(s.texto);
+    if (!aviso.isEmpty()) {
+        r.ok = false;
+        r.nroSentencia = k + 1;
+        r.linea = s.linea;
+        r.sentencia = s.texto;
+        r.nroError = 1366;
+        r.error = aviso;
+        return false;
+    }
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (q.exec(s.texto)) {

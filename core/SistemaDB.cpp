@@ -45,6 +45,19 @@ bool hayArchivosSistema(const QString& carpeta)
     return it.hasNext();
 }
 
+// The installation's INI file holds its key: it never travels in, nor is replaced from, an archive,
+// whatever folder the forms live in (often the program's own).
+QStringList nombresExcluidos()
+{
+    const QString ini = QFileInfo(ArchivoIni()).fileName();
+    return ini.isEmpty() ? QStringList() : QStringList { ini };
+}
+
+bool esExcluido(const QString& archivo)
+{
+    return nombresExcluidos().contains(QFileInfo(archivo).fileName(), Qt::CaseInsensitive);
+}
+
 QStringList patrones(const QString& carpeta)
 {
     QStringList lista;
@@ -66,8 +79,11 @@ QString carpetaOrigen(const QString& desempaque)
     QStringList inis;
     QDirIterator it(
         desempaque, { QStringLiteral("*.ini") }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        inis << it.next();
+    while (it.hasNext()) {
+        const QString ini = it.next();
+        if (!esExcluido(ini))
+            inis << ini;
+    }
     if (inis.isEmpty())
         return desempaque;
     std::sort(inis.begin(), inis.end(), [](const QString& a, const QString& b) {
@@ -91,6 +107,8 @@ bool copiaArchivosSistema(const QString& origen, const QString& destino)
         origen, MascarasArchivosSistema, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString archivo = it.next();
+        if (esExcluido(archivo))
+            continue;
         if (QFileInfo(archivo).isSymLink())
             return false;
         const QString salida = base + u'/' + dirOrigen.relativeFilePath(archivo);
@@ -169,8 +187,9 @@ bool ComprimeArchivosSistema(const QString& carpeta, const QString& archivoZip)
 {
     if (carpeta.isEmpty() || archivoZip.isEmpty())
         return false;
-    ComprimirArchivos(
-        QStringLiteral("Comprimiendo Archivos"), kMetodoCompresionZip, archivoZip, patrones(carpeta));
+    // Backups stay in the forms folder, which others may read: the zip is its owner's only.
+    ComprimirArchivos(QStringLiteral("Comprimiendo Archivos"), kMetodoCompresionZip, archivoZip,
+        patrones(carpeta), nombresExcluidos(), true);
     if (HayConexionDtMod()) {
         ConsultaSQL q(DtMod->MyConnection(), kPropietario, QStringLiteral("MyQPtosVta"));
         if (q.ejecutar(QStringLiteral(
@@ -182,7 +201,7 @@ bool ComprimeArchivosSistema(const QString& carpeta, const QString& archivoZip)
                     continue;
                 ComprimirArchivos(
                     QStringLiteral("Comprimiendo archivos de sistema del ") + q.valor(1).toString(),
-                    kMetodoCompresionZip, archivoZip, patrones(forms));
+                    kMetodoCompresionZip, archivoZip, patrones(forms), nombresExcluidos(), true);
             }
         }
     }
@@ -238,16 +257,10 @@ bool ActualizaArchivosSistema()
             + carpeta + QStringLiteral(" ?")))
         return false;
 
-    // A folder with nothing to keep needs no backup; one that has files must get it.
-    if (carpeta.isEmpty()
-        || (hayArchivosSistema(carpeta)
-            && !ComprimeArchivosSistema(carpeta,
-                IncluirBarra(carpeta) + QStringLiteral("Backup_qmkSysFiles_") + fechaHoraArchivo()
-                    + QStringLiteral(".zip")))) {
+    if (carpeta.isEmpty()) {
         MsjError(QStringLiteral("Imposible hacer Backup de los archivos de sistema existentes"));
         return false;
     }
-
     const int id = GetUltIdSystemFiles();
     if (id == 0)
         return false;
@@ -272,10 +285,23 @@ bool ActualizaArchivosSistema()
         return false;
     }
 
-    // A refused or broken archive is not copied in part.
+    // The archive is opened before anything of the folder is touched. A damaged or refused one
+    // has been reported by the extraction; it is noted as taken so that it is neither offered nor
+    // backed up again at every activation, until a newer one is uploaded.
     if (!DescomprimirArchivo(QStringLiteral("Descargando archivos de sistema"), kMetodoCompresionZip, zip,
-            QString(), desempaque.path()))
+            QString(), desempaque.path())) {
+        RegSetLstIdSystemFiles(id);
         return false;
+    }
+
+    // A folder with nothing to keep needs no backup; one that has files must get it.
+    if (hayArchivosSistema(carpeta)
+        && !ComprimeArchivosSistema(carpeta,
+            IncluirBarra(carpeta) + QStringLiteral("Backup_qmkSysFiles_") + fechaHoraArchivo()
+                + QStringLiteral(".zip"))) {
+        MsjError(QStringLiteral("Imposible hacer Backup de los archivos de sistema existentes"));
+        return false;
+    }
     if (!copiaArchivosSistema(carpetaOrigen(desempaque.path()), carpeta)) {
         MsjError(QStringLiteral("Incorrect source path or destination path"));
         return false;

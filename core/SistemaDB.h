@@ -30,7 +30,8 @@ int GetUltIdSystemFiles();
 bool HayArchivosSistemaNuevos();
 
 // Adds the system files of the folder and of every point of sale's forms folder of the active
-// company (with their folders below) to the zip; true when the zip exists afterwards.
+// company (with their folders below) to the zip, never the installation's INI file; a new zip is
+// its owner's only. True when the zip exists afterwards.
 bool ComprimeArchivosSistema(const QString& carpeta, const QString& archivoZip);
 // After confirmation, stores the active branch's forms folder as a new row; false when declined or
 // failed.

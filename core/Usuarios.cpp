@@ -11,6 +11,9 @@
 #include <QRandomGenerator>
 #include <QSqlRecord>
 #include <QStringList>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <utility>
 
 namespace GanchosUsuarios {
 std::function<bool(QString& usuario, QString& clave)> pedirUsuarioClave;
@@ -76,11 +79,19 @@ QString condicionNombre(const QString& usuario)
 }
 
 // A plain value of an earlier installation, rewritten as its hash once it has matched.
+// The supervisor code's look-up tag, keyed by this installation's key; empty without one (the
+// look-up then checks every coded user, as it must without a key).
+QString etiquetaCodigo(const QString& codigo)
+{
+    return EtiquetaBusquedaCodigo(codigo, ClaveInstalacionIni());
+}
+
 void reescribeComoHash(int idUsuario, const QString& columna, const QString& secreto)
 {
-    ejecutar(QStringLiteral("UPDATE Usuarios\n  SET %1:= %2\nWHERE (Id_Usuario = %3);")
-                 .arg(columna, SqlStr(FormaHashSecreto(secreto)), QString::number(idUsuario)),
-        QStringLiteral("MySptHash"));
+    QString sql = QStringLiteral("UPDATE Usuarios\n  SET %1:= %2").arg(columna, SqlStr(FormaHashSecreto(secreto)));
+    if (columna == QLatin1String("CodigoSupervisor"))
+        sql += QStringLiteral(",\n      CodigoSupervisorBusqueda:= ") + SqlStr(etiquetaCodigo(secreto));
+    ejecutar(sql + QStringLiteral("\nWHERE (Id_Usuario = %1);").arg(idUsuario), QStringLiteral("MySptHash"));
 }
 
 // The first not-deleted (or valid) user of that name whose password matches; 0 when none.
@@ -169,46 +180,29 @@ bool otorgaCatalogo(const QString& tablaUsuario, const QString& catalogo, const 
 
 QByteArray Pbkdf2Sha256(const QByteArray& secreto, const QByteArray& sal, int iteraciones, int largo)
 {
-    constexpr int kBloque = 64;
-    QByteArray clave = secreto;
-    if (clave.size() > kBloque)
-        clave = QCryptographicHash::hash(clave, QCryptographicHash::Sha256);
-    clave.append(QByteArray(kBloque - clave.size(), '\0'));
-    QByteArray ipad(kBloque, '\0');
-    QByteArray opad(kBloque, '\0');
-    for (int i = 0; i < kBloque; ++i) {
-        ipad[i] = char(clave[i] ^ 0x36);
-        opad[i] = char(clave[i] ^ 0x5c);
-    }
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    const auto hmac = [&](const QByteArray& mensaje) {
-        h.reset();
-        h.addData(ipad);
-        h.addData(mensaje);
-        const QByteArray interno = h.result();
-        h.reset();
-        h.addData(opad);
-        h.addData(interno);
-        return h.result();
-    };
+    QByteArray salida(qMax(0, largo), '\0');
+    if (largo <= 0 || iteraciones <= 0)
+        return {};
+    if (PKCS5_PBKDF2_HMAC(secreto.constData(), int(secreto.size()),
+            reinterpret_cast<const unsigned char*>(sal.constData()), int(sal.size()), iteraciones, EVP_sha256(),
+            largo, reinterpret_cast<unsigned char*>(salida.data()))
+        != 1)
+        throw std::runtime_error("PBKDF2 no disponible");
+    return salida;
+}
 
-    QByteArray salida;
-    for (quint32 bloque = 1; salida.size() < largo; ++bloque) {
-        QByteArray u = sal;
-        u.append(char(bloque >> 24))
-            .append(char(bloque >> 16))
-            .append(char(bloque >> 8))
-            .append(char(bloque));
-        u = hmac(u);
-        QByteArray t = u;
-        for (int i = 1; i < iteraciones; ++i) {
-            u = hmac(u);
-            for (int j = 0; j < t.size(); ++j)
-                t[j] = char(t[j] ^ u[j]);
-        }
-        salida += t;
-    }
-    return salida.left(largo);
+QString EtiquetaBusquedaCodigo(const QString& codigo, const QString& claveInstalacion)
+{
+    if (codigo.isEmpty() || claveInstalacion.isEmpty())
+        return {};
+    const QByteArray clave = claveInstalacion.toUtf8();
+    const QByteArray mensaje = codigo.toUtf8();
+    unsigned char resumen[EVP_MAX_MD_SIZE];
+    unsigned int largo = 0;
+    if (!HMAC(EVP_sha256(), clave.constData(), int(clave.size()),
+            reinterpret_cast<const unsigned char*>(mensaje.constData()), size_t(mensaje.size()), resumen, &largo))
+        return {};
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(resumen), int(largo)).toBase64());
 }
 
 namespace {
@@ -445,21 +439,35 @@ int GetIdUsuarioSupervisor(const QString& codigo)
 {
     if (codigo.isEmpty() || !HayConexionDtMod())
         return 0;
-    ConsultaSQL q(DtMod->MyConnection(), kPropietario, QStringLiteral("MyQSupervisor"));
-    if (!q.ejecutar(QStringLiteral("SELECT Id_Usuario, CodigoSupervisor FROM Usuarios\n"
-                                   "WHERE NOT(Estado = 22)AND NOT(IFNULL(CodigoSupervisor, '') = '')\n"
-                                   "ORDER BY Id_Usuario;")))
-        return 0;
-    while (q.siguiente()) {
-        bool plano = false;
-        if (SecretoCoincide(codigo, q.valor(1).toString(), &plano)) {
-            const int id = q.valor(0).toInt();
-            if (plano)
-                reescribeComoHash(id, QStringLiteral("CodigoSupervisor"), codigo);
-            return id;
+    // The tag finds the one candidate with an indexed read, so a code typed key by key costs one
+    // keyed digest per key instead of one slow hash per coded user; the slow check then confirms
+    // it. Codes stored without a tag (an earlier installation, or no key then) are checked one by
+    // one and get their tag when they match.
+    const QString etiqueta = etiquetaCodigo(codigo);
+    const auto buscar = [&](const QString& condicion) {
+        ConsultaSQL q(DtMod->MyConnection(), kPropietario, QStringLiteral("MyQSupervisor"));
+        if (!q.ejecutar(QStringLiteral("SELECT Id_Usuario, CodigoSupervisor, CodigoSupervisorBusqueda FROM Usuarios\n"
+                                       "WHERE NOT(Estado = 22)AND NOT(IFNULL(CodigoSupervisor, '') = '')\n"
+                                       "      AND %1\n"
+                                       "ORDER BY Id_Usuario;")
+                            .arg(condicion)))
+            return 0;
+        while (q.siguiente()) {
+            bool plano = false;
+            if (SecretoCoincide(codigo, q.valor(1).toString(), &plano)) {
+                const int id = q.valor(0).toInt();
+                if (plano || q.valor(2).toString() != etiqueta)
+                    reescribeComoHash(id, QStringLiteral("CodigoSupervisor"), codigo);
+                return id;
+            }
         }
+        return 0;
+    };
+    if (!etiqueta.isEmpty()) {
+        if (const int id = buscar(QStringLiteral("(CodigoSupervisorBusqueda = %1)").arg(SqlStr(etiqueta))))
+            return id;
     }
-    return 0;
+    return buscar(QStringLiteral("(IFNULL(CodigoSupervisorBusqueda, '') = '')"));
 }
 
 // ---- Writing users and rights ---------------------------------------------------------------------
@@ -518,8 +526,10 @@ bool GuardaCodigoSupervisor(int idUsuario, const QString& codigo)
 {
     if (idUsuario <= 0)
         return false;
-    return ejecutar(QStringLiteral("UPDATE Usuarios\n  SET CodigoSupervisor:= %1\nWHERE (Id_Usuario = %2);")
-                        .arg(SqlStr(FormaHashSecreto(codigo)), QString::number(idUsuario)));
+    return ejecutar(QStringLiteral("UPDATE Usuarios\n  SET CodigoSupervisor:= %1,\n"
+                                   "      CodigoSupervisorBusqueda:= %2\nWHERE (Id_Usuario = %3);")
+                        .arg(SqlStr(FormaHashSecreto(codigo)), SqlStr(etiquetaCodigo(codigo)),
+                            QString::number(idUsuario)));
 }
 
 bool SetPerfilUsuario(int idPerfil, int idUsuario)
@@ -676,6 +686,17 @@ bool GetPtosVtaDenegados(QString& lista)
 
 // ---- User log -------------------------------------------------------------------------------------
 
+namespace {
+
+// The database on which this run's "Inicio de sesion" was written.
+QString& baseDeLaSesion()
+{
+    static QString base;
+    return base;
+}
+
+} // namespace
+
 void RegistraLogUsuario(const QString& accion, const QString& tabla, qint64 idKey, quint8 estado)
 {
     const QString texto = accion.left(kLargoAccion);
@@ -683,12 +704,14 @@ void RegistraLogUsuario(const QString& accion, const QString& tabla, qint64 idKe
         return;
     if (texto.isEmpty())
         return;
-    ejecutar(
+    const bool escrito = ejecutar(
         QStringLiteral("INSERT INTO UsuariosLog(Id_Usuario, Accion, Tabla, Id_KeyTabla, EstadoTabla)VALUES"
                        "(%1, %2,%3, %4, %5);")
             .arg(QString::number(UsuarioActivo.IdUsuario), SqlStr(texto), SqlStr(tabla.left(kLargoTabla)),
                 QString::number(idKey), QString::number(estado)),
         QStringLiteral("MySptLog"));
+    if (escrito && texto == AccionLogInicioSesion)
+        baseDeLaSesion() = DtMod->MyConnection().databaseName();
 }
 
 void RegistrarUsuarios()
@@ -699,9 +722,13 @@ void RegistrarUsuarios()
     G::RegistraLogUsuario = [](const QString& accion, const QString& tabla, qint64 clave, int estado) {
         RegistraLogUsuario(accion, tabla, clave, quint8(estado));
     };
-    // A connection to the server alone (the databases tool) has no user log to write to.
+    // The session's end goes where its start went: the firm's database the user logged in to. A
+    // connection to the server alone (the databases tool), to another database, or one on which
+    // nobody logged in has no session to close.
     GanchosDtMod::antesDeDesconectar = [] {
-        if (HayConexionDtMod() && !DtMod->MyConnection().databaseName().isEmpty())
+        const QString base = std::exchange(baseDeLaSesion(), QString());
+        if (HayConexionDtMod() && UsuarioActivo.IdUsuario != 0 && !base.isEmpty()
+            && DtMod->MyConnection().databaseName().compare(base, Qt::CaseInsensitive) == 0)
             RegistraLogUsuario(AccionLogFinSesion, QString(), 0, 0);
     };
 }

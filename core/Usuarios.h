@@ -45,8 +45,12 @@ inline const QString ClaveIniPassWAdmin = QStringLiteral("PassWAdmin");
 
 // ---- Hashes of passwords and supervisor codes ---------------------------------------------------
 
-// PBKDF2 with HMAC-SHA256 (RFC 8018).
+// PBKDF2 with HMAC-SHA256 (RFC 8018), through OpenSSL.
 QByteArray Pbkdf2Sha256(const QByteArray& secreto, const QByteArray& sal, int iteraciones, int largo);
+// The supervisor code's look-up tag stored beside its hash: HMAC-SHA256 of the code keyed by the
+// installation's key (base64). Without the key nobody can test codes against it, so it adds
+// nothing to what the database alone gives away. Empty for an empty code or key.
+QString EtiquetaBusquedaCodigo(const QString& codigo, const QString& claveInstalacion);
 // The stored form of a secret with a new random salt; empty for an empty secret.
 QString FormaHashSecreto(const QString& secreto);
 // Whether a stored value is in the hash form (a well-formed one).

@@ -1,5 +1,7 @@
 #include "ZtWinReg.h"
 
+#include "AbrirArchivo.h"
+#include "ClienteHTTP.h"
 #include "IniFile.h"
 #include "Txt.h"
 #include "qmkGanchos.h"
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -455,6 +458,11 @@ quint8 SemillaDeClave(const QString& clave)
     return quint8(d.at(12));
 }
 
+QString ClaveInstalacionIni()
+{
+    return ArchivoIni().isEmpty() ? QString() : LeerIniString(SeccionIni(), kClaveCifrado);
+}
+
 bool AplicarClaveCifradoIni()
 {
     const QString clave = LeerIniString(SeccionIni(), kClaveCifrado);
@@ -589,4 +597,22 @@ QString MD5Archivo(const QString& archivo)
     QCryptographicHash md5(QCryptographicHash::Md5);
     md5.addData(&f);
     return QString::fromLatin1(md5.result().toHex().toUpper());
+}
+
+bool AbrirArchivo(const QObject* ventana, const QString& archivo)
+{
+    if (!ventana || !QFileInfo::exists(archivo))
+        return false;
+    return AbrirConProgramaAsociado(archivo);
+}
+
+bool DescargaArchivoHTTP(const QString& url, const QString& archivo)
+{
+    if (url.isEmpty() || archivo.isEmpty())
+        return false;
+    const QByteArray datos = DescargarHTTP(url);
+    QSaveFile salida(archivo);
+    if (!salida.open(QIODevice::WriteOnly) || salida.write(datos) != datos.size() || !salida.commit())
+        return false;
+    return QFileInfo::exists(archivo);
 }

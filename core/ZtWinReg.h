@@ -14,6 +14,8 @@
 #include <array>
 #include <functional>
 
+class QObject;
+
 // ---- Per-user values --------------------------------------------------------------------------
 
 class TZTWinReg {
@@ -138,6 +140,8 @@ QString GetDirFTPIni(quint8 n);
 // Installs the key for scrambled texts from ClaveCifrado of the program section (and the seed
 // derived from it). False, with no key installed, when the file has none.
 bool AplicarClaveCifradoIni();
+// The installation key (ClaveCifrado of the program section); empty when the file has none.
+QString ClaveInstalacionIni();
 // The seed of the scrambling with a seed, derived from the installation key.
 quint8 SemillaDeClave(const QString& clave);
 
@@ -178,3 +182,10 @@ QString GetNombreUsuarioWindows();
 bool EsAdministrador(bool conMensaje);
 // 32 upper-case hexadecimal digits; empty when the file cannot be read.
 QString MD5Archivo(const QString& archivo);
+// With a window given and an existing file, opens the file with the program the desktop associates
+// with its type (util's safe opener: no shell, nothing that would run); false otherwise.
+bool AbrirArchivo(const QObject* ventana, const QString& archivo);
+// False when either argument is empty; otherwise downloads the address (HTTPS with certificate
+// checks, util's client) into memory, writes it to the file and answers whether the file exists.
+// A failed transfer throws ErrorRed to the caller; nothing is written then.
+bool DescargaArchivoHTTP(const QString& url, const QString& archivo);

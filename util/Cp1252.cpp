@@ -43,3 +43,18 @@ QString DesdeCp1252(const QByteArray& bytes)
     }
     return out;
 }
+
+qsizetype PrimerCaracterFueraDeLatin1(const QString& texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t u = texto[i].unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+            continue;
+        bool cabe = false;
+        for (int j = 0; j < 32 && !cabe; ++j)
+            cabe = kAltos[j] == u || (kAltos[j] == 0 && u == 0x80 + j);
+        if (!cabe)
+            return i;
+    }
+    return -1;
+}

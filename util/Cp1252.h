@@ -7,3 +7,7 @@
 
 QByteArray ACp1252(const QString& texto);
 QString DesdeCp1252(const QByteArray& bytes);
+
+// The database's character set is latin1, which MariaDB takes as Windows-1252 with its five
+// unassigned codes kept: the position of the first character it cannot hold, or -1.
+qsizetype PrimerCaracterFueraDeLatin1(const QString& texto);

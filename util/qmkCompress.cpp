@@ -169,10 +169,23 @@ void Rechazar(const QString& archivoZip, const QString& entrada)
             .arg(QDir::toNativeSeparators(archivoZip), entrada));
 }
 
+// An archive that cannot be read (not a zip, cut short, a wrong checksum or password).
+void Danado(const QString& archivoZip, const QString& detalle)
+{
+    MsjError(QStringLiteral("No se descomprime %1 : el archivo está dañado (%2).")
+                 .arg(QDir::toNativeSeparators(archivoZip), detalle));
+}
+
 } // namespace
 
 bool ComprimirArchivos(
     const QString& mensaje, int metodo, const QString& archivoZip, const QStringList& patrones)
+{
+    return ComprimirArchivos(mensaje, metodo, archivoZip, patrones, {}, false);
+}
+
+bool ComprimirArchivos(const QString& mensaje, int metodo, const QString& archivoZip,
+    const QStringList& patrones, const QStringList& nombresExcluidos, bool privado)
 {
     Progreso progreso(mensaje);
     if (metodo != kMetodoCompresionZip || archivoZip.isEmpty())
@@ -183,6 +196,19 @@ bool ComprimirArchivos(
     else
         for (const QString& patron : patrones)
             AgregarPatron(patron, entradas);
+    if (!nombresExcluidos.isEmpty()) {
+        entradas.removeIf([&](const Entrada& e) {
+            return nombresExcluidos.contains(QFileInfo(e.archivo).fileName(), Qt::CaseInsensitive);
+        });
+    }
+    if (privado && !QFileInfo::exists(archivoZip)) {
+        // libzip writes a new archive through a temporary file whose mode follows the umask: a
+        // private one never exists, even for a moment, readable by others.
+        const mode_t anterior = umask(S_IRWXG | S_IRWXO);
+        const bool ok = Escribir(archivoZip, entradas, QString());
+        umask(anterior);
+        return ok;
+    }
     return Escribir(archivoZip, entradas, QString());
 }
 
@@ -208,8 +234,11 @@ bool DescomprimirArchivo(const QString& mensaje, int metodo, const QString& arch
         QCoreApplication::processEvents();
 
     Zip zip(archivoZip, ZIP_RDONLY);
-    if (!zip.get())
+    if (!zip.get()) {
+        if (QFileInfo::exists(archivoZip))
+            Danado(archivoZip, zip.error());
         return false;
+    }
     if (!clave.isEmpty())
         zip_set_default_password(zip.get(), clave.toUtf8().constData());
 
@@ -235,9 +264,18 @@ bool DescomprimirArchivo(const QString& mensaje, int metodo, const QString& arch
         const QString completa = base + u'/' + ruta;
         const bool esCarpeta = ruta.endsWith(u'/');
         const QString carpeta = esCarpeta ? completa : QFileInfo(completa).absolutePath();
+        // A folder already in the destination may be a link to somewhere else: the deepest one
+        // that exists is checked before any folder is created below it.
+        QString existente = carpeta;
+        while (!QFileInfo(existente).exists() && !QFileInfo(existente).isSymLink()
+            && existente.size() > base.size())
+            existente = QFileInfo(existente).absolutePath();
+        if (!DentroDe(QFileInfo(existente).canonicalFilePath(), base)) {
+            Rechazar(archivoZip, ruta);
+            return false;
+        }
         if (!QDir().mkpath(carpeta))
             return false;
-        // A folder already in the destination may be a link to somewhere else.
         if (!DentroDe(QFileInfo(carpeta).canonicalFilePath(), base)
             || (!esCarpeta && QFileInfo(completa).isSymLink())) {
             Rechazar(archivoZip, ruta);
@@ -246,8 +284,10 @@ bool DescomprimirArchivo(const QString& mensaje, int metodo, const QString& arch
         if (esCarpeta)
             continue;
         zip_file_t* origen = zip_fopen_index(zip.get(), zip_uint64_t(i), 0);
-        if (!origen)
+        if (!origen) {
+            Danado(archivoZip, zip.error());
             return false;
+        }
         QFile salida(completa);
         bool ok = salida.open(QIODevice::WriteOnly | QIODevice::Truncate);
         zip_int64_t leidos = 0;
@@ -255,6 +295,8 @@ bool DescomprimirArchivo(const QString& mensaje, int metodo, const QString& arch
             ok = salida.write(bloque.constData(), leidos) == leidos;
         // The tail of a file sits in the write buffer: a full disk shows up only when it is flushed.
         ok = ok && salida.flush();
+        if (leidos < 0)
+            Danado(archivoZip, QString::fromUtf8(zip_file_strerror(origen)));
         zip_fclose(origen);
         if (!ok || leidos < 0)
             return false;

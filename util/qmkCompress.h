@@ -26,6 +26,10 @@ extern std::function<void()> cerrarProgreso;
 // everything was written.
 bool ComprimirArchivos(
     const QString& mensaje, int metodo, const QString& archivoZip, const QStringList& patrones);
+// The same, leaving out every file whose name (letter case aside) is one of the excluded ones, and
+// writing a zip file that did not exist readable by its owner only when privado is set.
+bool ComprimirArchivos(const QString& mensaje, int metodo, const QString& archivoZip,
+    const QStringList& patrones, const QStringList& nombresExcluidos, bool privado);
 
 // Adds everything below the folder, stored by its path under the folder. With a password every
 // entry is encrypted with it (AES-256). False, showing nothing, when the zip file or the folder is
@@ -37,6 +41,7 @@ bool ComprimirCarpeta(
 // folders and overwriting existing files; the password opens encrypted entries. An archive with an
 // entry that would land outside the destination (an absolute path, a ".." step, a symbolic link, or
 // a folder of the destination that is a link to elsewhere) is refused with a message naming the
-// entry, and nothing is written outside the destination. True when everything was extracted.
+// entry, and nothing is written outside the destination: a folder is created only after the
+// folder it goes into has been found inside the destination. True when everything was extracted.
 bool DescomprimirArchivo(const QString& mensaje, int metodo, const QString& archivoZip, const QString& clave,
     const QString& destino);

@@ -54,11 +54,18 @@ PresentadorMensajes& presentador()
     return g_presentador ? *g_presentador : g_presentadorError;
 }
 
-// Enter has to press the focused button of a question, so the mode is off while it is open.
+// Enter has to press the focused button of a box, so the mode is off while any modal box is open
+// (an error box with Enter-as-Tab on would otherwise only move the focus between its buttons).
 bool preguntar(const QString& texto)
 {
     GuardaEnterComoTab guarda(false);
     return presentador().siNo(QStringLiteral("Confirmación"), texto);
+}
+
+void mostrar(PresentadorMensajes::Icono icono, const QString& titulo, const QString& texto)
+{
+    GuardaEnterComoTab guarda(false);
+    presentador().mensaje(icono, titulo, texto);
 }
 
 bool preguntaConBeep(const QString& texto)
@@ -112,7 +119,7 @@ int ResultadoBoton(TMsgDlgBtn boton)
 
 void MsjTexto(const QString& texto)
 {
-    presentador().mensaje(PresentadorMensajes::Icono::Ninguno, QCoreApplication::applicationName(), texto);
+    mostrar(PresentadorMensajes::Icono::Ninguno, QCoreApplication::applicationName(), texto);
 }
 
 void MsjNumero(qint64 numero)
@@ -123,13 +130,13 @@ void MsjNumero(qint64 numero)
 void MsjInfo(const QString& texto)
 {
     Ganchos::EmiteBeep(2);
-    presentador().mensaje(PresentadorMensajes::Icono::Informacion, QStringLiteral("Información"), texto);
+    mostrar(PresentadorMensajes::Icono::Informacion, QStringLiteral("Información"), texto);
 }
 
 void MsjError(const QString& texto, bool detener)
 {
     Ganchos::ReproducirSonidoRecurso(QStringLiteral("Error1"));
-    presentador().mensaje(PresentadorMensajes::Icono::Error, QStringLiteral("Error"), texto);
+    mostrar(PresentadorMensajes::Icono::Error, QStringLiteral("Error"), texto);
     if (detener)
         Ganchos::DetenerPrograma(1);
 }
@@ -138,7 +145,7 @@ bool MsjSinResultado(qint64 cantidad, const QString& texto)
 {
     if (cantidad != 0)
         return false;
-    presentador().mensaje(PresentadorMensajes::Icono::Informacion, QStringLiteral("Información"),
+    mostrar(PresentadorMensajes::Icono::Informacion, QStringLiteral("Información"),
         texto.isEmpty() ? QStringLiteral("Consulta sin Resultado.") : texto);
     return true;
 }
@@ -176,6 +183,7 @@ bool PreguntaPorVendedor()
 
 int MsjTemporizado(const QString& texto, int segundos, int tipo)
 {
+    GuardaEnterComoTab guarda(false);
     return presentador().temporizado(texto, std::clamp(segundos, 1, 255), tipo);
 }
 
@@ -193,6 +201,7 @@ int TeclaConfirmacion(int sorteo)
 bool ConfirmaConTecla(const QString& texto)
 {
     QRandomGenerator generador(quint32(QDateTime::currentMSecsSinceEpoch()));
+    GuardaEnterComoTab guarda(false);
     return presentador().confirmaConTecla(texto, TeclaConfirmacion(int(generador.bounded(255))));
 }
 
@@ -212,5 +221,6 @@ int MsjConBotones(const QString& titulo, const QString& texto, TMsgDlgType tipo,
     TMsgDlgButtons orden = botones;
     std::sort(orden.begin(), orden.end());
     orden.erase(std::unique(orden.begin(), orden.end()), orden.end());
+    GuardaEnterComoTab guarda(false);
     return presentador().conBotones(titulo, texto, tipo, orden, captions);
 }

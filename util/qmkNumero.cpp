@@ -1,6 +1,10 @@
 #include "qmkNumero.h"
 
+#include "qmkString.h"
+
+#include <QAbstractItemModel>
 #include <QLocale>
+#include <QVariantMap>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -351,6 +355,61 @@ QString enteroEnLetras(qint64 n)
 
 } // namespace
 
+QString FormatFloat(const QString& mascara, double valor, const QLocale& local)
+{
+    if (!std::isfinite(valor))
+        return QString::number(valor);
+    // The mask is a prefix, the run of digit characters and a suffix.
+    auto esDigitoMascara = [](QChar c) { return c == u'#' || c == u'0' || c == u',' || c == u'.'; };
+    qsizetype ini = 0;
+    while (ini < mascara.size() && !(mascara[ini] == u'#' || mascara[ini] == u'0'))
+        ++ini;
+    qsizetype fin = ini;
+    while (fin < mascara.size() && esDigitoMascara(mascara[fin]))
+        ++fin;
+    const QString prefijo = mascara.left(ini);
+    const QString sufijo = mascara.mid(fin);
+    const QString digitos = mascara.mid(ini, fin - ini);
+    const qsizetype punto = digitos.indexOf(u'.');
+    const QString entera = punto < 0 ? digitos : digitos.left(punto);
+    const QString fraccion = punto < 0 ? QString() : digitos.mid(punto + 1);
+    const bool agrupa = entera.contains(u',');
+    const int minimoEntero = int(entera.count(u'0'));
+    const int decimalesFijos = int(fraccion.count(u'0'));
+    const int decimales = int(fraccion.count(u'0') + fraccion.count(u'#'));
+
+    double v = RedondearStr(decimales, valor);
+    if (v == 0)
+        v = 0.0; // no "-0,00"
+    QString plano = QString::fromStdString(textoPlano(std::fabs(v)));
+    QString parteEntera = plano.section(u'.', 0, 0);
+    QString parteFraccion = plano.section(u'.', 1, 1);
+    parteFraccion = parteFraccion.leftJustified(decimales, u'0', true);
+    while (parteFraccion.size() > decimalesFijos && parteFraccion.endsWith(u'0'))
+        parteFraccion.chop(1);
+    if (parteEntera == QLatin1String("0"))
+        parteEntera.clear();
+    if (parteEntera.size() < minimoEntero)
+        parteEntera = parteEntera.rightJustified(minimoEntero, u'0');
+    if (agrupa && parteEntera.size() > 3) {
+        const QString grupo = local.groupSeparator();
+        for (qsizetype i = parteEntera.size() - 3; i > 0; i -= 3)
+            parteEntera.insert(i, grupo);
+    }
+    QString r = parteEntera;
+    if (!parteFraccion.isEmpty())
+        r += local.decimalPoint() + parteFraccion;
+    if (v < 0 && !r.isEmpty())
+        r.prepend(local.negativeSign());
+    return prefijo + r + sufijo;
+}
+
+QString TextoImporte(double valor, const QLocale& local)
+{
+    static const QString mascara = MascaraDecimales(kDecimalesImporte);
+    return FormatFloat(mascara, valor, local);
+}
+
 void ImporteEnLetras(double importe, QString& linea1, QString& linea2)
 {
     linea1 = QStringLiteral("CERO");
@@ -358,12 +417,18 @@ void ImporteEnLetras(double importe, QString& linea1, QString& linea2)
     // Beyond 999 billones a double no longer holds the cents.
     if (!std::isfinite(importe) || std::fabs(importe) >= 1e15)
         return;
-    const qint64 centavos
-        = static_cast<qint64>(std::floor(std::fabs(static_cast<long double>(importe)) * 100 + 0.5L));
-    if (centavos == 0)
+    // Cents as the money text rounds them (2.675 is 2.68 on screen, so it is 68/100 in words too),
+    // not by the binary value, which would give 67.
+    // The whole part and the cents apart: past 10^13 a count of cents no longer fits a double.
+    const double redondeado = RedondearStr(kDecimalesImporte, std::fabs(importe));
+    qint64 entero = static_cast<qint64>(std::floor(redondeado));
+    int fraccion = int(std::llround((redondeado - double(entero)) * 100));
+    if (fraccion >= 100) {
+        ++entero;
+        fraccion -= 100;
+    }
+    if (entero == 0 && fraccion == 0)
         return;
-    const qint64 entero = centavos / 100;
-    const int fraccion = int(centavos % 100);
 
     QString t = importe < 0 ? QStringLiteral("MENOS ") : QString();
     t += entero == 0 ? QStringLiteral("CERO") : enteroEnLetras(entero);
@@ -385,4 +450,59 @@ void ImporteEnLetras(double importe, QString& linea1, QString& linea2)
     }
     linea1 = t.left(corte).leftJustified(kAnchoLinea, QLatin1Char('-'));
     linea2 = t.mid(siguiente);
+}
+
+namespace {
+
+const char* const kPropiedadMascaras = "nvMascarasColumnas";
+
+} // namespace
+
+void FijarMascaraColumna(QAbstractItemModel& modelo, const QString& columna, const QString& mascara)
+{
+    QVariantMap mascaras = modelo.property(kPropiedadMascaras).toMap();
+    mascaras.insert(columna.toLower(), mascara);
+    modelo.setProperty(kPropiedadMascaras, mascaras);
+}
+
+QString MascaraColumna(const QAbstractItemModel& modelo, const QString& columna)
+{
+    return modelo.property(kPropiedadMascaras).toMap().value(columna.toLower()).toString();
+}
+
+QString MascaraFechaQt(const QString& mascara)
+{
+    QString r;
+    bool trasHora = false;
+    for (qsizetype i = 0; i < mascara.size(); ++i) {
+        const QChar c = mascara[i];
+        switch (c.toLower().unicode()) {
+        case u'd':
+        case u'y':
+        case u's':
+            r += c.toLower();
+            break;
+        case u'h':
+            r += u'H';
+            trasHora = true;
+            continue;
+        case u'n':
+            r += u'm';
+            break;
+        case u'm':
+            // "m" right after the hours is the minutes, anywhere else the month.
+            r += trasHora ? u'm' : u'M';
+            if (i + 1 < mascara.size() && mascara[i + 1].toLower() == u'm')
+                continue;
+            break;
+        case u':':
+            r += c;
+            continue;
+        default:
+            r += c;
+            break;
+        }
+        trasHora = false;
+    }
+    return r;
 }

@@ -6,6 +6,9 @@
 // 1.15 * 3 (3.4499999999999997 in binary) rounds to one decimal as 3.5. Halves go away from zero.
 // Intermediate products are formed in extended precision and stored back as doubles.
 
+#include <QLocale>
+
+class QAbstractItemModel;
 #include <QString>
 
 // The value rounded to n decimals (n below 0 counts as 0).
@@ -57,3 +60,26 @@ double QuitarPorcentajeIncluido(double porcentaje, double valor);
 // The amount in Spanish words for documents and cheques, in two lines of at most 65 characters:
 // "CIENTO VEINTE CON 50/100.- ". Never throws: a value it cannot write gives "CERO".
 void ImporteEnLetras(double importe, QString& linea1, QString& linea2);
+
+// ---- Display masks and the money text -----------------------------------------------------------
+
+// The decimals of money amounts; the money mask is MascaraDecimales of them ("#,##0.00").
+inline constexpr int kDecimalesImporte = 2;
+
+// A value written with a display mask of digits ("#,##0.00", "0.00", "#,##", "$ #,##0.00"): '0'
+// is a digit always written, '#' one written only when needed, a ',' in the integer part groups
+// thousands, '.' is the decimal separator; separators are the locale's, and characters before and
+// after the digits are kept. The value is first rounded with RedondearStr to the mask's decimals,
+// and a value that rounds to zero has no minus sign.
+QString FormatFloat(const QString& mascara, double valor, const QLocale& local = QLocale());
+
+// Money as every grid, footer, report, message and amount in words shows it: the money mask over
+// the value rounded with RedondearStr, so screen and paper never differ by a cent.
+QString TextoImporte(double valor, const QLocale& local = QLocale());
+
+// Display masks of a model's columns by field name, as the grids show them: numeric masks as
+// FormatFloat takes them, date masks in the program's form ("dd/mm/yyyy", "DD/MM/YY hh:nn").
+void FijarMascaraColumna(QAbstractItemModel& modelo, const QString& columna, const QString& mascara);
+QString MascaraColumna(const QAbstractItemModel& modelo, const QString& columna);
+// A date mask of the program's form as Qt writes it: "dd/mm/yyyy hh:nn" gives "dd/MM/yyyy HH:mm".
+QString MascaraFechaQt(const QString& mascara);

@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -256,6 +257,10 @@ QString SqlInt64(qint64 valor)
 
 QString SqlFloat(double valor, int decimales)
 {
+    // "inf" or "nan" would reach the server as a column name or a syntax error, or be written as 0
+    // by a lax one: such a value is a fault of the calculation and is never written.
+    if (!std::isfinite(valor))
+        throw std::invalid_argument("Valor numérico no válido (infinito o indeterminado): no se graba.");
     if (valor == 0)
         return QStringLiteral("0");
     // Whatever the locale's decimal separator is, SQL wants a point.

@@ -289,7 +289,10 @@ private slots:
             clic(w, "JvXPBtnNuevo");
             escribir(w, "cxEditConexion", QStringLiteral("Sin base"));
             clic(w, "BtnGuardar");
-            // Ctrl+Alt+F7 brings the server box back; left empty it is refused.
+            // Ctrl+Alt+F7 brings the server box back; left empty it is refused. A window shortcut
+            // answers only in the active window, which a loaded machine may not have made it yet.
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
             QTest::keyClick(w, Qt::Key_F7, Qt::ControlModifier | Qt::AltModifier);
             escribir(w, "cxEditServer", QString());
             escribir(w, "cxEditDB", QStringLiteral("algo"));

@@ -3,6 +3,7 @@
 
 #include "CrearBaseDatos.h"
 #include "DtMod.h"
+#include "Entidades.h"
 #include "EntidadesSucursales.h"
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
@@ -29,6 +30,7 @@ private slots:
     void ofreceSoloLoPermitido();
     void confirmarSinSucursalSeRechaza();
     void usuarioSinEntidades();
+    void sucursalesSinCodigoNiLocalidad();
 
 private:
     void ejecutar(const QString& sql);
@@ -195,6 +197,24 @@ void TstEntidadesSucursales::usuarioSinEntidades()
     usuario({}, {});
     QVERIFY(!AbrirEntidadesSucursales());
     QCOMPARE(registro.textos(), QStringList { QStringLiteral("Usuario sin Entidades asignadas.") });
+}
+
+// Branches as the program creates them (no code, the company's address, maybe no town) show their
+// name and address in the chooser.
+void TstEntidadesSucursales::sucursalesSinCodigoNiLocalidad()
+{
+    ejecutar("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Nombre, Localidad, Direccion, Estado) "
+             "VALUES (10, 9, NULL, 'Delta SA', NULL, 'Belgrano 100', 20), "
+             "(11, 9, NULL, 'Depósito', 'Funes', 'Ruta 9 km 4', 20), (12, 9, NULL, 'Vacía', NULL, NULL, 20)");
+    const QList<TRSucursalSeleccion> lista = ListaSucursalesSeleccion(9, false);
+    QStringList nombres, domicilios;
+    for (const TRSucursalSeleccion& s : lista) {
+        nombres << s.Nombre;
+        domicilios << s.LocProv;
+    }
+    QCOMPARE(nombres, (QStringList { "Delta SA", "Depósito", "Vacía" }));
+    QCOMPARE(domicilios, (QStringList { "Belgrano 100", "Funes, Ruta 9 km 4", "" }));
+    ejecutar("DELETE FROM Sucursales WHERE Id_Entidad = 9");
 }
 
 QTEST_MAIN(TstEntidadesSucursales)

@@ -230,6 +230,9 @@ void TstFiltroSis::formasDelUsuario_data()
                                         << " NOT(F.Estado = 22)AND(F.Id_Entidad = 5)";
     QTest::newRow("0x08 sin denegados") << false << 0 << true << true << "" << 0x29 << "F"
                                         << " NOT(F.Estado = 22)AND(F.Id_Entidad = 5)";
+    // Every other piece dropped for the user: the denial alone, with no bare leading AND.
+    QTest::newRow("solo denegados") << false << 0 << false << false << "3,7" << 0x09 << "F"
+                                    << " NOT(F.Id_PtoVta IN (3,7))";
 }
 
 void TstFiltroSis::formasDelUsuario()
@@ -271,8 +274,8 @@ void TstFiltroSis::formasDelUsuario()
     if (!condicion.isEmpty())
         esperadas << QString() << QStringLiteral("WHERE ") + condicion;
     if ((flags & 0x08) && !denegados.isEmpty())
-        esperadas << QStringLiteral(" AND NOT(") + CompletaAliasFiltro(alias)
-                + QStringLiteral("Id_PtoVta IN(") + denegados + QStringLiteral("))");
+        esperadas << (condicion.isEmpty() ? QStringLiteral("WHERE NOT(") : QStringLiteral(" AND NOT("))
+                + CompletaAliasFiltro(alias) + QStringLiteral("Id_PtoVta IN(") + denegados + QStringLiteral("))");
     esperadas << QStringLiteral("ORDER BY Fecha");
     QCOMPARE(sql, esperadas);
 }

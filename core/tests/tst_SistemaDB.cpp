@@ -77,6 +77,8 @@ private slots:
     void carpetaVaciaSinBackup();
     void zipsRechazadosOFiltrados_data();
     void zipsRechazadosOFiltrados();
+    void iniDeLaInstalacionNoViaja();
+    void archivoDanadoUnaSolaVez();
 
 private:
     void ejecutar(const QString& sql);
@@ -308,9 +310,12 @@ void TstSistemaDB::zipsRechazadosOFiltrados()
     RegistroMensajes registro;
     registro.responder(mrYes);
     QCOMPARE(ActualizaArchivosSistema(), actualiza);
-    QCOMPARE(HayArchivosSistemaNuevos(), !actualiza);
-    if (!actualiza)
+    // A refused archive is reported once and not offered again.
+    QVERIFY(!HayArchivosSistemaNuevos());
+    if (!actualiza) {
         QVERIFY(registro.ultimo().texto.startsWith(QStringLiteral("No se descomprime")));
+        QVERIFY(QDir(forms).entryList({ QStringLiteral("Backup_*") }).isEmpty());
+    }
 
     QStringList hay;
     QDirIterator it(raiz.path(), QDir::Files, QDirIterator::Subdirectories);
@@ -326,6 +331,90 @@ void TstSistemaDB::zipsRechazadosOFiltrados()
     QVERIFY(!QFile::exists(QStringLiteral("/tmp/abs.frm")));
     QVERIFY(!QFile::exists(QStringLiteral("/qmkSysFiles_x.zip")));
     QCOMPARE(leer(forms + QStringLiteral("/Viejo.frm")), QByteArray("viejo"));
+}
+
+
+// The installation's INI file (it holds the installation key) may sit in the forms folder: it never
+// goes into a system-files zip or a backup, and an archive that brings one never replaces it.
+// Backups are their owner's only.
+void TstSistemaDB::iniDeLaInstalacionNoViaja()
+{
+    const QString iniAnterior = ArchivoIni();
+    const QString seccionAnterior = SeccionIni();
+    ejecutar("DELETE FROM _SystemsFiles");
+    const QString d = m_dir.filePath(QStringLiteral("puestoIni"));
+    escribir(d + QStringLiteral("/Forms.ini"), "[Formularios]\r\n");
+    escribir(d + QStringLiteral("/Factura.frm"), "factura");
+    escribir(d + QStringLiteral("/Norvaxa.ini"), "[Norvaxa]\r\nClaveCifrado=secreta\r\n");
+    escribir(d + QStringLiteral("/sub/NORVAXA.INI"), "copia");
+    FijarArchivoIni(d + QStringLiteral("/Norvaxa.ini"), QStringLiteral("Norvaxa"));
+    puesto(QStringLiteral("tst_SistemaDB_C"), d);
+
+    const QString zip = m_dir.filePath(QStringLiteral("sistema.zip"));
+    QVERIFY(ComprimeArchivosSistema(d, zip));
+    zip_t* z = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, nullptr);
+    QVERIFY(z);
+    QStringList nombres;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+        nombres << QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+    zip_discard(z);
+    nombres.sort();
+    QCOMPARE(nombres, (QStringList { "Factura.frm", "Forms.ini" }));
+    QCOMPARE(QFile::permissions(zip) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+        QFile::Permissions());
+
+    // An archive from elsewhere carrying an INI of that name: the forms are taken, the INI is not.
+    ejecutar(QStringLiteral("INSERT INTO _SystemsFiles (Id_Entidad, Id_Sucursal, FileName, FileBin) VALUES "
+                            "(5, 1, 'qmkSysFiles_x.zip', x'%1')")
+                 .arg(QString::fromLatin1(zipCon({ { "Forms.ini", "ini" }, { "Factura.frm", "nueva" },
+                                                     { "Norvaxa.ini", "[Norvaxa]\r\nClaveCifrado=ajena\r\n" } },
+                     m_dir.path())
+                                              .toHex())));
+    {
+        RegistroMensajes registro;
+        registro.responder(mrYes);
+        QVERIFY(ActualizaArchivosSistema());
+    }
+    QCOMPARE(leer(d + QStringLiteral("/Factura.frm")), QByteArray("nueva"));
+    QCOMPARE(leer(d + QStringLiteral("/Norvaxa.ini")), QByteArray("[Norvaxa]\r\nClaveCifrado=secreta\r\n"));
+    const QStringList backups = QDir(d).entryList({ QStringLiteral("Backup_qmkSysFiles_*.zip") });
+    QCOMPARE(backups.size(), 1);
+    const QString backup = d + u'/' + backups.first();
+    QCOMPARE(QFile::permissions(backup) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    z = zip_open(QFile::encodeName(backup).constData(), ZIP_RDONLY, nullptr);
+    QVERIFY(z);
+    QVERIFY(zip_name_locate(z, "Norvaxa.ini", ZIP_FL_NOCASE) < 0);
+    QVERIFY(zip_name_locate(z, "sub/NORVAXA.INI", ZIP_FL_NOCASE) < 0);
+    QVERIFY(zip_name_locate(z, "Factura.frm", 0) >= 0);
+    zip_discard(z);
+    FijarArchivoIni(iniAnterior, seccionAnterior);
+}
+
+// A damaged archive in the database: one message, no backup of the forms, and it is not offered
+// again at the next activation.
+void TstSistemaDB::archivoDanadoUnaSolaVez()
+{
+    ejecutar("DELETE FROM _SystemsFiles");
+    const QString d = m_dir.filePath(QStringLiteral("puestoDanado"));
+    escribir(d + QStringLiteral("/Factura.frm"), "mia");
+    puesto(QStringLiteral("tst_SistemaDB_C"), d);
+    RegSetLstIdSystemFiles(0);
+    QByteArray danado = zipCon({ { "Forms.ini", "ini" }, { "Factura.frm", QByteArray(5000, 'x') } }, m_dir.path());
+    danado.truncate(danado.size() / 2);
+    ejecutar(QStringLiteral("INSERT INTO _SystemsFiles (Id_Entidad, Id_Sucursal, FileName, FileBin) VALUES "
+                            "(5, 1, 'qmkSysFiles_x.zip', x'%1')")
+                 .arg(QString::fromLatin1(danado.toHex())));
+    QVERIFY(HayArchivosSistemaNuevos());
+    RegistroMensajes registro;
+    registro.responder(mrYes);
+    QVERIFY(!ActualizaArchivosSistema());
+    const QStringList textos = registro.textos();
+    QCOMPARE(textos.size(), 2); // the question and the one error
+    QVERIFY2(textos.last().startsWith(QStringLiteral("No se descomprime")), qPrintable(textos.last()));
+    QVERIFY(textos.last().contains(QStringLiteral("dañado")));
+    QVERIFY(QDir(d).entryList({ QStringLiteral("Backup_*") }).isEmpty());
+    QCOMPARE(leer(d + QStringLiteral("/Factura.frm")), QByteArray("mia"));
+    QVERIFY(!HayArchivosSistemaNuevos());
 }
 
 QTEST_GUILESS_MAIN(TstSistemaDB)

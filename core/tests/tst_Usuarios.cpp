@@ -31,8 +31,10 @@ private slots:
     void altaFallidaNoDejaUsuario();
     void claveTextoPlanoSeReescribe();
     void codigosSupervisor();
+    void codigosSupervisorConEtiqueta();
     void confirmacionPorPerfil();
     void registroLog();
+    void finDeSesionSoloDondeEmpezo();
     void administradorInicial();
     void listasDeLugares();
     void comparaVersiones_data();
@@ -278,6 +280,51 @@ void TstUsuarios::codigosSupervisor()
                  .arg(b));
 }
 
+// With an installation key the code is stored with a keyed look-up tag beside its hash: the
+// look-up reads the one tagged candidate and confirms it with the slow hash; only untagged codes
+// (an earlier installation) are checked one by one, and they get their tag when they match.
+void TstUsuarios::codigosSupervisorConEtiqueta()
+{
+    escribirIni({ QStringLiteral("ClaveCifrado=clave-de-la-instalacion") });
+    const auto etiquetaDe = [this](int id) {
+        return valor(QStringLiteral("SELECT IFNULL(CodigoSupervisorBusqueda, '') FROM Usuarios WHERE Id_Usuario = %1")
+                         .arg(id))
+            .toString();
+    };
+    const int a = nuevoUsuario(QStringLiteral("etqa"), QStringLiteral("x"));
+    const int b = nuevoUsuario(QStringLiteral("etqb"), QStringLiteral("x"));
+    const int c = nuevoUsuario(QStringLiteral("etqc"), QStringLiteral("x"));
+    QVERIFY(GuardaCodigoSupervisor(a, QStringLiteral("4444")));
+    const QString etiqueta = etiquetaDe(a);
+    QCOMPARE(etiqueta, EtiquetaBusquedaCodigo(QStringLiteral("4444"), QStringLiteral("clave-de-la-instalacion")));
+    QVERIFY(!etiqueta.isEmpty() && !etiqueta.contains(QStringLiteral("4444")));
+    // The tag depends on the key: the database alone does not let anyone test codes against it.
+    QVERIFY(EtiquetaBusquedaCodigo(QStringLiteral("4444"), QStringLiteral("otra clave")) != etiqueta);
+    QVERIFY(EtiquetaBusquedaCodigo(QStringLiteral("4444"), QString()).isEmpty());
+    QCOMPARE(GetIdUsuarioSupervisor(QStringLiteral("4444")), a);
+    QCOMPARE(GetIdUsuarioSupervisor(QStringLiteral("444")), 0);
+
+    // A plain code of an earlier installation is found by the one-by-one check and tagged.
+    ejecutar(QStringLiteral("UPDATE Usuarios SET CodigoSupervisor = '5555' WHERE Id_Usuario = %1").arg(b));
+    QCOMPARE(GetIdUsuarioSupervisor(QStringLiteral("5555")), b);
+    QCOMPARE(etiquetaDe(b), EtiquetaBusquedaCodigo(QStringLiteral("5555"), QStringLiteral("clave-de-la-instalacion")));
+
+    // The tag only picks the candidate; the slow hash decides. A tagged row is never re-checked
+    // by the one-by-one pass (c's tag says 6666, its hash says 7777: neither code finds it).
+    QVERIFY(GuardaCodigoSupervisor(c, QStringLiteral("7777")));
+    ejecutar(QStringLiteral("UPDATE Usuarios SET CodigoSupervisorBusqueda = '%1' WHERE Id_Usuario = %2")
+                 .arg(EtiquetaBusquedaCodigo(QStringLiteral("6666"), QStringLiteral("clave-de-la-instalacion")))
+                 .arg(c));
+    QCOMPARE(GetIdUsuarioSupervisor(QStringLiteral("6666")), 0);
+    QCOMPARE(GetIdUsuarioSupervisor(QStringLiteral("7777")), 0);
+
+    ejecutar(QStringLiteral("UPDATE Usuarios SET CodigoSupervisor = NULL, CodigoSupervisorBusqueda = NULL "
+                            "WHERE Id_Usuario IN (%1, %2, %3)")
+                 .arg(a)
+                 .arg(b)
+                 .arg(c));
+}
+
 void TstUsuarios::confirmacionPorPerfil()
 {
     RegistroMensajes registro;
@@ -342,6 +389,36 @@ void TstUsuarios::registroLog()
     escribirIni({ QStringLiteral("NoUsersLog=NO") });
     RegistraLogUsuario(AccionLogInicioSesion, QString(), 0, 0);
     QCOMPARE(valor("SELECT COUNT(*) FROM UsuariosLog").toInt(), 2);
+}
+
+// "Fin de sesion" is written once, on the firm's database where the session started, and only for
+// a user who logged in.
+void TstUsuarios::finDeSesionSoloDondeEmpezo()
+{
+    RegistrarUsuarios();
+    escribirIni({});
+    UsuarioActivo.IdUsuario = 42;
+    GanchosDtMod::antesDeDesconectar(); // whatever an earlier test left open
+    ejecutar("DELETE FROM UsuariosLog");
+    const auto fines = [this] {
+        return valor("SELECT COUNT(*) FROM UsuariosLog WHERE Accion = 'Fin de sesion'").toInt();
+    };
+
+    // Nobody logged in on this connection: nothing to close.
+    GanchosDtMod::antesDeDesconectar();
+    QCOMPARE(fines(), 0);
+
+    RegistraLogUsuario(AccionLogInicioSesion, QString(), 0, 0);
+    GanchosDtMod::antesDeDesconectar();
+    GanchosDtMod::antesDeDesconectar();
+    QCOMPARE(fines(), 1);
+
+    // The user is gone (failed login, logged out) when the connection closes.
+    RegistraLogUsuario(AccionLogInicioSesion, QString(), 0, 0);
+    UsuarioActivo.IdUsuario = 0;
+    GanchosDtMod::antesDeDesconectar();
+    QCOMPARE(fines(), 1);
+    GanchosDtMod::antesDeDesconectar = nullptr;
 }
 
 void TstUsuarios::administradorInicial()

@@ -190,6 +190,7 @@ TFrmDlgSupervisarAccion::TFrmDlgSupervisarAccion(const QString& accion, QWidget*
     EditPsw = new QLineEdit(this);
     EditPsw->setObjectName(QStringLiteral("EditPsw"));
     EditPsw->setEchoMode(QLineEdit::Password);
+    EditPsw->setMaxLength(60);
     EditPsw->setContextMenuPolicy(Qt::NoContextMenu);
     EditPsw->setAcceptDrops(false);
     EditPsw->setAttribute(Qt::WA_InputMethodEnabled, false);

@@ -199,6 +199,7 @@ void TFrmConexion::crearControles()
     txtClave = new QLineEdit(this);
     txtClave->setObjectName(QStringLiteral("txtClave"));
     txtClave->setEchoMode(QLineEdit::Password);
+    txtClave->setMaxLength(60);
     txtClave->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9@]*")), txtClave));
     txtClave->setContextMenuPolicy(Qt::NoContextMenu);

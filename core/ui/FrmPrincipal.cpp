@@ -4,7 +4,7 @@
 #include "AplicaPermisos.h"
 #include "DtMod.h"
 #include "IniciarSistema.h"
-#include "NotaDlg.h"
+#include "MemoDlg.h"
 #include "Registros.h"
 #include "ScriptSQL.h"
 #include "TAppMsg.h"
@@ -481,10 +481,7 @@ void TFrmPrincipal::registrarPropias()
             return true;
         });
     m_propias.insert(QStringLiteral("dxBarBtnExecScriptSQLClick"), [](const QVariant&) {
-        QString script;
-        if (!DtMod || AbrirNotaDlg(QStringLiteral("Ejecute Script SQL"), false, script) != mrOk)
-            return false;
-        return EjecutaScriptSQL(DtMod->MyConnection(), script, false);
+        return DtMod && EjecutarScriptSQLUsuario(DtMod->MyConnection());
     });
     // The maker's pages: their addresses are installation settings.
     const std::pair<const char*, const char*> paginas[] = {
@@ -1046,4 +1043,21 @@ void RegistrarPrincipal()
     GanchosInicio::MostrarPrincipal = [] { return MostrarPrincipal(); };
     GanchosInicio::LiberarPrincipal = [] { LiberarPrincipal(); };
     GanchosInicio::MostrarPresentacion = [] { MostrarPresentacion(); };
+}
+
+bool EjecutarScriptSQLUsuario(QSqlDatabase db)
+{
+    QString script;
+    if (AbrirMemoDlg(QStringLiteral("Ejecute Script SQL"), false, script) != mrOk || script.trimmed().isEmpty())
+        return false;
+    ResultadoScript r;
+    if (EjecutaScriptSQL(db, script, false, 0, &r))
+        return true;
+    // Statements run one by one without a transaction: what ran before the failure stays applied,
+    // and the user has to know it.
+    MsjError(r.mensaje() + QStringLiteral("\n\n")
+        + (r.sentencias == 0
+                ? QStringLiteral("No se ejecutó ninguna sentencia.")
+                : QStringLiteral("Las %1 sentencias anteriores se ejecutaron y quedan aplicadas.").arg(r.sentencias)));
+    return false;
 }

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QSqlDatabase>
 #include <QStringList>
 #include <functional>
 
@@ -161,3 +162,8 @@ void MostrarPresentacion();
 
 // Fills the start-up slots of the main window and the splash.
 void RegistrarPrincipal();
+
+// "Ejecutar Script SQL": the statements typed in a multi-line editor run one by one; a failure is
+// shown with the failing statement, the server's error and how many statements ran before it.
+// True when all of them ran.
+bool EjecutarScriptSQLUsuario(QSqlDatabase db);

@@ -7,6 +7,7 @@
 #include "SucursalesConf.h"
 #include "Usuarios.h"
 #include "UsuariosFotos.h"
+#include "ZtWinReg.h"
 #include "qmkAppMessage.h"
 #include "qmkMensajes.h"
 #include "qmkPsw.h"
@@ -397,6 +398,7 @@ private:
             return;
         }
         m_fila.CodigoSupervisor = FormaHashSecreto(codigo);
+        m_fila.CodigoSupervisorBusqueda = EtiquetaBusquedaCodigo(codigo, ClaveInstalacionIni());
         cambio();
     }
 

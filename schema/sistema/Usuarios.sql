@@ -8,6 +8,7 @@ CREATE TABLE `Usuarios` (
     `Nombre` VARCHAR(60),
     `PassW` VARCHAR(60),
     `CodigoSupervisor` VARCHAR(60),
+    `CodigoSupervisorBusqueda` VARCHAR(44),
     `Id_Perfil` TINYINT,
     `Id_EmpVendedor` BIGINT,
     `FiltraSisXVendedor` BOOLEAN DEFAULT FALSE,
@@ -19,7 +20,8 @@ CREATE TABLE `Usuarios` (
     `LastUpdate` TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
     `Estado` TINYINT DEFAULT 20,
     PRIMARY KEY (`Id_Usuario`),
-    INDEX Inx2 (Usuario, Estado)
+    INDEX Inx2 (Usuario, Estado),
+    INDEX Inx3 (CodigoSupervisorBusqueda)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
 
 DROP TABLE IF EXISTS `UsuariosEntidades`;

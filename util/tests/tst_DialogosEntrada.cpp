@@ -396,6 +396,30 @@ private slots:
             QVERIFY2(v >= 0, qPrintable(QString::number(v)));
     }
 
+    // Accepted untouched, the caller's value comes back as it went in, even when the editor shows it
+    // rounded to two decimals or clamped to its range.
+    void floatSinEditarConservaElValor_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<bool>("rangoLibre");
+        QTest::newRow("more decimals than shown") << 1.23456 << false;
+        QTest::newRow("half cent") << 2.675 << false;
+        QTest::newRow("negative, range 0 to 1E18") << -7.5 << false;
+        QTest::newRow("negative, free range") << -0.004 << true;
+    }
+
+    void floatSinEditarConservaElValor()
+    {
+        QFETCH(double, valor);
+        QFETCH(bool, rangoLibre);
+        for (const int tecla : { int(Qt::Key_Return), int(Qt::Key_F2) }) {
+            double v = valor;
+            alAbrirse([&](QDialog* d) { pulsar(d, Qt::Key(tecla)); });
+            QCOMPARE(AbrirFloatDlg(QString(), rangoLibre, 4, v), int(mrOk));
+            QCOMPARE(v, valor);
+        }
+    }
+
     void richEditResaltaLineas()
     {
         QString v = QStringLiteral("normal\r** importante\rfin");
@@ -466,6 +490,16 @@ private slots:
         QCOMPARE(titulo, QString());
         QVERIFY(!panelUsuario);
         QCOMPARE(clave, QStringLiteral("ab19"));
+
+        // The users' passwords and supervisor codes take 60 characters, and come back whole.
+        const QString larga = QString(58, u'x') + QStringLiteral("59");
+        clave.clear();
+        alAbrirse([&](QDialog* d) {
+            QTest::keyClicks(QApplication::focusWidget(), larga + QStringLiteral("zz"));
+            pulsar(d, Qt::Key_Return);
+        });
+        QCOMPARE(AbrirQmkPsw(QString(), false, usuario, clave, 60, 60), int(mrOk));
+        QCOMPARE(clave, larga);
     }
 
     void serverPort_data()

@@ -110,6 +110,60 @@ private slots:
         QVERIFY(botones.contains(QStringLiteral("&No")));
     }
 
+    // Enter-as-Tab on: Enter on the focused button closes every kind of box instead of moving the
+    // focus, and the mode is back on afterwards.
+    void enterConEnterComoTab_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::newRow("error") << 0;
+        QTest::newRow("información") << 1;
+        QTest::newRow("con botones") << 2;
+        QTest::newRow("temporizado") << 3;
+    }
+
+    void enterConEnterComoTab()
+    {
+        QFETCH(int, caso);
+        ActivarEnterComoTab();
+        bool cerrada = false;
+        bool modoDuranteLaCaja = true;
+        alAbrirse([&](QWidget* caja) {
+            modoDuranteLaCaja = EnterComoTabActivo();
+            QWidget* foco = QApplication::focusWidget();
+            if (!foco || foco->window() != caja) {
+                auto* mb = qobject_cast<QMessageBox*>(caja);
+                if (QPushButton* b = mb && mb->defaultButton() ? mb->defaultButton() : botonVisible(caja)) {
+                    b->setFocus();
+                    foco = b;
+                }
+            }
+            QTest::keyClick(foco ? foco : caja, Qt::Key_Return);
+            cerrada = !caja->isVisible();
+        });
+        switch (caso) {
+        case 0:
+            MsjError(QStringLiteral("No se pudo grabar."));
+            break;
+        case 1:
+            MsjInfo(QStringLiteral("Grabado."));
+            break;
+        case 2:
+            QCOMPARE(MsjConBotones(QStringLiteral("Elija"), QStringLiteral("¿Qué hace?"), mtConfirmation,
+                         { mbOK, mbCancel }, {}),
+                int(mrOk));
+            break;
+        default:
+            TFrmMensajes::fijarIntervaloTimer(1000);
+            QCOMPARE(MsjTemporizado(QStringLiteral("Guardado."), 5, 1), int(mrOk));
+            TFrmMensajes::fijarIntervaloTimer(20);
+            break;
+        }
+        QVERIFY(cerrada);
+        QVERIFY(!modoDuranteLaCaja);
+        QVERIFY(EnterComoTabActivo());
+        DesactivarEnterComoTab();
+    }
+
     // A box belongs to the active window; a screen closed while its question is open (by a timer,
     // say) takes the box with it, and the question then answers No instead of freeing it twice.
     void ventanaCerradaConLaPreguntaAbierta()

@@ -2,6 +2,9 @@
 #include "ui/qmkABM.h"
 #include "ui/qmkSonidos.h"
 
+#include <QFile>
+#include <QtEndian>
+
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -247,6 +250,18 @@ private slots:
         GanchosSonidos::esSoundsMute = [] { return true; };
         QVERIFY(!ReproducirSonidoRecurso("Error1"));
         GanchosSonidos::esSoundsMute = nullptr;
+
+        // The sounds the message boxes and document screens play ship inside the program: short
+        // 16-bit PCM WAVE files.
+        for (const char* nombre : { "Error1", "Confirm1", "Add1" }) {
+            QFile f(QStringLiteral(":/recursos/sonidos/%1.wav").arg(QLatin1String(nombre)));
+            QVERIFY2(f.open(QIODevice::ReadOnly), nombre);
+            const QByteArray wav = f.readAll();
+            QVERIFY(wav.startsWith("RIFF") && wav.mid(8, 4) == "WAVE");
+            const auto bytesPorSegundo = qFromLittleEndian<quint32>(wav.constData() + 28);
+            QVERIFY(bytesPorSegundo > 0);
+            QVERIFY2(double(wav.size() - 44) / bytesPorSegundo < 1.0, nombre);
+        }
     }
 };
 

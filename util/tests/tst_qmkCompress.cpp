@@ -183,19 +183,56 @@ private slots:
         QVERIFY(contenido(dir.path()).keys() == QStringList { "malo.zip" });
     }
 
-    // A folder of the destination that links elsewhere does not carry an entry out with it.
+    // A folder of the destination that links elsewhere does not carry an entry out with it, and no
+    // folder is created through it before the check.
+    void carpetaEnlazadaDelDestinoSeRechaza_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("archivo en la carpeta enlazada") << "sub/fuera.txt";
+        QTest::newRow("carpetas nuevas debajo") << "sub/nueva/mas/fuera.txt";
+    }
+
     void carpetaEnlazadaDelDestinoSeRechaza()
     {
+        QFETCH(QString, nombre);
         QTemporaryDir dir;
         const QString destino = dir.filePath("destino");
         QDir().mkpath(destino);
         QDir().mkpath(dir.filePath("afuera"));
         QVERIFY(QFile::link(dir.filePath("afuera"), destino + "/sub"));
         const QString archivoZip = dir.filePath("enlazado.zip");
-        zipCon(archivoZip, "sub/fuera.txt", false);
+        zipCon(archivoZip, nombre, false);
         QVERIFY(!DescomprimirArchivo(QString(), kMetodoCompresionZip, archivoZip, QString(), destino));
-        QVERIFY(!QFile::exists(dir.filePath("afuera/fuera.txt")));
+        QVERIFY(QDir(dir.filePath("afuera")).isEmpty());
         QCOMPARE(m_grabador.textos.size(), 1);
+    }
+
+    // A damaged archive is reported, naming it, and nothing of it is written.
+    void archivoDanado()
+    {
+        QTemporaryDir dir;
+        const QString archivoZip = dir.filePath("roto.zip");
+        escribir(archivoZip, "esto no es un zip");
+        QVERIFY(!DescomprimirArchivo(QString(), kMetodoCompresionZip, archivoZip, QString(), dir.filePath("d")));
+        QCOMPARE(m_grabador.textos.size(), 1);
+        QVERIFY(m_grabador.textos.first().contains("roto.zip"));
+        QVERIFY(m_grabador.textos.first().contains("dañado"));
+    }
+
+    // Left-out names are never stored, whatever their letter case; a private zip is its owner's only.
+    void excluidosYPrivado()
+    {
+        QTemporaryDir dir;
+        escribir(dir.filePath("f/uno.frm"), "1");
+        escribir(dir.filePath("f/Programa.ini"), "clave");
+        escribir(dir.filePath("f/sub/PROGRAMA.INI"), "clave");
+        escribir(dir.filePath("f/sub/Forms.ini"), "forms");
+        const QString archivoZip = dir.filePath("privado.zip");
+        QVERIFY(ComprimirArchivos(QString(), kMetodoCompresionZip, archivoZip,
+            { dir.filePath("f/*.frm"), dir.filePath("f/*.ini") }, { "programa.ini" }, true));
+        QCOMPARE(entradas(archivoZip), (QStringList { "sub/Forms.ini", "uno.frm" }));
+        QCOMPARE(QFile::permissions(archivoZip) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+            QFile::Permissions());
     }
 
     void recursoAArchivo()

@@ -346,6 +346,56 @@ private slots:
         QVERIFY(doc.paginas[0].Textos("Pie").isEmpty());
     }
 
+    // A band taller than a page goes on over the next pages: nothing of it runs into the footer,
+    // every word is printed once and in order, and the rows after it follow it.
+    void bandaMasAltaQueLaPagina()
+    {
+        TReporte r;
+        r.encabezadoPagina.Agregar(Etiqueta(QRectF(0, 0, 200, 14), "Encabezado").Nombre("Encabezado"));
+        r.detalle.alto = 12;
+        r.detalle.Agregar(Campo(QRectF(0, 0, 300, 12), "Texto").Multilinea().Nombre("Texto"));
+        r.piePagina.Agregar(Etiqueta(QRectF(0, 0, 200, 14), "Pie").Nombre("Pie"));
+        QStringList palabras;
+        for (int i = 0; i < 3000; ++i)
+            palabras << QStringLiteral("palabra%1").arg(i, 4, 10, QLatin1Char('0'));
+        QList<QVariantList> filas { { "antes" }, { palabras.join(' ') }, { "después" } };
+        int i = 0;
+        auto fuente = FuenteDeFilas({ "Texto" }, [&](QVariantList& v) {
+            if (i >= filas.size())
+                return false;
+            v = filas[i++];
+            return true;
+        });
+        const TReporteCompuesto doc = ComponerReporte(r, *fuente);
+        QVERIFY2(doc.paginas.size() >= 3, qPrintable(QString::number(doc.paginas.size())));
+        QStringList impresas;
+        for (const TPaginaReporte& p : doc.paginas) {
+            const TElementoPagina* pie = p.Buscar("Pie");
+            const TElementoPagina* encabezado = p.Buscar("Encabezado");
+            QVERIFY(pie && encabezado);
+            for (const TElementoPagina* e : DeBanda(p, TTipoBanda::Detalle)) {
+                QVERIFY2(e->rect.bottom() <= pie->rect.top() + 0.01,
+                    qPrintable(QStringLiteral("%1 > %2").arg(e->rect.bottom()).arg(pie->rect.top())));
+                QVERIFY(e->rect.top() >= encabezado->rect.bottom() - 0.01);
+            }
+            impresas << p.Textos("Texto");
+        }
+        QCOMPARE(impresas.first(), QString("antes"));
+        QCOMPARE(impresas.last(), QString("después"));
+        const QStringList partidas = impresas.mid(1, impresas.size() - 2).join(' ').split(' ', Qt::SkipEmptyParts);
+        QCOMPARE(partidas, palabras);
+
+        // A picture taller than a page is cut at the footer, never drawn over it.
+        TReporte foto;
+        foto.resumen.Agregar(Imagen(QRectF(0, 0, 200, 3000), QImage(10, 10, QImage::Format_RGB32)).Nombre("Foto"));
+        foto.piePagina.Agregar(Etiqueta(QRectF(0, 0, 200, 14), "Pie").Nombre("Pie"));
+        auto vacia = FuenteDeFilas({ "x" }, [](QVariantList&) { return false; });
+        const TReporteCompuesto conFoto = ComponerReporte(foto, *vacia);
+        const TPaginaReporte& p = conFoto.paginas.first();
+        QVERIFY(p.Buscar("Foto") && p.Buscar("Pie"));
+        QVERIFY(p.Buscar("Foto")->rect.bottom() <= p.Buscar("Pie")->rect.top() + 0.01);
+    }
+
     void importes_data()
     {
         QTest::addColumn<double>("valor");

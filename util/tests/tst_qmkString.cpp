@@ -242,6 +242,9 @@ void TstQmkString::sqlFloat()
     QFETCH(int, decimales);
     QFETCH(QString, esperado);
     QCOMPARE(SqlFloat(valor, decimales), esperado);
+    // A value no calculation should give is refused rather than written.
+    for (const double malo : { qInf(), -qInf(), qQNaN() })
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, SqlFloat(malo, decimales));
 }
 
 void TstQmkString::sqlEnteros()

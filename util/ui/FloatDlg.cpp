@@ -49,8 +49,11 @@ int AbrirFloatDlg(const QString& titulo, bool rangoLibre, int decimales, double&
     if (rangoLibre)
         f->JvCalcEdit->setMinimum(-maximoValor);
     f->JvCalcEdit->setValue(valor);
+    // The editor shows two decimals and clamps to its range: an amount accepted as shown would come
+    // back rounded (or clamped) although nobody touched it. Only a typed amount replaces the value.
+    const QString mostrado = f->JvCalcEdit->text();
     return EjecutarYLiberar(f, [&](int resultado) {
-        if (resultado == mrOk) {
+        if (resultado == mrOk && f->JvCalcEdit->text() != mostrado) {
             f->JvCalcEdit->interpretText();
             valor = f->JvCalcEdit->value();
         }

@@ -58,14 +58,17 @@ public:
             const QVariant v = QSortFilterProxyModel::data(indice, Qt::EditRole);
             if (v.isNull())
                 break;
-            if (esDecimal(t)) {
-                // "0.00": two decimals rounded as everywhere else, no thousands separator.
-                QLocale local;
-                local.setNumberOptions(QLocale::OmitGroupSeparator);
-                return local.toString(RedondearStr(2, v.toDouble()), 'f', 2);
-            }
+            // A display mask the screen gave the column (FormateaCamposReales and the like) wins.
+            const auto* q = static_cast<const QSqlQueryModel*>(sourceModel());
+            const QString mascara = MascaraColumna(*q, q->record().fieldName(indice.column()));
+            if (esDecimal(t))
+                // "0.00" unless masked: two decimals rounded as everywhere else.
+                return FormatFloat(mascara.isEmpty() ? QStringLiteral("0.00") : mascara, v.toDouble());
             if (t == QMetaType::QDate)
-                return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+                return v.toDate().toString(
+                    mascara.isEmpty() ? QStringLiteral("dd/MM/yyyy") : MascaraFechaQt(mascara));
+            if (t == QMetaType::QDateTime && !mascara.isEmpty())
+                return v.toDateTime().toString(MascaraFechaQt(mascara));
             if (t == QMetaType::Bool)
                 return v.toBool() ? QStringLiteral("Sí") : QString();
             break;
@@ -303,7 +306,8 @@ void TqmkGrillaSumas::recalcular()
         for (int r = 0; r < modelo->rowCount(); ++r)
             total += modelo->data(modelo->index(r, c), Qt::EditRole).toDouble();
         const bool entera = ClaseNumericaColumna(*modelo, c) == 1;
-        auto* item = new QStandardItem(QLocale().toString(total, 'f', entera ? 0 : 2));
+        // The sums print as any amount of the program does: the money text, or ",0" for counts.
+        auto* item = new QStandardItem(entera ? FormatFloat(QStringLiteral("#,##0"), total) : TextoImporte(total));
         item->setData(total, Qt::UserRole);
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_sumas->setItem(0, c, item);

@@ -99,6 +99,10 @@ int AbrirQmkPsw(const QString& titulo, bool conUsuario, QString& usuario, QStrin
 {
     auto* f = new TFrmPsw;
     f->setWindowTitle(titulo);
+    // The boxes take what the caller can keep: a longer text would be cut silently on the way back
+    // (a password typed in full, then stored shorter, would never match again).
+    f->EditUsuario->setMaxLength(qBound(1, capacidadUsuario, 60));
+    f->EditClave->setMaxLength(qBound(1, capacidadClave, 60));
     f->EditUsuario->setText(usuario.toLower());
     f->EditClave->setText(clave);
     f->fijarConUsuario(conUsuario);

@@ -4,7 +4,8 @@
 #include <QString>
 
 // The caption is the title, also an empty one. Without conUsuario only the password is asked.
-// Whatever the answer, the typed user and password are written back, each cut to its capacity.
+// Whatever the answer, the typed user and password are written back, each cut to its capacity; the
+// boxes take as many characters as their capacities (at most 60, the users' columns).
 // Returns the modal result.
 int AbrirQmkPsw(const QString& titulo, bool conUsuario, QString& usuario, QString& clave,
     int capacidadUsuario = 60, int capacidadClave = 40);

@@ -1,5 +1,7 @@
 #include "qmkReporte.h"
 
+#include "qmkNumero.h"
+
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <QPrinterInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTextLayout>
 #include <cmath>
 
 // ---- Rows ---------------------------------------------------------------------------------------
@@ -251,25 +254,22 @@ TBandaReporte& TBandaReporte::Agregar(const TElementoBanda& elemento)
     return *this;
 }
 
-namespace {
-
-double SinCeroNegativo(double valor)
-{
-    // A rounding residue such as -0.001 must not print as "-0.00".
-    return std::fabs(valor) < 0.005 ? 0.0 : valor;
-}
-
-} // namespace
-
+// Both round through the money text's rounding (RedondearStr), never the binary value, so a
+// report prints the cent the grid shows (1.005 is 1.01 on both).
 QString ImporteDosDecimales(double valor)
 {
-    return QString::number(SinCeroNegativo(valor), 'f', 2);
+    return FormatFloat(QStringLiteral("0.00"), valor, QLocale::c());
+}
+
+QString TextoImporteReporte(double valor)
+{
+    return TextoImporte(valor);
 }
 
 QString ImporteConSeparadores(double valor)
 {
     static const QLocale argentina(QLocale::Spanish, QLocale::Argentina);
-    return argentina.toString(SinCeroNegativo(valor), 'f', 2);
+    return TextoImporte(valor, argentina);
 }
 
 QList<TElementoBanda*> TReporte::ElementosDeTexto()
@@ -362,6 +362,25 @@ public:
         return *it;
     }
     static constexpr qreal Factor() { return kUnidadesPorPulgada / kDpiMedida; }
+
+    // Where word wrapping breaks the text in a width of report units: the start of every line.
+    QList<qsizetype> InicioDeLineas(const QFont& fuente, qreal ancho, const QString& texto)
+    {
+        QString conSaltos = texto;
+        conSaltos.replace(u'\n', QChar::LineSeparator);
+        QTextLayout disposicion(conSaltos, fuente, &m_lienzo);
+        QTextOption opcion;
+        opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        disposicion.setTextOption(opcion);
+        QList<qsizetype> inicios;
+        disposicion.beginLayout();
+        for (QTextLine l = disposicion.createLine(); l.isValid(); l = disposicion.createLine()) {
+            l.setLineWidth(ancho / Factor());
+            inicios << l.textStart();
+        }
+        disposicion.endLayout();
+        return inicios;
+    }
 
 private:
     QImage m_lienzo;
@@ -612,7 +631,7 @@ private:
         }
         switch (f) {
         case TFormatoCampo::Importe:
-            return m_r.formatoImporte ? m_r.formatoImporte(v.toDouble()) : ImporteDosDecimales(v.toDouble());
+            return m_r.formatoImporte ? m_r.formatoImporte(v.toDouble()) : TextoImporte(v.toDouble());
         case TFormatoCampo::Entero:
             return QString::number(std::llround(v.toDouble()));
         case TFormatoCampo::Fecha:
@@ -680,7 +699,7 @@ private:
 
     void Asegurar(qreal alto)
     {
-        // A band taller than an empty page still goes on one, cut, rather than looping for ever.
+        // A band taller than an empty page is not moved on for ever: Colocar carries it over pages.
         if (m_y + alto > m_limite && !m_cuerpoVacio) {
             CerrarPagina(false);
             AbrirPagina();
@@ -696,18 +715,31 @@ private:
             alto = AltoBanda(b, fila);
         if (tipo != TTipoBanda::Detalle && tipo != TTipoBanda::EncabezadoGrupo)
             Asegurar(alto);
+        if (m_y + alto > m_limite + 0.01) {
+            ColocarPartida(b, tipo, nivel, fila, alto);
+            m_cuerpoVacio = false;
+            return;
+        }
         Emitir(b, tipo, nivel, fila, m_y, alto);
         m_y += alto;
         m_cuerpoVacio = false;
     }
 
-    void Emitir(
-        const TBandaReporte& b, TTipoBanda tipo, int nivel, const TFilaReporte& fila, qreal y, qreal alto)
+    // An element ready to be placed, with the page-count datum it still waits for.
+    struct Pieza {
+        TElementoPagina e;
+        TDatoSistema pendiente = TDatoSistema::Ninguno;
+        QString prefijo;
+    };
+
+    QList<Pieza> Piezas(
+        const TBandaReporte& b, TTipoBanda tipo, int nivel, const TFilaReporte& fila, qreal y, qreal alto) const
     {
-        TPaginaReporte& pagina = m_res.paginas.last();
+        QList<Pieza> piezas;
         const qreal crecimiento = alto - b.AltoEfectivo();
         for (const TElementoBanda& e : b.elementos) {
-            TElementoPagina p;
+            Pieza pieza;
+            TElementoPagina& p = pieza.e;
             p.tipo = e.tipo;
             p.banda = tipo;
             p.nivelGrupo = nivel;
@@ -729,11 +761,129 @@ private:
                 p.texto = Texto(e, tipo, nivel, fila);
                 if (e.multilinea && crecimiento > 0)
                     p.rect.setHeight(qMax(e.rect.height(), alto - e.rect.y()));
-                if (e.sistema == TDatoSistema::TotalPaginas || e.sistema == TDatoSistema::PaginaDeTotal)
-                    m_pendientes.append(
-                        { int(m_res.paginas.size()) - 1, int(pagina.elementos.size()), e.texto, e.sistema });
+                if (e.sistema == TDatoSistema::TotalPaginas || e.sistema == TDatoSistema::PaginaDeTotal) {
+                    pieza.pendiente = e.sistema;
+                    pieza.prefijo = e.texto;
+                }
             }
-            pagina.elementos.append(std::move(p));
+            piezas.append(std::move(pieza));
+        }
+        return piezas;
+    }
+
+    void Agregar(Pieza pieza)
+    {
+        TPaginaReporte& pagina = m_res.paginas.last();
+        if (pieza.pendiente != TDatoSistema::Ninguno)
+            m_pendientes.append(
+                { int(m_res.paginas.size()) - 1, int(pagina.elementos.size()), pieza.prefijo, pieza.pendiente });
+        pagina.elementos.append(std::move(pieza.e));
+    }
+
+    void Emitir(
+        const TBandaReporte& b, TTipoBanda tipo, int nivel, const TFilaReporte& fila, qreal y, qreal alto)
+    {
+        for (Pieza& p : Piezas(b, tipo, nivel, fila, y, alto))
+            Agregar(std::move(p));
+    }
+
+    // A band taller than the room of an empty page is carried over as many pages as it needs, each
+    // page keeping its footer: a wrapped text goes on line by line, frames and vertical lines are
+    // cut and go on, a picture or a single line of text that would straddle the edge moves to the
+    // next page (and is cut only when it is taller than a page itself).
+    void ColocarPartida(const TBandaReporte& b, TTipoBanda tipo, int nivel, const TFilaReporte& fila, qreal alto)
+    {
+        constexpr qreal kTolerancia = 0.01;
+        QList<Pieza> resto = Piezas(b, tipo, nivel, fila, 0, alto);
+        qreal desde = 0; // the band's height already placed on earlier pages
+        for (;;) {
+            const qreal espacio = m_limite - m_y;
+            const qreal hasta = desde + espacio;
+            auto colocar = [this, desde](Pieza p) {
+                p.e.rect.translate(0, m_y - desde);
+                Agregar(std::move(p));
+            };
+            if (espacio <= 1) {
+                // The fixed bands leave no room at all: what is left is cut to this page.
+                for (Pieza& p : resto) {
+                    p.e.rect.setTop(qMax(p.e.rect.top(), desde));
+                    p.e.rect.setBottom(qMax(p.e.rect.top(), qMin(p.e.rect.bottom(), hasta)));
+                    colocar(std::move(p));
+                }
+                m_y = m_limite;
+                return;
+            }
+            QList<Pieza> siguiente;
+            for (Pieza& p : resto) {
+                const QRectF r = p.e.rect;
+                if (r.bottom() <= hasta + kTolerancia) {
+                    colocar(std::move(p));
+                    continue;
+                }
+                if (r.top() >= hasta - kTolerancia) {
+                    siguiente << std::move(p);
+                    continue;
+                }
+                const bool alTope = r.top() <= desde + kTolerancia;
+                if (p.e.tipo == TTipoElemento::Texto && p.e.multilinea) {
+                    const QList<qsizetype> inicios
+                        = MedidorComun().InicioDeLineas(p.e.fuente, r.width(), p.e.texto);
+                    const qreal altoLinea = AltoLineaReporte(p.e.fuente);
+                    const auto caben = qMin<qsizetype>(
+                        inicios.size(), qsizetype(std::floor((hasta - r.top()) / altoLinea + kTolerancia)));
+                    if (caben == 0 && !alTope) {
+                        p.e.rect.moveTop(hasta);
+                        siguiente << std::move(p);
+                        continue;
+                    }
+                    const qsizetype lineas = qMax<qsizetype>(caben, 1);
+                    const qsizetype corte = lineas < inicios.size() ? inicios[lineas] : p.e.texto.size();
+                    Pieza arriba = p;
+                    arriba.e.texto = p.e.texto.left(corte);
+                    arriba.e.rect.setBottom(hasta);
+                    arriba.e.alineacion = (p.e.alineacion & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+                    colocar(std::move(arriba));
+                    if (corte < p.e.texto.size()) {
+                        Pieza abajo = std::move(p);
+                        abajo.e.texto = abajo.e.texto.mid(corte);
+                        abajo.e.rect = QRectF(r.left(), hasta, r.width(),
+                            qMax(r.bottom() - hasta, altoLinea * qreal(inicios.size() - lineas)));
+                        abajo.e.alineacion = (abajo.e.alineacion & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+                        siguiente << std::move(abajo);
+                    }
+                    continue;
+                }
+                if (p.e.tipo == TTipoElemento::Rectangulo || p.e.tipo == TTipoElemento::Linea) {
+                    Pieza arriba = p;
+                    arriba.e.rect.setBottom(hasta);
+                    colocar(std::move(arriba));
+                    p.e.rect.setTop(hasta);
+                    siguiente << std::move(p);
+                    continue;
+                }
+                if (!alTope && r.height() <= m_limite - m_arriba) {
+                    p.e.rect.moveTop(hasta);
+                    siguiente << std::move(p);
+                    continue;
+                }
+                p.e.rect.setBottom(hasta);
+                colocar(std::move(p));
+            }
+            if (siguiente.isEmpty()) {
+                m_y = qMin(m_limite, m_y + qMax<qreal>(0, alto - desde));
+                return;
+            }
+            CerrarPagina(false);
+            AbrirPagina();
+            m_cuerpoVacio = false;
+            desde = hasta;
+            // A piece moved down keeps its distance to the pieces it moved with, but never starts
+            // above the new page's top.
+            for (Pieza& p : siguiente) {
+                if (p.e.rect.top() < desde)
+                    p.e.rect.moveTop(desde);
+            }
+            resto = std::move(siguiente);
         }
     }
 

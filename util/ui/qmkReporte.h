@@ -172,6 +172,8 @@ struct TGrupoReporte {
 
 QString ImporteDosDecimales(double valor); // 1234.50
 QString ImporteConSeparadores(double valor); // 1.234,50
+// The default money format of a report is the program's money text (TextoImporte, qmkNumero.h).
+QString TextoImporteReporte(double valor);
 
 struct TReporte {
     QString titulo; // preview caption and print-job name
@@ -180,7 +182,7 @@ struct TReporte {
     QFont fuente { QStringLiteral("Arial"), 8 };
     QString impresora; // empty: the system's default printer
     QDateTime fechaImpresion = QDateTime::currentDateTime();
-    std::function<QString(double)> formatoImporte = ImporteDosDecimales;
+    std::function<QString(double)> formatoImporte = TextoImporteReporte;
     bool encabezadoEnPrimeraPagina = true;
     bool pieEnUltimaPagina = true;
 

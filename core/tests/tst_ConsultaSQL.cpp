@@ -1,0 +1,211 @@
+// Writes carrying a text the database's character set cannot hold are refused before they reach
+// the server, naming the column; texts it can hold (Windows-1252 as MariaDB's latin1) are written.
+
+#include "ConsultaSQL.h"
+#include "DtMod.h"
+#include "FrmPrincipal.h"
+#include "NvPruebaDialogos.h"
+#include "NvTestDb.h"
+#include "RegistroMensajes.h"
+#include "ScriptSQL.h"
+#include "qmkDBGrid.h"
+#include "qmkGanchos.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstConsultaSQL : public QObject {
+    Q_OBJECT
+
+    NvTestDb m_db { QStringLiteral("tst_consultasql") };
+
+    QString fila(int id)
+    {
+        return m_db.valor(QStringLiteral("SELECT CONCAT(Nombre, '|', Domicilio) FROM T WHERE Id = %1").arg(id))
+            .toString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        NV_REQUIRE_DB(m_db);
+        QVERIFY(m_db.exec("CREATE TABLE T (Id INT PRIMARY KEY, Nombre VARCHAR(40), Domicilio VARCHAR(40)) "
+                          "CHARACTER SET latin1 COLLATE latin1_spanish_ci"));
+        QVERIFY(m_db.exec("INSERT INTO T VALUES (1, 'Ana', 'Mitre 10')"));
+    }
+
+    void textoFueraDelJuegoDeCaracteres_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("valores");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("caracter");
+        QTest::newRow("UPDATE")
+            << "UPDATE T SET Nombre = 'Ana', Domicilio:= 'Łódź 5' WHERE Id = 1" << QVariantList {}
+            << "Domicilio"
+            << "Ł";
+        QTest::newRow("INSERT") << "INSERT INTO T(Id, Nombre, Domicilio) VALUES (2, 'José', 'Calle ✓')"
+                                << QVariantList {} << "Domicilio"
+                                << "✓";
+        QTest::newRow("INSERT de varias filas")
+            << "INSERT INTO T(Id, Nombre, Domicilio) VALUES (2, 'a', 'b'), (3, '中村', 'c')" << QVariantList {}
+            << "Nombre"
+            << "中";
+        QTest::newRow("valores enlazados") << "INSERT INTO T(Id, Nombre, Domicilio) VALUES (?, ?, ?)"
+                                           << QVariantList { 2, QStringLiteral("Eva"), QStringLiteral("Sol 😀") }
+                                           << "Domicilio"
+                                           << "😀";
+        QTest::newRow("marcas con nombre")
+            << "UPDATE T SET Domicilio = :dom, Nombre = :nom WHERE Id = 1"
+            << QVariantList { QStringLiteral("Sur"), QStringLiteral("Zoë ł") } << "Nombre"
+            << "ł";
+    }
+
+    void textoFueraDelJuegoDeCaracteres()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, valores);
+        QFETCH(QString, campo);
+        QFETCH(QString, caracter);
+        const QString antes = fila(1);
+        RegistroMensajes registro;
+        ConsultaSQL q(m_db.db(), QStringLiteral("Prueba"));
+        bool ok = false;
+        if (valores.isEmpty()) {
+            ok = q.ejecutar(sql);
+        } else {
+            QVERIFY(q.preparar(sql));
+            const bool conNombre = sql.contains(u':');
+            for (int i = 0; i < valores.size(); ++i) {
+                if (conNombre)
+                    q.enlazar(i == 0 ? QStringLiteral(":dom") : QStringLiteral(":nom"), valores[i]);
+                else
+                    q.enlazar(i, valores[i]);
+            }
+            ok = q.ejecutarPreparada();
+        }
+        QVERIFY(!ok);
+        QCOMPARE(registro.textos().size(), 1);
+        QCOMPARE(registro.ultimo().texto,
+            QStringLiteral("El campo %1 contiene el carácter \"%2\", que la Base de Datos no admite. No se graba.")
+                .arg(campo, caracter));
+        QCOMPARE(m_db.valor("SELECT COUNT(*) FROM T").toInt(), 1);
+        QCOMPARE(fila(1), antes);
+
+        // The script runner refuses it the same way, before running anything of it.
+        if (valores.isEmpty()) {
+            const ResultadoScript r = EjecutarScript(m_db.db(), sql + QStringLiteral(";"));
+            QVERIFY(!r.ok);
+            QCOMPARE(r.sentencias, 0);
+            QVERIFY(r.error.contains(QStringLiteral("El campo ") + campo));
+        }
+    }
+
+    // Everything Windows-1252 holds is the database's latin1: written and read back as typed. A
+    // search for a text outside it is no write and is not refused.
+    void textoDelJuegoDeCaracteres()
+    {
+        RegistroMensajes registro;
+        ConsultaSQL q(m_db.db(), QStringLiteral("Prueba"));
+        const QString texto = QStringLiteral("Peña “€” Œ…");
+        QVERIFY(q.ejecutar(QStringLiteral("UPDATE T SET Domicilio = '%1' WHERE Id = 1").arg(texto)));
+        QCOMPARE(fila(1), QStringLiteral("Ana|") + texto);
+        QVERIFY(AvisoTextoFueraDeLatin1(QStringLiteral("SELECT Id FROM T WHERE Nombre = 'Łukasz'")).isEmpty());
+        QVERIFY(registro.textos().isEmpty());
+    }
+
+    // A list's display formats as the grid shows them: real numbers in the money format, dates and
+    // date-times in the mask given.
+    void formatosDeCampos()
+    {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        QSqlQueryModel modelo;
+        modelo.setQuery(QStringLiteral("SELECT CAST(2.675 AS DOUBLE) AS Importe, CAST(1234567.891 AS DOUBLE) AS Otro, "
+                                       "DATE('2024-03-05') AS Fecha, TIMESTAMP('2024-03-05 17:04:00') AS Alta"),
+            m_db.db());
+        FormateaCamposReales(modelo);
+        FormateaCamposFecha(QStringLiteral("DD/MM/YY"), modelo);
+        FormateaCamposFechaHora(QStringLiteral("dd/mm/yyyy hh:nn"), modelo);
+        QTableView grilla;
+        RegistrarGrilla(&grilla, false, &modelo);
+        const QAbstractItemModel* vista = grilla.model();
+        QCOMPARE(vista->index(0, 0).data().toString(), QStringLiteral("2,68"));
+        QCOMPARE(vista->index(0, 1).data().toString(), QStringLiteral("1.234.567,89"));
+        QCOMPARE(vista->index(0, 2).data().toString(), QStringLiteral("05/03/24"));
+        QCOMPARE(vista->index(0, 3).data().toString(), QStringLiteral("05/03/2024 17:04"));
+        LiberarGrillas();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // A form's statements are dumped before they run, and only that form's; nothing without DtMod.
+    void depuracionDeUnFormulario()
+    {
+        QTemporaryDir dir;
+        const QString anterior = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QWidget form;
+        form.setObjectName(QStringLiteral("FrmPrueba"));
+        const auto volcados = [&] { return QDir(dir.path()).entryList({ QStringLiteral("*.Sql") }); };
+
+        SetDebugQuerys(&form, true);
+        ConsultaSQL(m_db.db(), QStringLiteral("FrmPrueba"), QStringLiteral("MyQ")).ejecutar(QStringLiteral("SELECT 1"));
+        QVERIFY(volcados().isEmpty());
+
+        CreaDtMod();
+        SetDebugQuerys(&form, true);
+        ConsultaSQL(m_db.db(), QStringLiteral("FrmPrueba"), QStringLiteral("MyQ")).ejecutar(QStringLiteral("SELECT 2"));
+        ConsultaSQL(m_db.db(), QStringLiteral("FrmOtro"), QStringLiteral("MyQ")).ejecutar(QStringLiteral("SELECT 3"));
+        QCOMPARE(volcados().size(), 1);
+        QVERIFY(volcados().first().startsWith(QStringLiteral("FrmPrueba_MyQ_")));
+        QFile f(dir.filePath(volcados().first()));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("SELECT 2"));
+        f.close();
+        QFile::remove(f.fileName());
+
+        SetDebugQuerys(&form, false);
+        ConsultaSQL(m_db.db(), QStringLiteral("FrmPrueba"), QStringLiteral("MyQ")).ejecutar(QStringLiteral("SELECT 4"));
+        QVERIFY(volcados().isEmpty());
+        LiberaDtMod();
+        QDir::setCurrent(anterior);
+    }
+
+    // "Ejecutar Script SQL": typed in a multi-line editor; a failure names the statement, the
+    // server's error and what already ran (and stays applied).
+    void scriptDelUsuario()
+    {
+        RegistroMensajes registro;
+        QString titulo;
+        alAbrirse([&](QDialog* d) {
+            titulo = d->windowTitle();
+            hijo<QPlainTextEdit>(d, "MNota")->setPlainText(
+                "CREATE TABLE s (a INT);\nINSERT INTO s VALUES (1);\nINSERT INTO s VALUES (2);\n"
+                "INSERT INTO no_existe VALUES (3);\nINSERT INTO s VALUES (4);");
+            pulsar(d, Qt::Key_F2);
+        });
+        QVERIFY(!EjecutarScriptSQLUsuario(m_db.db()));
+        QCOMPARE(titulo, QStringLiteral("Ejecute Script SQL"));
+        QCOMPARE(registro.textos().size(), 1);
+        const QString texto = registro.ultimo().texto;
+        QVERIFY2(texto.startsWith(QStringLiteral("Error 1146 en la sentencia 4 (línea 4)")), qPrintable(texto));
+        QVERIFY(texto.contains(QStringLiteral("INSERT INTO no_existe VALUES (3)")));
+        QVERIFY(texto.contains(QStringLiteral("Las 3 sentencias anteriores se ejecutaron y quedan aplicadas.")));
+        QCOMPARE(m_db.valor("SELECT SUM(a) FROM s").toInt(), 3);
+
+        alAbrirse([](QDialog* d) {
+            hijo<QPlainTextEdit>(d, "MNota")->setPlainText("INSERT INTO s VALUES (10);");
+            pulsar(d, Qt::Key_F2);
+        });
+        QVERIFY(EjecutarScriptSQLUsuario(m_db.db()));
+        QCOMPARE(registro.textos().size(), 1);
+        QCOMPARE(m_db.valor("SELECT SUM(a) FROM s").toInt(), 13);
+        QVERIFY(m_db.exec("DROP TABLE s"));
+    }
+};
+
+QTEST_MAIN(TstConsultaSQL)
+#include "tst_ConsultaSQL.moc"
