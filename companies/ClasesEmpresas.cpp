@@ -2,13 +2,10 @@
 
 #include "ConsultaSQL.h"
 #include "DtMod.h"
+#include "Empresas.h"
 #include "qmkString.h"
 
 #include <QSqlQueryModel>
-
-namespace GanchosClasesEmpresas {
-std::function<void()> reabrirClasesSis;
-} // namespace GanchosClasesEmpresas
 
 namespace {
 
@@ -148,8 +145,8 @@ bool CreaClasesEmpTMP(const SetOfClasesEmpresas& Clases)
         if (!q.ejecutar(sql))
             return false;
     }
-    if (GanchosClasesEmpresas::reabrirClasesSis)
-        GanchosClasesEmpresas::reabrirClasesSis();
+    if (DtModEmpresas)
+        AbrirClasesEmpTMP(DtModEmpresas->MyQEmpClasesSis());
     return true;
 }
 

@@ -14,11 +14,6 @@
 
 class QSqlQueryModel;
 
-namespace GanchosClasesEmpresas {
-// Reopens the companies data module's class list after ClasesEmpTMP was rebuilt. Empty: nothing.
-extern std::function<void()> reabrirClasesSis;
-} // namespace GanchosClasesEmpresas
-
 // The program's class set: '*' and every class letter but 'E', 'I', 'K', 'L', 'Q' and 'U'.
 extern SetOfClasesEmpresas ClasesEmpresasSistema;
 SetOfClasesEmpresas ClasesEmpresasPorDefecto();

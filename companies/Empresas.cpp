@@ -340,13 +340,16 @@ bool idEmpresaEnAmbito(const QString& condicion, const QString* codigo, Orden or
 TDtModEmpresas::TDtModEmpresas(QObject* parent)
     : QObject(parent)
     , m_qEmpresasXClase(new QSqlQueryModel(this))
+    , m_qEmpClasesSis(new QSqlQueryModel(this))
 {
     m_qEmpresasXClase->setObjectName(QStringLiteral("MyQEmpresasXClase"));
+    m_qEmpClasesSis->setObjectName(QStringLiteral("MyQEmpClasesSis"));
 }
 
 TDtModEmpresas::~TDtModEmpresas()
 {
     m_qEmpresasXClase->clear();
+    m_qEmpClasesSis->clear();
 }
 
 void CreaDtModEmpresas()

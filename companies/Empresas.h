@@ -41,9 +41,12 @@ public:
 
     // The companies of a class set, (re)opened by AbrirQEmpresasXClase.
     QSqlQueryModel* MyQEmpresasXClase() const { return m_qEmpresasXClase; }
+    // The classes the screens offer (ClasesEmpTMP), reopened by CreaClasesEmpTMP.
+    QSqlQueryModel* MyQEmpClasesSis() const { return m_qEmpClasesSis; }
 
 private:
     QSqlQueryModel* m_qEmpresasXClase;
+    QSqlQueryModel* m_qEmpClasesSis;
 };
 
 extern TDtModEmpresas* DtModEmpresas;

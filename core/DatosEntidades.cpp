@@ -5,6 +5,7 @@
 #include "Entidades.h"
 #include "FiltroSis.h"
 #include "Registros.h"
+#include "Usuarios.h"
 #include "qmkMensajes.h"
 #include "qmkString.h"
 
@@ -274,7 +275,14 @@ bool GuardarEntidadABM(TREntidadABM& r)
             const bool hecha = transaccion.ejecutar([&] {
                 nueva = r;
                 alta = altaEntidad(nueva, idSucursal);
-                return alta == Alta::Hecha;
+                if (alta != Alta::Hecha)
+                    return false;
+                // The user who creates an own company may work in it: otherwise a firm whose users
+                // are bound to their companies would lock its administrator out of the second one.
+                const int creador = UsuarioActivo.IdUsuario;
+                return creador <= 0
+                    || (InsertaUsuarioEntidad(creador, nueva.IdEntidad)
+                        && InsertaUsuarioSucursal(creador, idSucursal));
             });
             if (alta == Alta::Hecha && !hecha)
                 return false;

@@ -40,6 +40,7 @@ private slots:
     void cuitInvalidoSeAvisaYSeGuarda();
     void falloAMitadNoDejaNada();
     void edicionNoCreaOtraSucursal();
+    void laNuevaSeOtorgaAQuienLaCrea();
     void pantallaEscYRechazoConF2();
     void actividades();
     void fotoPerfilIdaYVuelta();
@@ -298,6 +299,32 @@ void TstEntidadesABM::edicionNoCreaOtraSucursal()
     TREntidadABM otra = entidad(QStringLiteral("Epsilon Dos"), QStringLiteral("20123456786"));
     QVERIFY(GuardarEntidadABM(otra));
     QVERIFY(otra.IdEntidad != r.IdEntidad);
+}
+
+// A firm whose users are bound to their companies must not lock out the user who adds one: the new
+// company and its branch are granted to that user, and to no one when nobody is logged in.
+void TstEntidadesABM::laNuevaSeOtorgaAQuienLaCrea()
+{
+    const TRUsuario antes = UsuarioActivo;
+    UsuarioActivo.IdUsuario = 9;
+    TREntidadABM r = entidad(QStringLiteral("Zeta SA"), QStringLiteral("30-71234567-1"));
+    QVERIFY(GuardarEntidadABM(r));
+    UsuarioActivo = antes;
+    const QString e = QString::number(r.IdEntidad);
+    QCOMPARE(m_db.valor("SELECT COUNT(*) FROM UsuariosEntidades WHERE Id_Usuario = 9 AND Id_Entidad = " + e)
+                 .toInt(),
+        1);
+    QCOMPARE(m_db.valor("SELECT COUNT(*) FROM UsuariosSucursales AS U JOIN Sucursales AS S USING (Id_Sucursal) "
+                        "WHERE U.Id_Usuario = 9 AND S.Id_Entidad = "
+            + e)
+                 .toInt(),
+        1);
+
+    TREntidadABM otra = entidad(QStringLiteral("Eta SA"), QStringLiteral("20123456786"));
+    QVERIFY(GuardarEntidadABM(otra));
+    QCOMPARE(m_db.valor("SELECT COUNT(*) FROM UsuariosEntidades WHERE Id_Entidad = " + QString::number(otra.IdEntidad))
+                 .toInt(),
+        0);
 }
 
 void TstEntidadesABM::pantallaEscYRechazoConF2()

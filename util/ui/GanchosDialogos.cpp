@@ -30,8 +30,9 @@ QString SkinEntidadActiva()
 
 QString DireccionServicioIpPublica()
 {
-    return direccionServicioIpPublica ? direccionServicioIpPublica()
-                                      : QStringLiteral("https://api.ipify.org");
+    // An installation that names no service of its own uses the built-in one.
+    const QString propia = direccionServicioIpPublica ? direccionServicioIpPublica() : QString();
+    return propia.isEmpty() ? QStringLiteral("https://api.ipify.org") : propia;
 }
 
 QString VersionPrograma()

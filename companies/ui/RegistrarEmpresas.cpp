@@ -1,0 +1,41 @@
+#include "RegistrarEmpresas.h"
+
+#include "Acciones.h"
+#include "ClasesEmpresas.h"
+#include "DlgComun.h"
+#include "Empresas.h"
+#include "EmpresasMuestra.h"
+#include "Entidades.h"
+#include "FrmPrincipal.h"
+#include "SucursalesConf.h"
+#include "ZonasABM.h"
+#include "ElegirImagen.h"
+
+void RegistrarEmpresas()
+{
+    GanchosEntidades::creaClasesEmpresaPorDefecto = CreaClasesEmpresaPorDefecto;
+    GanchosPrincipal::GetNombreClaseEmpresa
+        = [](QChar clase) { return GetNombreClaseEmpresa(SetOfClasesEmpresas { clase.unicode() }); };
+    GanchosPrincipal::GetNombrePluralClaseEmpresa
+        = [](QChar clase) { return GetNombrePluralClaseEmpresa(SetOfClasesEmpresas { clase.unicode() }); };
+    GanchosEmpresas::elegirArchivoFotoPerfil = [] { return ElegirArchivoImagen(); };
+
+    GanchosSelectores::elegirEmpresa = [](const QString& titulo, QChar clase, qint64& idEmpresa) {
+        TREmpresa e;
+        const int resultado
+            = AbrirEmpresasMuestra(titulo, EmpOrdXNombre, false, e, SetOfClasesEmpresas { clase.unicode() });
+        if (resultado == mrOk)
+            idEmpresa = e.IdEmpresa;
+        return resultado;
+    };
+
+    namespace R = RegistroPantallas;
+    R::Registrar(QStringLiteral("AbrirEmpresasMuestra"), [](const QVariant&) {
+        TREmpresa e;
+        return AbrirEmpresasMuestra(QString(), EmpOrdXCodigo, true, e, SetOfClasesEmpresas { '*' }) == mrOk;
+    });
+    R::Registrar(QStringLiteral("AbrirZonasABM"), [](const QVariant&) {
+        int idZona = 0;
+        return AbrirZonasABM(true, idZona) == mrOk;
+    });
+}

@@ -1,0 +1,20 @@
+#include "RegistrarComprobantes.h"
+
+#include "BasesYTablas.h"
+#include "ComprobantesUi.h"
+#include "FrmPrincipal.h"
+#include "PreciosArticulos.h"
+#include "RegistroEntidad.h"
+#include "TiposComprobantes.h"
+
+void RegistrarComprobantes()
+{
+    RegistrarTiposComprobantes();
+    RegistrarComprobantesUi();
+    GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
+    GanchosBasesYTablas::tiposCompra = [] { return SCCompras; };
+    GanchosRegistroEntidad::listaTiposComprobantes
+        = [](std::array<quint8, 255>& lista) { return GetListaTiposComprobantes(lista); };
+    GanchosRegistroEntidad::tiposImprimibles = [] { return SCImprimibles; };
+    GanchosPrincipal::GetNombreTipoComp = [](int tipo) { return GetNombreTipoComp(tipo); };
+}

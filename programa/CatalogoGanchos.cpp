@@ -1,0 +1,185 @@
+#include "CatalogoGanchos.h"
+
+#include "Acciones.h"
+#include "AccionesUsuario.h"
+#include "ConsultaSQL.h"
+#include "DtMod.h"
+#include "Empresas.h"
+#include "EmpresasCodigo.h"
+#include "EmpresasMuestra.h"
+#include "Entidades.h"
+#include "EntidadesSucursales.h"
+#include "FiltroSis.h"
+#include "FrmPrincipal.h"
+#include "GanchosDialogos.h"
+#include "IniciarSistema.h"
+#include "PreciosArticulos.h"
+#include "RegistroEntidad.h"
+#include "StockArticulos.h"
+#include "SucursalesConf.h"
+#include "Usuarios.h"
+#include "UsuariosFotos.h"
+#include "ZtWinReg.h"
+#include "qmkCompress.h"
+#include "qmkGanchos.h"
+#include "qmkGraphics.h"
+#include "qmkLog.h"
+#include "qmkMensajes.h"
+#include "qmkSonidos.h"
+
+// A slot whose filler is built.
+#define NV_REQUERIDO(g)                                                                            \
+    TGancho { QStringLiteral(#g), true, QString(), QString(), [] { return static_cast<bool>(g); } }
+// A slot that waits for a routine not built yet, and where that routine belongs.
+#define NV_ESPERA(g, rutina, donde)                                                                \
+    TGancho                                                                                        \
+    {                                                                                              \
+        QStringLiteral(#g), false, QStringLiteral(rutina), QStringLiteral(donde),                  \
+            [] { return static_cast<bool>(g); }                                                    \
+    }
+
+const QList<TGancho>& CatalogoGanchos()
+{
+    static const QList<TGancho> catalogo {
+        // ---- Utility library ----
+        NV_REQUERIDO(Ganchos::emiteBeep),
+        NV_REQUERIDO(Ganchos::reproducirSonidoRecurso),
+        NV_REQUERIDO(Ganchos::idUsuarioActivo),
+        NV_REQUERIDO(Ganchos::usuarioActivo),
+        NV_REQUERIDO(Ganchos::esUsuarioTecnico),
+        NV_REQUERIDO(Ganchos::conexion),
+        NV_REQUERIDO(Ganchos::detenerPrograma),
+        NV_ESPERA(Ganchos::abrirCalendario, "AbrirCalendario", "the events calendar (utility library)"),
+        NV_REQUERIDO(Ganchos::abrirInformacionSistema),
+        NV_REQUERIDO(GanchosDialogos::fechaHoraServidor),
+        NV_REQUERIDO(GanchosDialogos::skinEntidadActiva),
+        NV_REQUERIDO(GanchosDialogos::leerServidorDefecto),
+        NV_REQUERIDO(GanchosDialogos::leerPuertoDefecto),
+        NV_REQUERIDO(GanchosDialogos::guardarServidorDefecto),
+        NV_REQUERIDO(GanchosDialogos::guardarPuertoDefecto),
+        NV_REQUERIDO(GanchosDialogos::direccionServicioIpPublica),
+        NV_REQUERIDO(GanchosDialogos::versionPrograma),
+        NV_REQUERIDO(GanchosReporte::titulos),
+        NV_REQUERIDO(GanchosReporte::fuentes),
+        NV_REQUERIDO(GanchosReporte::impresoraReportes),
+        NV_REQUERIDO(GanchosReporte::productoYFabricante),
+        NV_REQUERIDO(GanchosSonidos::esSoundsMute),
+        NV_REQUERIDO(GanchosCompress::mostrarProgreso),
+        NV_REQUERIDO(GanchosCompress::cerrarProgreso),
+
+        // ---- Application core ----
+        NV_REQUERIDO(GanchosConsultaSQL::esQueryDebug),
+        NV_REQUERIDO(GanchosDtMod::idPtoVtaRegistro),
+        NV_REQUERIDO(GanchosDtMod::antesDeDesconectar),
+        NV_REQUERIDO(TZTWinReg::abrirServerPort),
+        NV_REQUERIDO(beepSistema),
+        NV_REQUERIDO(GanchosAcciones::VerificaAccionSupervisada),
+        NV_REQUERIDO(GanchosAccionesUsuario::abrirDlgSupervisarAccion),
+        NV_REQUERIDO(GanchosEntidades::regCreaClaveEntidad),
+        NV_REQUERIDO(GanchosEntidades::regCreaClaveSucursal),
+        NV_REQUERIDO(GanchosEntidades::creaClasesEmpresaPorDefecto),
+        NV_REQUERIDO(GanchosFiltroSis::recargaUsuarioSesion),
+        NV_REQUERIDO(GanchosRegistroEntidad::listaTiposComprobantes),
+        NV_REQUERIDO(GanchosRegistroEntidad::tiposImprimibles),
+        NV_REQUERIDO(GanchosSelectores::elegirEmpresa),
+        NV_ESPERA(GanchosSelectores::elegirPuntoDeVenta, "AbrirPuntosDeVentasMuestra",
+            "the points-of-sale picker (documents)"),
+        NV_ESPERA(GanchosSelectores::elegirDeposito, "AbrirDepositosABM", "the warehouses screen (articles)"),
+        NV_ESPERA(GanchosSelectores::abrirCondicionesPagosABM, "AbrirCondicionesPagosABM",
+            "the payment-conditions screen (articles)"),
+        NV_REQUERIDO(GanchosUsuarios::pedirUsuarioClave),
+        NV_REQUERIDO(GanchosUsuarios::pedirClaveAdmin),
+        NV_REQUERIDO(GanchosUsuariosFotos::elegirArchivoFotoPerfil),
+        NV_REQUERIDO(GanchosEntidadesSucursales::abrirEntidadesABM),
+
+        NV_REQUERIDO(GanchosInicio::FijarTituloAplicacion),
+        NV_REQUERIDO(GanchosInicio::CreaDtMod),
+        NV_REQUERIDO(GanchosInicio::LiberaDtMod),
+        NV_REQUERIDO(GanchosInicio::MuestraConexionMySql),
+        NV_REQUERIDO(GanchosInicio::AbrirBasesYTablas),
+        NV_REQUERIDO(GanchosInicio::InstalarDependencias),
+        NV_REQUERIDO(GanchosInicio::MuestraConexion),
+        NV_REQUERIDO(GanchosInicio::VerificaVersionDB),
+        NV_REQUERIDO(GanchosInicio::ActualizaSistema),
+        NV_REQUERIDO(GanchosInicio::CreaUsuarioAdmin),
+        NV_REQUERIDO(GanchosInicio::VerificaUsuario),
+        NV_REQUERIDO(GanchosInicio::AbrirEntidadesSucursales),
+        NV_REQUERIDO(GanchosInicio::RegistraLogUsuario),
+        NV_REQUERIDO(GanchosInicio::EnModoMantenimiento),
+        NV_ESPERA(GanchosInicio::MostrarArticulosDisplay, "MostrarArticulosDisplay",
+            "the price-check display (articles)"),
+        NV_REQUERIDO(GanchosInicio::MostrarPresentacion),
+        NV_REQUERIDO(GanchosInicio::GetIdEntidadActiva),
+        NV_REQUERIDO(GanchosInicio::GetCodCondIVAEntidad),
+        NV_REQUERIDO(GanchosInicio::InicTiposComprobantes),
+        NV_REQUERIDO(GanchosInicio::AbrirQPtosVtasSis),
+        NV_ESPERA(GanchosInicio::CreaConjuntoTodosLosArticulos, "CreaConjuntoTodosLosArticulos",
+            "the article sets (articles)"),
+        NV_REQUERIDO(GanchosInicio::MostrarPrincipal),
+        NV_REQUERIDO(GanchosInicio::EjecutarBucleMensajes),
+        NV_REQUERIDO(GanchosInicio::LiberarPrincipal),
+
+        NV_REQUERIDO(GanchosPrincipal::MuestraConexion),
+        NV_REQUERIDO(GanchosPrincipal::SetModoMantenimiento),
+        NV_REQUERIDO(GanchosPrincipal::InicConfigPuesto),
+        NV_REQUERIDO(GanchosPrincipal::HayArchivosSistemaNuevos),
+        NV_REQUERIDO(GanchosPrincipal::ActualizaArchivosSistema),
+        NV_ESPERA(GanchosPrincipal::ChequearVencimientoCAI, "ChequearVencimientoCAI",
+            "the warning of printed-document authorisations about to expire (fiscal)"),
+        NV_ESPERA(GanchosPrincipal::AbrirCalendarioEventos, "TDtModZtScheduler",
+            "the events calendar's store and reminders (utility library)"),
+        NV_REQUERIDO(GanchosPrincipal::GetNombreClaseEmpresa),
+        NV_REQUERIDO(GanchosPrincipal::GetNombrePluralClaseEmpresa),
+        NV_REQUERIDO(GanchosPrincipal::GetNombreTipoComp),
+        NV_ESPERA(GanchosPrincipal::ExisteFacturador, "AbrirFacturador", "the document editor (invoicing)"),
+        NV_ESPERA(GanchosPrincipal::CerrarFacturador, "AbrirFacturador", "the document editor (invoicing)"),
+        NV_REQUERIDO(GanchosPrincipal::DetenerPrograma),
+
+        // ---- Companies ----
+        NV_REQUERIDO(GanchosEmpresas::elegirArchivoFotoPerfil),
+        NV_ESPERA(GanchosEmpresasCodigo::mostrarMensajesEmpresa, "MostrarMensajesEmpresa",
+            "the company messages with recorded audio (companies)"),
+        NV_ESPERA(GanchosEmpresasMuestra::abrirEmpresasABM, "AbrirEmpresasABM", "the company master screen (companies)"),
+        NV_ESPERA(GanchosEmpresasMuestra::abrirEmpresasAltaRapida, "AbrirEmpresasAltaRapida",
+            "the quick company entry (companies)"),
+        NV_ESPERA(GanchosEmpresasMuestra::mostrarMapa, "AbrirQmkGoogleMaps", "the maps form (utility library)"),
+
+        // ---- Articles ----
+        NV_REQUERIDO(GanchosPreciosArticulos::facturasCompra),
+        NV_REQUERIDO(GanchosStockArticulos::mostrarTexto),
+    };
+    return catalogo;
+}
+
+#undef NV_REQUERIDO
+#undef NV_ESPERA
+
+const TGancho* BuscarGancho(const QString& nombre)
+{
+    for (const TGancho& g : CatalogoGanchos())
+        if (g.nombre == nombre)
+            return &g;
+    return nullptr;
+}
+
+QStringList GanchosRequeridosVacios()
+{
+    QStringList vacios;
+    for (const TGancho& g : CatalogoGanchos())
+        if (g.requerido && !g.lleno())
+            vacios << g.nombre;
+    return vacios;
+}
+
+bool VerificarComposicion(bool estricto)
+{
+    const QStringList vacios = GanchosRequeridosVacios();
+    if (vacios.isEmpty())
+        return true;
+    for (const QString& nombre : vacios)
+        EscribirLog(QStringLiteral("Servicio sin conectar : ") + nombre);
+    if (!estricto)
+        return true;
+    MsjError(QStringLiteral("Servicios sin conectar :\r") + vacios.join(u'\r'));
+    return false;
+}
