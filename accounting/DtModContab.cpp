@@ -16,8 +16,9 @@ bool EsComprobanteAsentado(int idComprobante)
         return false;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQInt"));
     q.silenciar();
-    if (!q.ejecutar(QStringList { QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM ") + kLinks,
-            QStringLiteral("WHERE (Id_Comp = %1)AND(Estado = 20);").arg(idComprobante) })
+    if (!q.ejecutar(
+            QStringList { QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM ") + kLinks,
+                QStringLiteral("WHERE (Id_Comp = %1)AND(Estado = 20);").arg(idComprobante) })
         || !q.siguiente())
         return false;
     return q.valor(0).toInt() != 0;

@@ -2,12 +2,12 @@
 
 #include "Acciones.h"
 #include "ConsultaSQL.h"
+#include "DespachosVehiculos.h"
 #include "DtMod.h"
 #include "DtModComprobantes.h"
 #include "DtModComprobantesConsultas.h"
 #include "DtModComprobantesDetalle.h"
 #include "DtModComprobantesNumeracion.h"
-#include "DespachosVehiculos.h"
 #include "FiltroSis.h"
 #include "LotesSeries.h"
 #include "TiposComprobantes.h"
@@ -85,8 +85,8 @@ QVariant Valor(const QString& componente, const QStringList& lineas)
 bool BorraOMarca(const QString& tabla, const QString& where, bool borrar, quint8 estado)
 {
     return borrar ? Ejecuta({ QStringLiteral("DELETE FROM ") + tabla, where })
-                  : Ejecuta({ QStringLiteral("UPDATE ") + tabla, QStringLiteral("  SET Estado:= %1").arg(estado),
-                        where });
+                  : Ejecuta({ QStringLiteral("UPDATE ") + tabla,
+                      QStringLiteral("  SET Estado:= %1").arg(estado), where });
 }
 
 QString WhereComprobante(int idComprobante)
@@ -103,8 +103,10 @@ bool EsCobroOPago(quint8 tipo)
 bool TieneFormaPagoDetalle(int idComprobante)
 {
     return Valor(QStringLiteral("MyQInt"),
-               { QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM ComprobantesFormaPagoDetalle"),
-                   QStringLiteral("WHERE (Id_Comprobante = %1)AND NOT(Estado IN(3,22));").arg(idComprobante) })
+               { QStringLiteral("SELECT COUNT(*)AS Result"),
+                   QStringLiteral("FROM ComprobantesFormaPagoDetalle"),
+                   QStringLiteral("WHERE (Id_Comprobante = %1)AND NOT(Estado IN(3,22));")
+                       .arg(idComprobante) })
                .toInt()
         > 0;
 }
@@ -120,7 +122,8 @@ QList<int> ComprobantesAfectados(int idComprobante)
     if (!q.ejecutar(QStringList { QStringLiteral("SELECT Id_ComprobanteAfectado"),
             QStringLiteral("FROM ComprobantesAfectadosSaldos"),
             QStringLiteral("WHERE (Id_SubComprobante IS NULL)AND(Id_Comprobante = %1)").arg(idComprobante),
-            QStringLiteral("      AND NOT(Estado IN(3,22))"), QStringLiteral("ORDER BY Fecha, Id_CompAfectadosSaldos;") }))
+            QStringLiteral("      AND NOT(Estado IN(3,22))"),
+            QStringLiteral("ORDER BY Fecha, Id_CompAfectadosSaldos;") }))
         return ids;
     while (q.siguiente())
         ids << q.valor(0).toInt();
@@ -169,14 +172,16 @@ bool AnulaOEliminaComprobante(int idComprobante, bool preguntar, bool sinRestaur
     if (UsaContabilidad() && GanchosAnulacion::EsComprobanteAsentado
         && GanchosAnulacion::EsComprobanteAsentado(idComprobante)) {
         MsjInfo(prefijo
-            + QStringLiteral(", se encuentra relacionado a un Asiento Contable, elimine este, e intentelo nuevamente."));
+            + QStringLiteral(
+                ", se encuentra relacionado a un Asiento Contable, elimine este, e intentelo nuevamente."));
         return false;
     }
 
     // Undoing received or delivered values (cheques, payment detail) belongs to the treasury; without
     // it the document cannot be undone whole, so it is not touched at all.
     if ((esCobroPago && !GanchosAnulacion::BorrarCobroPago)
-        || (esNotaDebito && !GanchosAnulacion::BorrarFormaPagoDetalle && TieneFormaPagoDetalle(idComprobante))) {
+        || (esNotaDebito && !GanchosAnulacion::BorrarFormaPagoDetalle
+            && TieneFormaPagoDetalle(idComprobante))) {
         MsjInfo(prefijo
             + QStringLiteral(", no puede anularse ni eliminarse: sus valores y formas de pago no pueden "
                              "revertirse en esta instalación."));
@@ -189,7 +194,8 @@ bool AnulaOEliminaComprobante(int idComprobante, bool preguntar, bool sinRestaur
                 return false;
         } else {
             MsjInfo(prefijo
-                + QStringLiteral(", se encuentra afectado por otro/s, anule/elimine estos, e intentelo nuevamente."));
+                + QStringLiteral(
+                    ", se encuentra afectado por otro/s, anule/elimine estos, e intentelo nuevamente."));
             return false;
         }
     }
@@ -199,8 +205,8 @@ bool AnulaOEliminaComprobante(int idComprobante, bool preguntar, bool sinRestaur
 
     if (preguntar && (estado == kEstadoAnulado || estado == kEstadoEliminado)) {
         const bool anula = estado == kEstadoAnulado;
-        const QString texto = QString(anula ? 15 : 20, u' ') + QStringLiteral("Esta operación es IRREVERSIBLE.")
-            + u'\r'
+        const QString texto = QString(anula ? 15 : 20, u' ')
+            + QStringLiteral("Esta operación es IRREVERSIBLE.") + u'\r'
             + (anula ? QStringLiteral("Está absolutamente SEGURO de Anular : ")
                      : QStringLiteral("Está absolutamente SEGURO de Eliminar : "))
             + nombre + QStringLiteral(" ?");
@@ -214,7 +220,8 @@ bool AnulaOEliminaComprobante(int idComprobante, bool preguntar, bool sinRestaur
     const bool retrocede = estado == kEstadoEliminado && hayCabecera
         && !(SCCompras + SCNroSinVerificar).contiene(tipo) && !EsComprobanteFE(idComprobante);
     const bool restauraPendientes = !sinRestaurarPendientes
-        && (tipo == kTipoDespachoImportacion || (SCRemitos + SCFacturasVenta + SCFacturasCompra).contiene(tipo));
+        && (tipo == kTipoDespachoImportacion
+            || (SCRemitos + SCFacturasVenta + SCFacturasCompra).contiene(tipo));
     const bool liberaVehiculos = UsaVehiculos() && (SCFacturasVenta + SCRemitos).contiene(tipo);
 
     return EjecutaTransaccion(kPropietario, [&] {
@@ -249,7 +256,8 @@ bool AnulaOEliminaComprobante(int idComprobante, bool preguntar, bool sinRestaur
 
             if (liberaVehiculos && !LiberaVehiculosComprobante(id, false))
                 return false;
-            if (!BorraAfectadosSaldosComprobante(id, false, estado) || !BorraVentasComprobante(id, false, estado))
+            if (!BorraAfectadosSaldosComprobante(id, false, estado)
+                || !BorraVentasComprobante(id, false, estado))
                 return false;
 
             bool ok = true;
@@ -265,7 +273,8 @@ bool AnulaOEliminaComprobante(int idComprobante, bool preguntar, bool sinRestaur
                 return false;
 
             if (!Llama(BorrarCajaGasDeComprobante, id, estado) || !Llama(BorrarCajaDeComprobante, id, estado)
-                || !Llama(BajaExpedicionComprobante, id, estado) || !AnularLotesComprobante(id, false, estado))
+                || !Llama(BajaExpedicionComprobante, id, estado)
+                || !AnularLotesComprobante(id, false, estado))
                 return false;
             if (AnularCentroDeCostosDeComprobante && !AnularCentroDeCostosDeComprobante(id))
                 return false;
@@ -286,7 +295,8 @@ bool RestauraSaldosAfectados(int idComprobante)
     const QStringList aplicado { QStringLiteral("UPDATE Facturas AS F"),
         QStringLiteral("  JOIN (SELECT Id_ComprobanteAfectado, SUM(ImporteAplicado)AS Importe"),
         QStringLiteral("        FROM ComprobantesAfectadosSaldos"),
-        QStringLiteral("        WHERE (Id_Comprobante = %1)AND(Id_SubComprobante IS NULL)AND ").arg(idComprobante)
+        QStringLiteral("        WHERE (Id_Comprobante = %1)AND(Id_SubComprobante IS NULL)AND ")
+                .arg(idComprobante)
             + GetFiltroSis(0x60, QString()),
         QStringLiteral("        GROUP BY Id_ComprobanteAfectado)AS A"),
         QStringLiteral("    ON (F.Id_Comprobante = A.Id_ComprobanteAfectado)") };
@@ -306,8 +316,8 @@ bool RestauraPendientesAfectado(int idComprobanteAfectado, int idComprobante)
         && tipo == kTipoRemito && SCFacturasVenta.contiene(tipoAfectado);
     const bool afectadoAdmitido
         = tipoAfectado == kTipoOrdenCompra || (SCPedidosPresupuestos + SCRemitos).contiene(tipoAfectado);
-    const bool removidoAdmitido = tipo == kTipoDespachoImportacion
-        || (SCFacturasCompra + SCRemitos + SCFacturasVenta).contiene(tipo);
+    const bool removidoAdmitido
+        = tipo == kTipoDespachoImportacion || (SCFacturasCompra + SCRemitos + SCFacturasVenta).contiene(tipo);
     if (!(afectadoAdmitido && removidoAdmitido) && !soloRemito)
         return true;
 
@@ -327,8 +337,11 @@ bool RestauraPendientesAfectado(int idComprobanteAfectado, int idComprobante)
         ConsultaSQL q(kPropietario, QStringLiteral("MyQDetalleCalc"));
         if (!q.ejecutar(QStringList { QStringLiteral("SELECT L.Id_CompDetalleCalcOri, L.Cantidad"),
                 QStringLiteral("FROM CompDetallesCalc AS L"),
-                QStringLiteral("  JOIN CompDetallesCalc AS O ON (O.Id_CompDetalleCalc = L.Id_CompDetalleCalcOri)"),
-                QStringLiteral("WHERE (L.Id_Comp = %1)AND(O.Id_Comp = %2)").arg(idComprobante).arg(idComprobanteAfectado),
+                QStringLiteral(
+                    "  JOIN CompDetallesCalc AS O ON (O.Id_CompDetalleCalc = L.Id_CompDetalleCalcOri)"),
+                QStringLiteral("WHERE (L.Id_Comp = %1)AND(O.Id_Comp = %2)")
+                    .arg(idComprobante)
+                    .arg(idComprobanteAfectado),
                 QStringLiteral("ORDER BY L.Id_CompDetalleCalc;") }))
             return false;
         while (q.siguiente()) {
@@ -337,7 +350,8 @@ bool RestauraPendientesAfectado(int idComprobanteAfectado, int idComprobante)
                 continue;
             const QString where = QStringLiteral("WHERE (Id_CompDetalleCalc = %1);").arg(origen);
             sentencias << QStringList { QStringLiteral("UPDATE CompDetallesCalc"),
-                QStringLiteral("  SET Pendiente:= Pendiente + ") + SqlFloat(q.valor(1).toDouble(), 2), where };
+                QStringLiteral("  SET Pendiente:= Pendiente + ") + SqlFloat(q.valor(1).toDouble(), 2),
+                where };
             sentencias << QStringList { QStringLiteral("UPDATE CompDetallesCalc"),
                 QStringLiteral("  SET Entregado:= (Cantidad - Pendiente)"), where };
         }
@@ -357,14 +371,15 @@ bool RestauraPendientesAfectado(int idComprobanteAfectado, int idComprobante)
     sentencias << QStringList { QStringLiteral("UPDATE Facturas"),
         QStringLiteral("  SET Estado:= IF(((SELECT COUNT(*) FROM CompDetallesCalc"),
         QStringLiteral("                    WHERE (Id_Comp = %1)AND NOT(Pendiente = 0)").arg(afectado),
-        QStringLiteral("                          ") + vivas + QStringLiteral(") = 0), %1, %2)").arg(hecho).arg(pendiente),
+        QStringLiteral("                          ") + vivas
+            + QStringLiteral(") = 0), %1, %2)").arg(hecho).arg(pendiente),
         WhereComprobante(idComprobanteAfectado) };
     if (soloRemito)
         sentencias << QStringList { QStringLiteral("UPDATE Facturas"),
             QStringLiteral("  SET Estado:= %1").arg(pendiente), WhereComprobante(idComprobanteAfectado) };
     if (LeerIniSI(SeccionIni(), QStringLiteral("ForzarEstadoAnteriorAlEliminarPedidoRemito"))) {
-        sentencias << QStringList { QStringLiteral("UPDATE Ventas"), QStringLiteral("  SET Estado:= %1").arg(pendiente),
-            WhereComprobante(idComprobanteAfectado) };
+        sentencias << QStringList { QStringLiteral("UPDATE Ventas"),
+            QStringLiteral("  SET Estado:= %1").arg(pendiente), WhereComprobante(idComprobanteAfectado) };
         sentencias << QStringList { QStringLiteral("UPDATE Facturas"),
             QStringLiteral("  SET Estado:= %1").arg(pendiente), WhereComprobante(idComprobanteAfectado) };
     }
@@ -376,20 +391,23 @@ bool RestauraPendientesAfectado(int idComprobanteAfectado, int idComprobante)
 bool BorraAfectadosSaldosComprobante(int idComprobante, bool borrar, quint8 estado)
 {
     return idComprobante > 0
-        && BorraOMarca(QStringLiteral("ComprobantesAfectadosSaldos"), WhereComprobante(idComprobante), borrar, estado);
+        && BorraOMarca(
+            QStringLiteral("ComprobantesAfectadosSaldos"), WhereComprobante(idComprobante), borrar, estado);
 }
 
 bool BorraAfectadosSaldosAfectado(int idComprobanteAfectado, bool borrar, quint8 estado)
 {
     return idComprobanteAfectado > 0
         && BorraOMarca(QStringLiteral("ComprobantesAfectadosSaldos"),
-            QStringLiteral("WHERE (Id_ComprobanteAfectado = %1);").arg(idComprobanteAfectado), borrar, estado);
+            QStringLiteral("WHERE (Id_ComprobanteAfectado = %1);").arg(idComprobanteAfectado), borrar,
+            estado);
 }
 
 bool BorraFormaPagoDetalle(int idComprobante, bool borrar, quint8 estado)
 {
     return idComprobante > 0
-        && BorraOMarca(QStringLiteral("ComprobantesFormaPagoDetalle"), WhereComprobante(idComprobante), borrar, estado);
+        && BorraOMarca(
+            QStringLiteral("ComprobantesFormaPagoDetalle"), WhereComprobante(idComprobante), borrar, estado);
 }
 
 bool BorraOtrosTributosComprobante(int idComprobante, bool borrar, quint8 estado)
@@ -397,22 +415,24 @@ bool BorraOtrosTributosComprobante(int idComprobante, bool borrar, quint8 estado
     if (idComprobante <= 0)
         return false;
     const bool porCertificado = SCRetencionesPagos.contiene(quint8(GetTipoComprobanteXId(idComprobante)));
-    const QString where = porCertificado ? QStringLiteral("WHERE (Id_CompCertificado = %1);").arg(idComprobante)
-                                         : WhereComprobante(idComprobante);
+    const QString where = porCertificado
+        ? QStringLiteral("WHERE (Id_CompCertificado = %1);").arg(idComprobante)
+        : WhereComprobante(idComprobante);
     return BorraOMarca(QStringLiteral("ComprobantesFacturasOtrosTributos"), where, borrar, estado);
 }
 
 bool BorraTasasIVAComprobante(int idComprobante, bool borrar, quint8 estado)
 {
     return idComprobante > 0
-        && BorraOMarca(QStringLiteral("ComprobantesTasasIVA"), WhereComprobante(idComprobante), borrar, estado);
+        && BorraOMarca(
+            QStringLiteral("ComprobantesTasasIVA"), WhereComprobante(idComprobante), borrar, estado);
 }
 
 bool BorraProyectoComprobante(int idComprobante, bool borrar, quint8 estado)
 {
     return idComprobante > 0
-        && BorraOMarca(QStringLiteral("Proyectos"), QStringLiteral("WHERE (Id_Comp = %1);").arg(idComprobante),
-            borrar, estado);
+        && BorraOMarca(QStringLiteral("Proyectos"),
+            QStringLiteral("WHERE (Id_Comp = %1);").arg(idComprobante), borrar, estado);
 }
 
 bool LiberaVehiculosComprobante(int idComprobante, bool borrar)
@@ -427,13 +447,14 @@ bool LiberaVehiculosComprobante(int idComprobante, bool borrar)
     if (tipo == kTipoRemitoCompra) {
         estadoVehiculo = kVehiculoNoAsignado;
     } else if (SCFacturasVenta.contiene(tipo)) {
-        const bool facturoRemito = Valor(QStringLiteral("MyQInt"),
-                                       { QStringLiteral("SELECT COUNT(*)AS Result"),
-                                           QStringLiteral("FROM ComprobantesAfectadosSaldos"),
-                                           QStringLiteral("WHERE (Id_Comprobante = %1)AND(TipoAfectado = %2);")
-                                               .arg(idComprobante)
-                                               .arg(kTipoRemito) })
-                                       .toInt()
+        const bool facturoRemito
+            = Valor(QStringLiteral("MyQInt"),
+                  { QStringLiteral("SELECT COUNT(*)AS Result"),
+                      QStringLiteral("FROM ComprobantesAfectadosSaldos"),
+                      QStringLiteral("WHERE (Id_Comprobante = %1)AND(TipoAfectado = %2);")
+                          .arg(idComprobante)
+                          .arg(kTipoRemito) })
+                  .toInt()
             > 0;
         if (facturoRemito)
             estadoVehiculo = kVehiculoTransferido;
@@ -443,11 +464,12 @@ bool LiberaVehiculosComprobante(int idComprobante, bool borrar)
         ? QStringList { QStringLiteral("DELETE FROM VehiculosComprobantes"), where }
         : QStringList { QStringLiteral("UPDATE VehiculosComprobantes"),
               QStringLiteral("  SET Estado:= %1").arg(kEstadoEliminado), where };
-    return EjecutaUnidad({ { QStringLiteral("UPDATE Vehiculos AS V, VehiculosComprobantes AS VC"),
-                               QStringLiteral("  SET V.Estado:= %1").arg(estadoVehiculo),
-                               QStringLiteral("WHERE (VC.Id_Comprobante = %1)AND(V.Id_Vehiculo = VC.Id_Vehiculo);")
-                                   .arg(idComprobante) },
-        vinculos });
+    return EjecutaUnidad(
+        { { QStringLiteral("UPDATE Vehiculos AS V, VehiculosComprobantes AS VC"),
+              QStringLiteral("  SET V.Estado:= %1").arg(estadoVehiculo),
+              QStringLiteral("WHERE (VC.Id_Comprobante = %1)AND(V.Id_Vehiculo = VC.Id_Vehiculo);")
+                  .arg(idComprobante) },
+            vinculos });
 }
 
 bool BorraRelacionOrdenMLComprobante(int idComprobante, bool borrar)
@@ -457,7 +479,8 @@ bool BorraRelacionOrdenMLComprobante(int idComprobante, bool borrar)
     // The table comes with the marketplace link; an installation without it has nothing to undo.
     if (!ExisteTabla(QStringLiteral("ML_RelOrdersComps")))
         return true;
-    return BorraOMarca(QStringLiteral("ML_RelOrdersComps"), WhereComprobante(idComprobante), borrar, kEstadoEliminado);
+    return BorraOMarca(
+        QStringLiteral("ML_RelOrdersComps"), WhereComprobante(idComprobante), borrar, kEstadoEliminado);
 }
 
 // ---- Questions ----------------------------------------------------------------------------------
@@ -465,7 +488,8 @@ bool BorraRelacionOrdenMLComprobante(int idComprobante, bool borrar)
 bool ComprobanteEstaAfectado(int idComprobante)
 {
     return Valor(QStringLiteral("MyQInt"),
-               { QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM ComprobantesAfectadosSaldos"),
+               { QStringLiteral("SELECT COUNT(*)AS Result"),
+                   QStringLiteral("FROM ComprobantesAfectadosSaldos"),
                    QStringLiteral("WHERE ") + GetFiltroSis(0x60, QString()),
                    QStringLiteral("      AND(Id_ComprobanteAfectado = %1)").arg(idComprobante) })
                .toInt()
@@ -475,9 +499,11 @@ bool ComprobanteEstaAfectado(int idComprobante)
 bool GetCantAfectacionesComprobante(int idComprobante)
 {
     return Valor(QStringLiteral("MyQInt"),
-               { QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM ComprobantesAfectadosSaldos"),
+               { QStringLiteral("SELECT COUNT(*)AS Result"),
+                   QStringLiteral("FROM ComprobantesAfectadosSaldos"),
                    QStringLiteral("WHERE ") + GetFiltroSis(0x60, QString()),
-                   QStringLiteral("      AND(Id_Comprobante = %1)AND(Id_SubComprobante IS NULL)").arg(idComprobante) })
+                   QStringLiteral("      AND(Id_Comprobante = %1)AND(Id_SubComprobante IS NULL)")
+                       .arg(idComprobante) })
                .toInt()
         > 0;
 }

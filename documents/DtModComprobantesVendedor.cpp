@@ -85,14 +85,16 @@ QStringList ColumnasCabecera(const TREmpresa& empresa, bool cambiaComision, doub
     QStringList columnas { QStringLiteral("Id_Vendedor:= %1").arg(SqlInt(empresa.IdEmpresa)),
         QStringLiteral("CodigoVendedor:= %1").arg(SqlStr(empresa.Codigo.left(kLargoCodigo))) };
     if (cambiaComision)
-        columnas << QStringLiteral("PorcComisionVendedor:= %1").arg(Porcentaje(porcentaje))
-                 << QStringLiteral("ImporteComisionVendedor:= ((SubTotal * %1)/100)").arg(Porcentaje(porcentaje));
+        columnas
+            << QStringLiteral("PorcComisionVendedor:= %1").arg(Porcentaje(porcentaje))
+            << QStringLiteral("ImporteComisionVendedor:= ((SubTotal * %1)/100)").arg(Porcentaje(porcentaje));
     return columnas;
 }
 
 } // namespace
 
-bool CambiaVendedorComprobante(int idComprobante, const TREmpresa& vendedor, bool cambiaComision, double porcentaje)
+bool CambiaVendedorComprobante(
+    int idComprobante, const TREmpresa& vendedor, bool cambiaComision, double porcentaje)
 {
     TRComprobante c;
     if (!HayConexionPrograma() || !LeerComprobante(idComprobante, c))
@@ -102,21 +104,25 @@ bool CambiaVendedorComprobante(int idComprobante, const TREmpresa& vendedor, boo
         QStringList calc { QStringLiteral("Id_Vendedor:= %1").arg(SqlInt(vendedor.IdEmpresa)) };
         if (cambiaComision)
             calc << QStringLiteral("PorcComisionVendedor:= %1").arg(Porcentaje(porcentaje))
-                 << QStringLiteral("ImporteComisionVendedor:= ((NetoTotal * %1)/100)").arg(Porcentaje(porcentaje));
+                 << QStringLiteral("ImporteComisionVendedor:= ((NetoTotal * %1)/100)")
+                        .arg(Porcentaje(porcentaje));
         QStringList ventas { QStringLiteral("Id_Vendedor:= %1").arg(SqlInt(vendedor.IdEmpresa)) };
         if (cambiaComision)
             ventas << QStringLiteral("ComisionVendedor:= %1").arg(Porcentaje(porcentaje));
 
         return Ejecuta(QStringList { QStringLiteral("UPDATE Facturas") }
-                   + Asignaciones(ColumnasCabecera(vendedor, cambiaComision, porcentaje)) + QStringList { where })
+                   + Asignaciones(ColumnasCabecera(vendedor, cambiaComision, porcentaje))
+                   + QStringList { where })
             && Ejecuta(QStringList { QStringLiteral("UPDATE ComprobantesCalc") } + Asignaciones(calc)
                 + QStringList { QStringLiteral("WHERE (Id_Comp = %1);").arg(idComprobante) })
-            && Ejecuta(QStringList { QStringLiteral("UPDATE Ventas") } + Asignaciones(ventas) + QStringList { where })
+            && Ejecuta(QStringList { QStringLiteral("UPDATE Ventas") } + Asignaciones(ventas)
+                + QStringList { where })
             && CambiaComisionDe(idComprobante, vendedor, cambiaComision);
     });
 }
 
-bool CambiaCobradorComprobante(int idComprobante, const TREmpresa& cobrador, bool cambiaComision, double porcentaje)
+bool CambiaCobradorComprobante(
+    int idComprobante, const TREmpresa& cobrador, bool cambiaComision, double porcentaje)
 {
     TRComprobante c;
     if (!HayConexionPrograma() || !LeerComprobante(idComprobante, c))

@@ -10,5 +10,7 @@
 #include "Registros.h"
 
 // True when the change was written; false when the header cannot be read or a statement failed.
-bool CambiaVendedorComprobante(int idComprobante, const TREmpresa& vendedor, bool cambiaComision, double porcentaje);
-bool CambiaCobradorComprobante(int idComprobante, const TREmpresa& cobrador, bool cambiaComision, double porcentaje);
+bool CambiaVendedorComprobante(
+    int idComprobante, const TREmpresa& vendedor, bool cambiaComision, double porcentaje);
+bool CambiaCobradorComprobante(
+    int idComprobante, const TREmpresa& cobrador, bool cambiaComision, double porcentaje);

@@ -21,5 +21,5 @@ bool BajaExpedicionComprobante(int idComprobante, bool borrar, quint8 estado)
     q.silenciar();
     return q.ejecutar(borrar ? QStringList { QStringLiteral("DELETE FROM ") + kTabla, where }
                              : QStringList { QStringLiteral("UPDATE ") + kTabla,
-                                   QStringLiteral("  SET Estado:= %1").arg(estado), where });
+                                 QStringLiteral("  SET Estado:= %1").arg(estado), where });
 }

@@ -38,11 +38,12 @@ constexpr quint8 kAnulado = 3;
 constexpr quint8 kEliminado = 22;
 
 // Every table an annulment may write.
-const char* const kTablas = "Facturas, Ventas, Stock, StockInx, CCEmpre, CCEmpreInxSaldos, "
-                            "ComprobantesAfectadosSaldos, ComprobantesTasasIva, ComprobantesFacturasOtrosTributos, "
-                            "ComprobantesFormaPagoDetalle, CompDetallesCalc, CompDetalleCalcLotes, ComprobantesCalc, "
-                            "Vehiculos, VehiculosComprobantes, Despachos, NumeradoresComprobantes, Caja, CajaGas, "
-                            "ComprobantesIntereses, CajaCentroDeCostosDet, Proyectos, UsuariosLog";
+const char* const kTablas
+    = "Facturas, Ventas, Stock, StockInx, CCEmpre, CCEmpreInxSaldos, "
+      "ComprobantesAfectadosSaldos, ComprobantesTasasIva, ComprobantesFacturasOtrosTributos, "
+      "ComprobantesFormaPagoDetalle, CompDetallesCalc, CompDetalleCalcLotes, ComprobantesCalc, "
+      "Vehiculos, VehiculosComprobantes, Despachos, NumeradoresComprobantes, Caja, CajaGas, "
+      "ComprobantesIntereses, CajaCentroDeCostosDet, Proyectos, UsuariosLog";
 
 } // namespace
 
@@ -61,9 +62,10 @@ class TstAnulaComprobante : public QObject {
 
     TREmpresa empresa(const QString& codigo, const QString& nombre)
     {
-        ejecutar(QStringLiteral("INSERT INTO Empresas (Codigo, Nombre, Clase, CuentaCC, Divisa, CUIT, CodCondIVA) "
-                                "VALUES ('%1', '%2', 'C', TRUE, 'P', '30-00000000-1', 1)")
-                     .arg(codigo.left(10), nombre.left(40)));
+        ejecutar(
+            QStringLiteral("INSERT INTO Empresas (Codigo, Nombre, Clase, CuentaCC, Divisa, CUIT, CodCondIVA) "
+                           "VALUES ('%1', '%2', 'C', TRUE, 'P', '30-00000000-1', 1)")
+                .arg(codigo.left(10), nombre.left(40)));
         TREmpresa e;
         e.IdEmpresa = ultimoId();
         e.Codigo = codigo;
@@ -97,7 +99,8 @@ class TstAnulaComprobante : public QObject {
         return c;
     }
 
-    TRCompDetalle linea(const TRComprobante& c, quint16 renglon, int articulo, double cantidad, bool afectoStock)
+    TRCompDetalle linea(
+        const TRComprobante& c, quint16 renglon, int articulo, double cantidad, bool afectoStock)
     {
         TRCompDetalle d;
         CopiaComprobanteADetalle(c, d);
@@ -114,18 +117,20 @@ class TstAnulaComprobante : public QObject {
     }
 
     // A snapshot line of the document for the stored line, with the quantity still pending.
-    qint64 lineaCalc(int idComp, int idVenta, double cantidad, double pendiente, quint8 estado, qint64 origen = 0)
+    qint64 lineaCalc(
+        int idComp, int idVenta, double cantidad, double pendiente, quint8 estado, qint64 origen = 0)
     {
-        ejecutar(QStringLiteral("INSERT INTO CompDetallesCalc (Id_Comp, Id_CompDetalle, Id_CompDetalleCalcOri, "
-                                "Id_Articulo, Cantidad, Pendiente, ENTREGADO, Estado) VALUES (%1, %2, %3, 1, %4, "
-                                "%5, %6, %7)")
-                     .arg(idComp)
-                     .arg(idVenta)
-                     .arg(origen == 0 ? QStringLiteral("NULL") : QString::number(origen))
-                     .arg(cantidad)
-                     .arg(pendiente)
-                     .arg(cantidad - pendiente)
-                     .arg(estado));
+        ejecutar(
+            QStringLiteral("INSERT INTO CompDetallesCalc (Id_Comp, Id_CompDetalle, Id_CompDetalleCalcOri, "
+                           "Id_Articulo, Cantidad, Pendiente, ENTREGADO, Estado) VALUES (%1, %2, %3, 1, %4, "
+                           "%5, %6, %7)")
+                .arg(idComp)
+                .arg(idVenta)
+                .arg(origen == 0 ? QStringLiteral("NULL") : QString::number(origen))
+                .arg(cantidad)
+                .arg(pendiente)
+                .arg(cantidad - pendiente)
+                .arg(estado));
         return valor(QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
     }
 
@@ -175,20 +180,24 @@ class TstAnulaComprobante : public QObject {
             }
         };
         filas(QStringLiteral("stock"),
-            QStringLiteral("SELECT Id_Articulo, Id_Deposito, IFNULL(Id_Lote, 0), ROUND(SUM(Stock), 4) FROM StockInx "
-                           "GROUP BY 1, 2, 3 HAVING ROUND(SUM(Stock), 4) <> 0 ORDER BY 1, 2, 3"));
+            QStringLiteral(
+                "SELECT Id_Articulo, Id_Deposito, IFNULL(Id_Lote, 0), ROUND(SUM(Stock), 4) FROM StockInx "
+                "GROUP BY 1, 2, 3 HAVING ROUND(SUM(Stock), 4) <> 0 ORDER BY 1, 2, 3"));
         filas(QStringLiteral("saldo"),
             QStringLiteral("SELECT Id_Emp, ROUND(Saldo, 2) FROM CCEmpreInxSaldos WHERE ROUND(Saldo, 2) <> 0 "
                            "ORDER BY 1"));
-        filas(QStringLiteral("vehiculos"), QStringLiteral("SELECT Id_Vehiculo, Estado FROM Vehiculos ORDER BY 1"));
+        filas(QStringLiteral("vehiculos"),
+            QStringLiteral("SELECT Id_Vehiculo, Estado FROM Vehiculos ORDER BY 1"));
         if (!aplicados.isEmpty()) {
             filas(QStringLiteral("aplicados"),
-                QStringLiteral("SELECT Id_Comprobante, ROUND(Saldo, 2), Estado FROM Facturas WHERE Id_Comprobante "
-                               "IN (%1) ORDER BY 1")
+                QStringLiteral(
+                    "SELECT Id_Comprobante, ROUND(Saldo, 2), Estado FROM Facturas WHERE Id_Comprobante "
+                    "IN (%1) ORDER BY 1")
                     .arg(aplicados));
             filas(QStringLiteral("pendientes"),
-                QStringLiteral("SELECT Id_CompDetalleCalc, ROUND(Pendiente, 2), ROUND(ENTREGADO, 2), Estado FROM "
-                               "CompDetallesCalc WHERE Id_Comp IN (%1) ORDER BY 1")
+                QStringLiteral(
+                    "SELECT Id_CompDetalleCalc, ROUND(Pendiente, 2), ROUND(ENTREGADO, 2), Estado FROM "
+                    "CompDetallesCalc WHERE Id_Comp IN (%1) ORDER BY 1")
                     .arg(aplicados));
             filas(QStringLiteral("lineas"),
                 QStringLiteral("SELECT Id_Venta, Estado FROM Ventas WHERE Id_Comprobante IN (%1) ORDER BY 1")
@@ -211,8 +220,9 @@ class TstAnulaComprobante : public QObject {
     // The rows of the document in the table that do not carry the state; -1 when it has none.
     int filasSinEstado(const QString& tabla, const QString& columna, int id, quint8 estado)
     {
-        const int total = valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(tabla, columna).arg(id))
-                              .toInt();
+        const int total
+            = valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(tabla, columna).arg(id))
+                  .toInt();
         if (total == 0)
             return -1;
         return valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND NOT(IFNULL(Estado, 0) = %4)")
@@ -232,33 +242,39 @@ class TstAnulaComprobante : public QObject {
         TRComprobante c = cabecera(12, 121, true, 2);
         TRCompDetalle l1 = linea(c, 1, 1, 3, true);
         TRCompDetalle l2 = linea(c, 2, 2, 2, true);
-        return guarda(c, { l1, l2 }, -1, true, [](TRComprobante& f, TARCompDetalle& d) {
-            return EjecutaSQL(QStringLiteral("Prueba"),
-                       QStringLiteral("INSERT INTO ComprobantesTasasIva (Id_Comprobante, Id_TasaIVA, BaseImp, "
-                                      "ImporteIVA, Estado) VALUES (%1, 5, 100, 21, 20)")
-                           .arg(f.IdComprobante))
-                && EjecutaSQL(QStringLiteral("Prueba"),
-                    QStringLiteral("INSERT INTO ComprobantesFacturasOtrosTributos (Id_Entidad, Id_Comprobante, "
-                                   "Id_Empresa, Fecha, Id_Tributo, BaseImp, Importe, Estado) VALUES (1, %1, %2, "
-                                   "'2024-06-03', 2, 100, 3, 20)")
-                        .arg(f.IdComprobante)
-                        .arg(f.IdEmpresa))
-                && EjecutaSQL(QStringLiteral("Prueba"),
-                    QStringLiteral("INSERT INTO CompDetalleCalcLotes (Id_Entidad, Id_CompDetalle, Id_Comp, "
-                                   "Id_Articulo, Id_Lote, Lote, Estado) VALUES (1, %1, %2, 2, 5, 'L-5', 20)")
-                        .arg(d[1].IdVenta)
-                        .arg(f.IdComprobante));
-        }, { 0, 5 });
+        return guarda(c, { l1, l2 }, -1, true,
+            [](TRComprobante& f, TARCompDetalle& d) {
+                return EjecutaSQL(QStringLiteral("Prueba"),
+                           QStringLiteral(
+                               "INSERT INTO ComprobantesTasasIva (Id_Comprobante, Id_TasaIVA, BaseImp, "
+                               "ImporteIVA, Estado) VALUES (%1, 5, 100, 21, 20)")
+                               .arg(f.IdComprobante))
+                    && EjecutaSQL(QStringLiteral("Prueba"),
+                        QStringLiteral(
+                            "INSERT INTO ComprobantesFacturasOtrosTributos (Id_Entidad, Id_Comprobante, "
+                            "Id_Empresa, Fecha, Id_Tributo, BaseImp, Importe, Estado) VALUES (1, %1, %2, "
+                            "'2024-06-03', 2, 100, 3, 20)")
+                            .arg(f.IdComprobante)
+                            .arg(f.IdEmpresa))
+                    && EjecutaSQL(QStringLiteral("Prueba"),
+                        QStringLiteral(
+                            "INSERT INTO CompDetalleCalcLotes (Id_Entidad, Id_CompDetalle, Id_Comp, "
+                            "Id_Articulo, Id_Lote, Lote, Estado) VALUES (1, %1, %2, 2, 5, 'L-5', 20)")
+                            .arg(d[1].IdVenta)
+                            .arg(f.IdComprobante));
+            },
+            { 0, 5 });
     }
 
     // A delivery note of one line of article 1, with its snapshot line pending whole.
     int remito(double cantidad)
     {
         TRComprobante c = cabecera(25, 0, true, 8);
-        return guarda(c, { linea(c, 1, 1, cantidad, true) }, -1, false, [&](TRComprobante& r, TARCompDetalle& d) {
-            lineaCalc(r.IdComprobante, d[0].IdVenta, cantidad, cantidad, 8);
-            return true;
-        });
+        return guarda(
+            c, { linea(c, 1, 1, cantidad, true) }, -1, false, [&](TRComprobante& r, TARCompDetalle& d) {
+                lineaCalc(r.IdComprobante, d[0].IdVenta, cantidad, cantidad, 8);
+                return true;
+            });
     }
 
     // A delivery note that hands over two vehicles.
@@ -303,7 +319,8 @@ private slots:
         QVERIFY2(m_firma.insertarFirma(1), qPrintable(m_firma.error()));
         ejecutar("UPDATE Sucursales SET Moneda = 'P' WHERE Id_Sucursal = 1");
         ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta) VALUES (1, 1, '0001')");
-        ejecutar("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, TipoArticulo, Estado) VALUES "
+        ejecutar("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, TipoArticulo, Estado) "
+                 "VALUES "
                  "(1, 1, 'ART-1', 'Tornillo', 1, 20), (2, 1, 'ART-2', 'Tuerca', 1, 20)");
         ejecutar("INSERT INTO UsuariosEntidades (Id_Usuario, Id_Entidad) VALUES (7, 1)");
         ejecutar("INSERT INTO UsuariosSucursales (Id_Usuario, Id_Sucursal) VALUES (7, 1)");
@@ -364,19 +381,23 @@ private slots:
                 [&](TRComprobante& f, TARCompDetalle& d) {
                     for (int i = 0; i < 2; ++i) {
                         const int nota = i == 0 ? r1 : r2;
-                        const qint64 origen = valor(QStringLiteral("SELECT Id_CompDetalleCalc FROM CompDetallesCalc "
-                                                                   "WHERE Id_Comp = %1")
-                                                        .arg(nota))
-                                                  .toLongLong();
+                        const qint64 origen
+                            = valor(QStringLiteral("SELECT Id_CompDetalleCalc FROM CompDetallesCalc "
+                                                   "WHERE Id_Comp = %1")
+                                        .arg(nota))
+                                  .toLongLong();
                         lineaCalc(f.IdComprobante, d[i].IdVenta, d[i].Cantidad, 0, 2, origen);
                         if (!EjecutaSQL(QStringLiteral("Prueba"),
-                                QStringLiteral("UPDATE CompDetallesCalc SET Pendiente = 0, ENTREGADO = Cantidad, "
-                                               "Estado = 7 WHERE Id_Comp = %1")
+                                QStringLiteral(
+                                    "UPDATE CompDetallesCalc SET Pendiente = 0, ENTREGADO = Cantidad, "
+                                    "Estado = 7 WHERE Id_Comp = %1")
                                     .arg(nota))
                             || !EjecutaSQL(QStringLiteral("Prueba"),
-                                QStringLiteral("UPDATE Ventas SET Estado = 7 WHERE Id_Comprobante = %1").arg(nota))
+                                QStringLiteral("UPDATE Ventas SET Estado = 7 WHERE Id_Comprobante = %1")
+                                    .arg(nota))
                             || !EjecutaSQL(QStringLiteral("Prueba"),
-                                QStringLiteral("UPDATE Facturas SET Estado = 7 WHERE Id_Comprobante = %1").arg(nota))
+                                QStringLiteral("UPDATE Facturas SET Estado = 7 WHERE Id_Comprobante = %1")
+                                    .arg(nota))
                             || !InsertaComprobanteAfectadoSaldo(f.IdComprobante, 0, nota, 0, 0, 0, 20))
                             return false;
                     }
@@ -390,7 +411,8 @@ private slots:
             antes = foto(aplicados);
             TRComprobante c = cabecera(18, 40, false, 1);
             id = guarda(c, {}, 0, true, [&](TRComprobante& nc, TARCompDetalle&) {
-                return ImputaComprobanteAfectado(nc.IdComprobante, idFactura, 40) == TResultadoImputacion::Imputado;
+                return ImputaComprobanteAfectado(nc.IdComprobante, idFactura, 40)
+                    == TResultadoImputacion::Imputado;
             });
             QCOMPARE(valor(QStringLiteral("SELECT ROUND(Saldo, 2) FROM Facturas WHERE Id_Comprobante = %1")
                                .arg(idFactura))
@@ -412,7 +434,8 @@ private slots:
         QVERIFY(AnulaOEliminaComprobante(id, false, false, quint8(estado)));
         QCOMPARE(foto(aplicados), antes);
 
-        QCOMPARE(valor(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(id)).toInt(),
+        QCOMPARE(
+            valor(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(id)).toInt(),
             estado);
         struct Filas {
             const char* tabla;
@@ -431,7 +454,8 @@ private slots:
             { "VehiculosComprobantes", "Id_Comprobante", kEliminado, caso == 3 },
         };
         for (const Filas& f : filas) {
-            const int sinEstado = filasSinEstado(QLatin1String(f.tabla), QLatin1String(f.columna), id, quint8(f.estado));
+            const int sinEstado
+                = filasSinEstado(QLatin1String(f.tabla), QLatin1String(f.columna), id, quint8(f.estado));
             QVERIFY2(f.debeTener ? sinEstado == 0 : sinEstado == -1,
                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(f.tabla)).arg(sinEstado)));
         }
@@ -442,24 +466,29 @@ private slots:
     void facturaDeRemitoRechazada()
     {
         ejecutar("DELETE FROM Vehiculos");
-        ejecutar("INSERT INTO Vehiculos (Id_Vehiculo, Id_Entidad, NroChasis, Estado) VALUES (7, 1, 'CH7', 34)");
+        ejecutar(
+            "INSERT INTO Vehiculos (Id_Vehiculo, Id_Entidad, NroChasis, Estado) VALUES (7, 1, 'CH7', 34)");
         const int nota = remito(1);
         const QString pendiente
             = QStringLiteral("SELECT ROUND(Pendiente, 2) FROM CompDetallesCalc WHERE Id_Comp = %1").arg(nota);
         TRComprobante c = cabecera(12, 10, false, 2);
-        const int id = guarda(c, { linea(c, 1, 1, 1, false) }, 0, false, [&](TRComprobante& f, TARCompDetalle& d) {
-            const qint64 origen
-                = valor(QStringLiteral("SELECT Id_CompDetalleCalc FROM CompDetallesCalc WHERE Id_Comp = %1").arg(nota))
-                      .toLongLong();
-            lineaCalc(f.IdComprobante, d[0].IdVenta, 1, 0, 2, origen);
-            return EjecutaSQL(QStringLiteral("Prueba"),
-                       QStringLiteral("UPDATE CompDetallesCalc SET Pendiente = 0 WHERE Id_Comp = %1").arg(nota))
-                && InsertaComprobanteAfectadoSaldo(f.IdComprobante, 0, nota, 0, 0, 0, 20)
-                && EjecutaSQL(QStringLiteral("Prueba"),
-                    QStringLiteral("INSERT INTO VehiculosComprobantes (Id_Vehiculo, Id_Comprobante, Estado) "
-                                   "VALUES (7, %1, 20)")
-                        .arg(f.IdComprobante));
-        });
+        const int id
+            = guarda(c, { linea(c, 1, 1, 1, false) }, 0, false, [&](TRComprobante& f, TARCompDetalle& d) {
+                  const qint64 origen = valor(
+                      QStringLiteral("SELECT Id_CompDetalleCalc FROM CompDetallesCalc WHERE Id_Comp = %1")
+                          .arg(nota))
+                                            .toLongLong();
+                  lineaCalc(f.IdComprobante, d[0].IdVenta, 1, 0, 2, origen);
+                  return EjecutaSQL(QStringLiteral("Prueba"),
+                             QStringLiteral("UPDATE CompDetallesCalc SET Pendiente = 0 WHERE Id_Comp = %1")
+                                 .arg(nota))
+                      && InsertaComprobanteAfectadoSaldo(f.IdComprobante, 0, nota, 0, 0, 0, 20)
+                      && EjecutaSQL(QStringLiteral("Prueba"),
+                          QStringLiteral(
+                              "INSERT INTO VehiculosComprobantes (Id_Vehiculo, Id_Comprobante, Estado) "
+                              "VALUES (7, %1, 20)")
+                              .arg(f.IdComprobante));
+              });
         QVERIFY(AnulaOEliminaComprobante(id, false, true, kAnulado));
         QCOMPARE(valor("SELECT Estado FROM Vehiculos WHERE Id_Vehiculo = 7").toInt(), 43);
         QCOMPARE(valor(pendiente).toDouble(), 0.0);
@@ -495,11 +524,15 @@ private slots:
     {
         QString aplicados;
         const int id = factura(aplicados);
-        ejecutar("CREATE TABLE ContabrAsientosComprobantes (Id_ContabrAsientoComp BIGINT AUTO_INCREMENT PRIMARY "
-                 "KEY, Id_Asiento BIGINT, Id_Comp BIGINT, TipoComp TINYINT UNSIGNED, Estado TINYINT DEFAULT 20) "
-                 "ENGINE=InnoDB");
-        ejecutar(QStringLiteral("INSERT INTO ContabrAsientosComprobantes (Id_Asiento, Id_Comp, Estado) VALUES (1, %1, "
-                                "20)")
+        // Where accounting was never set up there is no entry to refuse for, and nothing is said.
+        QVERIFY(!GanchosAnulacion::EsComprobanteAsentado(id));
+        ejecutar(
+            "CREATE TABLE ContabrAsientosComprobantes (Id_ContabrAsientoComp BIGINT AUTO_INCREMENT PRIMARY "
+            "KEY, Id_Asiento BIGINT, Id_Comp BIGINT, TipoComp TINYINT UNSIGNED, Estado TINYINT DEFAULT 20) "
+            "ENGINE=InnoDB");
+        ejecutar(QStringLiteral(
+            "INSERT INTO ContabrAsientosComprobantes (Id_Asiento, Id_Comp, Estado) VALUES (1, %1, "
+            "20)")
                      .arg(id));
         ejecutar("INSERT INTO UsuariosAListsEspeciales (Id_Usuario, Id_AListEsp) VALUES (7, 3605)");
         const QString antes = sumasDeControl();
@@ -509,8 +542,9 @@ private slots:
         QVERIFY(!hecho);
         QCOMPARE(m_mensajes.textos(),
             QStringList { QStringLiteral("El Comprobante : ") + GetNombreYNroComprobante(id)
-                + QStringLiteral(", se encuentra relacionado a un Asiento Contable, elimine este, e intentelo "
-                                 "nuevamente.") });
+                + QStringLiteral(
+                    ", se encuentra relacionado a un Asiento Contable, elimine este, e intentelo "
+                    "nuevamente.") });
         m_mensajes.limpiar();
         QCOMPARE(sumasDeControl(), antes);
     }
@@ -531,7 +565,8 @@ private slots:
         QVERIFY(!AnulaOEliminaComprobante(id, false, false, kAnulado));
         QCOMPARE(m_mensajes.textos(),
             QStringList { prefijo
-                + QStringLiteral(", se encuentra afectado por otro/s, anule/elimine estos, e intentelo nuevamente.") });
+                + QStringLiteral(
+                    ", se encuentra afectado por otro/s, anule/elimine estos, e intentelo nuevamente.") });
         m_mensajes.limpiar();
         QCOMPARE(sumasDeControl(), antes);
 
@@ -549,35 +584,55 @@ private slots:
         QCOMPARE(m_mensajes.textos(),
             QStringList(2, prefijo + QStringLiteral(", se encuentra afectado por otro/s, Continua ?")));
         m_mensajes.limpiar();
-        QCOMPARE(valor(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(id)).toInt(),
+        QCOMPARE(
+            valor(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(id)).toInt(),
             int(kAnulado));
     }
 
     // Undoing a collection belongs to the treasury; while it is not there the receipt stays whole.
-    void cobroSinTesoreria()
+    // Undoing received or delivered values belongs to the treasury; while it is not there a
+    // collection, or a debit note with payment detail, stays whole.
+    void sinTesoreria_data()
     {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("recibo") << 4;
+        QTest::newRow("nota de débito con valores") << 15;
+    }
+
+    void sinTesoreria()
+    {
+        QFETCH(int, tipo);
         QVERIFY(!GanchosAnulacion::BorrarCobroPago);
-        TRComprobante r = cabecera(4, 50, false, 1);
-        const int recibo = guarda(r, {}, 0, true);
+        QVERIFY(!GanchosAnulacion::BorrarFormaPagoDetalle);
+        TRComprobante r = cabecera(quint8(tipo), 50, false, tipo == 4 ? 1 : 2);
+        const int id = guarda(r, {}, 0, true, [](TRComprobante& c, TARCompDetalle&) {
+            return EjecutaSQL(QStringLiteral("Prueba"),
+                QStringLiteral("INSERT INTO ComprobantesFormaPagoDetalle (Id_Comprobante, Tipo, TipoMovCaja, "
+                               "Importe, Estado) VALUES (%1, %2, 4, 50, 20)")
+                    .arg(c.IdComprobante)
+                    .arg(c.TipoComprobante));
+        });
         const QString antes = sumasDeControl();
-        QVERIFY(!AnulaOEliminaComprobante(recibo, true, false, kAnulado));
+        QVERIFY(!AnulaOEliminaComprobante(id, true, false, kAnulado));
         QCOMPARE(m_mensajes.entradas().size(), 1);
-        QVERIFY(m_mensajes.ultimo().texto.startsWith(
-            QStringLiteral("El Comprobante : ") + GetNombreYNroComprobante(recibo) + QStringLiteral(", no puede")));
+        QVERIFY(m_mensajes.ultimo().texto.startsWith(QStringLiteral("El Comprobante : ")
+            + GetNombreYNroComprobante(id) + QStringLiteral(", no puede")));
         m_mensajes.limpiar();
         QCOMPARE(sumasDeControl(), antes);
+        if (tipo != 4)
+            return;
 
         // With the treasury's undo, the receipt goes to it whole.
         int llamado = 0;
-        GanchosAnulacion::BorrarCobroPago = [&](int id, quint8 estado) {
-            llamado = id;
-            return SetEstadoComprobanteSinLog(id, estado);
+        GanchosAnulacion::BorrarCobroPago = [&](int idCobro, quint8 estado) {
+            llamado = idCobro;
+            return SetEstadoComprobanteSinLog(idCobro, estado);
         };
-        const bool hecho = AnulaOEliminaComprobante(recibo, false, false, kAnulado);
+        const bool hecho = AnulaOEliminaComprobante(id, false, false, kAnulado);
         GanchosAnulacion::BorrarCobroPago = nullptr;
         QVERIFY(hecho);
-        QCOMPARE(llamado, recibo);
-        QCOMPARE(filasSinEstado(QStringLiteral("CCEmpre"), QStringLiteral("Id_Comprobante"), recibo, 20), 0);
+        QCOMPARE(llamado, id);
+        QCOMPARE(filasSinEstado(QStringLiteral("CCEmpre"), QStringLiteral("Id_Comprobante"), id, 20), 0);
     }
 
     void preguntas()
@@ -589,12 +644,14 @@ private slots:
         QVERIFY(!AnulaOEliminaComprobante(id, true, false, kAnulado));
         QVERIFY(!AnulaOEliminaComprobante(id, true, false, kEliminado));
         QCOMPARE(m_mensajes.textos(),
-            (QStringList { QString(15, u' ') + QStringLiteral("Esta operación es IRREVERSIBLE.\rEstá absolutamente "
-                                                              "SEGURO de Anular : ")
+            (QStringList { QString(15, u' ')
+                    + QStringLiteral("Esta operación es IRREVERSIBLE.\rEstá absolutamente "
+                                     "SEGURO de Anular : ")
                     + nombre + QStringLiteral(" ?"),
                 QString(20, u' ')
-                    + QStringLiteral("Esta operación es IRREVERSIBLE.\rEstá absolutamente SEGURO de Eliminar : ") + nombre
-                    + QStringLiteral(" ?") }));
+                    + QStringLiteral(
+                        "Esta operación es IRREVERSIBLE.\rEstá absolutamente SEGURO de Eliminar : ")
+                    + nombre + QStringLiteral(" ?") }));
         m_mensajes.limpiar();
         QCOMPARE(sumasDeControl(), antes);
         QVERIFY(!AnulaOEliminaComprobante(0, false, false, kAnulado));
@@ -623,10 +680,11 @@ private slots:
         TRComprobante c;
         c.IdPtoVta = 1;
         c.Fecha = QDate(2024, 6, 3);
-        QVERIFY(GuardaComprobanteNuevo(m_cliente, 13, c, [](TRComprobante& r) { return InsertaComprobante(r); }));
+        QVERIFY(
+            GuardaComprobanteNuevo(m_cliente, 13, c, [](TRComprobante& r) { return InsertaComprobante(r); }));
         QCOMPARE(c.NroComprobante, QStringLiteral("41"));
-        const QString proximo
-            = QStringLiteral("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 13");
+        const QString proximo = QStringLiteral(
+            "SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 13");
         QCOMPARE(valor(proximo).toInt(), 42);
 
         // The other workstation holds the numerator row while it numbers number 42, and commits a
@@ -641,10 +699,12 @@ private slots:
                     QSqlDatabase db = NvTestDb::abrirConexion(QStringLiteral("otro_puesto"), base);
                     QSqlQuery q(db);
                     const bool ok = q.exec(QStringLiteral("START TRANSACTION"))
-                        && q.exec(QStringLiteral("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 "
-                                                 "AND Tipo = 13 FOR UPDATE"))
-                        && q.exec(QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = ProximoNro + 1 "
-                                                 "WHERE Id_PtoVta = 1 AND Tipo = 13"));
+                        && q.exec(QStringLiteral(
+                            "SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 "
+                            "AND Tipo = 13 FOR UPDATE"))
+                        && q.exec(
+                            QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = ProximoNro + 1 "
+                                           "WHERE Id_PtoVta = 1 AND Tipo = 13"));
                     if (!ok)
                         errorOtro = q.lastError().text();
                     tomado.release();
@@ -692,15 +752,17 @@ private slots:
         c.CodigoVendedor = anterior.Codigo;
         c.PorcComisionVendedor = 5;
         c.ImporteComisionVendedor = 50;
-        const int id = guarda(c, cobrador ? QList<TRCompDetalle> {} : QList<TRCompDetalle> { linea(c, 1, 1, 2, false) },
-            0, false);
-        ejecutar(QStringLiteral("UPDATE Ventas SET Id_Vendedor = %1, ComisionVendedor = 5 WHERE Id_Comprobante = %2")
+        const int id = guarda(c,
+            cobrador ? QList<TRCompDetalle> {} : QList<TRCompDetalle> { linea(c, 1, 1, 2, false) }, 0, false);
+        ejecutar(QStringLiteral(
+            "UPDATE Ventas SET Id_Vendedor = %1, ComisionVendedor = 5 WHERE Id_Comprobante = %2")
                      .arg(anterior.IdEmpresa)
                      .arg(id));
-        ejecutar(QStringLiteral("INSERT INTO ComprobantesCalc (Id_Comp, Tipo, Id_Vendedor, PorcComisionVendedor, "
-                                "ImporteComisionVendedor, NetoTotal) VALUES (%1, 12, %2, 5, 50, 1000)")
-                     .arg(id)
-                     .arg(anterior.IdEmpresa));
+        ejecutar(
+            QStringLiteral("INSERT INTO ComprobantesCalc (Id_Comp, Tipo, Id_Vendedor, PorcComisionVendedor, "
+                           "ImporteComisionVendedor, NetoTotal) VALUES (%1, 12, %2, 5, 50, 1000)")
+                .arg(id)
+                .arg(anterior.IdEmpresa));
         int comision = 0;
         if (conComision) {
             TRComprobante k = cabecera(113, 50, false, 2);
@@ -708,16 +770,18 @@ private slots:
             k.CodigoEmpresa = anterior.Codigo;
             k.NombreEmpresa = anterior.Nombre;
             comision = guarda(k, {}, 0, false);
-            ejecutar(QStringLiteral("INSERT INTO ComprobantesAfectadosSaldos (Tipo, Id_Comprobante, TipoSub, "
-                                    "Id_SubComprobante, Id_ComprobanteAfectado, ImporteAplicado, Estado) VALUES "
-                                    "(113, %1, 113, %1, %2, 50, 20)")
-                         .arg(comision)
-                         .arg(id));
-            ejecutar(QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Comprobante, Id_SubComprobante, "
-                                    "TipoComprobante, Id_Empresa, CodigoEmpresa, Fecha, Importe, Estado) VALUES "
-                                    "(1, %1, %1, 113, %2, 'VEN1', '2024-06-03', 50, 20)")
-                         .arg(comision)
-                         .arg(anterior.IdEmpresa));
+            ejecutar(
+                QStringLiteral("INSERT INTO ComprobantesAfectadosSaldos (Tipo, Id_Comprobante, TipoSub, "
+                               "Id_SubComprobante, Id_ComprobanteAfectado, ImporteAplicado, Estado) VALUES "
+                               "(113, %1, 113, %1, %2, 50, 20)")
+                    .arg(comision)
+                    .arg(id));
+            ejecutar(
+                QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Comprobante, Id_SubComprobante, "
+                               "TipoComprobante, Id_Empresa, CodigoEmpresa, Fecha, Importe, Estado) VALUES "
+                               "(1, %1, %1, 113, %2, 'VEN1', '2024-06-03', 50, 20)")
+                    .arg(comision)
+                    .arg(anterior.IdEmpresa));
         }
 
         const bool hecho = cobrador ? CambiaCobradorComprobante(id, nuevo, cambiaComision, 10)
@@ -732,24 +796,32 @@ private slots:
         QCOMPARE(leer(QStringLiteral("Id_Vendedor, CodigoVendedor, ROUND(PorcComisionVendedor, 2), "
                                      "ROUND(ImporteComisionVendedor, 2)"),
                      QStringLiteral("Facturas"), QStringLiteral("Id_Comprobante"), id),
-            QStringLiteral("%1|VENDEDOR-D|%2|%3").arg(nuevo.IdEmpresa).arg(porc, 0, 'f', 2).arg(importe, 0, 'f', 2));
+            QStringLiteral("%1|VENDEDOR-D|%2|%3")
+                .arg(nuevo.IdEmpresa)
+                .arg(porc, 0, 'f', 2)
+                .arg(importe, 0, 'f', 2));
         // The snapshot and the lines of a sale; a collection has neither to change.
-        QCOMPARE(leer(QStringLiteral("Id_Vendedor, ROUND(PorcComisionVendedor, 2), ROUND(ImporteComisionVendedor, 2)"),
+        QCOMPARE(leer(QStringLiteral(
+                          "Id_Vendedor, ROUND(PorcComisionVendedor, 2), ROUND(ImporteComisionVendedor, 2)"),
                      QStringLiteral("ComprobantesCalc"), QStringLiteral("Id_Comp"), id),
             cobrador ? QStringLiteral("%1|5.00|50.00").arg(anterior.IdEmpresa)
-                     : QStringLiteral("%1|%2|%3").arg(nuevo.IdEmpresa).arg(porc, 0, 'f', 2).arg(importe, 0, 'f', 2));
+                     : QStringLiteral("%1|%2|%3")
+                           .arg(nuevo.IdEmpresa)
+                           .arg(porc, 0, 'f', 2)
+                           .arg(importe, 0, 'f', 2));
         if (!cobrador)
             QCOMPARE(leer(QStringLiteral("Id_Vendedor, ROUND(ComisionVendedor, 2)"), QStringLiteral("Ventas"),
                          QStringLiteral("Id_Comprobante"), id),
                 QStringLiteral("%1|%2").arg(nuevo.IdEmpresa).arg(porc, 0, 'f', 2));
         if (conComision) {
-            QCOMPARE(leer(QStringLiteral("Id_Empresa, CodigoEmpresa, NombreEmpresa, Id_Vendedor, ROUND(Total, 2)"),
-                         QStringLiteral("Facturas"), QStringLiteral("Id_Comprobante"), comision),
+            QCOMPARE(
+                leer(QStringLiteral("Id_Empresa, CodigoEmpresa, NombreEmpresa, Id_Vendedor, ROUND(Total, 2)"),
+                    QStringLiteral("Facturas"), QStringLiteral("Id_Comprobante"), comision),
                 QStringLiteral("%1|VENDEDOR-D|Vendedor Dos con un nombre más largo que|%1|%2")
                     .arg(nuevo.IdEmpresa)
                     .arg(importe, 0, 'f', 2));
-            QCOMPARE(leer(QStringLiteral("Id_Empresa, CodigoEmpresa, ROUND(Importe, 2)"), QStringLiteral("CCEmpre"),
-                         QStringLiteral("Id_SubComprobante"), comision),
+            QCOMPARE(leer(QStringLiteral("Id_Empresa, CodigoEmpresa, ROUND(Importe, 2)"),
+                         QStringLiteral("CCEmpre"), QStringLiteral("Id_SubComprobante"), comision),
                 QStringLiteral("%1|VENDEDOR-D|%2").arg(nuevo.IdEmpresa).arg(importe, 0, 'f', 2));
         }
     }
@@ -763,12 +835,14 @@ private slots:
         const int id = guarda(c, { linea(c, 1, 1, 1, false) }, 0, false);
         TRComprobante k = cabecera(113, 5, false, 2);
         const int comision = guarda(k, {}, 0, false);
-        ejecutar(QStringLiteral("INSERT INTO ComprobantesAfectadosSaldos (Tipo, Id_Comprobante, TipoSub, "
-                                "Id_SubComprobante, Id_ComprobanteAfectado, Estado) VALUES (113, %1, 113, %1, %2, 20)")
+        ejecutar(QStringLiteral(
+            "INSERT INTO ComprobantesAfectadosSaldos (Tipo, Id_Comprobante, TipoSub, "
+            "Id_SubComprobante, Id_ComprobanteAfectado, Estado) VALUES (113, %1, 113, %1, %2, 20)")
                      .arg(comision)
                      .arg(id));
-        ejecutar(QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Comprobante, Id_SubComprobante, TipoComprobante, "
-                                "Id_Empresa, Fecha, Importe, Estado) VALUES (1, %1, %1, 113, %2, '2024-06-03', 5, 20)")
+        ejecutar(QStringLiteral(
+            "INSERT INTO CCEmpre (Id_Entidad, Id_Comprobante, Id_SubComprobante, TipoComprobante, "
+            "Id_Empresa, Fecha, Importe, Estado) VALUES (1, %1, %1, 113, %2, '2024-06-03', 5, 20)")
                      .arg(comision)
                      .arg(anterior.IdEmpresa));
         // The last statement, on the commission's entries, is refused by the server.
