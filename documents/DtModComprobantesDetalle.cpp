@@ -389,6 +389,32 @@ bool ActualizaVenta(const TRCompDetalle& linea)
     return Ejecuta(sql, true);
 }
 
+QString SqlInsertaVentaEn(const QString& tabla, const TRCompDetalle& linea)
+{
+    TRCompDetalle d = linea;
+    CortaTextos(d);
+    const QString valores = ValoresInsert(d);
+    return QStringLiteral("INSERT INTO %1(Id_Venta, %2)\nVALUES\n(%3, %4;")
+        .arg(tabla, ListaColumnasInsert(), SqlInt(d.IdVenta), valores.mid(1));
+}
+
+QStringList SqlActualizaVentaEn(const QString& tabla, const TRCompDetalle& linea)
+{
+    TRCompDetalle d = linea;
+    CortaTextos(d);
+    QStringList sql { QStringLiteral("UPDATE ") + tabla,
+        QStringLiteral("  SET Id_Entidad           := ") + ValorDe("Id_Entidad", d) };
+    for (const char* columna : kOrdenUpdate)
+        sql << QStringLiteral("     ,%1:= %2").arg(QLatin1String(columna), -22).arg(ValorDe(columna, d));
+    return sql;
+}
+
+void CopiaRegistroVenta(const QSqlRecord& r, TRCompDetalle& d)
+{
+    LimpiaRCompDetalle(d);
+    CopiaRegistro(r, d);
+}
+
 bool BorraVentasComprobante(int idComprobante, bool borrar, quint8 estado)
 {
     if (idComprobante == 0)

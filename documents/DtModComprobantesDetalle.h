@@ -16,6 +16,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+
+class QSqlRecord;
 
 // One document with its lines.
 struct TRComprobanteConDetalle {
@@ -48,6 +51,13 @@ bool InsertaVentas(TARCompDetalle& lineas);
 // Rewrites every column of the line IdVenta (ImpuestosFijos with ImpInternoFijoImporte). An id of
 // 0 shows "Parametro debe tener cargo el campo Id".
 bool ActualizaVenta(const TRCompDetalle& d);
+
+// The same statements on another table of Ventas' columns (a working copy of a document's lines):
+// the insert of the line with its Id_Venta as the record has it, the rewrite of the line Id_Venta
+// (its WHERE left to the caller), and a row of such a table read into a record.
+QString SqlInsertaVentaEn(const QString& tabla, const TRCompDetalle& d);
+QStringList SqlActualizaVentaEn(const QString& tabla, const TRCompDetalle& d);
+void CopiaRegistroVenta(const QSqlRecord& r, TRCompDetalle& d);
 
 // Delete (borrar) or set the state of: every line of a document; one line and its snapshot row;
 // the lines of one article in a document and their snapshot rows. False when the write failed.

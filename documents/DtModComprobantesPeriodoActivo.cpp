@@ -2,6 +2,7 @@
 
 #include "ConsultaSQL.h"
 #include "DtMod.h"
+#include "FiltroSis.h"
 #include "qmkFecha.h"
 #include "qmkMensajes.h"
 #include "qmkPermisos.h"
@@ -69,4 +70,38 @@ void CreaPeriodoActivoEntidad(qint64 idEntidad)
     if (existe != QStringLiteral("S"))
         EjecutaSQL(kPropietario, QStringLiteral("MySctComp"),
             QStringLiteral("INSERT INTO ComprobantesPeriodoActivoDatos(Id_Entidad)VALUES(%1);").arg(idEntidad));
+}
+
+bool LeePeriodoActivoDatos(TRPeriodoActivoDatos& datos)
+{
+    datos = TRPeriodoActivoDatos {};
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQPeriodoActivo"));
+    if (!q.ejecutar(QStringList { QStringLiteral("SELECT *"), QStringLiteral("FROM ComprobantesPeriodoActivoDatos"),
+            QStringLiteral("WHERE ") + GetFiltroSis(0x21, QString()) }))
+        return false;
+    if (!q.siguiente())
+        return false;
+    datos.IdCompsPeriodoActDato = q.valor(QStringLiteral("Id_CompsPeriodoActDato")).toLongLong();
+    datos.SoloMesEnCurso = q.valor(QStringLiteral("SoloMesEnCurso")).toBool();
+    datos.MesesAtras = q.valor(QStringLiteral("MesesAtras")).toInt();
+    datos.MesesAdelante = q.valor(QStringLiteral("MesesAdelante")).toInt();
+    datos.Activo = q.valor(QStringLiteral("Activo")).toBool();
+    return true;
+}
+
+bool GrabaPeriodoActivoDatos(const TRPeriodoActivoDatos& datos)
+{
+    if (datos.IdCompsPeriodoActDato == 0) {
+        MsjError(QStringLiteral("Parametro debe tener cargo el campo Id"));
+        return false;
+    }
+    const auto booleano = [](bool b) { return b ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); };
+    return EjecutaSQL(kPropietario, QStringLiteral("MyQPeriodoActivo"),
+        QStringList { QStringLiteral("UPDATE ComprobantesPeriodoActivoDatos SET"),
+            QStringLiteral("SoloMesEnCurso:= %1,").arg(booleano(datos.SoloMesEnCurso)),
+            QStringLiteral("MesesAtras:= %1,").arg(qBound(0, datos.MesesAtras, 255)),
+            QStringLiteral("MesesAdelante:= %1,").arg(qBound(0, datos.MesesAdelante, 255)),
+            QStringLiteral("Activo:= %1").arg(booleano(datos.Activo)),
+            QStringLiteral("WHERE (Id_CompsPeriodoActDato = %1);").arg(datos.IdCompsPeriodoActDato) }
+            .join(u'\n'));
 }

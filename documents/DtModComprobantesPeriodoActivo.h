@@ -19,3 +19,17 @@ bool ChkPeriodoActivo(const QDate& fecha);
 
 // Makes sure the own company has its row, with the defaults: off, 2 months back, 2 ahead.
 void CreaPeriodoActivoEntidad(qint64 idEntidad);
+
+// The settings row of the active own company, as its settings screen edits it.
+struct TRPeriodoActivoDatos {
+    qint64 IdCompsPeriodoActDato = 0;
+    bool SoloMesEnCurso = false;
+    int MesesAtras = 2;
+    int MesesAdelante = 2;
+    bool Activo = false;
+};
+
+// Reads the active own company's row (not deleted); false when there is none or the read failed.
+bool LeePeriodoActivoDatos(TRPeriodoActivoDatos& datos);
+// Writes the row back by its key; false when the write failed.
+bool GrabaPeriodoActivoDatos(const TRPeriodoActivoDatos& datos);

@@ -6,6 +6,7 @@
 #include "BasesYTablas.h"
 #include "DepositosABM.h"
 #include "DtMod.h"
+#include "DtModComprobantesABMLIva.h"
 #include "DtModComprobantesAnulacion.h"
 #include "Empresas.h"
 #include "EmpresasCodigo.h"
@@ -165,6 +166,9 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosAnulacion::EsComprobanteAsentado),
         NV_REQUERIDO(GanchosAnulacion::AnularCentroDeCostosDeComprobante),
         NV_REQUERIDO(GanchosAnulacion::BajaExpedicionComprobante),
+
+        // ---- Documents: entry by totals ----
+        NV_REQUERIDO(GanchosComprobantesABMLIva::ActualizarCCEmpre),
     };
     return catalogo;
 }

@@ -1,6 +1,7 @@
 #include "RegistrarTesoreria.h"
 
 #include "DtModCaja.h"
+#include "DtModComprobantesABMLIva.h"
 #include "DtModComprobantesAnulacion.h"
 #include "DtModCuentas.h"
 #include "DtModFinanciacion.h"
@@ -14,4 +15,7 @@ void RegistrarTesoreria()
     GanchosAnulacion::BorrarCajaGasDeComprobante = BorrarCajaGasDeComprobante;
     GanchosAnulacion::BorrarComprobanteInteres = BorrarComprobanteInteres;
     GanchosAnulacion::BorrarCuotasFinanciacion = BorrarCuotasFinanciacion;
+
+    // An edited document's current-account rows follow its header.
+    GanchosComprobantesABMLIva::ActualizarCCEmpre = ActualizarCCEmpre;
 }

@@ -1,12 +1,19 @@
-// The active period of new documents against a firm database made by the program's own scripts,
-// with the server's today pinned to 2024-05-31 through the session's timestamp.
+// The active period of new documents and its settings screen, against a firm database made by the
+// program's own scripts, with the server's today pinned to 2024-05-31 through the session's
+// timestamp (the screen's cases pin their own day).
 
 #include "DtMod.h"
+#include "ComprobantesPeriodoActivo.h"
 #include "DtModComprobantesPeriodoActivo.h"
 #include "NvFirmaPrueba.h"
+#include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
 #include "Registros.h"
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -55,7 +62,25 @@ private slots:
         m_mensajes.limpiar();
     }
 
-    void cleanup() { UsuarioActivo.IdUsuario = 0; }
+    void cleanup()
+    {
+        UsuarioActivo.IdUsuario = 0;
+        fijarHoy(QDate(2024, 5, 31));
+    }
+
+    void fijarHoy(const QDate& d)
+    {
+        QSqlQuery q(DtMod->MyConnection());
+        QVERIFY(q.exec(QStringLiteral("SET TIMESTAMP = UNIX_TIMESTAMP('%1 10:00:00')").arg(d.toString(Qt::ISODate))));
+    }
+
+    QString fila()
+    {
+        return m_db
+            .valor(QStringLiteral("SELECT CONCAT_WS('/', Id_Entidad, MesesAtras, MesesAdelante, Activo, "
+                                  "SoloMesEnCurso) FROM ComprobantesPeriodoActivoDatos"))
+            .toString();
+    }
 
     void chequeo_data()
     {
@@ -131,7 +156,78 @@ private slots:
         QCOMPARE(m_db.valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesPeriodoActivoDatos")).toInt(), 1);
         QVERIFY(m_mensajes.vacio());
     }
+
+    // The settings screen. A company without a row gets one with the defaults, shown as they are.
+    void pantallaSinFilaLaCreaYLaMuestra()
+    {
+        QStringList vistos;
+        alAbrirse([&](QDialog* d) {
+            vistos << QString::number(hijo<QSpinBox>(d, "EdtMesesAtras")->value())
+                   << QString::number(hijo<QSpinBox>(d, "EdtMesesAdelante")->value())
+                   << QString::number(hijo<QCheckBox>(d, "ChkActivo")->isChecked())
+                   << hijo<QLabel>(d, "LblPeriodo")->text();
+            hijo<QPushButton>(d, "BtnSalir")->click();
+        });
+        AbrirComprobantesPeriodoActivo();
+        QCOMPARE(vistos, (QStringList { "2", "2", "0", "Periodo Activo" }));
+        QCOMPARE(fila(), QStringLiteral("1/2/2/0/0"));
+        QVERIFY(m_mensajes.vacio());
+    }
+
+    void pantallaVentana_data()
+    {
+        QTest::addColumn<QDate>("hoy");
+        QTest::addColumn<int>("atras");
+        QTest::addColumn<int>("adelante");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("cero atras") << QDate(2024, 5, 15) << 0 << 2
+                                    << "Periodo Activo del 15-05-24 al 15-07-24";
+        QTest::newRow("dia cortado por un mes corto")
+            << QDate(2024, 5, 31) << 3 << 1 << "Periodo Activo del 29-02-24 al 30-06-24";
+        QTest::newRow("cambio de anio") << QDate(2024, 1, 10) << 2 << 12
+                                        << "Periodo Activo del 10-11-23 al 10-01-25";
+    }
+
+    void pantallaVentana()
+    {
+        QFETCH(QDate, hoy);
+        QFETCH(int, atras);
+        QFETCH(int, adelante);
+        QFETCH(QString, texto);
+        fijarHoy(hoy);
+        QString visto;
+        alAbrirse([&](QDialog* d) {
+            hijo<QSpinBox>(d, "EdtMesesAdelante")->setValue(adelante);
+            hijo<QSpinBox>(d, "EdtMesesAtras")->setValue(atras);
+            visto = hijo<QLabel>(d, "LblPeriodo")->text();
+            pulsar(d, Qt::Key_Escape);
+        });
+        AbrirComprobantesPeriodoActivo();
+        QCOMPARE(visto, texto);
+        // Leaving by Esc keeps the edits too.
+        QCOMPARE(fila(), QStringLiteral("1/%1/%2/0/0").arg(atras).arg(adelante));
+    }
+
+    void pantallaGrabaSoloLoCambiado()
+    {
+        CreaPeriodoActivoEntidad(1);
+        alAbrirse([&](QDialog* d) {
+            hijo<QCheckBox>(d, "ChkActivo")->click();
+            hijo<QPushButton>(d, "BtnSalir")->click();
+        });
+        AbrirComprobantesPeriodoActivo();
+        QCOMPARE(fila(), QStringLiteral("1/2/2/1/0"));
+
+        // Left untouched, the screen writes nothing: a change made elsewhere while it was open stays.
+        alAbrirse([&](QDialog* d) {
+            ejecutar(QStringLiteral("UPDATE ComprobantesPeriodoActivoDatos SET MesesAtras = 5, Activo = FALSE"));
+            hijo<QPushButton>(d, "BtnSalir")->click();
+        });
+        AbrirComprobantesPeriodoActivo();
+        QCOMPARE(fila(), QStringLiteral("1/5/2/0/0"));
+        QVERIFY(m_mensajes.vacio());
+    }
 };
 
-QTEST_GUILESS_MAIN(TstPeriodoActivo)
+QTEST_MAIN(TstPeriodoActivo)
 #include "tst_PeriodoActivo.moc"

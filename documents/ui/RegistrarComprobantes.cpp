@@ -2,6 +2,7 @@
 
 #include "BasesYTablas.h"
 #include "ComprobantesUi.h"
+#include "RegistrarComprobantesABMLIva.h"
 #include "FrmPrincipal.h"
 #include "PreciosArticulos.h"
 #include "RegistroEntidad.h"
@@ -11,6 +12,7 @@ void RegistrarComprobantes()
 {
     RegistrarTiposComprobantes();
     RegistrarComprobantesUi();
+    RegistrarComprobantesABMLIva();
     GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
     GanchosBasesYTablas::tiposCompra = [] { return SCCompras; };
     GanchosRegistroEntidad::listaTiposComprobantes
