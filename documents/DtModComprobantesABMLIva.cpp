@@ -15,6 +15,7 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStringList>
+#include <cmath>
 
 namespace GanchosComprobantesABMLIva {
 std::function<bool(const TRComprobante& c)> ActualizarCCEmpre;
@@ -76,7 +77,7 @@ QVariant Valor(const QString& componente, const QStringList& sql)
 qint64 ClaveNueva(const Copia& c)
 {
     return Valor(QStringLiteral("MyQClave"),
-               { QStringLiteral("SELECT LEAST(IFNULL(MIN(%1), 0), 0) - 1 FROM %2;").arg(L(c.clave), L(c.tabla)) })
+        { QStringLiteral("SELECT LEAST(IFNULL(MIN(%1), 0), 0) - 1 FROM %2;").arg(L(c.clave), L(c.tabla)) })
         .toLongLong();
 }
 
@@ -107,8 +108,11 @@ bool Devuelve(const Copia& c, int idComprobante, const QStringList& columnasActu
             { QStringLiteral("UPDATE %1").arg(L(c.tabla)), QStringLiteral("SET %1:= 0").arg(L(c.clave)),
                 QStringLiteral("WHERE (%1 < 0);").arg(L(c.clave)) })
         && Ejecuta(componente,
-            { QStringLiteral("INSERT INTO %1").arg(L(c.origen)), QStringLiteral("SELECT * FROM %1").arg(L(c.tabla)),
-                QStringLiteral("WHERE NOT(Estado = %1)AND ((%2 = 0)OR(%2 IS NULL));").arg(kEliminado).arg(L(c.clave)) });
+            { QStringLiteral("INSERT INTO %1").arg(L(c.origen)),
+                QStringLiteral("SELECT * FROM %1").arg(L(c.tabla)),
+                QStringLiteral("WHERE NOT(Estado = %1)AND ((%2 = 0)OR(%2 IS NULL));")
+                    .arg(kEliminado)
+                    .arg(L(c.clave)) });
 }
 
 double Suma(const QStringList& sql)
@@ -125,7 +129,9 @@ bool CreaTablasTrabajo(quint8 modo, int idComprobante)
     if (modo == ModoConsultaABMLIva)
         return true;
     const QString condicion = modo == ModoEdicionABMLIva
-        ? QStringLiteral("WHERE (Id_Comprobante = %1)AND NOT(Estado = %2);").arg(idComprobante).arg(kEliminado)
+        ? QStringLiteral("WHERE (Id_Comprobante = %1)AND NOT(Estado = %2);")
+              .arg(idComprobante)
+              .arg(kEliminado)
         : QStringLiteral("LIMIT 0;");
     for (const Copia& c : { kTasas, kOtros, kDetalle }) {
         if (!Ejecuta(QStringLiteral("MySctTablasTrabajo"),
@@ -162,7 +168,8 @@ void SumaTasasIVATMP(const QList<int>& tasas, double& baseImp, double& importeIV
 
 double SumaPercepcionesTMP(quint8 idTributo)
 {
-    QStringList sql { QStringLiteral("SELECT TRUNCATE(SUM(Importe),2)AS Result"), QStringLiteral("FROM CompOTTMP"),
+    QStringList sql { QStringLiteral("SELECT TRUNCATE(SUM(Importe),2)AS Result"),
+        QStringLiteral("FROM CompOTTMP"),
         QStringLiteral("WHERE NOT(Estado = %1)AND NOT EsCptoNoGravado").arg(kEliminado) };
     if (idTributo != 0)
         sql << QStringLiteral(" AND(Id_Tributo = %1)").arg(idTributo);
@@ -171,7 +178,8 @@ double SumaPercepcionesTMP(quint8 idTributo)
 
 double SumaCptosNoGravadosTMP(quint8 idTributo)
 {
-    QStringList sql { QStringLiteral("SELECT TRUNCATE(SUM(Importe),2)AS Result"), QStringLiteral("FROM CompOTTMP"),
+    QStringList sql { QStringLiteral("SELECT TRUNCATE(SUM(Importe),2)AS Result"),
+        QStringLiteral("FROM CompOTTMP"),
         QStringLiteral("WHERE NOT(Estado = %1)AND EsCptoNoGravado").arg(kEliminado) };
     if (idTributo != 0)
         sql << QStringLiteral(" AND(Id_Tributo = %1)").arg(idTributo);
@@ -182,7 +190,9 @@ bool TasaIVAAsignadaTMP(quint8 idTasaIVA)
 {
     return Valor(QStringLiteral("MyQTasaAsignada"),
                { QStringLiteral("SELECT COUNT(*) FROM CompTasasIVATMP"),
-                   QStringLiteral("WHERE NOT(Estado = %1)AND(Id_TasaIVA = %2);").arg(kEliminado).arg(idTasaIVA) })
+                   QStringLiteral("WHERE NOT(Estado = %1)AND(Id_TasaIVA = %2);")
+                       .arg(kEliminado)
+                       .arg(idTasaIVA) })
                .toInt()
         > 0;
 }
@@ -228,18 +238,21 @@ bool InsertaOtroTributoTMP(const TROtrosTributos& t)
     const auto booleano = [](bool b) { return BoolATexto(b); };
     const QStringList valores { QString::number(clave), SqlInt64(t.IdEntidad), SqlInt(t.IdSucursal),
         SqlInt(t.IdPtoVta), SqlInt(t.IdComp), SqlInt(t.IdTipoAnticipoTributo), SqlInt(t.IdCompCertif),
-        SqlInt(t.TipoCompCertif), SqlInt(t.IdEmpresa), FechaSQL(t.Fecha), SqlInt(t.IdEmisor), SqlInt(t.IdTributo),
-        SqlInt(t.IdGrupoAFIP), SqlInt(t.IdAgentePercRet), SqlInt(t.IdProv), booleano(t.EsInscripto),
-        booleano(t.EsDevolucion), booleano(t.EsCptoNoGravado), SqlStr(t.CodigoRegimen.left(20)),
-        SqlStr(t.Concepto.left(50)), SqlInt(t.IdTasaIVA), Importe(t.PorcAlicuotaIVA), SqlFloat(t.Porc, 2),
-        Importe(t.BaseImp), Importe(t.Importe), QStringLiteral("20") };
+        SqlInt(t.TipoCompCertif), SqlInt(t.IdEmpresa), FechaSQL(t.Fecha), SqlInt(t.IdEmisor),
+        SqlInt(t.IdTributo), SqlInt(t.IdGrupoAFIP), SqlInt(t.IdAgentePercRet), SqlInt(t.IdProv),
+        booleano(t.EsInscripto), booleano(t.EsDevolucion), booleano(t.EsCptoNoGravado),
+        SqlStr(t.CodigoRegimen.left(20)), SqlStr(t.Concepto.left(50)), SqlInt(t.IdTasaIVA),
+        Importe(t.PorcAlicuotaIVA), SqlFloat(t.Porc, 2), Importe(t.BaseImp), Importe(t.Importe),
+        QStringLiteral("20") };
     if (Ejecuta(QStringLiteral("MySctOtrosTMP"),
-            { QStringLiteral("INSERT INTO CompOTTMP(Id_OtroTributo, Id_Entidad, Id_Sucursal, Id_PtoVta, "
-                             "Id_Comprobante, Id_TipoAnticipoTributo, Id_CompCertificado, TipoCompCertificado, "
-                             "Id_Empresa, Fecha, Id_Emisor,"),
+            { QStringLiteral(
+                  "INSERT INTO CompOTTMP(Id_OtroTributo, Id_Entidad, Id_Sucursal, Id_PtoVta, "
+                  "Id_Comprobante, Id_TipoAnticipoTributo, Id_CompCertificado, TipoCompCertificado, "
+                  "Id_Empresa, Fecha, Id_Emisor,"),
                 QStringLiteral("Id_Tributo, Id_GrupoAFIP, Id_AgentePercRet, Id_Provincia,"),
-                QStringLiteral("EsInscripto, EsDevolucion, EsCptoNoGravado, CodigoRegimen, Concepto, Id_TasaIVA, "
-                               "PorcAlicuotaIVA,"),
+                QStringLiteral(
+                    "EsInscripto, EsDevolucion, EsCptoNoGravado, CodigoRegimen, Concepto, Id_TasaIVA, "
+                    "PorcAlicuotaIVA,"),
                 QStringLiteral("Porc, BaseImp, Importe, Estado)VALUES"),
                 u'(' + valores.join(QStringLiteral(", ")) + QStringLiteral(");") },
             true))
@@ -285,7 +298,8 @@ bool LeeRenglonTMP(qint64 idVenta, TRCompDetalle& d)
     if (!HayConexionPrograma())
         return false;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQDetTMP"));
-    if (!q.ejecutar(QStringLiteral("SELECT * FROM CompDetTMP WHERE(Id_Venta = %1);").arg(idVenta)) || !q.siguiente())
+    if (!q.ejecutar(QStringLiteral("SELECT * FROM CompDetTMP WHERE(Id_Venta = %1);").arg(idVenta))
+        || !q.siguiente())
         return false;
     CopiaRegistroVenta(q.registro(), d);
     return true;
@@ -314,8 +328,17 @@ bool EliminaRenglonTMP(qint64 idVenta)
 double SubTotalDeTotalB(double total)
 {
     // Cut by the server on the decimal value: in binary, 12.10 / 1.21 falls a hair under 10.
-    return Valor(QStringLiteral("MyQSubTotal"), { QStringLiteral("SELECT TRUNCATE(%1 / 1.21, 2);").arg(SqlFloat(total, 2)) })
+    return Valor(QStringLiteral("MyQSubTotal"),
+        { QStringLiteral("SELECT TRUNCATE(%1 / 1.21, 2);").arg(SqlFloat(total, 2)) })
         .toDouble();
+}
+
+double RestanteGravadoTMP(double subTotal)
+{
+    double base = 0;
+    double iva = 0;
+    SumaTasasIVATMP({}, base, iva);
+    return RedondearDecimales(2, std::abs(subTotal) - base);
 }
 
 bool RecalculaTotales(TRComprobante& c, bool esVentaB)
@@ -324,10 +347,11 @@ bool RecalculaTotales(TRComprobante& c, bool esVentaB)
     double iva = 0;
     if (esVentaB) {
         SumaTasasIVATMP({}, base, iva);
-        const bool sinTasas = Valor(QStringLiteral("MyQTasas"),
-                                  { QStringLiteral("SELECT COUNT(*) FROM CompTasasIVATMP WHERE NOT(Estado = %1);")
-                                          .arg(kEliminado) })
-                                  .toInt()
+        const bool sinTasas
+            = Valor(QStringLiteral("MyQTasas"),
+                  { QStringLiteral("SELECT COUNT(*) FROM CompTasasIVATMP WHERE NOT(Estado = %1);")
+                          .arg(kEliminado) })
+                  .toInt()
             == 0;
         if (sinTasas) {
             c.SubTotal = SubTotalDeTotalB(c.Total);
@@ -345,6 +369,8 @@ bool RecalculaTotales(TRComprobante& c, bool esVentaB)
     c.NetoGravado = base;
     c.NetoNoGravado = RedondearDecimales(2, c.SubTotal - base);
     c.IVA = iva;
+    // The header's own balance check counts the other taxes through this column.
+    c.TotalOtrosTributos = RedondearDecimales(2, percepciones + conceptos);
     c.Total = RedondearDecimales(2, c.SubTotal + iva + percepciones + conceptos);
     return true;
 }
@@ -364,9 +390,9 @@ bool GrabaOtrosTributos(int idComprobante)
 bool GrabaDetalle(int idComprobante)
 {
     return Devuelve(kDetalle, idComprobante,
-        { QStringLiteral("Id_Articulo"), QStringLiteral("CodigoArticulo"), QStringLiteral("CodigoArticuloExtenso"),
-            QStringLiteral("DescripcionArticulo"), QStringLiteral("Cantidad"), QStringLiteral("Precio"),
-            QStringLiteral("Estado") });
+        { QStringLiteral("Id_Articulo"), QStringLiteral("CodigoArticulo"),
+            QStringLiteral("CodigoArticuloExtenso"), QStringLiteral("DescripcionArticulo"),
+            QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("Estado") });
 }
 
 bool TieneCCEmpreComprobante(int idComprobante)
@@ -374,7 +400,8 @@ bool TieneCCEmpreComprobante(int idComprobante)
     if (idComprobante == 0)
         return false;
     return Valor(QStringLiteral("MyQCtaCte"),
-               { QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE (Id_Comprobante = %1);").arg(idComprobante) })
+               { QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE (Id_Comprobante = %1);")
+                       .arg(idComprobante) })
                .toInt()
         > 0;
 }
@@ -457,8 +484,9 @@ QList<int> ListaComprobantesABMLIva(int idComprobante, const Conjunto256& tipos,
     QList<int> ids;
     if (!HayConexionPrograma())
         return ids;
-    QStringList sql { QStringLiteral("SELECT Id_Comprobante, Id_Entidad, Id_Sucursal, TipoComprobante, NroPtoVta, "
-                                     "NroComprobante, Estado"),
+    QStringList sql { QStringLiteral(
+                          "SELECT Id_Comprobante, Id_Entidad, Id_Sucursal, TipoComprobante, NroPtoVta, "
+                          "NroComprobante, Estado"),
         QStringLiteral("FROM Facturas") };
     if (idComprobante != 0)
         sql << QStringLiteral("WHERE (Id_Comprobante = %1)").arg(idComprobante);
@@ -481,7 +509,8 @@ QList<int> ListaComprobantesABMLIva(int idComprobante, const Conjunto256& tipos,
 bool AbrirTasasIVAABMLIva(QSqlQueryModel* modelo, quint8 modo, int idComprobante)
 {
     return AbrirModelo(modelo,
-        { QStringLiteral("SELECT Id_CompTasasIVA AS Id, Id_TasaIVA, GetDescripcionTasaIVA(Id_TasaIVA)AS DescTasaIVA,"),
+        { QStringLiteral(
+              "SELECT Id_CompTasasIVA AS Id, Id_TasaIVA, GetDescripcionTasaIVA(Id_TasaIVA)AS DescTasaIVA,"),
             QStringLiteral("       PorcIVA, ImpNoGrabado, BaseImp, ImporteIVA"),
             QStringLiteral("FROM ") + Origen(modo, kTasas), Condicion(modo, idComprobante),
             QStringLiteral("ORDER BY Id_TasaIVA") },
@@ -491,7 +520,8 @@ bool AbrirTasasIVAABMLIva(QSqlQueryModel* modelo, quint8 modo, int idComprobante
 bool AbrirOtrosTributosABMLIva(QSqlQueryModel* modelo, quint8 modo, int idComprobante, bool conceptos)
 {
     return AbrirModelo(modelo,
-        { QStringLiteral("SELECT Id_OtroTributo AS Id, Id_Tributo, Id_Provincia, Concepto, BaseImp, Porc, Importe"),
+        { QStringLiteral(
+              "SELECT Id_OtroTributo AS Id, Id_Tributo, Id_Provincia, Concepto, BaseImp, Porc, Importe"),
             QStringLiteral("FROM ") + Origen(modo, kOtros), Condicion(modo, idComprobante),
             conceptos ? QStringLiteral("AND EsCptoNoGravado") : QStringLiteral("AND NOT EsCptoNoGravado") },
         conceptos ? QStringLiteral("MyQCptosNoGravados") : QStringLiteral("MyQPercepciones"));

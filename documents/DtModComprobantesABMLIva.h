@@ -49,8 +49,8 @@ bool PercepcionAsignadaTMP(quint8 idTributo, quint8 idProvincia);
 double PorcentajeTasaIVA(quint8 idTasaIVA);
 
 // Adds a VAT row to the copy (document id 0 is written as NULL).
-bool InsertaTasaIVATMP(int idComprobante, quint8 idTasaIVA, double porcIVA, double noGravado, double baseImp,
-    double importeIVA);
+bool InsertaTasaIVATMP(
+    int idComprobante, quint8 idTasaIVA, double porcIVA, double noGravado, double baseImp, double importeIVA);
 // Adds an other-tax row (perception or non-taxed concept); a failure shows "Error al grabar Otros
 // Tributos del Comprobante.".
 bool InsertaOtroTributoTMP(const TROtrosTributos& t);
@@ -72,9 +72,14 @@ bool EliminaRenglonTMP(qint64 idVenta);
 // The subtotal of a letter-B total, which includes 21 % VAT: total / 1.21 cut to two decimals.
 double SubTotalDeTotalB(double total);
 
+// What the subtotal leaves to be taxed once the VAT rows of the copy are counted: |subtotal| minus
+// their taxable bases (a rate-1 amount is not taxed and does not count).
+double RestanteGravadoTMP(double subTotal);
+
 // Recalculates the header's amounts from the copies. For a letter-B document without VAT rows, the
 // subtotal is first derived from the total and one row of rate 5 added whose VAT is the rest of the
-// total, so the typed total is kept to the cent.
+// total, so the typed total is kept to the cent. TotalOtrosTributos takes the perceptions and
+// non-taxed concepts, which the document's balance check counts.
 bool RecalculaTotales(TRComprobante& c, bool esVentaB);
 
 // ---- Write-back and save ------------------------------------------------------------------------

@@ -2,8 +2,9 @@
 
 #include "Acciones.h"
 #include "AccionesUsuario.h"
-#include "ConsultaSQL.h"
 #include "BasesYTablas.h"
+#include "ComprobantesABMLIva.h"
+#include "ConsultaSQL.h"
 #include "DepositosABM.h"
 #include "DtMod.h"
 #include "DtModComprobantesABMLIva.h"
@@ -32,14 +33,17 @@
 #include "qmkSonidos.h"
 
 // A slot whose filler is built.
-#define NV_REQUERIDO(g)                                                                            \
-    TGancho { QStringLiteral(#g), true, QString(), QString(), [] { return static_cast<bool>(g); } }
+#define NV_REQUERIDO(g)                                                                                      \
+    TGancho                                                                                                  \
+    {                                                                                                        \
+        QStringLiteral(#g), true, QString(), QString(), [] { return static_cast<bool>(g); }                  \
+    }
 // A slot that waits for a routine not built yet, and where that routine belongs.
-#define NV_ESPERA(g, rutina, donde)                                                                \
-    TGancho                                                                                        \
-    {                                                                                              \
-        QStringLiteral(#g), false, QStringLiteral(rutina), QStringLiteral(donde),                  \
-            [] { return static_cast<bool>(g); }                                                    \
+#define NV_ESPERA(g, rutina, donde)                                                                          \
+    TGancho                                                                                                  \
+    {                                                                                                        \
+        QStringLiteral(#g), false, QStringLiteral(rutina), QStringLiteral(donde),                            \
+            [] { return static_cast<bool>(g); }                                                              \
     }
 
 const QList<TGancho>& CatalogoGanchos()
@@ -142,10 +146,12 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosEmpresas::elegirArchivoFotoPerfil),
         NV_ESPERA(GanchosEmpresasCodigo::mostrarMensajesEmpresa, "MostrarMensajesEmpresa",
             "the company messages with recorded audio (companies)"),
-        NV_ESPERA(GanchosEmpresasMuestra::abrirEmpresasABM, "AbrirEmpresasABM", "the company master screen (companies)"),
+        NV_ESPERA(GanchosEmpresasMuestra::abrirEmpresasABM, "AbrirEmpresasABM",
+            "the company master screen (companies)"),
         NV_ESPERA(GanchosEmpresasMuestra::abrirEmpresasAltaRapida, "AbrirEmpresasAltaRapida",
             "the quick company entry (companies)"),
-        NV_ESPERA(GanchosEmpresasMuestra::mostrarMapa, "AbrirQmkGoogleMaps", "the maps form (utility library)"),
+        NV_ESPERA(
+            GanchosEmpresasMuestra::mostrarMapa, "AbrirQmkGoogleMaps", "the maps form (utility library)"),
         NV_ESPERA(GanchosDepositosABM::mostrarMapa, "AbrirQmkGoogleMaps", "the maps form (utility library)"),
 
         // ---- Articles ----
@@ -169,6 +175,16 @@ const QList<TGancho>& CatalogoGanchos()
 
         // ---- Documents: entry by totals ----
         NV_REQUERIDO(GanchosComprobantesABMLIva::ActualizarCCEmpre),
+        NV_ESPERA(GanchosComprobantesABMLIvaUi::AbrirDlgComprobanteDetalle, "AbrirDlgComprobanteDetalle",
+            "the document line dialog (documents)"),
+        NV_ESPERA(GanchosComprobantesABMLIvaUi::AbrirDlgPercepciones, "AbrirDlgPercepciones",
+            "the perception picker (invoicing)"),
+        NV_ESPERA(GanchosComprobantesABMLIvaUi::AbrirDlgConceptosNoGravados, "AbrirDlgConceptosNoGravados",
+            "the non-taxed concept picker (invoicing)"),
+        NV_ESPERA(GanchosComprobantesABMLIvaUi::ConstatarComprobanteFE, "ConstatarComprobanteFE",
+            "the check of received documents with the tax agency (fiscal printers and electronic invoicing)"),
+        NV_ESPERA(GanchosComprobantesABMLIvaUi::ImprimeConstatacion, "ImprimeFormulario799",
+            "the printing of special form 781 (document printing)"),
     };
     return catalogo;
 }

@@ -86,9 +86,10 @@ class TstComprobantesABMLIva : public QObject {
     {
         QStringList r;
         QSqlQuery q(m_db.db());
-        q.exec(QStringLiteral("SELECT CONCAT_WS('/', Id_TasaIVA, ROUND(BaseImp, 2), ROUND(ImpNoGrabado, 2), "
-                              "ROUND(ImporteIVA, 2), Estado) FROM ComprobantesTasasIva WHERE Id_Comprobante = %1 "
-                              "ORDER BY Id_TasaIVA")
+        q.exec(QStringLiteral(
+            "SELECT CONCAT_WS('/', Id_TasaIVA, ROUND(BaseImp, 2), ROUND(ImpNoGrabado, 2), "
+            "ROUND(ImporteIVA, 2), Estado) FROM ComprobantesTasasIva WHERE Id_Comprobante = %1 "
+            "ORDER BY Id_TasaIVA")
                    .arg(id));
         while (q.next())
             r << q.value(0).toString();
@@ -135,7 +136,8 @@ private slots:
         QVERIFY(GrabaComprobanteABMLIva(c, ModoAltaABMLIva, [&] {
             QSqlQuery q(m_db.db());
             QVERIFY(q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 3")));
-            QVERIFY2(q.exec(QStringLiteral("INSERT INTO Facturas(TipoComprobante, Estado) VALUES(%1, 2)").arg(kCompraA)),
+            QVERIFY2(q.exec(QStringLiteral("INSERT INTO Facturas(TipoComprobante, Estado) VALUES(%1, 2)")
+                                .arg(kCompraA)),
                 qPrintable(q.lastError().text()));
             otro = q.lastInsertId().toInt();
         }));
@@ -147,22 +149,25 @@ private slots:
                                        "Id_Comprobante = %1 AND Importe = 36")
                             .arg(id)),
             1);
-        QCOMPARE(valor(QStringLiteral("SELECT CONCAT(CodigoArticulo, '/', ROUND(Precio, 2)) FROM Ventas WHERE "
-                                      "Id_Comprobante = %1")
-                           .arg(id)),
+        QCOMPARE(
+            valor(QStringLiteral("SELECT CONCAT(CodigoArticulo, '/', ROUND(Precio, 2)) FROM Ventas WHERE "
+                                 "Id_Comprobante = %1")
+                      .arg(id)),
             QStringLiteral("A1/600.00"));
         for (const char* tabla : { "ComprobantesTasasIva", "ComprobantesFacturasOtrosTributos", "Ventas" })
             QCOMPARE(entero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IFNULL(Id_Comprobante, 0) <> %2")
                                 .arg(QLatin1String(tabla))
                                 .arg(id)),
                 0);
-        QCOMPARE(entero(QStringLiteral("SELECT COUNT(*) FROM ComprobantesINX WHERE Id_Comp = %1").arg(id)), 1);
+        QCOMPARE(
+            entero(QStringLiteral("SELECT COUNT(*) FROM ComprobantesINX WHERE Id_Comp = %1").arg(id)), 1);
         QCOMPARE(entero(QStringLiteral("SELECT COUNT(*) FROM UsuariosLog WHERE Tabla = 'COMPROBANTES' AND "
                                        "Accion = 'Alta Comprobante' AND Id_KeyTabla = %1")
                             .arg(id)),
             1);
-        QCOMPARE(valor(QStringLiteral("SELECT CONCAT_WS('/', Id_Entidad, Id_Sucursal, CAST(Total AS DECIMAL(20,2))) FROM "
-                                      "Facturas WHERE Id_Comprobante = %1")
+        QCOMPARE(valor(QStringLiteral(
+                     "SELECT CONCAT_WS('/', Id_Entidad, Id_Sucursal, CAST(Total AS DECIMAL(20,2))) FROM "
+                     "Facturas WHERE Id_Comprobante = %1")
                            .arg(id)),
             QStringLiteral("1/1/1467.00"));
         QCOMPARE(entero(QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE Id_Comprobante = %1").arg(id)), 0);
@@ -200,15 +205,17 @@ private slots:
         const int id = c.IdComprobante;
 
         QVERIFY(CreaTablasTrabajo(ModoEdicionABMLIva, id));
-        const qint64 tasa4 = m_db.valor(QStringLiteral("SELECT Id_CompTasasIVA FROM ComprobantesTasasIva WHERE "
-                                                       "Id_Comprobante = %1 AND Id_TasaIVA = 4")
-                                            .arg(id))
-                                 .toLongLong();
+        const qint64 tasa4
+            = m_db.valor(QStringLiteral("SELECT Id_CompTasasIVA FROM ComprobantesTasasIva WHERE "
+                                        "Id_Comprobante = %1 AND Id_TasaIVA = 4")
+                             .arg(id))
+                  .toLongLong();
         QVERIFY(EliminaTasaIVATMP(tasa4));
         QVERIFY(InsertaTasaIVATMP(id, 6, 27, 0, 200, 54));
 
-        const qint64 idVenta = m_db.valor(QStringLiteral("SELECT Id_Venta FROM Ventas WHERE Id_Comprobante = %1").arg(id))
-                                   .toLongLong();
+        const qint64 idVenta
+            = m_db.valor(QStringLiteral("SELECT Id_Venta FROM Ventas WHERE Id_Comprobante = %1").arg(id))
+                  .toLongLong();
         TRCompDetalle d;
         QVERIFY(LeeRenglonTMP(idVenta, d));
         d.Precio = 650;
@@ -219,11 +226,13 @@ private slots:
 
         QCOMPARE(tasas(id),
             (QStringList { "4/200.00/0.00/21.00/22", "5/1000.00/0.00/210.00/20", "6/200.00/0.00/54.00/20" }));
-        QCOMPARE(valor(QStringLiteral("SELECT CONCAT(CodigoArticulo, '/', ROUND(Precio, 2)) FROM Ventas WHERE "
-                                      "Id_Comprobante = %1")
-                           .arg(id)),
+        QCOMPARE(
+            valor(QStringLiteral("SELECT CONCAT(CodigoArticulo, '/', ROUND(Precio, 2)) FROM Ventas WHERE "
+                                 "Id_Comprobante = %1")
+                      .arg(id)),
             QStringLiteral("A2/650.00"));
-        QCOMPARE(m_db.valor(QStringLiteral("SELECT Total FROM Facturas WHERE Id_Comprobante = %1").arg(id)).toDouble(),
+        QCOMPARE(m_db.valor(QStringLiteral("SELECT Total FROM Facturas WHERE Id_Comprobante = %1").arg(id))
+                     .toDouble(),
             1500.0);
         QVERIFY(m_mensajes.vacio());
     }
@@ -268,17 +277,19 @@ private slots:
         cargaCompraA(c);
         QVERIFY(GrabaComprobanteABMLIva(c, ModoAltaABMLIva));
         const int id = c.IdComprobante;
-        ejecutar(QStringLiteral("INSERT INTO CCEmpre(Id_Entidad, Id_Comprobante, Id_Empresa, Importe, Estado) "
-                                "VALUES(1, %1, %2, -1467, 20)")
-                     .arg(id)
-                     .arg(m_proveedor));
+        ejecutar(
+            QStringLiteral("INSERT INTO CCEmpre(Id_Entidad, Id_Comprobante, Id_Empresa, Importe, Estado) "
+                           "VALUES(1, %1, %2, -1467, 20)")
+                .arg(id)
+                .arg(m_proveedor));
 
         QVERIFY(CreaTablasTrabajo(ModoEdicionABMLIva, id));
         c.NroComprobante = QStringLiteral("00007778");
         QVERIFY(!GrabaComprobanteABMLIva(c, ModoEdicionABMLIva));
         QCOMPARE(m_mensajes.textos().size(), 1);
         QVERIFY(m_mensajes.textos().first().contains(QStringLiteral("cuenta corriente")));
-        QCOMPARE(valor(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(id)),
+        QCOMPARE(
+            valor(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(id)),
             QStringLiteral("00007777"));
 
         m_mensajes.limpiar();
@@ -292,14 +303,16 @@ private slots:
         };
         QVERIFY(GrabaComprobanteABMLIva(c, ModoEdicionABMLIva));
         QCOMPARE(visto.IdComprobante, id);
-        QCOMPARE(valor(QStringLiteral("SELECT NroComprobante FROM CCEmpre WHERE Id_Comprobante = %1").arg(id)),
+        QCOMPARE(
+            valor(QStringLiteral("SELECT NroComprobante FROM CCEmpre WHERE Id_Comprobante = %1").arg(id)),
             QStringLiteral("00007778"));
 
         // A rewrite that fails takes the header's change back with it.
         GanchosComprobantesABMLIva::ActualizarCCEmpre = [](const TRComprobante&) { return false; };
         c.NroComprobante = QStringLiteral("00007779");
         QVERIFY(!GrabaComprobanteABMLIva(c, ModoEdicionABMLIva));
-        QCOMPARE(valor(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(id)),
+        QCOMPARE(
+            valor(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(id)),
             QStringLiteral("00007778"));
         ejecutar(QStringLiteral("DELETE FROM CCEmpre WHERE Id_Comprobante = %1").arg(id));
     }
@@ -348,6 +361,7 @@ private slots:
         QCOMPARE(iva, 21.0);
         SumaTasasIVATMP({ 1 }, base, iva);
         QCOMPARE(base, 0.0);
+        QCOMPARE(RestanteGravadoTMP(-250), 150.0);
         QVERIFY(TasaIVAAsignadaTMP(1));
         QVERIFY(!TasaIVAAsignadaTMP(6));
 

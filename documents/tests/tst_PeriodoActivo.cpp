@@ -2,8 +2,8 @@
 // program's own scripts, with the server's today pinned to 2024-05-31 through the session's
 // timestamp (the screen's cases pin their own day).
 
-#include "DtMod.h"
 #include "ComprobantesPeriodoActivo.h"
+#include "DtMod.h"
 #include "DtModComprobantesPeriodoActivo.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
@@ -19,8 +19,8 @@
 
 namespace {
 
-const QString kFueraDeRango
-    = QStringLiteral("El Comprobante que desea dar de alta, se encuentra fuera del rango de tiempo establecido");
+const QString kFueraDeRango = QStringLiteral(
+    "El Comprobante que desea dar de alta, se encuentra fuera del rango de tiempo establecido");
 const QString kConfirmar = QStringLiteral("Confirmar el Alta del comprobante fuera de Rango.?");
 
 enum Ventana { SinFila, Apagada, DosMeses, MesEnCurso };
@@ -71,7 +71,8 @@ private slots:
     void fijarHoy(const QDate& d)
     {
         QSqlQuery q(DtMod->MyConnection());
-        QVERIFY(q.exec(QStringLiteral("SET TIMESTAMP = UNIX_TIMESTAMP('%1 10:00:00')").arg(d.toString(Qt::ISODate))));
+        QVERIFY(q.exec(
+            QStringLiteral("SET TIMESTAMP = UNIX_TIMESTAMP('%1 10:00:00')").arg(d.toString(Qt::ISODate))));
     }
 
     QString fila()
@@ -103,13 +104,15 @@ private slots:
         QTest::newRow("un dia antes") << DosMeses << fuera << 8 << 0 << false << error;
         QTest::newRow("dos meses adelante") << DosMeses << QDate(2024, 7, 31) << 8 << 0 << true << ninguno;
         QTest::newRow("un dia despues") << DosMeses << QDate(2024, 8, 1) << 8 << 0 << false << error;
-        QTest::newRow("mes en curso, primer dia") << MesEnCurso << QDate(2024, 5, 1) << 8 << 0 << true << ninguno;
+        QTest::newRow("mes en curso, primer dia")
+            << MesEnCurso << QDate(2024, 5, 1) << 8 << 0 << true << ninguno;
         QTest::newRow("mes en curso, mes anterior")
             << MesEnCurso << QDate(2024, 4, 30) << 8 << 0 << false << error;
         QTest::newRow("mes en curso, mes siguiente")
             << MesEnCurso << QDate(2024, 6, 1) << 8 << 0 << false << error;
         QTest::newRow("administrador confirma") << DosMeses << fuera << 7 << int(mrYes) << true << pregunta;
-        QTest::newRow("administrador no confirma") << DosMeses << fuera << 7 << int(mrNo) << false << pregunta;
+        QTest::newRow("administrador no confirma")
+            << DosMeses << fuera << 7 << int(mrNo) << false << pregunta;
         QTest::newRow("otro usuario dice si") << DosMeses << fuera << 8 << int(mrYes) << false << error;
     }
 
@@ -123,8 +126,9 @@ private slots:
         QFETCH(QStringList, mensajes);
 
         if (ventana != SinFila)
-            ejecutar(QStringLiteral("INSERT INTO ComprobantesPeriodoActivoDatos (Id_Entidad, Activo, SoloMesEnCurso) "
-                                    "VALUES (1, %1, %2)")
+            ejecutar(QStringLiteral(
+                "INSERT INTO ComprobantesPeriodoActivoDatos (Id_Entidad, Activo, SoloMesEnCurso) "
+                "VALUES (1, %1, %2)")
                          .arg(ventana == Apagada ? QStringLiteral("FALSE") : QStringLiteral("TRUE"),
                              ventana == MesEnCurso ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
         UsuarioActivo.IdUsuario = usuario;
@@ -153,7 +157,8 @@ private slots:
 
         // Asked again for the same company, nothing more is added.
         CreaPeriodoActivoEntidad(1);
-        QCOMPARE(m_db.valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesPeriodoActivoDatos")).toInt(), 1);
+        QCOMPARE(
+            m_db.valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesPeriodoActivoDatos")).toInt(), 1);
         QVERIFY(m_mensajes.vacio());
     }
 
@@ -184,8 +189,8 @@ private slots:
                                     << "Periodo Activo del 15-05-24 al 15-07-24";
         QTest::newRow("dia cortado por un mes corto")
             << QDate(2024, 5, 31) << 3 << 1 << "Periodo Activo del 29-02-24 al 30-06-24";
-        QTest::newRow("cambio de anio") << QDate(2024, 1, 10) << 2 << 12
-                                        << "Periodo Activo del 10-11-23 al 10-01-25";
+        QTest::newRow("cambio de anio")
+            << QDate(2024, 1, 10) << 2 << 12 << "Periodo Activo del 10-11-23 al 10-01-25";
     }
 
     void pantallaVentana()
@@ -220,7 +225,8 @@ private slots:
 
         // Left untouched, the screen writes nothing: a change made elsewhere while it was open stays.
         alAbrirse([&](QDialog* d) {
-            ejecutar(QStringLiteral("UPDATE ComprobantesPeriodoActivoDatos SET MesesAtras = 5, Activo = FALSE"));
+            ejecutar(
+                QStringLiteral("UPDATE ComprobantesPeriodoActivoDatos SET MesesAtras = 5, Activo = FALSE"));
             hijo<QPushButton>(d, "BtnSalir")->click();
         });
         AbrirComprobantesPeriodoActivo();

@@ -69,7 +69,8 @@ public:
             editados.MesesAtras = m_atras->value();
             editados.MesesAdelante = m_adelante->value();
             if (editados.Activo != m_leidos.Activo || editados.SoloMesEnCurso != m_leidos.SoloMesEnCurso
-                || editados.MesesAtras != m_leidos.MesesAtras || editados.MesesAdelante != m_leidos.MesesAdelante)
+                || editados.MesesAtras != m_leidos.MesesAtras
+                || editados.MesesAdelante != m_leidos.MesesAdelante)
                 if (GrabaPeriodoActivoDatos(editados))
                     m_leidos = editados;
         }

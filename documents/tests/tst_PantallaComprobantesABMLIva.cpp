@@ -1,0 +1,574 @@
+// The screen "ABM de Comprobantes", driven offscreen against a firm database made by the
+// program's own scripts. Fixture: own company 1, branch 1, point of sale 1 "0003"; supplier
+// 'PRO1'; users 7 (administrator) and 8 (profile 2), both with permission 6; the server's today
+// pinned to 2024-05-15.
+
+#include "ComprobantesABMLIva.h"
+#include "DtMod.h"
+#include "DtModComprobantes.h"
+#include "DtModComprobantesABMLIva.h"
+#include "NvFirmaPrueba.h"
+#include "NvPruebaDialogos.h"
+#include "NvTestDb.h"
+#include "Registros.h"
+#include "TiposComprobantes.h"
+#include "qmkAppMessage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+using Accion = std::function<void(QDialog*)>;
+
+namespace {
+
+constexpr quint8 kFacturaB = 13;
+constexpr quint8 kCompraA = 26;
+constexpr quint8 kCompraB = 27;
+constexpr quint8 kCompraC = 28;
+constexpr quint8 kFacturaA = 12;
+
+void ponTipo(QDialog* d, int tipo)
+{
+    auto* cmb = hijo<QComboBox>(d, "CmbTipo");
+    auto* m = static_cast<QSqlQueryModel*>(cmb->model());
+    for (int f = 0; f < m->rowCount(); ++f)
+        if (m->record(f).value(QStringLiteral("Tipo")).toInt() == tipo) {
+            cmb->setCurrentIndex(f);
+            break;
+        }
+    // Leaving the field applies its rules.
+    cmb->setFocus();
+    hijo<QLineEdit>(d, "EdtCAIE")->setFocus();
+}
+
+void ponTexto(QDialog* d, const char* campo, const QString& t)
+{
+    hijo<QLineEdit>(d, campo)->setText(t);
+}
+
+// Types the amount and leaves the field, as the user does.
+void ponImporte(QDialog* d, const char* campo, double v)
+{
+    auto* e = hijo<QDoubleSpinBox>(d, campo);
+    e->setFocus();
+    e->setValue(v);
+    hijo<QLineEdit>(d, "EdtCAIE")->setFocus();
+}
+
+// Runs the actions on the modal dialogs that open one after another on top of the window.
+void enCola(QDialog* ventana, QList<Accion> acciones)
+{
+    if (acciones.isEmpty())
+        return;
+    const Accion accion = acciones.takeFirst();
+    QPointer<QDialog> debajo = ventana;
+    auto* reloj = new QTimer;
+    reloj->setInterval(5);
+    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, debajo, accion, acciones] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d == debajo || !d->isVisible())
+            return;
+        if (!d->isActiveWindow()) {
+            d->activateWindow();
+            return;
+        }
+        reloj->stop();
+        reloj->deleteLater();
+        enCola(debajo, acciones);
+        accion(d);
+    });
+    reloj->start();
+}
+
+int filas(QDialog* d, const char* grilla)
+{
+    return hijo<QTableView>(d, grilla)->model()->rowCount();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Accion)
+
+class TstPantallaComprobantesABMLIva : public QObject {
+    Q_OBJECT
+
+    NvTestDb m_db { QStringLiteral("tst_pantallaabmliva"), false };
+    NvFirmaPrueba m_firma { m_db };
+    RegistroMensajes& m_msj = m_firma.mensajes();
+    int m_proveedor = 0;
+
+    void ejecutar(const QString& sql) { m_firma.ejecutar(sql); }
+    QString valor(const QString& sql) { return m_db.valor(sql).toString(); }
+    int entero(const QString& sql) { return m_db.valor(sql).toInt(); }
+
+    int documento(quint8 tipo, const QString& numero, quint8 estado = 2)
+    {
+        TRComprobante c;
+        InicRComprobante(c);
+        c.IdEntidad = 1;
+        c.IdSucursal = 1;
+        c.IdPtoVta = 1;
+        c.TipoComprobante = tipo;
+        c.NroPtoVta = QStringLiteral("0003");
+        c.NroComprobante = numero;
+        c.Fecha = c.FechaLibroIVA = QDate(2024, 5, 10);
+        c.IdEmpresa = c.IdEmisor = m_proveedor;
+        c.CodigoEmpresa = QStringLiteral("PRO1");
+        c.NombreEmpresa = QStringLiteral("Proveedor Uno");
+        c.Total = 121;
+        c.Estado = estado;
+        return InsertaComprobante(c) ? c.IdComprobante : 0;
+    }
+
+    // A new document of the kind in the window opened on every sales and purchase kind: the
+    // action runs with the window in insert mode.
+    void enAlta(quint8 tipo, const Accion& accion)
+    {
+        alAbrirse([&](QDialog* d) {
+            hijo<QPushButton>(d, "BtnNuevo")->click();
+            ponTipo(d, tipo);
+            accion(d);
+            if (d->isVisible())
+                pulsar(d, Qt::Key_Escape);
+            if (d->isVisible())
+                pulsar(d, Qt::Key_Escape);
+        });
+        AltaComprobantesABMLIva(SCVentas + SCCompras, {});
+    }
+
+    void completa(QDialog* d, const QString& numero)
+    {
+        ponTexto(d, "EdtNroPtoVta", QStringLiteral("0004"));
+        ponTexto(d, "EdtNroComprobante", numero);
+        ponTexto(d, "EdtCodigoEmpresa", QStringLiteral("PRO1"));
+        ponTexto(d, "EdtNroCUIT", QStringLiteral("30712345671"));
+        ponTexto(d, "EdtNombreEmpresa", QStringLiteral("Proveedor Uno"));
+        ponTexto(d, "EdtDireccionEmpresa", QStringLiteral("Calle 1"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        NV_REQUIRE_DB(m_db);
+        QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
+        QVERIFY2(m_firma.insertarFirma(1), qPrintable(m_firma.error()));
+        QVERIFY(m_firma.conectarDtMod());
+        QVERIFY(m_firma.activar(1, 1));
+        InicTiposComprobantes(1);
+        InicTasasIVAEntidad(1);
+        ejecutar(QStringLiteral("INSERT INTO Usuarios (Id_Usuario, Usuario, Id_Perfil, Estado) VALUES "
+                                "(7, 'ADMIN', 1, 20), (8, 'CAJERO', 2, 20)"));
+        ejecutar(
+            QStringLiteral("INSERT INTO UsuariosPermisos (Id_Usuario, Id_Permiso) VALUES (7, 6), (8, 6)"));
+        ejecutar(
+            QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, Id_PtoVtaClase, NroPtoVta, "
+                           "Descripcion, Estado) VALUES (1, 1, 1, '0003', 'Mostrador', 20)"));
+        ejecutar(QStringLiteral(
+            "INSERT INTO Empresas(Codigo, Nombre, Clase) VALUES('PRO1', 'Proveedor Uno', 'P')"));
+        m_proveedor = entero(QStringLiteral("SELECT Id_Empresa FROM Empresas WHERE Codigo = 'PRO1'"));
+        QSqlQuery q(DtMod->MyConnection());
+        QVERIFY(q.exec(QStringLiteral("SET TIMESTAMP = UNIX_TIMESTAMP('2024-05-15 10:00:00')")));
+        UsuarioActivo.IdUsuario = 7;
+    }
+
+    void cleanupTestCase() { m_firma.liberar(); }
+
+    void init()
+    {
+        m_msj.limpiar();
+        UsuarioActivo.IdUsuario = 7;
+    }
+
+    void cleanup()
+    {
+        DesactivarEnterComoTab();
+        GanchosComprobantesABMLIvaUi::AbrirDlgPercepciones = nullptr;
+        ejecutar(QStringLiteral("DELETE FROM ComprobantesPeriodoActivoDatos"));
+        QCOMPARE(VentanasComprobantesABMLIva(), 0);
+    }
+
+    // ---- Opening by id ----
+
+    void aperturaRechazada_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QStringList>("mensajes");
+        QTest::newRow("id 0") << 0 << QStringList {};
+        QTest::newRow("eliminado") << -22 << QStringList { "Comprobante eliminado" };
+        QTest::newRow("inexistente") << 999999 << QStringList { "Consulta sin Resultado." };
+    }
+
+    void aperturaRechazada()
+    {
+        QFETCH(int, id);
+        QFETCH(QStringList, mensajes);
+        if (id < 0)
+            id = documento(kCompraA, QStringLiteral("00000022"), 22);
+        // A window shown here would wait for the user: the call returns only because none is.
+        QCOMPARE(AbrirComprobantesABMLIva(id), quint8(2));
+        QCOMPARE(m_msj.textos(), mensajes);
+    }
+
+    // The document another of these windows shows is not opened twice.
+    void segundaVentanaSobreElMismo()
+    {
+        const int id = documento(kCompraA, QStringLiteral("00000100"));
+        quint8 segunda = 0;
+        QString titulo;
+        alAbrirse([&](QDialog* d) {
+            titulo = hijo<QLabel>(d, "LblTitulo")->text();
+            segunda = AbrirComprobantesABMLIva(id);
+            pulsar(d, Qt::Key_Escape);
+        });
+        AltaComprobantesABMLIva(SCCompras, {});
+        QVERIFY2(titulo.endsWith(QStringLiteral("0003-00000100")), qPrintable(titulo));
+        QCOMPARE(segunda, quint8(2));
+        QCOMPARE(m_msj.textos(), QStringList { "El comprobante, ya se encuentra abierto" });
+    }
+
+    // An authorised electronic document keeps its point of sale and number, and cannot be deleted
+    // from here; an ordinary one can.
+    void electronicoAutorizado()
+    {
+        const int fe = documento(kFacturaA, QStringLiteral("00000200"));
+        ejecutar(
+            QStringLiteral("INSERT INTO ComprobantesCalc(Id_Comp, EsFE, Autorizado) VALUES(%1, TRUE, TRUE)")
+                .arg(fe));
+        const int comun = documento(kFacturaA, QStringLiteral("00000201"));
+        for (const int id : { fe, comun }) {
+            bool eliminar = false;
+            bool numero = false;
+            alAbrirse([&](QDialog* d) {
+                eliminar = hijo<QPushButton>(d, "BtnEliminar")->isEnabled();
+                hijo<QPushButton>(d, "BtnEdita")->click();
+                numero = hijo<QLineEdit>(d, "EdtNroComprobante")->isEnabled();
+                pulsar(d, Qt::Key_Escape);
+                pulsar(d, Qt::Key_Escape);
+            });
+            AbrirComprobantesABMLIva(id);
+            QCOMPARE(eliminar, id == comun);
+            QCOMPARE(numero, id == comun);
+        }
+        QVERIFY(m_msj.vacio());
+    }
+
+    // ---- Save checks ----
+
+    void chequeosAlGrabar_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<Accion>("deja");
+        QTest::addColumn<QString>("mensaje");
+        const Accion nada = [](QDialog*) {};
+        QTest::newRow("compra C sin CUIT, antes que el total")
+            << int(kCompraC) << Accion([](QDialog* d) { ponTexto(d, "EdtNroCUIT", QString()); })
+            << "Debe completar Nro. de CUIT";
+        QTest::newRow("compra A sin nombre")
+            << int(kCompraA) << Accion([](QDialog* d) { ponTexto(d, "EdtNombreEmpresa", QString()); })
+            << "Debe completar Nombre / Razón Social.";
+        QTest::newRow("compra A sin dirección")
+            << int(kCompraA) << Accion([](QDialog* d) { ponTexto(d, "EdtDireccionEmpresa", QString()); })
+            << "Debe completar Dirección.";
+        QTest::newRow("compra B sin CUIT llega al total")
+            << int(kCompraB) << Accion([](QDialog* d) { ponTexto(d, "EdtNroCUIT", QString()); })
+            << "Debe completar Total del Comprobante.";
+        QTest::newRow("total 0") << int(kCompraA) << nada << "Debe completar Total del Comprobante.";
+    }
+
+    void chequeosAlGrabar()
+    {
+        QFETCH(int, tipo);
+        QFETCH(Accion, deja);
+        QFETCH(QString, mensaje);
+        const int antes = entero(QStringLiteral("SELECT COUNT(*) FROM Facturas"));
+        enAlta(quint8(tipo), [&](QDialog* d) {
+            hijo<QCheckBox>(d, "ChkAsistente")->setChecked(false);
+            completa(d, QStringLiteral("00000300"));
+            deja(d);
+            pulsar(d, Qt::Key_F2);
+        });
+        QCOMPARE(m_msj.textos(), QStringList { mensaje });
+        QCOMPARE(entero(QStringLiteral("SELECT COUNT(*) FROM Facturas")), antes);
+    }
+
+    void sinNumero()
+    {
+        enAlta(kCompraA, [&](QDialog* d) {
+            hijo<QCheckBox>(d, "ChkAsistente")->setChecked(false);
+            completa(d, QString());
+            ponImporte(d, "EdtTotal", 10);
+            pulsar(d, Qt::Key_F2);
+        });
+        QCOMPARE(m_msj.textos(), QStringList { "Debe completar Número de Comprobante." });
+    }
+
+    // The range end of a letter-B document must be above its number.
+    void rangoHasta()
+    {
+        const int antes = entero(QStringLiteral("SELECT COUNT(*) FROM Facturas"));
+        for (const QString& hasta : { QStringLiteral("00000400"), QStringLiteral("00000401") }) {
+            m_msj.limpiar();
+            enAlta(kCompraB, [&](QDialog* d) {
+                hijo<QCheckBox>(d, "ChkAsistente")->setChecked(false);
+                completa(d, QStringLiteral("00000400"));
+                ponTexto(d, "EdtNroCompHasta", hasta);
+                ponImporte(d, "EdtTotal", 50);
+                pulsar(d, Qt::Key_F2);
+            });
+            if (hasta.endsWith(u'0')) {
+                QCOMPARE(m_msj.textos().size(), 1);
+                QVERIFY(m_msj.textos().first().contains(QStringLiteral("Hasta")));
+            } else
+                QVERIFY2(m_msj.vacio(), qPrintable(m_msj.textos().join(u'|')));
+        }
+        QCOMPARE(entero(QStringLiteral("SELECT COUNT(*) FROM Facturas")), antes + 1);
+        QCOMPARE(
+            valor(QStringLiteral("SELECT NroCompHasta FROM Facturas ORDER BY Id_Comprobante DESC LIMIT 1")),
+            QStringLiteral("00000401"));
+    }
+
+    // A VAT-book date outside the active period: refused for a user, saved once an administrator
+    // confirms it.
+    void periodoActivo()
+    {
+        ejecutar(QStringLiteral(
+            "INSERT INTO ComprobantesPeriodoActivoDatos (Id_Entidad, Activo) VALUES (1, TRUE)"));
+        const int antes = entero(QStringLiteral("SELECT COUNT(*) FROM Facturas"));
+        for (const int usuario : { 8, 7 }) {
+            UsuarioActivo.IdUsuario = usuario;
+            m_msj.limpiar();
+            if (usuario == 7)
+                m_msj.responder(mrYes);
+            enAlta(kCompraA, [&](QDialog* d) {
+                hijo<QCheckBox>(d, "ChkAsistente")->setChecked(false);
+                completa(d, QStringLiteral("0000050%1").arg(usuario));
+                hijo<QDateEdit>(d, "EdtFechaLibroIVA")->setDate(QDate(2024, 1, 2));
+                ponImporte(d, "EdtTotal", 10);
+                pulsar(d, Qt::Key_F2);
+            });
+            QCOMPARE(m_msj.textos().first(),
+                QStringLiteral("El Comprobante que desea dar de alta, se encuentra fuera del rango de tiempo "
+                               "establecido"));
+        }
+        QCOMPARE(entero(QStringLiteral("SELECT COUNT(*) FROM Facturas")), antes + 1);
+        QCOMPARE(
+            valor(QStringLiteral("SELECT NroComprobante FROM Facturas ORDER BY Id_Comprobante DESC LIMIT 1")),
+            QStringLiteral("00000507"));
+    }
+
+    // Leaving the number of a sales document that exists warns; the save still goes through, and
+    // the window then shows the new document as the list's last row.
+    void numeroDeVentaRepetido()
+    {
+        documento(kFacturaB, QStringLiteral("00000600"));
+        const int antes = entero(QStringLiteral("SELECT COUNT(*) FROM Facturas"));
+        QString titulo;
+        QString mostrados;
+        enAlta(kFacturaB, [&](QDialog* d) {
+            hijo<QCheckBox>(d, "ChkAsistente")->setChecked(false);
+            auto* numero = hijo<QLineEdit>(d, "EdtNroComprobante");
+            numero->setFocus();
+            numero->setText(QStringLiteral("00000600"));
+            hijo<QLineEdit>(d, "EdtCAIE")->setFocus();
+            ponImporte(d, "EdtTotal", 121);
+            pulsar(d, Qt::Key_F2);
+            titulo = hijo<QLabel>(d, "LblTitulo")->text();
+            mostrados = hijo<QLabel>(d, "LblComprobantesMostrados")->text();
+        });
+        QCOMPARE(m_msj.textos().size(), 1);
+        QCOMPARE(entero(QStringLiteral("SELECT COUNT(*) FROM Facturas")), antes + 1);
+        QVERIFY2(
+            titulo.startsWith(GetNombreTipoComp(kFacturaB)) && titulo.endsWith(QStringLiteral("-00000600")),
+            qPrintable(titulo));
+        QCOMPARE(mostrados,
+            QStringLiteral("Comprobantes Mostrados : %1")
+                .arg(entero(QStringLiteral(
+                    "SELECT COUNT(*) FROM Facturas WHERE Estado <> 22 AND TipoComprobante IN (%1)")
+                                .arg(ConjuntoBytesATexto(SCVentas + SCCompras)))));
+    }
+
+    // ---- Totals assistant ----
+
+    void asistenteFacturaB()
+    {
+        QStringList vistos;
+        enAlta(kFacturaB, [&](QDialog* d) {
+            ponImporte(d, "EdtTotal", 100);
+            for (const char* c : { "EdtSubTotal", "EdtNetoGravado", "EdtIVA", "EdtTotal" })
+                vistos << QString::number(hijo<QDoubleSpinBox>(d, c)->value(), 'f', 2);
+            vistos << QString::number(filas(d, "GrdTasasIVA"));
+            // The rates already cover the subtotal.
+            hijo<QPushButton>(d, "BtnTasaNueva")->click();
+        });
+        QCOMPARE(vistos, (QStringList { "82.64", "82.64", "17.36", "100.00", "1" }));
+        QCOMPARE(m_msj.textos(),
+            QStringList { "La alicuotas existentes, ya gravan al comprobante en su totalidad." });
+    }
+
+    // Adding VAT rates with the assistant on: the amount offered is what the rates leave of the
+    // subtotal (a rate-1 amount leaves it whole), a rate already there is refused and the amount
+    // asked again, an amount above what is left is refused.
+    void asistenteTasas()
+    {
+        QStringList ofrecidos;
+        QStringList vistos;
+        const auto monto = [&](double tipeado) {
+            return Accion([&ofrecidos, tipeado](QDialog* f) {
+                auto* e = hijo<QDoubleSpinBox>(f, "JvCalcEdit");
+                ofrecidos << QString::number(e->value(), 'f', 2);
+                if (tipeado < 0) {
+                    f->reject();
+                    return;
+                }
+                if (tipeado > 0)
+                    e->setValue(tipeado);
+                f->accept();
+            });
+        };
+        const auto tasa = [](int id) {
+            return Accion([id](QDialog* t) {
+                auto* m = t->findChild<QSqlQueryModel*>();
+                for (int f = 0; f < m->rowCount(); ++f)
+                    if (m->record(f).value(QStringLiteral("Id_TasaIVA")).toInt() == id)
+                        hijo<QComboBox>(t, "CboTasaIVA")->setCurrentIndex(f);
+                t->accept();
+            });
+        };
+        enAlta(kCompraA, [&](QDialog* d) {
+            ponImporte(d, "EdtSubTotal", 1000);
+            auto* nueva = hijo<QPushButton>(d, "BtnTasaNueva");
+            enCola(d, { monto(200), tasa(1) });
+            nueva->click();
+            enCola(d, { monto(800), tasa(1), monto(-1) });
+            nueva->click();
+            enCola(d, { monto(800), tasa(5), monto(0) });
+            nueva->click();
+            for (const char* c : { "EdtNetoGravado", "EdtNetoNoGravado", "EdtIVA", "EdtTotal" })
+                vistos << QString::number(hijo<QDoubleSpinBox>(d, c)->value(), 'f', 2);
+            vistos << QString::number(filas(d, "GrdTasasIVA"));
+            enCola(d, { monto(300), monto(-1) });
+            nueva->click();
+        });
+        QCOMPARE(ofrecidos,
+            (QStringList { "1000.00", "1000.00", "800.00", "1000.00", "168.00", "200.00", "200.00" }));
+        QCOMPARE(vistos, (QStringList { "800.00", "200.00", "168.00", "1168.00", "2" }));
+        QCOMPARE(m_msj.textos(),
+            (QStringList { "Alicuota ya asignada",
+                "El importe gravado indicado, no puede ser superior al Subtotal de comprobante." }));
+    }
+
+    void segundaPercepcionRechazada()
+    {
+        GanchosComprobantesABMLIvaUi::AbrirDlgPercepciones = [](TROtrosTributos& t) {
+            t.IdTipoAnticipoTributo = 1;
+            t.IdTributo = 2;
+            t.IdProv = 1;
+            t.Concepto = QStringLiteral("Percepción IIBB Bs.As.");
+            t.Porc = 3;
+            t.Importe = 30;
+            return true;
+        };
+        int percepciones = 0;
+        double ingBrutos = 0;
+        enAlta(kCompraA, [&](QDialog* d) {
+            ponImporte(d, "EdtSubTotal", 1000);
+            hijo<QPushButton>(d, "BtnPercepcionNueva")->click();
+            hijo<QPushButton>(d, "BtnPercepcionNueva")->click();
+            percepciones = filas(d, "GrdPercepciones");
+            ingBrutos = hijo<QDoubleSpinBox>(d, "EdtImpRetPercIngBrutos")->value();
+        });
+        QCOMPARE(percepciones, 1);
+        QCOMPARE(ingBrutos, 30.0);
+        QCOMPARE(m_msj.textos(), QStringList { "Percepcióm ya asignada." });
+    }
+
+    // Editing a stored purchase starts from its VAT rows and perception. With NV_CAPTURA set to a
+    // file name, the window is saved there as a picture.
+    void edicionDeCompra()
+    {
+        QVERIFY(CreaTablasTrabajo(ModoAltaABMLIva, 0));
+        TRComprobante c;
+        InicRComprobante(c);
+        c.TipoComprobante = kCompraA;
+        c.NroPtoVta = QStringLiteral("0004");
+        c.NroComprobante = QStringLiteral("00000800");
+        c.Fecha = c.FechaLibroIVA = c.Vence = QDate(2024, 5, 14);
+        c.IdEmpresa = c.IdEmisor = m_proveedor;
+        c.CodigoEmpresa = QStringLiteral("PRO1");
+        c.NombreEmpresa = QStringLiteral("Proveedor Uno");
+        c.NroCUIT = QStringLiteral("30712345671");
+        c.DireccionEmpresa = QStringLiteral("Calle 1");
+        c.Estado = 2;
+        c.SubTotal = 1200;
+        QVERIFY(InsertaTasaIVATMP(0, 5, 21, 0, 1000, 210));
+        QVERIFY(InsertaTasaIVATMP(0, 4, 10.5, 0, 200, 21));
+        TROtrosTributos p;
+        p.IdTipoAnticipoTributo = 1;
+        p.IdTributo = 2;
+        p.IdProv = 1;
+        p.Concepto = QStringLiteral("Percepción IIBB Bs.As.");
+        p.Porc = 3;
+        p.BaseImp = 1200;
+        p.Importe = 36;
+        QVERIFY(InsertaOtroTributoTMP(p));
+        QVERIFY(RecalculaTotales(c, false));
+        c.ImpRetPercIngBrutos = 36;
+        QVERIFY(GrabaComprobanteABMLIva(c, ModoAltaABMLIva));
+
+        QStringList vistos;
+        alAbrirse([&](QDialog* d) {
+            vistos << hijo<QLabel>(d, "LblBalanceo")->text();
+            hijo<QPushButton>(d, "BtnEdita")->click();
+            vistos << QString::number(filas(d, "GrdTasasIVA")) << QString::number(filas(d, "GrdPercepciones"))
+                   << hijo<QLabel>(d, "LblModo")->text()
+                   << QString::number(hijo<QDoubleSpinBox>(d, "EdtTotal")->value(), 'f', 2);
+            const QString archivo = qEnvironmentVariable("NV_CAPTURA");
+            if (!archivo.isEmpty()) {
+                QTest::qWait(200);
+                d->grab().save(archivo);
+            }
+            pulsar(d, Qt::Key_Escape);
+            pulsar(d, Qt::Key_Escape);
+        });
+        AbrirComprobantesABMLIva(c.IdComprobante);
+        QCOMPARE(vistos, (QStringList { "Comprobante Balanceado", "2", "1", "Modo edición", "1467.00" }));
+        QVERIFY(m_msj.vacio());
+    }
+
+    // With the assistant off, what is typed is what is stored.
+    void sinAsistenteSeGrabaLoTipeado()
+    {
+        enAlta(kCompraA, [&](QDialog* d) {
+            hijo<QCheckBox>(d, "ChkAsistente")->setChecked(false);
+            completa(d, QStringLiteral("00000700"));
+            ponImporte(d, "EdtSubTotal", 100);
+            ponImporte(d, "EdtNetoGravado", 90);
+            ponImporte(d, "EdtNetoNoGravado", 10);
+            ponImporte(d, "EdtIVA", 18.9);
+            ponImporte(d, "EdtTotal", 118.9);
+            pulsar(d, Qt::Key_F2);
+        });
+        QVERIFY2(m_msj.vacio(), qPrintable(m_msj.textos().join(u'|')));
+        QCOMPARE(
+            valor(QStringLiteral("SELECT CONCAT_WS('/', CAST(SubTotal AS DECIMAL(20,2)), CAST(NetoGravado AS "
+                                 "DECIMAL(20,2)), CAST(NetoNoGravado AS DECIMAL(20,2)), CAST(IVA AS "
+                                 "DECIMAL(20,2)), CAST(Total AS DECIMAL(20,2))) FROM Facturas WHERE "
+                                 "NroComprobante = '00000700'")),
+            QStringLiteral("100.00/90.00/10.00/18.90/118.90"));
+    }
+};
+
+QTEST_MAIN(TstPantallaComprobantesABMLIva)
+#include "tst_PantallaComprobantesABMLIva.moc"
