@@ -8,6 +8,7 @@
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "DtModComprobantes.h"
+#include "DtModComprobantesAnulacion.h"
 #include "DtModComprobantesNumeracion.h"
 #include "FiltroSis.h"
 #include "NvFirmaPrueba.h"
@@ -38,6 +39,7 @@ namespace {
 constexpr int kDocumentos = 200;
 constexpr int kMovimientos = 100;
 constexpr int kAsientos = 100;
+constexpr int kEliminados = 60;
 // A save that fails even after the guard's retries is reported to the user, who saves again; a
 // workstation gives up after this many reported failures.
 constexpr int kFallasAdmitidas = 50;
@@ -101,6 +103,7 @@ int Puesto(const QStringList& a)
 
     int hechos = 0;
     int fallas = 0;
+    int porEliminar = 0;
     for (int i = 0; i < cantidad && fallas <= kFallasAdmitidas;) {
         bool ok = false;
         if (tarea == QLatin1String("numerar")) {
@@ -108,6 +111,24 @@ int Puesto(const QStringList& a)
             c.IdPtoVta = 1;
             c.Fecha = QDate(2024, 4, 2);
             ok = GuardaComprobanteNuevo(cliente, 12, c, [](TRComprobante& r) { return InsertaComprobante(r); });
+        } else if (tarea == QLatin1String("eliminar")) {
+            // The odd workstations delete each document they number at once, which gives its number
+            // back unless another workstation has numbered past it. A deletion reported as failed is
+            // tried again before the next document.
+            ok = true;
+            if (porEliminar == 0) {
+                TRComprobante c;
+                c.IdPtoVta = 1;
+                c.Fecha = QDate(2024, 4, 3);
+                ok = GuardaComprobanteNuevo(cliente, 13, c, [](TRComprobante& r) { return InsertaComprobante(r); });
+                if (ok && semilla % 2 == 1)
+                    porEliminar = c.IdComprobante;
+            }
+            if (ok && porEliminar != 0) {
+                ok = AnulaOEliminaComprobante(porEliminar, false, false, 22);
+                if (ok)
+                    porEliminar = 0;
+            }
         } else if (tarea == QLatin1String("stock")) {
             ok = EjecutaTransaccion(QStringLiteral("Puesto"),
                 [&] { return InsertarStock(1, 0, dato, 1, 0, 0, cantidadMovimiento(semilla, i)); });
@@ -347,7 +368,26 @@ private slots:
             esperado);
     }
 
-    // (d) Every node holds the same rows in every table, and the conflicts were real.
+    // (d) Deleting the last document from one node while another numbers the same series: a number
+    // goes back only to a numerator nobody has moved past, so no live document shares a number.
+    void eliminarMientrasOtroNumera()
+    {
+        ejecutar("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro, EsAutoIncremental) "
+                 "VALUES (1, 13, 1, FALSE)");
+        QVERIFY(esperarReplicacion());
+        const Resultado r = correr(QStringLiteral("eliminar"), { 1, 2 }, kEliminados, m_idCliente);
+        QCOMPARE(r.hechos, 2 * kEliminados);
+        QVERIFY(esperarReplicacion());
+        const QString serie = QStringLiteral(" FROM Facturas WHERE Id_PtoVta = 1 AND TipoComprobante = 13");
+        QCOMPARE(valor("SELECT COUNT(*)" + serie + " AND Estado = 22").toInt(), kEliminados);
+        const QString vivos = serie + QStringLiteral(" AND NOT(Estado <=> 22)");
+        QCOMPARE(valor("SELECT COUNT(*)" + vivos).toInt(), kEliminados);
+        QCOMPARE(valor("SELECT COUNT(DISTINCT CAST(NroComprobante AS UNSIGNED))" + vivos).toInt(), kEliminados);
+        QVERIFY(valor("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 13").toInt()
+            > valor("SELECT MAX(CAST(NroComprobante AS UNSIGNED))" + vivos).toInt());
+    }
+
+    // (e) Every node holds the same rows in every table, and the conflicts were real.
     void mismosDatosEnCadaNodo()
     {
         QVERIFY(esperarReplicacion());
