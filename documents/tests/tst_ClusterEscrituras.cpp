@@ -6,6 +6,7 @@
 
 #include "ConsultaSQL.h"
 #include "DtModComprobantes.h"
+#include "DtModComprobantesAnulacion.h"
 #include "DtModComprobantesNumeracion.h"
 #include "NvClusterPrueba.h"
 #include "Registros.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr int kDocumentos = 200;
 constexpr int kMovimientos = 100;
 constexpr int kAsientos = 100;
+constexpr int kEliminados = 60;
 
 // The quantity of the i-th stock movement of a workstation, and the amount of its i-th entry:
 // exact in binary, so sums compare exactly.
@@ -47,6 +49,31 @@ NvEscrituraCluster Tareas(const NvPuestoCluster& p)
             c.IdPtoVta = 1;
             c.Fecha = QDate(2024, 4, 2);
             return GuardaComprobanteNuevo(cliente, 12, c, [](TRComprobante& r) { return InsertaComprobante(r); });
+        };
+    }
+    if (p.tarea == QLatin1String("eliminar")) {
+        // The odd workstations delete each document they number at once, which gives its number
+        // back unless another workstation has numbered past it. A deletion reported as failed is
+        // tried again before the next document.
+        return [p, porEliminar = 0](int) mutable {
+            if (porEliminar == 0) {
+                TREmpresa cliente;
+                cliente.IdEmpresa = p.dato;
+                cliente.Codigo = QStringLiteral("CLI001");
+                cliente.Nombre = QStringLiteral("Cliente Uno");
+                TRComprobante c;
+                c.IdPtoVta = 1;
+                c.Fecha = QDate(2024, 4, 3);
+                if (!GuardaComprobanteNuevo(cliente, 13, c, [](TRComprobante& r) { return InsertaComprobante(r); }))
+                    return false;
+                if (p.semilla % 2 == 0)
+                    return true;
+                porEliminar = c.IdComprobante;
+            }
+            if (!AnulaOEliminaComprobante(porEliminar, false, false, 22))
+                return false;
+            porEliminar = 0;
+            return true;
         };
     }
     if (p.tarea == QLatin1String("stock")) {
@@ -161,7 +188,26 @@ private slots:
             esperado);
     }
 
-    // (d) Every node holds the same rows in every table, and the conflicts were real.
+    // (d) Deleting the last document from one node while another numbers the same series: a number
+    // goes back only to a numerator nobody has moved past, so no live document shares a number.
+    void eliminarMientrasOtroNumera()
+    {
+        ejecutar("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro, EsAutoIncremental) "
+                 "VALUES (1, 13, 1, FALSE)");
+        QVERIFY(m_cluster.esperarReplicacion());
+        const NvResultadoCluster r = m_cluster.correr(QStringLiteral("eliminar"), { 1, 2 }, kEliminados, m_idCliente);
+        QCOMPARE(r.hechos, 2 * kEliminados);
+        QVERIFY(m_cluster.esperarReplicacion());
+        const QString serie = QStringLiteral(" FROM Facturas WHERE Id_PtoVta = 1 AND TipoComprobante = 13");
+        QCOMPARE(valor("SELECT COUNT(*)" + serie + " AND Estado = 22").toInt(), kEliminados);
+        const QString vivos = serie + QStringLiteral(" AND NOT(Estado <=> 22)");
+        QCOMPARE(valor("SELECT COUNT(*)" + vivos).toInt(), kEliminados);
+        QCOMPARE(valor("SELECT COUNT(DISTINCT CAST(NroComprobante AS UNSIGNED))" + vivos).toInt(), kEliminados);
+        QVERIFY(valor("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 13").toInt()
+            > valor("SELECT MAX(CAST(NroComprobante AS UNSIGNED))" + vivos).toInt());
+    }
+
+    // (e) Every node holds the same rows in every table, and the conflicts were real.
     void mismosDatosEnCadaNodo()
     {
         QVERIFY(m_cluster.esperarReplicacion());
