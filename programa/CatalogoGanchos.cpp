@@ -2,9 +2,9 @@
 
 #include "Acciones.h"
 #include "AccionesUsuario.h"
-#include "BasesYTablas.h"
 #include "ComprobantesABMLIva.h"
 #include "ConsultaSQL.h"
+#include "BasesYTablas.h"
 #include "DepositosABM.h"
 #include "DtMod.h"
 #include "DtModComprobantesABMLIva.h"
@@ -33,17 +33,14 @@
 #include "qmkSonidos.h"
 
 // A slot whose filler is built.
-#define NV_REQUERIDO(g)                                                                                      \
-    TGancho                                                                                                  \
-    {                                                                                                        \
-        QStringLiteral(#g), true, QString(), QString(), [] { return static_cast<bool>(g); }                  \
-    }
+#define NV_REQUERIDO(g)                                                                            \
+    TGancho { QStringLiteral(#g), true, QString(), QString(), [] { return static_cast<bool>(g); } }
 // A slot that waits for a routine not built yet, and where that routine belongs.
-#define NV_ESPERA(g, rutina, donde)                                                                          \
-    TGancho                                                                                                  \
-    {                                                                                                        \
-        QStringLiteral(#g), false, QStringLiteral(rutina), QStringLiteral(donde),                            \
-            [] { return static_cast<bool>(g); }                                                              \
+#define NV_ESPERA(g, rutina, donde)                                                                \
+    TGancho                                                                                        \
+    {                                                                                              \
+        QStringLiteral(#g), false, QStringLiteral(rutina), QStringLiteral(donde),                  \
+            [] { return static_cast<bool>(g); }                                                    \
     }
 
 const QList<TGancho>& CatalogoGanchos()
@@ -146,12 +143,10 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosEmpresas::elegirArchivoFotoPerfil),
         NV_ESPERA(GanchosEmpresasCodigo::mostrarMensajesEmpresa, "MostrarMensajesEmpresa",
             "the company messages with recorded audio (companies)"),
-        NV_ESPERA(GanchosEmpresasMuestra::abrirEmpresasABM, "AbrirEmpresasABM",
-            "the company master screen (companies)"),
+        NV_ESPERA(GanchosEmpresasMuestra::abrirEmpresasABM, "AbrirEmpresasABM", "the company master screen (companies)"),
         NV_ESPERA(GanchosEmpresasMuestra::abrirEmpresasAltaRapida, "AbrirEmpresasAltaRapida",
             "the quick company entry (companies)"),
-        NV_ESPERA(
-            GanchosEmpresasMuestra::mostrarMapa, "AbrirQmkGoogleMaps", "the maps form (utility library)"),
+        NV_ESPERA(GanchosEmpresasMuestra::mostrarMapa, "AbrirQmkGoogleMaps", "the maps form (utility library)"),
         NV_ESPERA(GanchosDepositosABM::mostrarMapa, "AbrirQmkGoogleMaps", "the maps form (utility library)"),
 
         // ---- Articles ----
