@@ -2,7 +2,9 @@
 
 #include "Acciones.h"
 #include "AccionesUsuario.h"
+#include "ComprobantesMuestra.h"
 #include "ConsultaSQL.h"
+#include "DlgComprobanteDetalle.h"
 #include "DtMod.h"
 #include "Empresas.h"
 #include "EmpresasCodigo.h"
@@ -147,6 +149,12 @@ const QList<TGancho>& CatalogoGanchos()
         // ---- Articles ----
         NV_REQUERIDO(GanchosPreciosArticulos::facturasCompra),
         NV_REQUERIDO(GanchosStockArticulos::mostrarTexto),
+
+        // ---- Documents ----
+        NV_ESPERA(GanchosComprobantesMuestra::imprimirComprobantes, "RptComprobantesLista",
+            "the documents report (reports)"),
+        NV_ESPERA(GanchosDlgComprobanteDetalle::elegirArticulo, "AbrirArticulosMuestra",
+            "the article browser (articles)"),
     };
     return catalogo;
 }
