@@ -11,6 +11,7 @@
 #include "ComprobantesBusqueda.h"
 #include "ComprobantesMuestra.h"
 #include "DtMod.h"
+#include "Empresas.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
@@ -148,9 +149,14 @@ private slots:
         QVERIFY(m_firma.conectarDtMod());
         QVERIFY(m_firma.activar(1, 1));
         LlenaTiposComprobantes(ConjuntosTiposComprobantes, 1, {});
+        CreaDtModEmpresas();
     }
 
-    void cleanupTestCase() { m_firma.liberar(); }
+    void cleanupTestCase()
+    {
+        LiberaDtModEmpresas();
+        m_firma.liberar();
+    }
     void init() { m_mensajes.limpiar(); }
     void cleanup() { m_firma.verificarSinMensajes(); }
 
@@ -349,7 +355,7 @@ private slots:
             const QStringList ids = idsGrilla(d);
             actual = ids.value(grilla(d)->currentIndex().row());
             QCOMPARE(ids, (QStringList { "12", "15", "16", "21" }));
-            pulsar(d, Qt::Key_Down);
+            QTest::keyClick(grilla(d), Qt::Key_Down);
             pulsar(d, Qt::Key_F2);
         });
         TRComprobante c;
