@@ -2,10 +2,13 @@
 
 #include "Acciones.h"
 #include "AccionesUsuario.h"
+#include "BasesYTablas.h"
 #include "ComprobantesMuestra.h"
 #include "ConsultaSQL.h"
+#include "DepositosABM.h"
 #include "DlgComprobanteDetalle.h"
 #include "DtMod.h"
+#include "DtModComprobantesAnulacion.h"
 #include "Empresas.h"
 #include "EmpresasCodigo.h"
 #include "EmpresasMuestra.h"
@@ -68,6 +71,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosSonidos::esSoundsMute),
         NV_REQUERIDO(GanchosCompress::mostrarProgreso),
         NV_REQUERIDO(GanchosCompress::cerrarProgreso),
+        NV_REQUERIDO(GanchosBasesYTablas::tiposCompra),
 
         // ---- Application core ----
         NV_REQUERIDO(GanchosConsultaSQL::esQueryDebug),
@@ -84,9 +88,8 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosRegistroEntidad::listaTiposComprobantes),
         NV_REQUERIDO(GanchosRegistroEntidad::tiposImprimibles),
         NV_REQUERIDO(GanchosSelectores::elegirEmpresa),
-        NV_ESPERA(GanchosSelectores::elegirPuntoDeVenta, "AbrirPuntosDeVentasMuestra",
-            "the points-of-sale picker (documents)"),
-        NV_ESPERA(GanchosSelectores::elegirDeposito, "AbrirDepositosABM", "the warehouses screen (articles)"),
+        NV_REQUERIDO(GanchosSelectores::elegirPuntoDeVenta),
+        NV_REQUERIDO(GanchosSelectores::elegirDeposito),
         NV_ESPERA(GanchosSelectores::abrirCondicionesPagosABM, "AbrirCondicionesPagosABM",
             "the payment-conditions screen (articles)"),
         NV_REQUERIDO(GanchosUsuarios::pedirUsuarioClave),
@@ -115,8 +118,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosInicio::GetCodCondIVAEntidad),
         NV_REQUERIDO(GanchosInicio::InicTiposComprobantes),
         NV_REQUERIDO(GanchosInicio::AbrirQPtosVtasSis),
-        NV_ESPERA(GanchosInicio::CreaConjuntoTodosLosArticulos, "CreaConjuntoTodosLosArticulos",
-            "the article sets (articles)"),
+        NV_REQUERIDO(GanchosInicio::CreaConjuntoTodosLosArticulos),
         NV_REQUERIDO(GanchosInicio::MostrarPrincipal),
         NV_REQUERIDO(GanchosInicio::EjecutarBucleMensajes),
         NV_REQUERIDO(GanchosInicio::LiberarPrincipal),
@@ -145,6 +147,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosEmpresasMuestra::abrirEmpresasAltaRapida, "AbrirEmpresasAltaRapida",
             "the quick company entry (companies)"),
         NV_ESPERA(GanchosEmpresasMuestra::mostrarMapa, "AbrirQmkGoogleMaps", "the maps form (utility library)"),
+        NV_ESPERA(GanchosDepositosABM::mostrarMapa, "AbrirQmkGoogleMaps", "the maps form (utility library)"),
 
         // ---- Articles ----
         NV_REQUERIDO(GanchosPreciosArticulos::facturasCompra),
@@ -155,6 +158,19 @@ const QList<TGancho>& CatalogoGanchos()
             "the documents report (reports)"),
         NV_ESPERA(GanchosDlgComprobanteDetalle::elegirArticulo, "AbrirArticulosMuestra",
             "the article browser (articles)"),
+        NV_REQUERIDO(GanchosAnulacion::BorrarCCEmpreDeComprobante),
+        NV_REQUERIDO(GanchosAnulacion::BorrarCCEmpreDeSubComprobante),
+        NV_REQUERIDO(GanchosAnulacion::BorrarCajaDeComprobante),
+        NV_REQUERIDO(GanchosAnulacion::BorrarCajaGasDeComprobante),
+        NV_REQUERIDO(GanchosAnulacion::BorrarComprobanteInteres),
+        NV_REQUERIDO(GanchosAnulacion::BorrarCuotasFinanciacion),
+        NV_ESPERA(GanchosAnulacion::BorrarCobroPago, "BorrarCobroPago",
+            "the undoing of a collection or payment (treasury)"),
+        NV_ESPERA(GanchosAnulacion::BorrarFormaPagoDetalle, "BorrarFormaPagoDetalle",
+            "the undoing of a document's payment detail (treasury)"),
+        NV_REQUERIDO(GanchosAnulacion::EsComprobanteAsentado),
+        NV_REQUERIDO(GanchosAnulacion::AnularCentroDeCostosDeComprobante),
+        NV_REQUERIDO(GanchosAnulacion::BajaExpedicionComprobante),
     };
     return catalogo;
 }

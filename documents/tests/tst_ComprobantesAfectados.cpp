@@ -7,6 +7,7 @@
 #include "DtModComprobantes.h"
 #include "DtModComprobantesAfectados.h"
 #include "NvFirmaPrueba.h"
+#include "NvSondaMensajes.h"
 #include "NvTestDb.h"
 #include "TiposComprobantes.h"
 #include "qmkGanchos.h"
@@ -27,46 +28,6 @@ namespace {
 constexpr int kFactura = 100;
 constexpr int kReciboA = 201;
 constexpr int kReciboB = 202;
-
-// Sees every box and asks, at that moment, whether another workstation could lock the invoice's
-// row without waiting.
-class SondaBloqueo final : public PresentadorMensajes {
-public:
-    SondaBloqueo(QSqlDatabase otro, PresentadorMensajes* siguiente)
-        : m_otro(otro)
-        , m_siguiente(siguiente)
-    {
-        InstalarPresentadorMensajes(this);
-    }
-    ~SondaBloqueo() override { InstalarPresentadorMensajes(m_siguiente); }
-
-    int bloqueadas = 0;
-
-    void mensaje(Icono icono, const QString& titulo, const QString& texto) override
-    {
-        QSqlQuery q(m_otro);
-        q.exec(QStringLiteral("START TRANSACTION"));
-        if (!q.exec(QStringLiteral("SELECT Saldo FROM Facturas WHERE Id_Comprobante = %1 FOR UPDATE NOWAIT")
-                    .arg(kFactura)))
-            ++bloqueadas;
-        q.exec(QStringLiteral("ROLLBACK"));
-        m_siguiente->mensaje(icono, titulo, texto);
-    }
-    bool siNo(const QString& t, const QString& x) override { return m_siguiente->siNo(t, x); }
-    int temporizado(const QString& x, int s, int t) override { return m_siguiente->temporizado(x, s, t); }
-    bool confirmaConTecla(const QString& x, int t) override { return m_siguiente->confirmaConTecla(x, t); }
-    void procesoMostrar(int t, const QString& x) override { m_siguiente->procesoMostrar(t, x); }
-    void procesoCerrar() override { m_siguiente->procesoCerrar(); }
-    int conBotones(const QString& t, const QString& x, TMsgDlgType ti, const TMsgDlgButtons& b,
-        const QStringList& c) override
-    {
-        return m_siguiente->conBotones(t, x, ti, b, c);
-    }
-
-private:
-    QSqlDatabase m_otro;
-    PresentadorMensajes* m_siguiente;
-};
 
 // A save as the collection screen makes it: its own transaction, the application, and on a
 // refusal the rollback first and the box after.
@@ -215,7 +176,15 @@ private slots:
         documento(kFactura, 1, 100, 100, estado);
         documento(kReciboA, 42, 0, 0, 1, 50, QStringLiteral("2024-06-03"));
 
-        SondaBloqueo sonda(m_otro, &m_mensajes);
+        // At every box: could another workstation lock the invoice's row without waiting?
+        NvSondaMensajes sonda(&m_mensajes, [this] {
+            QSqlQuery q(m_otro);
+            q.exec(QStringLiteral("START TRANSACTION"));
+            const bool bloqueada = !q.exec(
+                QStringLiteral("SELECT Saldo FROM Facturas WHERE Id_Comprobante = %1 FOR UPDATE NOWAIT").arg(kFactura));
+            q.exec(QStringLiteral("ROLLBACK"));
+            return bloqueada;
+        });
         QCOMPARE(Guardar(DtMod->MyConnection(), kReciboA, kFactura, importe), resultado);
 
         QCOMPARE(valor(QStringLiteral("SELECT Saldo FROM Facturas WHERE Id_Comprobante = %1").arg(kFactura)).toDouble(),
@@ -250,7 +219,7 @@ private slots:
             QCOMPARE(m_mensajes.textos(),
                 QStringList { QStringLiteral("No puede Imputar un Importe Mayor al Saldo del Comprobante.") });
             // The box came once the invoice's row was free again.
-            QCOMPARE(sonda.bloqueadas, 0);
+            QCOMPARE(sonda.veces, 0);
             m_mensajes.limpiar();
         }
     }
