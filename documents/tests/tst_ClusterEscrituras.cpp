@@ -1,13 +1,16 @@
 // Several workstations writing at once through different nodes of the local test cluster
-// (tools/dbserver cluster): numbering, stock movements and current-account entries must come out
-// as on one server, and every node must end with the same data. The fixture (NvClusterPrueba)
-// makes the firm database through node 1 and starts the workstations, each a process of its own
-// with the program's data module connected to its node.
+// (tools/dbserver cluster): numbering (with a deletion that gives a number back), stock movements,
+// current-account entries, applications to one invoice and new companies must come out as on one
+// server, and every node must end with the same data. The fixture (NvClusterPrueba) makes the firm
+// database through node 1 and starts the workstations, each a process of its own with the
+// program's data module connected to its node.
 
 #include "ConsultaSQL.h"
 #include "DtModComprobantes.h"
+#include "DtModComprobantesAfectados.h"
 #include "DtModComprobantesAnulacion.h"
 #include "DtModComprobantesNumeracion.h"
+#include "Empresas.h"
 #include "NvClusterPrueba.h"
 #include "Registros.h"
 #include "StockArticulos.h"
@@ -15,6 +18,7 @@
 #include "qmkString.h"
 
 #include <QtTest>
+#include <cstdio>
 
 namespace {
 
@@ -22,6 +26,14 @@ constexpr int kDocumentos = 200;
 constexpr int kMovimientos = 100;
 constexpr int kAsientos = 100;
 constexpr int kEliminados = 60;
+// Applications of 1.00 each workstation tries on one invoice, and the invoice's balance: a third
+// of the tries must be refused.
+constexpr int kImputaciones = 75;
+constexpr int kSaldoImputado = 100;
+constexpr int kFacturaImputada = 9001;
+// The receipt of workstation n is 9100 + n.
+constexpr int kReciboImputador = 9100;
+constexpr int kEmpresas = 50;
 
 // The quantity of the i-th stock movement of a workstation, and the amount of its i-th entry:
 // exact in binary, so sums compare exactly.
@@ -73,6 +85,37 @@ NvEscrituraCluster Tareas(const NvPuestoCluster& p)
             if (!AnulaOEliminaComprobante(porEliminar, false, false, 22))
                 return false;
             porEliminar = 0;
+            return true;
+        };
+    }
+    if (p.tarea == QLatin1String("imputar")) {
+        // Each try applies 1.00 of the workstation's receipt to the invoice; a refusal (nothing left
+        // to apply) is an answer too, and both are printed.
+        return [p](int) {
+            switch (ImputaComprobanteAfectado(kReciboImputador + p.semilla, p.dato, 1.0)) {
+            case TResultadoImputacion::Imputado:
+                std::printf("imputado\n");
+                return true;
+            case TResultadoImputacion::ImporteMayorAlSaldo:
+                std::printf("rechazado\n");
+                return true;
+            default:
+                return false;
+            }
+        };
+    }
+    if (p.tarea == QLatin1String("empresas")) {
+        // Each new company prints the id it was given and its code.
+        CreaDtModEmpresas();
+        return [p](int i) {
+            TREmpresa e;
+            e.IdEntidad = 1;
+            e.Clase = u'C';
+            e.Codigo = QStringLiteral("N%1-%2").arg(p.semilla).arg(i);
+            e.Nombre = QStringLiteral("Nueva %1").arg(e.Codigo);
+            if (!InsertaEmpresa(e))
+                return false;
+            std::printf("%d %s\n", e.IdEmpresa, qPrintable(e.Codigo));
             return true;
         };
     }
@@ -207,7 +250,58 @@ private slots:
             > valor("SELECT MAX(CAST(NroComprobante AS UNSIGNED))" + vivos).toInt());
     }
 
-    // (e) Every node holds the same rows in every table, and the conflicts were real.
+    // (e) Two workstations on different nodes apply amounts to the same invoice at once: the
+    // applications never pass its balance and no pending amount is settled twice.
+    void imputacionDesdeDosNodos()
+    {
+        ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, TipoComprobante, Id_Empresa, Fecha, "
+                                "Total, Saldo, Estado) VALUES (%1, 1, 1, %2, '2024-05-10', %3, %3, 2), "
+                                "(%4, 1, 42, %2, '2024-06-03', 0, 0, 1), (%5, 1, 42, %2, '2024-06-03', 0, 0, 1)")
+                     .arg(kFacturaImputada)
+                     .arg(m_idCliente)
+                     .arg(kSaldoImputado)
+                     .arg(kReciboImputador + 1)
+                     .arg(kReciboImputador + 2));
+        QVERIFY(m_cluster.esperarReplicacion());
+        const NvResultadoCluster r
+            = m_cluster.correr(QStringLiteral("imputar"), { 1, 2 }, kImputaciones, kFacturaImputada);
+        QVERIFY(r.completo);
+        QCOMPARE(r.hechos, 2 * kImputaciones);
+        QCOMPARE(r.lineas.count(QStringLiteral("imputado")), kSaldoImputado);
+        QCOMPARE(r.lineas.count(QStringLiteral("rechazado")), 2 * kImputaciones - kSaldoImputado);
+        QVERIFY(m_cluster.esperarReplicacion());
+        const QString factura = QString::number(kFacturaImputada);
+        QCOMPARE(valor("SELECT CONCAT(Saldo, '/', Estado) FROM Facturas WHERE Id_Comprobante = " + factura).toString(),
+            QStringLiteral("0.000000000/1"));
+        const QString aplicaciones = " FROM ComprobantesAfectadosSaldos WHERE Id_ComprobanteAfectado = " + factura;
+        QCOMPARE(valor("SELECT COUNT(*)" + aplicaciones).toInt(), kSaldoImputado);
+        QCOMPARE(valor("SELECT SUM(ImporteAplicado)" + aplicaciones).toDouble(), double(kSaldoImputado));
+        // Each application starts from the balance the one before left.
+        QCOMPARE(valor("SELECT COUNT(DISTINCT SaldoAnt)" + aplicaciones).toInt(), kSaldoImputado);
+        QCOMPARE(valor("SELECT MIN(SaldoPos)" + aplicaciones).toDouble(), 0.0);
+    }
+
+    // (f) New companies from two nodes at once: each workstation reads back its own row, whatever
+    // ids the other node's inserts took meanwhile.
+    void empresasDesdeDosNodos()
+    {
+        const NvResultadoCluster r = m_cluster.correr(QStringLiteral("empresas"), { 1, 2 }, kEmpresas, 0);
+        QVERIFY(r.completo);
+        QCOMPARE(r.hechos, 2 * kEmpresas);
+        QCOMPARE(r.lineas.size(), 2 * kEmpresas);
+        QVERIFY(m_cluster.esperarReplicacion());
+        QSet<int> ids;
+        for (const QString& linea : r.lineas) {
+            const QStringList campos = linea.split(u' ');
+            QCOMPARE(campos.size(), 2);
+            ids << campos.at(0).toInt();
+            QCOMPARE(valor("SELECT Codigo FROM Empresas WHERE Id_Empresa = " + campos.at(0)).toString(), campos.at(1));
+        }
+        QCOMPARE(ids.size(), 2 * kEmpresas);
+        QCOMPARE(valor("SELECT COUNT(*) FROM Empresas WHERE Codigo LIKE 'N_-%'").toInt(), 2 * kEmpresas);
+    }
+
+    // (g) Every node holds the same rows in every table, and the conflicts were real.
     void mismosDatosEnCadaNodo()
     {
         QVERIFY(m_cluster.esperarReplicacion());

@@ -492,6 +492,11 @@ private slots:
         QVERIFY(AnulaOEliminaComprobante(id, false, true, kAnulado));
         QCOMPARE(valor("SELECT Estado FROM Vehiculos WHERE Id_Vehiculo = 7").toInt(), 43);
         QCOMPARE(valor(pendiente).toDouble(), 0.0);
+
+        // The vehicle goes on to another document; deleting the annulled invoice later leaves it there.
+        ejecutar("UPDATE Vehiculos SET Estado = 34 WHERE Id_Vehiculo = 7");
+        QVERIFY(AnulaOEliminaComprobante(id, false, true, kEliminado));
+        QCOMPARE(valor("SELECT Estado FROM Vehiculos WHERE Id_Vehiculo = 7").toInt(), 34);
     }
 
     // What a removed document gives back to one document it consumed, by the pair of kinds. The
