@@ -2,10 +2,12 @@
 
 #include "Acciones.h"
 #include "AccionesUsuario.h"
-#include "ComprobantesABMLIva.h"
-#include "ConsultaSQL.h"
 #include "BasesYTablas.h"
+#include "ComprobantesABMLIva.h"
+#include "ComprobantesMuestra.h"
+#include "ConsultaSQL.h"
 #include "DepositosABM.h"
+#include "DlgComprobanteDetalle.h"
 #include "DtMod.h"
 #include "DtModComprobantesABMLIva.h"
 #include "DtModComprobantesAnulacion.h"
@@ -154,6 +156,10 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosStockArticulos::mostrarTexto),
 
         // ---- Documents ----
+        NV_ESPERA(GanchosComprobantesMuestra::imprimirComprobantes, "RptComprobantesLista",
+            "the documents report (reports)"),
+        NV_ESPERA(GanchosDlgComprobanteDetalle::elegirArticulo, "AbrirArticulosMuestra",
+            "the article browser (articles)"),
         NV_REQUERIDO(GanchosAnulacion::BorrarCCEmpreDeComprobante),
         NV_REQUERIDO(GanchosAnulacion::BorrarCCEmpreDeSubComprobante),
         NV_REQUERIDO(GanchosAnulacion::BorrarCajaDeComprobante),
@@ -170,8 +176,6 @@ const QList<TGancho>& CatalogoGanchos()
 
         // ---- Documents: entry by totals ----
         NV_REQUERIDO(GanchosComprobantesABMLIva::ActualizarCCEmpre),
-        NV_ESPERA(GanchosComprobantesABMLIvaUi::AbrirDlgComprobanteDetalle, "AbrirDlgComprobanteDetalle",
-            "the document line dialog (documents)"),
         NV_ESPERA(GanchosComprobantesABMLIvaUi::AbrirDlgPercepciones, "AbrirDlgPercepciones",
             "the perception picker (invoicing)"),
         NV_ESPERA(GanchosComprobantesABMLIvaUi::AbrirDlgConceptosNoGravados, "AbrirDlgConceptosNoGravados",

@@ -3,6 +3,7 @@
 #include "AplicaPermisos.h"
 #include "ComprobantesSucursalYNumero.h"
 #include "ComprobantesTiposEstados.h"
+#include "DlgComprobanteDetalle.h"
 #include "DlgComun.h"
 #include "DlgTasaIVA.h"
 #include "DtMod.h"
@@ -53,7 +54,6 @@
 #include <cmath>
 
 namespace GanchosComprobantesABMLIvaUi {
-std::function<int(const QString& titulo, quint8 tipoPrecio, TRCompDetalle& d)> AbrirDlgComprobanteDetalle;
 std::function<bool(TROtrosTributos& t)> AbrirDlgPercepciones;
 std::function<bool(TROtrosTributos& t)> AbrirDlgConceptosNoGravados;
 std::function<bool(const TRComprobante& c)> ConstatarComprobanteFE;
@@ -751,8 +751,8 @@ private:
         m_btnCptoNuevo->setEnabled(editando && bool(AbrirDlgConceptosNoGravados));
         m_btnCptoElimina->setEnabled(editando && m_mConceptos->rowCount() > 0);
         const bool renglones = editando && m_mDetalle->rowCount() > 0;
-        m_btnDetAgrega->setEnabled(editando && bool(AbrirDlgComprobanteDetalle));
-        m_btnDetEdita->setEnabled(renglones && bool(AbrirDlgComprobanteDetalle));
+        m_btnDetAgrega->setEnabled(editando);
+        m_btnDetEdita->setEnabled(renglones);
         m_btnDetElimina->setEnabled(renglones);
         // Needs the category range dialog and the article browser, not part of the program yet.
         m_btnDetCodigo->setEnabled(false);
@@ -1240,7 +1240,7 @@ private:
         d.AfectoStock = false;
         d.IdDeposito = 0;
         d.Estado = 20;
-        if (AbrirDlgComprobanteDetalle(QStringLiteral("Seleccione un Ítem"), 2, d) != mrOk)
+        if (!AbrirDlgComprobanteDetalle(QStringLiteral("Seleccione un Ítem"), 2, d))
             return;
         if (InsertaRenglonTMP(d))
             m_filasCambiadas = true;
@@ -1253,7 +1253,7 @@ private:
         TRCompDetalle d;
         if (!id.isValid() || !LeeRenglonTMP(id.toLongLong(), d))
             return;
-        if (AbrirDlgComprobanteDetalle(QStringLiteral("Seleccione un Ítem"), 2, d) != mrOk)
+        if (!AbrirDlgComprobanteDetalle(QStringLiteral("Seleccione un Ítem"), 2, d))
             return;
         if (ActualizaRenglonTMP(d))
             m_filasCambiadas = true;

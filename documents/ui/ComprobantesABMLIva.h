@@ -9,10 +9,6 @@
 #include <functional>
 
 namespace GanchosComprobantesABMLIvaUi {
-// The line dialog: completes the line; the modal result (mrOk on OK). Empty: the lines tab only
-// shows and deletes lines.
-extern std::function<int(const QString& titulo, quint8 tipoPrecio, TRCompDetalle& d)>
-    AbrirDlgComprobanteDetalle;
 // The perception and the non-taxed-concept pickers of invoicing: fill the record; true on OK.
 // Empty: their "&Nuevo" is disabled.
 extern std::function<bool(TROtrosTributos& t)> AbrirDlgPercepciones;
