@@ -25,6 +25,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -87,7 +88,11 @@ void enCola(QDialog* ventana, QList<Accion> acciones)
         reloj->stop();
         reloj->deleteLater();
         enCola(debajo, acciones);
+        QPointer<QDialog> abierto = d;
         accion(d);
+        // A check that failed inside accion returned early; the dialog must not wait forever.
+        if (abierto && abierto->isVisible())
+            abierto->reject();
     });
     reloj->start();
 }
@@ -178,6 +183,10 @@ private slots:
         ejecutar(QStringLiteral(
             "INSERT INTO Empresas(Codigo, Nombre, Clase) VALUES('PRO1', 'Proveedor Uno', 'P')"));
         m_proveedor = entero(QStringLiteral("SELECT Id_Empresa FROM Empresas WHERE Codigo = 'PRO1'"));
+        ejecutar(QStringLiteral(
+            "INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, CodigoExtenso, Descripcion, "
+            "PrecioVenta1, CostoUltimaCompra, GravadoIVA, Id_TasaIVA, TipoArticulo, Estado) VALUES "
+            "(1, 1, 'T1', NULL, 'Tornillo', 10, 4, 100, 5, 1, 20)"));
         QSqlQuery q(DtMod->MyConnection());
         QVERIFY(q.exec(QStringLiteral("SET TIMESTAMP = UNIX_TIMESTAMP('2024-05-15 10:00:00')")));
         UsuarioActivo.IdUsuario = 7;
@@ -545,6 +554,65 @@ private slots:
         AbrirComprobantesABMLIva(c.IdComprobante);
         QCOMPARE(vistos, (QStringList { "Comprobante Balanceado", "2", "1", "Modo edición", "1467.00" }));
         QVERIFY(m_msj.vacio());
+    }
+
+    // Lines through the line dialog: a line added in this edit cannot be edited before the save; a
+    // stored line edited later really takes its new price.
+    void renglones()
+    {
+        const auto linea = [](const QString& codigo, double precio) {
+            return Accion([codigo, precio](QDialog* l) {
+                if (!codigo.isEmpty()) {
+                    auto* caja = hijo<QLineEdit>(l, "EdtCodigo");
+                    caja->setText(codigo);
+                    emit caja->editingFinished();
+                    QVERIFY2(hijo<QPushButton>(l, "BtnAceptar")->isEnabled(),
+                        qPrintable(l->findChild<QStatusBar*>()->currentMessage()));
+                    hijo<QDoubleSpinBox>(l, "EdtCantidad")->setValue(2);
+                }
+                auto* p = hijo<QDoubleSpinBox>(l, "EdtPrecio");
+                p->setValue(precio);
+                emit p->editingFinished();
+                pulsar(l, Qt::Key_F2);
+            });
+        };
+        int enGrilla = 0;
+        enAlta(kCompraA, [&](QDialog* d) {
+            hijo<QCheckBox>(d, "ChkAsistente")->setChecked(false);
+            completa(d, QStringLiteral("00000900"));
+            ponImporte(d, "EdtTotal", 24.2);
+            enCola(d, { linea(QStringLiteral("T1"), 10) });
+            hijo<QPushButton>(d, "BtnDetalleAgregar")->click();
+            enGrilla = filas(d, "GrdDetalle");
+            enCola(d, { linea(QString(), 11) });
+            hijo<QPushButton>(d, "BtnDetalleEdita")->click();
+            pulsar(d, Qt::Key_F2);
+        });
+        QCOMPARE(enGrilla, 1);
+        QCOMPARE(m_msj.textos(), QStringList { "Parametro debe tener cargo el campo Id" });
+        const int id
+            = entero(QStringLiteral("SELECT Id_Comprobante FROM Facturas WHERE NroComprobante = '00000900'"));
+        QCOMPARE(
+            valor(QStringLiteral("SELECT CONCAT_WS('/', CodigoArticulo, CAST(Cantidad AS DECIMAL(10,2)), "
+                                 "CAST(Precio AS DECIMAL(10,2))) FROM Ventas WHERE Id_Comprobante = %1")
+                      .arg(id)),
+            QStringLiteral("T1/2.00/10.00"));
+
+        m_msj.limpiar();
+        alAbrirse([&](QDialog* d) {
+            hijo<QPushButton>(d, "BtnEdita")->click();
+            enCola(d, { linea(QString(), 12.5) });
+            hijo<QPushButton>(d, "BtnDetalleEdita")->click();
+            pulsar(d, Qt::Key_F2);
+            pulsar(d, Qt::Key_Escape);
+        });
+        AbrirComprobantesABMLIva(id);
+        QVERIFY2(m_msj.vacio(), qPrintable(m_msj.textos().join(u'|')));
+        QCOMPARE(
+            valor(QStringLiteral("SELECT CONCAT_WS('/', COUNT(*), CAST(MAX(Precio) AS DECIMAL(10,2))) FROM "
+                                 "Ventas WHERE Id_Comprobante = %1")
+                      .arg(id)),
+            QStringLiteral("1/12.50"));
     }
 
     // With the assistant off, what is typed is what is stored.
