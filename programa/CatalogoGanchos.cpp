@@ -7,6 +7,7 @@
 #include "DepositosABM.h"
 #include "DtMod.h"
 #include "DtModComprobantesAnulacion.h"
+#include "DtModEtiquetasEmpresas.h"
 #include "Empresas.h"
 #include "EmpresasCodigo.h"
 #include "EmpresasMuestra.h"
@@ -165,6 +166,12 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosAnulacion::EsComprobanteAsentado),
         NV_REQUERIDO(GanchosAnulacion::AnularCentroDeCostosDeComprobante),
         NV_REQUERIDO(GanchosAnulacion::BajaExpedicionComprobante),
+
+        // ---- Documents: company labels ----
+        NV_ESPERA(GanchosEtiquetasEmpresas::cargaFormularioEtiqueta, "CargaFormularioEtiqueta",
+            "the label print forms (document printing)"),
+        NV_ESPERA(GanchosEtiquetasEmpresas::imprimeEtiquetasEmpresas, "ImprimeEtiquetasEmpresas",
+            "the company labels of the label print forms (document printing)"),
     };
     return catalogo;
 }
