@@ -145,6 +145,7 @@ public:
             f.setPointSize(8);
             grilla()->setFont(f);
         }
+        grilla()->verticalHeader()->setDefaultSectionSize(grilla()->fontMetrics().height() + 8);
 
         // A double click (or Alt+Enter) shows the document instead of accepting it.
         disconnect(grilla(), &QTableView::doubleClicked, this, nullptr);
@@ -441,7 +442,7 @@ TFrmComprobantesMuestra* Crear(const QString& titulo, const TModoMuestra& modo)
 template <class F> int MostrarYCerrar(TFrmComprobantesMuestra* form, F&& alCerrar)
 {
     QTimer::singleShot(0, form, [form] { form->alMostrarse(); });
-    if (form->modo().impagos || DtMod && DtMod->SucursalBool(QStringLiteral("UsaObservacionEnComprobantes")))
+    if (form->modo().impagos || (DtMod && DtMod->SucursalBool(QStringLiteral("UsaObservacionEnComprobantes"))))
         form->setWindowState(form->windowState() | Qt::WindowMaximized);
     return EjecutarYLiberar(form, [&](int resultado) { alCerrar(*form, resultado); });
 }
