@@ -11,6 +11,7 @@
 #include "DtMod.h"
 #include "DtModComprobantesABMLIva.h"
 #include "DtModComprobantesAnulacion.h"
+#include "DtModEtiquetasEmpresas.h"
 #include "Empresas.h"
 #include "EmpresasCodigo.h"
 #include "EmpresasMuestra.h"
@@ -184,6 +185,12 @@ const QList<TGancho>& CatalogoGanchos()
             "the check of received documents with the tax agency (fiscal printers and electronic invoicing)"),
         NV_ESPERA(GanchosComprobantesABMLIvaUi::ImprimeConstatacion, "ImprimeFormulario799",
             "the printing of special form 781 (document printing)"),
+
+        // ---- Documents: company labels ----
+        NV_ESPERA(GanchosEtiquetasEmpresas::cargaFormularioEtiqueta, "CargaFormularioEtiqueta",
+            "the label print forms (document printing)"),
+        NV_ESPERA(GanchosEtiquetasEmpresas::imprimeEtiquetasEmpresas, "ImprimeEtiquetasEmpresas",
+            "the company labels of the label print forms (document printing)"),
     };
     return catalogo;
 }

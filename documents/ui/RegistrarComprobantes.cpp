@@ -5,6 +5,7 @@
 #include "RegistrarComprobantesABMLIva.h"
 #include "FrmPrincipal.h"
 #include "PreciosArticulos.h"
+#include "RegistrarInformesComprobantes.h"
 #include "RegistroEntidad.h"
 #include "TiposComprobantes.h"
 
@@ -12,7 +13,11 @@ void RegistrarComprobantes()
 {
     RegistrarTiposComprobantes();
     RegistrarComprobantesUi();
+<<<<<<< HEAD
     RegistrarComprobantesABMLIva();
+=======
+    RegistrarInformesComprobantes();
+>>>>>>> main
     GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
     GanchosBasesYTablas::tiposCompra = [] { return SCCompras; };
     GanchosRegistroEntidad::listaTiposComprobantes
