@@ -13,11 +13,8 @@ void RegistrarComprobantes()
 {
     RegistrarTiposComprobantes();
     RegistrarComprobantesUi();
-<<<<<<< HEAD
     RegistrarComprobantesABMLIva();
-=======
     RegistrarInformesComprobantes();
->>>>>>> main
     GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
     GanchosBasesYTablas::tiposCompra = [] { return SCCompras; };
     GanchosRegistroEntidad::listaTiposComprobantes
