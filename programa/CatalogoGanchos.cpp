@@ -3,6 +3,8 @@
 #include "Acciones.h"
 #include "AccionesUsuario.h"
 #include "ConsultaSQL.h"
+#include "BasesYTablas.h"
+#include "DepositosABM.h"
 #include "DtMod.h"
 #include "Empresas.h"
 #include "EmpresasCodigo.h"
@@ -66,6 +68,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosSonidos::esSoundsMute),
         NV_REQUERIDO(GanchosCompress::mostrarProgreso),
         NV_REQUERIDO(GanchosCompress::cerrarProgreso),
+        NV_REQUERIDO(GanchosBasesYTablas::tiposCompra),
 
         // ---- Application core ----
         NV_REQUERIDO(GanchosConsultaSQL::esQueryDebug),
@@ -82,9 +85,8 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosRegistroEntidad::listaTiposComprobantes),
         NV_REQUERIDO(GanchosRegistroEntidad::tiposImprimibles),
         NV_REQUERIDO(GanchosSelectores::elegirEmpresa),
-        NV_ESPERA(GanchosSelectores::elegirPuntoDeVenta, "AbrirPuntosDeVentasMuestra",
-            "the points-of-sale picker (documents)"),
-        NV_ESPERA(GanchosSelectores::elegirDeposito, "AbrirDepositosABM", "the warehouses screen (articles)"),
+        NV_REQUERIDO(GanchosSelectores::elegirPuntoDeVenta),
+        NV_REQUERIDO(GanchosSelectores::elegirDeposito),
         NV_ESPERA(GanchosSelectores::abrirCondicionesPagosABM, "AbrirCondicionesPagosABM",
             "the payment-conditions screen (articles)"),
         NV_REQUERIDO(GanchosUsuarios::pedirUsuarioClave),
@@ -113,8 +115,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosInicio::GetCodCondIVAEntidad),
         NV_REQUERIDO(GanchosInicio::InicTiposComprobantes),
         NV_REQUERIDO(GanchosInicio::AbrirQPtosVtasSis),
-        NV_ESPERA(GanchosInicio::CreaConjuntoTodosLosArticulos, "CreaConjuntoTodosLosArticulos",
-            "the article sets (articles)"),
+        NV_REQUERIDO(GanchosInicio::CreaConjuntoTodosLosArticulos),
         NV_REQUERIDO(GanchosInicio::MostrarPrincipal),
         NV_REQUERIDO(GanchosInicio::EjecutarBucleMensajes),
         NV_REQUERIDO(GanchosInicio::LiberarPrincipal),
@@ -143,6 +144,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosEmpresasMuestra::abrirEmpresasAltaRapida, "AbrirEmpresasAltaRapida",
             "the quick company entry (companies)"),
         NV_ESPERA(GanchosEmpresasMuestra::mostrarMapa, "AbrirQmkGoogleMaps", "the maps form (utility library)"),
+        NV_ESPERA(GanchosDepositosABM::mostrarMapa, "AbrirQmkGoogleMaps", "the maps form (utility library)"),
 
         // ---- Articles ----
         NV_REQUERIDO(GanchosPreciosArticulos::facturasCompra),

@@ -1,12 +1,16 @@
 #include "RegistrarArticulos.h"
 
+#include "DepositosABM.h"
 #include "MemoDlg.h"
 #include "PantallasArticulos.h"
 #include "StockArticulos.h"
+#include "SucursalesConf.h"
 
 void RegistrarArticulos()
 {
     RegistrarPantallasArticulos();
+    GanchosSelectores::elegirDeposito
+        = [](const QString& titulo, int& idDeposito) { return AbrirDepositosABM(titulo, false, idDeposito); };
     // The stock per warehouse of an article, read-only in the memo dialog.
     GanchosStockArticulos::mostrarTexto = [](const QString& titulo, const QString& texto) {
         QString copia = texto;
