@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
@@ -49,8 +50,10 @@ public:
             if (w == m_principal || !w->isVisible() || qobject_cast<QMenu*>(w)
                 || w->windowType() == Qt::ToolTip)
                 continue;
-            if (m_intentos.value(w) == 0)
+            if (m_intentos.value(w) == 0) {
                 m_visto.ventanas << w->windowTitle();
+                capturar(w);
+            }
             const int intentos = ++m_intentos[w];
             if (intentos > 50) {
                 // Esc did nothing for a second: noted, and closed by force so the walk goes on.
@@ -66,6 +69,17 @@ public:
     }
 
 private:
+    // With NV_CAPTURAS naming a folder, a picture of each window as it came up, to look at.
+    static void capturar(QWidget* w)
+    {
+        static const QString carpeta = qEnvironmentVariable("NV_CAPTURAS");
+        if (carpeta.isEmpty())
+            return;
+        QString nombre = w->windowTitle();
+        nombre.replace(QRegularExpression(QStringLiteral("[^\\w]+")), QStringLiteral("_"));
+        w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
+    }
+
     QWidget* m_principal;
     TVisto& m_visto;
     QTimer m_reloj;
