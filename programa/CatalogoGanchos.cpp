@@ -6,6 +6,7 @@
 #include "BasesYTablas.h"
 #include "DepositosABM.h"
 #include "DtMod.h"
+#include "DtModComprobantesAnulacion.h"
 #include "Empresas.h"
 #include "EmpresasCodigo.h"
 #include "EmpresasMuestra.h"
@@ -149,6 +150,21 @@ const QList<TGancho>& CatalogoGanchos()
         // ---- Articles ----
         NV_REQUERIDO(GanchosPreciosArticulos::facturasCompra),
         NV_REQUERIDO(GanchosStockArticulos::mostrarTexto),
+
+        // ---- Documents ----
+        NV_REQUERIDO(GanchosAnulacion::BorrarCCEmpreDeComprobante),
+        NV_REQUERIDO(GanchosAnulacion::BorrarCCEmpreDeSubComprobante),
+        NV_REQUERIDO(GanchosAnulacion::BorrarCajaDeComprobante),
+        NV_REQUERIDO(GanchosAnulacion::BorrarCajaGasDeComprobante),
+        NV_REQUERIDO(GanchosAnulacion::BorrarComprobanteInteres),
+        NV_REQUERIDO(GanchosAnulacion::BorrarCuotasFinanciacion),
+        NV_ESPERA(GanchosAnulacion::BorrarCobroPago, "BorrarCobroPago",
+            "the undoing of a collection or payment (treasury)"),
+        NV_ESPERA(GanchosAnulacion::BorrarFormaPagoDetalle, "BorrarFormaPagoDetalle",
+            "the undoing of a document's payment detail (treasury)"),
+        NV_REQUERIDO(GanchosAnulacion::EsComprobanteAsentado),
+        NV_REQUERIDO(GanchosAnulacion::AnularCentroDeCostosDeComprobante),
+        NV_REQUERIDO(GanchosAnulacion::BajaExpedicionComprobante),
     };
     return catalogo;
 }

@@ -2,8 +2,10 @@
 
 #include "RegistrarArticulos.h"
 #include "RegistrarComprobantes.h"
+#include "RegistrarContabilidad.h"
 #include "RegistrarCore.h"
 #include "RegistrarEmpresas.h"
+#include "RegistrarLogistica.h"
 #include "RegistrarTesoreria.h"
 #include "RegistrarUtil.h"
 
@@ -15,4 +17,6 @@ void RegistrarTodo()
     RegistrarArticulos();
     RegistrarComprobantes();
     RegistrarTesoreria();
+    RegistrarContabilidad();
+    RegistrarLogistica();
 }

@@ -1,7 +1,17 @@
 #include "RegistrarTesoreria.h"
 
+#include "DtModCaja.h"
+#include "DtModComprobantesAnulacion.h"
+#include "DtModCuentas.h"
+#include "DtModFinanciacion.h"
+
 void RegistrarTesoreria()
 {
-    // The subsystems built before treasury call its data layers directly; the slots of those that
-    // reach it through a hook are filled here as they are declared.
+    // What the removal of a document undoes in the treasury's tables.
+    GanchosAnulacion::BorrarCCEmpreDeComprobante = BorrarCCEmpreDeComprobante;
+    GanchosAnulacion::BorrarCCEmpreDeSubComprobante = BorrarCCEmpreDeSubComprobante;
+    GanchosAnulacion::BorrarCajaDeComprobante = BorrarCajaDeComprobante;
+    GanchosAnulacion::BorrarCajaGasDeComprobante = BorrarCajaGasDeComprobante;
+    GanchosAnulacion::BorrarComprobanteInteres = BorrarComprobanteInteres;
+    GanchosAnulacion::BorrarCuotasFinanciacion = BorrarCuotasFinanciacion;
 }

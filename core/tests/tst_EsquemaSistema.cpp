@@ -251,6 +251,8 @@ private slots:
                                 << "72";
         QTest::newRow("unidades") << "SELECT Descripcion FROM UnidadesDeMedida WHERE Codigo = 7"
                                   << "UNIDAD";
+        QTest::newRow("unidades, todas") << "SELECT CONCAT(COUNT(*), '/', MAX(DescAbrev = 'Seña')) FROM UnidadesDeMedida"
+                                         << "54/1";
         QTest::newRow("provincias") << "SELECT Provincia FROM Sis_Provincias WHERE CodProvincia = 25"
                                     << "Exterior";
         QTest::newRow("texto latin1") << "SELECT Nombre FROM TiposMovimientosCaja WHERE TipoMovCaja = 8"

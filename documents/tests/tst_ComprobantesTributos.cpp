@@ -7,6 +7,7 @@
 #include "DtModComprobantes.h"
 #include "DtModComprobantesTributos.h"
 #include "NvFirmaPrueba.h"
+#include "NvSondaMensajes.h"
 #include "NvTestDb.h"
 #include "qmkMensajes.h"
 
@@ -19,41 +20,6 @@ Q_DECLARE_METATYPE(std::function<double()>)
 Q_DECLARE_METATYPE(std::function<bool(const TRComprobante&)>)
 
 namespace {
-
-// Notes, for every box, whether the connection still had its transaction open.
-class SondaTransaccion final : public PresentadorMensajes {
-public:
-    SondaTransaccion(QSqlDatabase db, PresentadorMensajes* siguiente)
-        : m_db(db)
-        , m_siguiente(siguiente)
-    {
-        InstalarPresentadorMensajes(this);
-    }
-    ~SondaTransaccion() override { InstalarPresentadorMensajes(m_siguiente); }
-
-    int conTransaccion = 0;
-
-    void mensaje(Icono icono, const QString& titulo, const QString& texto) override
-    {
-        if (TransaccionSQL::abierta(m_db))
-            ++conTransaccion;
-        m_siguiente->mensaje(icono, titulo, texto);
-    }
-    bool siNo(const QString& t, const QString& x) override { return m_siguiente->siNo(t, x); }
-    int temporizado(const QString& x, int s, int t) override { return m_siguiente->temporizado(x, s, t); }
-    bool confirmaConTecla(const QString& x, int t) override { return m_siguiente->confirmaConTecla(x, t); }
-    void procesoMostrar(int t, const QString& x) override { m_siguiente->procesoMostrar(t, x); }
-    void procesoCerrar() override { m_siguiente->procesoCerrar(); }
-    int conBotones(const QString& t, const QString& x, TMsgDlgType ti, const TMsgDlgButtons& b,
-        const QStringList& c) override
-    {
-        return m_siguiente->conBotones(t, x, ti, b, c);
-    }
-
-private:
-    QSqlDatabase m_db;
-    PresentadorMensajes* m_siguiente;
-};
 
 TROtrosTributos Tributo(int idComp, quint8 idTributo, const QString& concepto, double importe)
 {
@@ -273,7 +239,8 @@ private slots:
         QFETCH(QString, mensaje);
 
         const QSqlDatabase db = DtMod->MyConnection();
-        SondaTransaccion sonda(db, &m_mensajes);
+        // At every box: was the transaction still open?
+        NvSondaMensajes sonda(&m_mensajes, [db] { return TransaccionSQL::abierta(db); });
         {
             AvisosDiferidos avisos;
             TransaccionSQL transaccion(db, QStringLiteral("tst"));
@@ -284,7 +251,7 @@ private slots:
             transaccion.deshacer();
         }
         QCOMPARE(m_mensajes.textos(), QStringList { mensaje });
-        QCOMPARE(sonda.conTransaccion, 0);
+        QCOMPARE(sonda.veces, 0);
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Facturas")).toInt(), 0);
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesFacturasOtrosTributos")).toInt(), 0);
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesFormaPagoDetalle")).toInt(), 0);

@@ -9,6 +9,7 @@
 #include "DtModComprobantesConsultas.h"
 #include "DtModComprobantesNumeracion.h"
 #include "NvFirmaPrueba.h"
+#include "NvSondaMensajes.h"
 #include "NvTestDb.h"
 #include "TiposComprobantes.h"
 #include "ZtWinReg.h"
@@ -50,48 +51,6 @@ QString Ordenada(const QString& lista)
 } // namespace
 
 Q_DECLARE_METATYPE(std::function<QVariant(const Docs&)>)
-
-namespace {
-
-// Sees every box the code shows and asks, at that moment, whether another workstation could take
-// the numerator row of point of sale 1, kind 12 without waiting.
-class SondaBloqueo final : public PresentadorMensajes {
-public:
-    SondaBloqueo(QSqlDatabase otro, PresentadorMensajes* siguiente)
-        : m_otro(otro)
-        , m_siguiente(siguiente)
-    {
-        InstalarPresentadorMensajes(this);
-    }
-    ~SondaBloqueo() override { InstalarPresentadorMensajes(m_siguiente); }
-
-    int bloqueadas = 0;
-
-    void mensaje(Icono icono, const QString& titulo, const QString& texto) override
-    {
-        QSqlQuery q(m_otro);
-        if (!q.exec("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 12 "
-                    "FOR UPDATE NOWAIT"))
-            ++bloqueadas;
-        m_siguiente->mensaje(icono, titulo, texto);
-    }
-    bool siNo(const QString& t, const QString& x) override { return m_siguiente->siNo(t, x); }
-    int temporizado(const QString& x, int s, int t) override { return m_siguiente->temporizado(x, s, t); }
-    bool confirmaConTecla(const QString& x, int t) override { return m_siguiente->confirmaConTecla(x, t); }
-    void procesoMostrar(int t, const QString& x) override { m_siguiente->procesoMostrar(t, x); }
-    void procesoCerrar() override { m_siguiente->procesoCerrar(); }
-    int conBotones(const QString& t, const QString& x, TMsgDlgType ti, const TMsgDlgButtons& b,
-        const QStringList& c) override
-    {
-        return m_siguiente->conBotones(t, x, ti, b, c);
-    }
-
-private:
-    QSqlDatabase m_otro;
-    PresentadorMensajes* m_siguiente;
-};
-
-} // namespace
 
 class TstNumeracion : public QObject {
     Q_OBJECT
@@ -377,11 +336,16 @@ private slots:
     {
         QVERIFY(guardado(1, 12, QStringLiteral("100")));
         m_mensajes.limpiar();
-        SondaBloqueo sonda(m_otro, &m_mensajes);
+        // At every box: could another workstation take the numerator row without waiting?
+        NvSondaMensajes sonda(&m_mensajes, [this] {
+            QSqlQuery q(m_otro);
+            return !q.exec("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 12 "
+                           "FOR UPDATE NOWAIT");
+        });
         TRComprobante c = nuevo(1);
         QVERIFY(!GuardaComprobanteNuevo(m_cliente, 12, c, [](TRComprobante&) { return true; }));
         QCOMPARE(m_mensajes.textos().size(), 1);
-        QCOMPARE(sonda.bloqueadas, 0);
+        QCOMPARE(sonda.veces, 0);
     }
 
     void dosPuestosNoRepitenNumero_data()

@@ -1,0 +1,9 @@
+#include "RegistrarLogistica.h"
+
+#include "DtModComprobantesAnulacion.h"
+#include "Expedicion.h"
+
+void RegistrarLogistica()
+{
+    GanchosAnulacion::BajaExpedicionComprobante = BajaExpedicionComprobante;
+}
