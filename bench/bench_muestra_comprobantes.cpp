@@ -87,12 +87,12 @@ bool Preparar(QString& error)
             "Saldo, NetoGravado, IVA, Estado) "
             "SELECT s.seq, 1, 1, 1, t.Tipo, '0001', s.seq, DATE('2020-01-01') + INTERVAL (s.seq %% 1826) DAY, "
             "DATE('2020-01-31') + INTERVAL (s.seq %% 1826) DAY, E.Id_Empresa, E.Codigo, E.Nombre, "
-            "900 + 1 + s.seq %% 3, 100 + s.seq %% 997, IF(s.seq %% 10 = 0, 100 + s.seq %% 997, 0), "
+            "900 + 1 + s.seq %% 3, 100 + s.seq %% 997, IF((s.seq + s.seq DIV %2) %% 10 = 0, 100 + s.seq %% 997, 0), "
             "(100 + s.seq %% 997) / 1.21, IF(s.seq %% 13 = 0, 0, (100 + s.seq %% 997) - (100 + s.seq %% 997) / "
-            "1.21), IF(s.seq %% 10 = 0, 2, IF(t.Tipo IN (6, 22, 25), 8, 1)) "
+            "1.21), IF((s.seq + s.seq DIV %2) %% 10 = 0, 2, IF(t.Tipo IN (6, 22, 25), 8, 1)) "
             "FROM seq_1_to_%1 AS s "
             "JOIN (SELECT 0 AS k, 12 AS Tipo UNION ALL SELECT 1, 13 UNION ALL SELECT 2, 6 UNION ALL SELECT 3, 22 "
-            "UNION ALL SELECT 4, 25) AS t ON t.k = s.seq %% 5 "
+            "UNION ALL SELECT 4, 25) AS t ON t.k = (s.seq DIV %2) %% 5 "
             "JOIN Empresas AS E ON E.Id_Empresa = 1 + (s.seq * 7) %% %2")
             .arg(kComprobantes)
             .arg(kEmpresas)
@@ -194,13 +194,16 @@ void Buscar(benchmark::State& state, TBusqueda (*crear)(), bool conFunciones)
     }
     const TBusqueda b = crear();
     int filas = 0;
+    double msIds = 0;
     TBusquedaComprobantes lista = b.lista;
     for (auto _ : state) {
         QSqlQueryModel modelo;
         QElapsedTimer reloj;
         reloj.start();
-        if (b.ids)
+        if (b.ids) {
             lista.ids = b.ids();
+            msIds += reloj.nsecsElapsed() / 1e6;
+        }
         bool ok = true;
         if (conFunciones) {
             modelo.setQuery(SqlMuestraComprobantesConFunciones(lista), DtMod->MyConnection());
@@ -218,6 +221,7 @@ void Buscar(benchmark::State& state, TBusqueda (*crear)(), bool conFunciones)
         state.SetIterationTime(reloj.nsecsElapsed() / 1e9);
     }
     state.counters["filas"] = filas;
+    state.counters["ms_ids"] = msIds / state.iterations();
     // Both lists over the same ids, row by row.
     QSqlQueryModel propia;
     QSqlQueryModel referencia;
@@ -254,6 +258,10 @@ void CapturarAlAbrirse(const QString& archivo)
             CapturarAlAbrirse(archivo);
             return;
         }
+        // A common screen, whatever the offscreen one measures.
+        d->setWindowState(Qt::WindowNoState);
+        d->resize(1366, 700);
+        QApplication::processEvents();
         d->grab().save(archivo);
         d->reject();
     });
@@ -267,18 +275,18 @@ int Capturar(const QString& carpeta)
         return 1;
     }
     CreaDtModEmpresas();
-    // Order 2, partly delivered: each line's delivered and pending quantities.
+    // Order 4000, partly delivered: each line's delivered and pending quantities.
     QSqlQuery q(DtMod->MyConnection());
     const QStringList sql {
         "INSERT INTO Ventas (Id_Venta, Id_Comprobante, TipoComprobante, NroDeRenglon, Id_Articulo, CodigoArticulo, "
         "DescripcionArticulo, Cantidad, Precio, Estado) VALUES "
-        "(1, 2, 6, 1, 1, 'TOR-0825', 'Tornillo autoperforante 8 x 1 1/4', 500, 12.5, 8), "
-        "(2, 2, 6, 2, 2, 'TAR-08', 'Tarugo de nylon 8 mm', 500, 4.2, 42), "
-        "(3, 2, 6, 3, 3, 'MEC-13', 'Mecha widia 13 mm', 4, 3150, 8), "
-        "(4, 2, 6, 4, 0, NULL, 'Flete a domicilio', 1, 4500, 42)",
+        "(1, 4000, 6, 1, 1, 'TOR-0825', 'Tornillo autoperforante 8 x 1 1/4', 500, 12.5, 8), "
+        "(2, 4000, 6, 2, 2, 'TAR-08', 'Tarugo de nylon 8 mm', 500, 4.2, 42), "
+        "(3, 4000, 6, 3, 3, 'MEC-13', 'Mecha widia 13 mm', 4, 3150, 8), "
+        "(4, 4000, 6, 4, 0, NULL, 'Flete a domicilio', 1, 4500, 42)",
         "INSERT INTO CompDetallesCalc (Id_Comp, Id_CompDetalle, ENTREGADO, Pendiente, Estado, Observacion) VALUES "
-        "(2, 1, 200, 300, 8, 'Entregar con la mecha'), (2, 2, 500, 0, 42, NULL), (2, 3, 1, 3, 8, NULL), "
-        "(2, 4, 0, 0, 42, NULL)",
+        "(4000, 1, 200, 300, 8, 'Entregar con la mecha'), (4000, 2, 500, 0, 42, NULL), (4000, 3, 1, 3, 8, NULL), "
+        "(4000, 4, 0, 0, 42, NULL)",
     };
     for (const QString& s : sql)
         if (!q.exec(s)) {
@@ -292,7 +300,7 @@ int Capturar(const QString& carpeta)
     TREmpresa e;
     MuestraComprobantesImpagos(QString(), SCVentas, fila, ids, e);
     TRComprobante c;
-    LeerComprobante(2, c);
+    LeerComprobante(4000, c);
     CapturarAlAbrirse(QDir(carpeta).filePath(QStringLiteral("detalle_pedido_pendientes.png")));
     AbrirComprobanteDetalle(c);
     LiberaDtModEmpresas();

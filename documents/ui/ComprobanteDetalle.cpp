@@ -112,6 +112,7 @@ public:
 
         grilla()->setItemDelegateForColumn(10, new TDelegadoColor(this, QColor(0, 128, 0), QColor()));
         grilla()->setItemDelegateForColumn(11, new TDelegadoColor(this, QColor(), QColor(255, 255, 170)));
+        grilla()->verticalHeader()->setDefaultSectionSize(grilla()->fontMetrics().height() + 8);
         resize(1000, 480);
     }
 

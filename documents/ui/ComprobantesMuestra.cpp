@@ -145,6 +145,7 @@ public:
             f.setPointSize(8);
             grilla()->setFont(f);
         }
+        grilla()->verticalHeader()->setDefaultSectionSize(grilla()->fontMetrics().height() + 8);
 
         // A double click (or Alt+Enter) shows the document instead of accepting it.
         disconnect(grilla(), &QTableView::doubleClicked, this, nullptr);
