@@ -9,6 +9,7 @@
 #include "DlgComprobanteDetalle.h"
 #include "DtMod.h"
 #include "DtModComprobantesAnulacion.h"
+#include "DtModEtiquetasEmpresas.h"
 #include "Empresas.h"
 #include "EmpresasCodigo.h"
 #include "EmpresasMuestra.h"
@@ -171,6 +172,12 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosAnulacion::EsComprobanteAsentado),
         NV_REQUERIDO(GanchosAnulacion::AnularCentroDeCostosDeComprobante),
         NV_REQUERIDO(GanchosAnulacion::BajaExpedicionComprobante),
+
+        // ---- Documents: company labels ----
+        NV_ESPERA(GanchosEtiquetasEmpresas::cargaFormularioEtiqueta, "CargaFormularioEtiqueta",
+            "the label print forms (document printing)"),
+        NV_ESPERA(GanchosEtiquetasEmpresas::imprimeEtiquetasEmpresas, "ImprimeEtiquetasEmpresas",
+            "the company labels of the label print forms (document printing)"),
     };
     return catalogo;
 }
