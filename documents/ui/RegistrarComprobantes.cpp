@@ -4,6 +4,7 @@
 #include "ComprobantesUi.h"
 #include "FrmPrincipal.h"
 #include "PreciosArticulos.h"
+#include "RegistrarComprobantesEstado.h"
 #include "RegistroEntidad.h"
 #include "TiposComprobantes.h"
 
@@ -11,6 +12,7 @@ void RegistrarComprobantes()
 {
     RegistrarTiposComprobantes();
     RegistrarComprobantesUi();
+    RegistrarComprobantesEstado();
     GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
     GanchosBasesYTablas::tiposCompra = [] { return SCCompras; };
     GanchosRegistroEntidad::listaTiposComprobantes
