@@ -91,19 +91,20 @@ class TstExportarComprobantePAMI : public QObject {
         for (const char* a : kArchivos)
             primera[QLatin1String(a)] = leer(QDir(carpeta).filePath(baseEsperada + u'_' + QLatin1String(a)));
         QVERIFY(EscribirArchivosPAMI(d, raiz.path(), carpeta));
+        QStringList distintos;
         for (const char* a : kArchivos) {
             const QString archivo = QLatin1String(a);
             const QByteArray hecho = leer(QDir(carpeta).filePath(baseEsperada + u'_' + archivo));
             QCOMPARE(hecho, primera.value(archivo));
             const QString ruta = QStringLiteral(NV_TEST_DATA_DIR "/") + dorado + u'_' + archivo;
-            QVERIFY2(QFileInfo::exists(ruta), qPrintable(QStringLiteral("falta ") + ruta));
-            if (hecho != leer(ruta)) {
+            if (!QFileInfo::exists(ruta) || hecho != leer(ruta)) {
                 QFile salida(QDir::temp().filePath(dorado + u'_' + archivo));
                 if (salida.open(QIODevice::WriteOnly))
                     salida.write(hecho);
-                QFAIL(qPrintable(QStringLiteral("%1 difiere; lo escrito quedó en %2").arg(ruta, salida.fileName())));
+                distintos << ruta + QStringLiteral(" (lo escrito quedó en ") + salida.fileName() + u')';
             }
         }
+        QVERIFY2(distintos.isEmpty(), qPrintable(QStringLiteral("faltan o difieren: ") + distintos.join(u' ')));
     }
 
 private slots:

@@ -142,7 +142,7 @@ private slots:
         alAbrirse([&](QDialog* d) {
             auto* grilla = hijo<QTableView>(d, "grdEmpresas");
             QCOMPARE(grilla->model()->rowCount(), 2);
-            auto* sumas = qobject_cast<TqmkGrillaSumas*>(grilla->parentWidget());
+            auto* sumas = dynamic_cast<TqmkGrillaSumas*>(grilla->parentWidget());
             QCOMPARE(sumas->suma(grilla->model()->columnCount() - 1), 16.0);
             QVERIFY(hijo<QPushButton>(d, "btnGenerar")->isEnabled());
             QVERIFY(!hijo<QPushButton>(d, "btnCtaCte")->isEnabled()); // no current-account view yet

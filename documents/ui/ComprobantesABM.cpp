@@ -428,7 +428,7 @@ TFrmComprobantesABM::TFrmComprobantesABM(QWidget* padre)
     grillasTot->addWidget(boxTrib);
     m_paginas->addTab(totales, QStringLiteral("Totales e Impuestos"));
 
-    m_detalle = grilla("grdDetalle", kCamposDetalle, kTitulosDetalle, { 4 }, QStringLiteral("Sin detalle"));
+    m_detalle = grilla("grdDetalle", kCamposDetalle, kTitulosDetalle, { 5 }, QStringLiteral("Sin detalle"));
     m_pagDetalle = m_detalle.sumas;
     m_afectados = grilla("grdAfectados", kCamposAplic, kTitulosAfectados, { 2, 3, 4 }, QStringLiteral("Sin detalle"));
     m_pagAfectados = m_afectados.sumas;

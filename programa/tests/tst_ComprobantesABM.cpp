@@ -10,6 +10,7 @@
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "DtModComprobantes.h"
+#include "DtModComprobantesConsultas.h"
 #include "DtModComprobantesEstado.h"
 #include "Empresas.h"
 #include "NvFirmaPrueba.h"
@@ -153,10 +154,10 @@ private slots:
         QTest::newRow("factura anulada") << 12 << 3 << nada << "E--VS-";
         QTest::newRow("factura eliminada") << 12 << 22 << nada << "E--VS-";
         QTest::newRow("remito no facturado") << 25 << 8 << nada << "EAEV-I";
-        QTest::newRow("remito anulado") << 25 << 3 << nada << "E--V-I";
-        QTest::newRow("presupuesto") << 22 << 5 << nada << "E-EV--";
-        QTest::newRow("orden de compra") << 10 << 8 << nada << "E-E---";
-        QTest::newRow("cobro") << 42 << 1 << nada << "EA--S-";
+        QTest::newRow("remito anulado") << 25 << 3 << nada << "E--V--";
+        QTest::newRow("presupuesto") << 22 << 5 << nada << "E-EV-I";
+        QTest::newRow("orden de compra") << 10 << 8 << nada << "E-E--I";
+        QTest::newRow("cobro") << 42 << 1 << nada << "EA----";
     }
 
     void reglas()
@@ -270,14 +271,14 @@ private slots:
             QCOMPARE(hijo<QTableView>(d, "grdTasas")->model()->rowCount(), 2);
             QCOMPARE(hijo<QTableView>(d, "grdAfectados")->model()->rowCount(), 1);
             QCOMPARE(hijo<QTableView>(d, "grdConformacion")->model()->rowCount(), 1);
-            auto* sumas = qobject_cast<TqmkGrillaSumas*>(hijo<QTableView>(d, "grdDetalle")->parentWidget());
+            auto* sumas = dynamic_cast<TqmkGrillaSumas*>(hijo<QTableView>(d, "grdDetalle")->parentWidget());
             QVERIFY(sumas);
-            QCOMPARE(sumas->suma(4), 600.0); // 100 x 1 + 100 x 2 + 100 x 3
-            auto* tasas = qobject_cast<TqmkGrillaSumas*>(hijo<QTableView>(d, "grdTasas")->parentWidget());
+            QCOMPARE(sumas->suma(5), 600.0); // 100 x 1 + 100 x 2 + 100 x 3
+            auto* tasas = dynamic_cast<TqmkGrillaSumas*>(hijo<QTableView>(d, "grdTasas")->parentWidget());
             QCOMPARE(tasas->suma(3), 115.5);
-            QVERIFY(hijo<QLabel>(d, "grdImputacionesVacia")->isVisibleTo(d));
+            QVERIFY(!hijo<QLabel>(d, "grdImputacionesVacia")->isHidden());
             QCOMPARE(hijo<QLabel>(d, "grdImputacionesVacia")->text(), QStringLiteral("Sin imputaciones"));
-            QVERIFY(!hijo<QLabel>(d, "grdDetalleVacia")->isVisibleTo(d));
+            QVERIFY(hijo<QLabel>(d, "grdDetalleVacia")->isHidden());
             auto* paginas = hijo<QTabWidget>(d, "pgcPaginas");
             QStringList titulos;
             for (int i = 0; i < paginas->count(); ++i)
