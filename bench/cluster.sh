@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 n=${1:-500}
-cmake --build build --target bench_cluster tst_ClusterEscrituras >/dev/null
+cmake --build build --target bench_cluster >/dev/null
 tmp=$(mktemp -d /tmp/nvbench-cluster.XXXXXX)
 trap 'tools/dbserver cluster stop "$tmp" >/dev/null 2>&1 || true; rm -rf "$tmp"' EXIT
 t() { local s e; s=$(date +%s.%N); "$@" >/dev/null; e=$(date +%s.%N); awk -v a="$s" -v b="$e" 'BEGIN{printf "%.1f", b-a}'; }
@@ -13,4 +13,4 @@ fresh=$(t tools/dbserver cluster start "$tmp" --fast)
 stop=$(t tools/dbserver cluster stop "$tmp")
 warm=$(t tools/dbserver cluster start "$tmp" --fast)
 echo "cluster of 3 nodes: new ${fresh} s, restart ${warm} s, stop ${stop} s"
-build/bench/bench_cluster "$(paste -sd: "$tmp/sockets")" "$n" build/documents/tst_ClusterEscrituras
+build/bench/bench_cluster "$(paste -sd: "$tmp/sockets")" "$n"

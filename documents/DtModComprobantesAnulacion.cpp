@@ -467,8 +467,11 @@ bool LiberaVehiculosComprobante(int idComprobante, bool borrar)
     return EjecutaUnidad(
         { { QStringLiteral("UPDATE Vehiculos AS V, VehiculosComprobantes AS VC"),
               QStringLiteral("  SET V.Estado:= %1").arg(estadoVehiculo),
-              QStringLiteral("WHERE (VC.Id_Comprobante = %1)AND(V.Id_Vehiculo = VC.Id_Vehiculo);")
-                  .arg(idComprobante) },
+              QStringLiteral("WHERE (VC.Id_Comprobante = %1)AND(V.Id_Vehiculo = VC.Id_Vehiculo)")
+                  .arg(idComprobante),
+              // A link already undone (the document was annulled before) no longer holds the
+              // vehicle, which may have gone to another document since.
+              QStringLiteral("      AND NOT(IFNULL(VC.Estado, 0) IN(3,22));") },
             vinculos });
 }
 

@@ -97,3 +97,32 @@ void NvFirmaPrueba::verificarSinMensajes()
 {
     QVERIFY2(mensajes().vacio(), qPrintable(mensajes().textos().join(u'\n')));
 }
+
+bool NvFirmaPrueba::provocarConflictos(const QString& tabla, const QString& evento, int veces)
+{
+    const QString disparador = QStringLiteral("TrgPruebaConflicto%1%2").arg(tabla, evento);
+    if (!correr(QStringLiteral("CREATE OR REPLACE TRIGGER `%1` BEFORE %2 ON `%3` FOR EACH ROW\n"
+                               "IF IFNULL(@nv_conflictos_prueba, 0) > 0 THEN\n"
+                               "  SET @nv_conflictos_prueba = @nv_conflictos_prueba - 1;\n"
+                               "  SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213,\n"
+                               "    MESSAGE_TEXT = 'Deadlock found when trying to get lock';\n"
+                               "END IF")
+                    .arg(disparador, evento, tabla)))
+        return false;
+    if (!m_disparadores.contains(disparador))
+        m_disparadores << disparador;
+    QSqlQuery q(DtMod->MyConnection());
+    if (q.exec(QStringLiteral("SET @nv_conflictos_prueba = %1").arg(veces)))
+        return true;
+    m_error = q.lastError().text();
+    return false;
+}
+
+void NvFirmaPrueba::quitarConflictos()
+{
+    for (const QString& disparador : std::as_const(m_disparadores))
+        correr(QStringLiteral("DROP TRIGGER IF EXISTS `%1`").arg(disparador));
+    m_disparadores.clear();
+    if (DtMod)
+        QSqlQuery(DtMod->MyConnection()).exec(QStringLiteral("SET @nv_conflictos_prueba = 0"));
+}

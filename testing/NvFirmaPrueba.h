@@ -28,6 +28,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -67,6 +68,14 @@ public:
     // Fails the running test with the texts of the boxes shown since the last limpiar().
     void verificarSinMensajes();
 
+    // The next `veces` rows that the data module's connection writes with the event (INSERT,
+    // UPDATE or DELETE) on the table fail as a transaction the server gave up does (error 1213, a
+    // deadlock or a cluster conflict), so a test can see a write unit run again. The trigger that
+    // does it stays until quitarConflictos(); its count lives in the session, so a rollback does
+    // not give the failure back.
+    bool provocarConflictos(const QString& tabla, const QString& evento, int veces);
+    void quitarConflictos();
+
 private:
     bool correr(const QString& sql);
 
@@ -74,4 +83,5 @@ private:
     QTemporaryDir m_carpeta;
     std::optional<RegistroMensajes> m_mensajes;
     QString m_error;
+    QStringList m_disparadores;
 };

@@ -17,14 +17,7 @@ bool EnTransaccion(const QString& propietario, const std::function<bool()>& paso
 {
     if (!HayConexionPrograma())
         return false;
-    TransaccionSQL transaccion(propietario);
-    if (!transaccion.ok())
-        return false;
-    if (!paso()) {
-        transaccion.deshacer();
-        return false;
-    }
-    return transaccion.confirmar();
+    return EjecutaTransaccion(propietario, paso);
 }
 
 bool Escribir(const QString& propietario, const QString& componente, const QStringList& sentencias,

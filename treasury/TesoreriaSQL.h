@@ -3,6 +3,10 @@
 // which always run inside a transaction. A write joins the caller's transaction when one is open
 // on the program's connection and otherwise commits on its own; a statement that fails leaves its
 // part undone, so the caller's commit rolls the whole unit back instead of keeping half of it.
+// A write that owns its transaction is run again from the start when the server gives it up for a
+// deadlock, a lock wait timeout or a cluster conflict (the guard's bounded retry); a joined one
+// leaves that to the owner of the transaction. So a write unit here reads what it needs inside
+// itself, asks nothing and only fills its outputs: it may run more than once.
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +25,8 @@ QVariant Valor(const QString& propietario, const QString& componente, const QStr
 bool Escribir(const QString& propietario, const QString& componente, const QStringList& sentencias,
     bool silenciosa = false, int* filas = nullptr, qint64* idInsertado = nullptr);
 
-// Runs paso in a transaction (joined or its own); false from paso undoes its part.
+// Runs paso in a transaction (joined or its own, run again after a conflict); false from paso
+// undoes its part.
 bool EnTransaccion(const QString& propietario, const std::function<bool()>& paso);
 
 // An amount written to a table: rounded half away from zero to 2 decimals, then written with 9

@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -286,6 +288,80 @@ private slots:
         QCOMPARE(q.value(1).toDouble(), 100.0);
         QCOMPARE(q.value(2).toDouble(), 40.0);
         QVERIFY(!q.next());
+    }
+
+    // The application is a unit the guard runs again: here its first attempt gives up waiting for
+    // the invoice's row (1205), which another workstation holds while it takes 30 off the balance.
+    // The attempt that counts reads the balance afresh and the link is written once.
+    void reintentoLeeElSaldoDeNuevo()
+    {
+        documento(kFactura, 1, 100, 100, 2);
+        documento(kReciboA, 42, 0, 0, 1);
+        QSqlDatabase puestoA = DtMod->MyConnection();
+        qint64 idConexion = 0;
+        {
+            QSqlQuery q(puestoA);
+            QVERIFY(q.exec(QStringLiteral("SELECT CONNECTION_ID()")) && q.next());
+            idConexion = q.value(0).toLongLong();
+        }
+        m_firma.ejecutar(puestoA, QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+
+        std::atomic<bool> tomada { false };
+        std::atomic<bool> confirmada { false };
+        QThread* otroPuesto = QThread::create([&] {
+            const QString nombre = QStringLiteral("reintento_imputa");
+            {
+                QSqlDatabase db = NvTestDb::abrirConexion(nombre, m_db.nombre());
+                QSqlQuery q(db);
+                tomada = db.transaction()
+                    && q.exec(QStringLiteral("UPDATE Facturas SET Saldo = Saldo - 30 WHERE Id_Comprobante = %1")
+                                  .arg(kFactura));
+                // Lets go once A waits in a second statement: its first wait ended and it started again.
+                double mayor = -1;
+                QElapsedTimer reloj;
+                reloj.start();
+                while (tomada && reloj.elapsed() < 20000) {
+                    if (q.exec(QStringLiteral("SELECT TIME_MS FROM information_schema.PROCESSLIST "
+                                              "WHERE ID = %1 AND INFO LIKE 'SELECT Saldo, Estado%FOR UPDATE%'")
+                                      .arg(idConexion))
+                        && q.next()) {
+                        const double ms = q.value(0).toDouble();
+                        if (mayor >= 0 && ms < mayor)
+                            break;
+                        mayor = std::max(mayor, ms);
+                    }
+                    QThread::msleep(10);
+                }
+                confirmada = tomada && db.commit();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(nombre);
+        });
+        otroPuesto->start();
+        QElapsedTimer reloj;
+        reloj.start();
+        while (!tomada && reloj.elapsed() < 10000)
+            QThread::msleep(10);
+        QVERIFY(tomada);
+
+        const int antes = TransaccionSQL::reintentos(puestoA);
+        TRImputacion imputacion;
+        const TResultadoImputacion r = ImputaComprobanteAfectado(kReciboA, kFactura, 60, &imputacion);
+        QVERIFY(otroPuesto->wait(30000));
+        delete otroPuesto;
+        m_firma.ejecutar(puestoA, QStringLiteral("SET SESSION innodb_lock_wait_timeout = DEFAULT"));
+        QVERIFY(confirmada);
+        QCOMPARE(r, TResultadoImputacion::Imputado);
+        QVERIFY(TransaccionSQL::reintentos(puestoA) - antes >= 1);
+        QCOMPARE(imputacion.SaldoAnt, 70.0);
+        QCOMPARE(imputacion.SaldoPos, 10.0);
+        QCOMPARE(valor(QStringLiteral("SELECT Saldo FROM Facturas WHERE Id_Comprobante = %1").arg(kFactura)).toDouble(),
+            10.0);
+        QCOMPARE(valor(QStringLiteral("SELECT CONCAT(COUNT(*), '/', MIN(SaldoAnt), '/', MIN(SaldoPos)) "
+                                      "FROM ComprobantesAfectadosSaldos WHERE Id_ComprobanteAfectado = %1")
+                           .arg(kFactura))
+                     .toString(),
+            QStringLiteral("1/70.000000000/10.000000000"));
     }
 
     void insercionSimple()

@@ -492,6 +492,74 @@ private slots:
         QVERIFY(AnulaOEliminaComprobante(id, false, true, kAnulado));
         QCOMPARE(valor("SELECT Estado FROM Vehiculos WHERE Id_Vehiculo = 7").toInt(), 43);
         QCOMPARE(valor(pendiente).toDouble(), 0.0);
+
+        // The vehicle goes on to another document; deleting the annulled invoice later leaves it there.
+        ejecutar("UPDATE Vehiculos SET Estado = 34 WHERE Id_Vehiculo = 7");
+        QVERIFY(AnulaOEliminaComprobante(id, false, true, kEliminado));
+        QCOMPARE(valor("SELECT Estado FROM Vehiculos WHERE Id_Vehiculo = 7").toInt(), 34);
+    }
+
+    // What a removed document gives back to one document it consumed, by the pair of kinds. The
+    // applied document's line of 10 had 6 pending; the removed one took 4 of it.
+    void restauraPendientes_data()
+    {
+        QTest::addColumn<int>("tipoAfectado");
+        QTest::addColumn<int>("estadoAfectado");
+        QTest::addColumn<int>("tipoRemovido");
+        QTest::addColumn<bool>("soloConRemito");
+        QTest::addColumn<double>("pendiente");
+        QTest::addColumn<int>("estado");
+        QTest::newRow("pedido por remito") << 6 << 7 << 25 << false << 10.0 << 8;
+        QTest::newRow("orden de compra por factura de compra") << 53 << 35 << 26 << false << 10.0 << 36;
+        QTest::newRow("factura por remito, stock solo con remitos") << 12 << 2 << 25 << true << 10.0 << 2;
+        QTest::newRow("factura por remito") << 12 << 2 << 25 << false << 6.0 << 2;
+    }
+
+    void restauraPendientes()
+    {
+        QFETCH(int, tipoAfectado);
+        QFETCH(int, estadoAfectado);
+        QFETCH(int, tipoRemovido);
+        QFETCH(bool, soloConRemito);
+        QFETCH(double, pendiente);
+        QFETCH(int, estado);
+        ejecutar(QStringLiteral("UPDATE Sucursales SET BajaStockSoloConRemito = %1 WHERE Id_Sucursal = 1")
+                     .arg(soloConRemito ? 1 : 0));
+        QVERIFY(DtMod->RefrescaSucursal());
+
+        qint64 origen = 0;
+        TRComprobante a = cabecera(quint8(tipoAfectado), 0, false, quint8(estadoAfectado));
+        TRCompDetalle lineaAfectada = linea(a, 1, 1, 10, false);
+        const int afectado = guarda(a, { lineaAfectada }, 0, false, [&](TRComprobante& c, TARCompDetalle& d) {
+            origen = lineaCalc(c.IdComprobante, d[0].IdVenta, 10, 6, quint8(estadoAfectado));
+            return true;
+        });
+        TRComprobante r = cabecera(quint8(tipoRemovido), 0, false, 20);
+        const int removido
+            = guarda(r, { linea(r, 1, 1, 4, false) }, 0, false, [&](TRComprobante& c, TARCompDetalle& d) {
+                  lineaCalc(c.IdComprobante, d[0].IdVenta, 4, 0, 20, origen);
+                  return true;
+              });
+
+        const bool hecho = RestauraPendientesAfectado(afectado, removido);
+        ejecutar("UPDATE Sucursales SET BajaStockSoloConRemito = 0 WHERE Id_Sucursal = 1");
+        QVERIFY(DtMod->RefrescaSucursal());
+        QVERIFY(hecho);
+        QCOMPARE(valor(QStringLiteral(
+                           "SELECT ROUND(Pendiente, 2) FROM CompDetallesCalc WHERE Id_CompDetalleCalc = %1")
+                           .arg(origen))
+                     .toDouble(),
+            pendiente);
+        QCOMPARE(valor(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(afectado))
+                     .toInt(),
+            estado);
+        QCOMPARE(valor(QStringLiteral("SELECT Estado FROM Ventas WHERE Id_Comprobante = %1").arg(afectado))
+                     .toInt(),
+            pendiente == 6.0 ? estadoAfectado : estado);
+
+        // A delivery note applies no amounts: there is no balance to give back.
+        if (tipoRemovido == 25)
+            QVERIFY(!RestauraSaldosAfectados(removido));
     }
 
     // ---- All or nothing ----

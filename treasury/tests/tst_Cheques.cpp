@@ -253,6 +253,42 @@ private slots:
         QCOMPARE(proximo(), 20);
     }
 
+    // Writes given up by the server (a deadlock, a cluster conflict) run again whole: the number
+    // is taken once, the cheque, its log row and its picture are written once.
+    void escrituraRepetidaTrasConflicto()
+    {
+        const auto reintentos = [] { return TransaccionSQL::reintentos(DtMod->MyConnection()); };
+        int antes = reintentos();
+        QVERIFY2(m_firma.provocarConflictos("NumeradoresComprobantes", "UPDATE", 1), qPrintable(m_firma.error()));
+        TRCheque c;
+        QVERIFY(NuevoCheque(c));
+        m_firma.quitarConflictos();
+        QCOMPARE(reintentos() - antes, 1);
+        QCOMPARE(c.NroInterno, QStringLiteral("5"));
+        QCOMPARE(proximo(), 6);
+
+        const QString altas = QStringLiteral("SELECT COUNT(*) FROM UsuariosLog WHERE Accion = 'Alta Cheque'");
+        const int altasAntes = valor(altas).toInt();
+        antes = reintentos();
+        QVERIFY2(m_firma.provocarConflictos("UsuariosLog", "INSERT", 1), qPrintable(m_firma.error()));
+        TRCheque r = recibido();
+        QVERIFY(InsertaCheque(r));
+        m_firma.quitarConflictos();
+        QCOMPARE(reintentos() - antes, 1);
+        QCOMPARE(valor("SELECT COUNT(*) FROM Cheques").toLongLong(), 1);
+        QCOMPARE(qint64(r.Id_Cheque), valor("SELECT Id_Cheque FROM Cheques").toLongLong());
+        QCOMPARE(valor(altas).toInt(), altasAntes + 1);
+
+        antes = reintentos();
+        const int archivos = valor("SELECT COUNT(*) FROM ArchivosServidor").toInt();
+        QVERIFY2(m_firma.provocarConflictos("Cheques_Imagenes", "INSERT", 1), qPrintable(m_firma.error()));
+        QVERIFY(GrabarImagenCheque(r.Id_Cheque, true, QByteArrayLiteral("\xff\xd8 imagen")));
+        m_firma.quitarConflictos();
+        QCOMPARE(reintentos() - antes, 1);
+        QCOMPARE(valor("SELECT COUNT(*) FROM Cheques_Imagenes").toInt(), 1);
+        QCOMPARE(valor("SELECT COUNT(*) FROM ArchivosServidor").toInt(), archivos + 1);
+    }
+
     // Two workstations take numbers at the same time: none is given twice, none is lost.
     void dosPuestosNumerosInternos()
     {

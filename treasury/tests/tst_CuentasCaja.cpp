@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 class TstCuentasCaja : public QObject {
@@ -361,6 +362,51 @@ private slots:
         }
         QCOMPARE(valor("SELECT COUNT(*) FROM CCEmpre").toInt(), 0);
         QCOMPARE(GetSaldoCtaCte(m_cliente), 0.0);
+    }
+
+    // A write that owns its transaction and is given up by the server (a deadlock, a cluster
+    // conflict) is run again by the guard: it counts once, and the failed attempt shows nothing.
+    void escrituraRepetidaTrasConflicto()
+    {
+        struct Caso {
+            const char* nombre;
+            const char* tabla;
+            const char* evento;
+            std::function<bool()> escribir;
+            const char* consulta;
+            QString esperado;
+        };
+        const TRComprobante factura = documento(540, 1, 121.456, m_cliente);
+        const QList<Caso> casos {
+            { "asiento", "CCEmpre", "INSERT", [&] { return InsertaCCEmpre(factura); },
+                "SELECT CONCAT(COUNT(*), '/', SUM(Importe)) FROM CCEmpre", "1/121.460000000" },
+            { "anulación", "CCEmpre", "UPDATE", [&] { return BorrarCCEmpreDeComprobante(540, false, 3); },
+                "SELECT CONCAT(Estado, '/', (SELECT Saldo FROM CCEmpreInxSaldos "
+                "WHERE Id_Emp = Id_Empresa AND Id_Entidad = 1)) FROM CCEmpre",
+                "3/0.000000000" },
+            { "borrado", "CCEmpre", "DELETE", [&] { return BorrarCCEmpreDeComprobante(540, true, 0); },
+                "SELECT COUNT(*) FROM CCEmpre", "0" },
+            { "efectivo", "Caja", "INSERT", [&] { return InsertaCajaEfectivo(factura, u'P', 10.005, 1); },
+                "SELECT CONCAT(COUNT(*), '/', SUM(Importe)) FROM Caja", "1/10.010000000" },
+            { "gasto", "CajaGas", "INSERT",
+                [&] {
+                    TRCajaGas gas;
+                    return InicGastoDeComprobante(factura, 4, gas) && InsertaCajaGas(gas);
+                },
+                "SELECT COUNT(*) FROM CajaGas", "1" },
+        };
+        for (const Caso& caso : casos) {
+            QVERIFY2(m_firma.provocarConflictos(caso.tabla, caso.evento, 1), qPrintable(m_firma.error()));
+            const int antes = TransaccionSQL::reintentos(DtMod->MyConnection());
+            const bool escrito = caso.escribir();
+            const int reintentos = TransaccionSQL::reintentos(DtMod->MyConnection()) - antes;
+            m_firma.quitarConflictos();
+            QVERIFY2(escrito, caso.nombre);
+            QVERIFY2(reintentos == 1, caso.nombre);
+            const QString obtenido = valor(caso.consulta).toString();
+            QVERIFY2(obtenido == caso.esperado, qPrintable(QStringLiteral("%1: %2").arg(caso.nombre, obtenido)));
+        }
+        QCOMPARE(desvioSaldo(m_cliente), 0.0);
     }
 
     // One workstation adds an entry while another holds the company's balance with an entry of
