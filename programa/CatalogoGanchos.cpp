@@ -2,9 +2,11 @@
 
 #include "Acciones.h"
 #include "AccionesUsuario.h"
-#include "ConsultaSQL.h"
 #include "BasesYTablas.h"
+#include "ComprobantesMuestra.h"
+#include "ConsultaSQL.h"
 #include "DepositosABM.h"
+#include "DlgComprobanteDetalle.h"
 #include "DtMod.h"
 #include "ComprobantesABM.h"
 #include "CtaCteRiesgoFinanciero.h"
@@ -157,6 +159,10 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosStockArticulos::mostrarTexto),
 
         // ---- Documents ----
+        NV_ESPERA(GanchosComprobantesMuestra::imprimirComprobantes, "RptComprobantesLista",
+            "the documents report (reports)"),
+        NV_ESPERA(GanchosDlgComprobanteDetalle::elegirArticulo, "AbrirArticulosMuestra",
+            "the article browser (articles)"),
         NV_REQUERIDO(GanchosAnulacion::BorrarCCEmpreDeComprobante),
         NV_REQUERIDO(GanchosAnulacion::BorrarCCEmpreDeSubComprobante),
         NV_REQUERIDO(GanchosAnulacion::BorrarCajaDeComprobante),

@@ -176,7 +176,15 @@ void TqmkBrowser::irAFila(int fila)
     if (n == 0)
         return;
     fila = std::clamp(fila, 0, n - 1);
-    const QModelIndex i = m_grilla->model()->index(fila, 0);
+    // The arrow keys do not move from a cell of a hidden column (ids usually come first, hidden).
+    int columna = 0;
+    const QHeaderView* cabecera = m_grilla->horizontalHeader();
+    for (int v = 0; v < cabecera->count(); ++v)
+        if (!m_grilla->isColumnHidden(cabecera->logicalIndex(v))) {
+            columna = cabecera->logicalIndex(v);
+            break;
+        }
+    const QModelIndex i = m_grilla->model()->index(fila, columna);
     // In multi-select moving must not choose rows: only a click, Space or "Seleccionar todos" do.
     m_grilla->selectionModel()->setCurrentIndex(i,
         m_multi ? QItemSelectionModel::NoUpdate
