@@ -2,6 +2,7 @@
 
 #include "AbrirArchivo.h"
 #include "AplicaPermisos.h"
+#include "ComprobanteDetalle.h"
 #include "ComprobantesSucursalYNumero.h"
 #include "ComprobantesTiposEstados.h"
 #include "DlgFecha.h"
@@ -67,7 +68,6 @@ std::function<void(int)> constatar;
 std::function<void(int)> imprimirEtiquetas;
 std::function<void(int)> editarEnFacturador;
 std::function<void(int)> editarXTotales;
-std::function<void(int)> detalle;
 std::function<void(int)> abrirArticulo;
 std::function<void(const QString&, const QString&)> informeAfectados;
 std::function<bool(const QString&, QByteArray&)> escanear;
@@ -771,7 +771,6 @@ void TFrmComprobantesABM::refrescarCabecera()
     m_btnAsiento->setVisible(m_reglas.asiento);
     m_btnAsiento->setEnabled(static_cast<bool>(G::asentar));
     m_btnExpedicion->setEnabled(static_cast<bool>(G::expedicion));
-    m_btnDetalle->setEnabled(static_cast<bool>(G::detalle));
     m_btnPami->setVisible(m_reglas.exportarPami);
     m_btnEtiquetas->setVisible(m_reglas.etiquetas);
     m_btnEtiquetas->setEnabled(static_cast<bool>(G::imprimirEtiquetas));
@@ -927,9 +926,10 @@ void TFrmComprobantesABM::tipo()
 
 void TFrmComprobantesABM::verDetalle()
 {
-    if (!G::detalle)
+    TRComprobante c;
+    if (!LeerComprobante(idActual(), c))
         return;
-    G::detalle(idActual());
+    AbrirComprobanteDetalle(c);
     const int tipo = m_cab.value(QStringLiteral("TipoComprobante")).toInt();
     if (tipo == 10 || ConjuntoContiene(tipo, SCPedidosPresupuestos))
         mostrarActual();

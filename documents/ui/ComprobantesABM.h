@@ -37,8 +37,6 @@ extern std::function<void(int idComprobante)> imprimirEtiquetas;
 // Quotations and orders in the document editor; any other kind in the entry by totals.
 extern std::function<void(int idComprobante)> editarEnFacturador;
 extern std::function<void(int idComprobante)> editarXTotales;
-// The lines with their pending quantities.
-extern std::function<void(int idComprobante)> detalle;
 extern std::function<void(int idArticulo)> abrirArticulo;
 // The unpaid-documents report over the ids ("(3,7)").
 extern std::function<void(const QString& titulo, const QString& ids)> informeAfectados;

@@ -1,5 +1,6 @@
 #include "CtaCteRiesgoFinanciero.h"
 
+#include "ComprobantesMuestra.h"
 #include "DtMod.h"
 #include "DtModComprobantesEstado.h"
 #include "Empresas.h"
@@ -19,7 +20,6 @@
 namespace GanchosRiesgoFinanciero {
 std::function<void(int)> verCtaCte;
 std::function<void(int, bool)> verCheques;
-std::function<void(const QString&, int, const SetOfTipoComprobante&, const SetOfEstadoComprobante&)> verComprobantes;
 } // namespace GanchosRiesgoFinanciero
 
 namespace G = GanchosRiesgoFinanciero;
@@ -89,11 +89,12 @@ public:
         const int id = r.IdEmpresa;
         renglon(QStringLiteral("Saldo Actual Cta.Cte"), "edSaldo", divisa + u' ' + TextoImporte(r.SaldoCtaCte));
         auto remitos = renglon(QStringLiteral("Remitos no facturados"), "edRemitos", TextoImporte(r.RemitosNoFacturados),
-            boton(QStringLiteral("Ver Remitos No Facturados"), "btnVerRemitos", static_cast<bool>(G::verComprobantes),
-                [id] {
-                    G::verComprobantes(QStringLiteral("Remitos No Facturados "), id, SetOfTipoComprobante { 25 },
-                        SetOfEstadoComprobante { 8 });
-                }));
+            boton(QStringLiteral("Ver Remitos No Facturados"), "btnVerRemitos", true, [id] {
+                TRComprobante c;
+                LimpiaRComprobante(c);
+                AbrirComprobantesMuestra(QStringLiteral("Remitos No Facturados "), false, false, c,
+                    SetOfEstadoComprobante { 8 }, SetOfTipoComprobante { 25 }, id);
+            }));
         renglon(QStringLiteral("Operación Actual"), "edOperacion", TextoImporte(r.ImporteOperacion));
         renglon(QStringLiteral("Límite Cta.Cte"), "edLimite", divisa + u' ' + TextoImporte(r.LimiteCtaCte));
         auto entregados = renglon(QStringLiteral("Cheques Entregados a 3ros"), "edChequesEntregados",

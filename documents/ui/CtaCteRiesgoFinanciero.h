@@ -15,10 +15,6 @@ extern std::function<void(int idEmpresa)> verCtaCte;
 // The cheques received from the company: those still in portfolio (enCartera) or those delivered to
 // third parties.
 extern std::function<void(int idEmpresa, bool enCartera)> verCheques;
-// The document browser over the company's documents of the kinds and states, titled.
-extern std::function<void(const QString& titulo, int idEmpresa, const SetOfTipoComprobante& tipos,
-    const SetOfEstadoComprobante& estados)>
-    verComprobantes;
 } // namespace GanchosRiesgoFinanciero
 
 // What the screen shows, worked out from the record.

@@ -1,5 +1,6 @@
 #include "NotasCreditosPorDiferencia.h"
 
+#include "ComprobantesMuestra.h"
 #include "DtModNotasCreditosPorDiferencia.h"
 #include "PuntosDeVentasMuestra.h"
 #include "RegistroEntidad.h"
@@ -23,7 +24,6 @@
 namespace GanchosNotasCreditosPorDiferencia {
 std::function<int(TRArticulo&)> elegirArticulo;
 std::function<bool(const TRComprobante&, const TARCompDetalle&, int&)> facturarNotaCreditoConcepto;
-std::function<void(const QString&, const QString&)> verComprobantes;
 std::function<void(int)> verCtaCte;
 } // namespace GanchosNotasCreditosPorDiferencia
 
@@ -130,11 +130,14 @@ private:
     void verFacturas()
     {
         const QSqlRecord r = filaActual();
-        if (!G::verComprobantes || r.isEmpty())
+        if (r.isEmpty())
             return;
         const QString ids = IdsFacturasConSaldo(r.value(QStringLiteral("Id_Empresa")).toInt(), m_limite->value());
-        if (!ids.isEmpty())
-            G::verComprobantes(QStringLiteral("Facturas Impagas de ") + r.value(QStringLiteral("NombreEmpresa")).toString(), ids);
+        if (ids.isEmpty())
+            return;
+        TRComprobante c;
+        LimpiaRComprobante(c);
+        MuestraComprobantesXIds(QStringLiteral("Facturas Impagas de ") + r.value(QStringLiteral("NombreEmpresa")).toString(), ids, c);
     }
 
     void verCtaCte()

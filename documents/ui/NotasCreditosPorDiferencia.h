@@ -17,8 +17,6 @@ extern std::function<int(TRArticulo& articulo)> elegirArticulo;
 // when a document was saved, its id in idComprobante.
 extern std::function<bool(const TRComprobante& c, const TARCompDetalle& lineas, int& idComprobante)>
     facturarNotaCreditoConcepto;
-// The read-only document browser over the listed ids ("3,7"), titled.
-extern std::function<void(const QString& titulo, const QString& ids)> verComprobantes;
 // The company's current-account view.
 extern std::function<void(int idEmpresa)> verCtaCte;
 } // namespace GanchosNotasCreditosPorDiferencia
