@@ -8,6 +8,7 @@
 // Factura-A (12 and 21 of company 1), 17 an order and 18 a quotation not invoiced, 19 paid, 20
 // deleted.
 
+#include "Acciones.h"
 #include "ComprobantesBusqueda.h"
 #include "ComprobantesMuestra.h"
 #include "DtMod.h"
@@ -422,6 +423,41 @@ private slots:
         QCOMPARE(antes, (QStringList { "12", "15", "17", "18" }));
         QCOMPARE(despues, (QStringList { "12", "17" }));
         QCOMPARE(cantidad, QStringLiteral("Comprobantes mostrados : 2"));
+    }
+
+    // A double click, or Alt+Enter, shows the document in the viewer instead of choosing it.
+    void dobleClicMuestraElComprobante_data()
+    {
+        QTest::addColumn<bool>("teclado");
+        QTest::newRow("doble clic") << false;
+        QTest::newRow("Alt+Enter") << true;
+    }
+
+    void dobleClicMuestraElComprobante()
+    {
+        QFETCH(bool, teclado);
+        QVariantList vistos;
+        RegistroPantallas::Registrar(QStringLiteral("AbrirComprobantesABM"), [&](const QVariant& id) {
+            vistos << id;
+            return true;
+        });
+        bool sigueAbierto = false;
+        alAbrirse([&](QDialog* d) {
+            QTableView* g = grilla(d);
+            const QModelIndex segunda = g->model()->index(1, 3);
+            g->setCurrentIndex(segunda);
+            if (teclado)
+                QTest::keyClick(g, Qt::Key_Return, Qt::AltModifier);
+            else
+                emit g->doubleClicked(segunda);
+            sigueAbierto = d->isVisible();
+            pulsar(d, Qt::Key_Escape);
+        });
+        TRComprobante c;
+        QCOMPARE(MuestraComprobantesXIds(QString(), QStringLiteral("12,15"), c), int(mrCancel));
+        RegistroPantallas::Quitar(QStringLiteral("AbrirComprobantesABM"));
+        QVERIFY(sigueAbierto);
+        QCOMPARE(vistos, QVariantList { 15 });
     }
 
     // One row per company; OK gives every document of that company with the kinds and states.

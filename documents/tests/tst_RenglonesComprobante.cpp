@@ -221,19 +221,51 @@ private slots:
         QCOMPARE(estados(), QStringLiteral("8 1001:8/8/2 1002:42/42/0 1003:42/42/0 1004:22/22/3"));
     }
 
+    // A sales invoice (without the branch option) shows no pending quantities; one made of
+    // concepts shows neither code, quantity nor unit price, and its description is the concept.
+    void facturaSinPendientes_data()
+    {
+        QTest::addColumn<bool>("concepto");
+        QTest::newRow("de articulos") << false;
+        QTest::newRow("por conceptos") << true;
+    }
+
     void facturaSinPendientes()
     {
+        QFETCH(bool, concepto);
         documento(kFacturaA);
+        ejecutar("DELETE FROM ComprobantesCalc");
+        ejecutar(QStringLiteral("INSERT INTO ComprobantesCalc (Id_Comp, EsConcepto) VALUES (%1, %2)")
+                     .arg(kDoc)
+                     .arg(concepto ? 1 : 0));
         bool pendiente = true;
         bool panel = true;
+        QStringList visibles;
+        QString titulo;
         alAbrirse([&](QDialog* d) {
             pendiente = columnaVisible(d, "Pendiente") || columnaVisible(d, "Entregado");
             panel = hijo<QWidget>(d, "PnlPendiente")->isVisible();
+            for (const char* campo : { "CodigoArticulo", "Cantidad", "PreciounitRenglon", "PrecioTotalRenglon" })
+                if (columnaVisible(d, campo))
+                    visibles << QLatin1String(campo);
+            auto* g = hijo<QTableView>(d, "cxGridDetalle");
+            const auto* q
+                = static_cast<QSqlQueryModel*>(static_cast<QSortFilterProxyModel*>(g->model())->sourceModel());
+            titulo = g->model()->headerData(q->record().indexOf(QStringLiteral("DescripcionArticulo")), Qt::Horizontal)
+                         .toString();
             pulsar(d, Qt::Key_Escape);
         });
         AbrirComprobanteDetalle(leer(kDoc));
+        ejecutar("DELETE FROM ComprobantesCalc");
         QVERIFY(!pendiente);
         QVERIFY(!panel);
+        if (concepto) {
+            QCOMPARE(visibles, QStringList { "PrecioTotalRenglon" });
+            QCOMPARE(titulo, QStringLiteral("Concepto"));
+        } else {
+            QCOMPARE(visibles.size(), 4);
+            QCOMPARE(titulo, QStringLiteral("Descripción"));
+        }
     }
 
     void sinDetalle()

@@ -442,7 +442,7 @@ TFrmComprobantesMuestra* Crear(const QString& titulo, const TModoMuestra& modo)
 template <class F> int MostrarYCerrar(TFrmComprobantesMuestra* form, F&& alCerrar)
 {
     QTimer::singleShot(0, form, [form] { form->alMostrarse(); });
-    if (form->modo().impagos || DtMod && DtMod->SucursalBool(QStringLiteral("UsaObservacionEnComprobantes")))
+    if (form->modo().impagos || (DtMod && DtMod->SucursalBool(QStringLiteral("UsaObservacionEnComprobantes"))))
         form->setWindowState(form->windowState() | Qt::WindowMaximized);
     return EjecutarYLiberar(form, [&](int resultado) { alCerrar(*form, resultado); });
 }
