@@ -14,6 +14,7 @@
 #include "DtModComprobantesAnulacion.h"
 #include "DtModComprobantesEstado.h"
 #include "ExportarComprobantePAMI.h"
+#include "DtModEtiquetasEmpresas.h"
 #include "Empresas.h"
 #include "EmpresasCodigo.h"
 #include "EmpresasMuestra.h"
@@ -219,6 +220,12 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosNotasCreditosPorDiferencia::verCtaCte, "AbrirCuentaCorrienteMuestra",
             "the current-account view of a company (companies)"),
         NV_ESPERA(GanchosPAMI::generarPdf, "ImprimeComprobante", "the PDF of a document (printing)"),
+
+        // ---- Documents: company labels ----
+        NV_ESPERA(GanchosEtiquetasEmpresas::cargaFormularioEtiqueta, "CargaFormularioEtiqueta",
+            "the label print forms (document printing)"),
+        NV_ESPERA(GanchosEtiquetasEmpresas::imprimeEtiquetasEmpresas, "ImprimeEtiquetasEmpresas",
+            "the company labels of the label print forms (document printing)"),
     };
     return catalogo;
 }

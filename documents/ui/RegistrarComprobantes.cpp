@@ -5,6 +5,7 @@
 #include "FrmPrincipal.h"
 #include "PreciosArticulos.h"
 #include "RegistrarComprobantesEstado.h"
+#include "RegistrarInformesComprobantes.h"
 #include "RegistroEntidad.h"
 #include "TiposComprobantes.h"
 
@@ -13,6 +14,7 @@ void RegistrarComprobantes()
     RegistrarTiposComprobantes();
     RegistrarComprobantesUi();
     RegistrarComprobantesEstado();
+    RegistrarInformesComprobantes();
     GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
     GanchosBasesYTablas::tiposCompra = [] { return SCCompras; };
     GanchosRegistroEntidad::listaTiposComprobantes
