@@ -1,6 +1,7 @@
 #include "RegistrarInformesComprobantes.h"
 
 #include "Acciones.h"
+#include "ComprobantesRptImpagosPorVendedor.h"
 #include "EtiquetasEmpresas.h"
 #include "TalonariosPpal.h"
 
@@ -14,4 +15,15 @@ void RegistrarInformesComprobantes()
         AbrirEtiquetasEmpresas();
         return true;
     });
+    const std::pair<const char*, void (*)()> impagos[] = {
+        { "ImprimeImpagosPorVendedor", ImprimeImpagosPorVendedor },
+        { "ImprimeImpagosAgrupadosPorVendedor", ImprimeImpagosAgrupadosPorVendedor },
+        { "ImprimeImpagosPorCategoria", ImprimeImpagosPorCategoria },
+        { "ImprimeImpagosPorZonas", ImprimeImpagosPorZonas },
+    };
+    for (const auto& [nombre, rutina] : impagos)
+        RegistroPantallas::Registrar(QLatin1String(nombre), [rutina = rutina](const QVariant&) {
+            rutina();
+            return true;
+        });
 }
