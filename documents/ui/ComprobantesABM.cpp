@@ -220,6 +220,7 @@ private:
     QLabel* m_titulo;
     QLineEdit *m_tipo, *m_numero, *m_fecha, *m_hora, *m_estado, *m_vence, *m_libroIva, *m_fechaPago;
     QLabel* m_lblFechaPago;
+    QLabel* m_lblLibroIva;
     QPushButton* m_btnLibroIva;
     QLineEdit *m_codEmpresa, *m_nombreEmpresa, *m_cuit, *m_condIva;
     QGroupBox* m_panelVendedor;
@@ -343,7 +344,7 @@ TFrmComprobantesABM::TFrmComprobantesABM(QWidget* padre)
     m_btnLibroIva->setFixedWidth(30);
     connect(m_btnLibroIva, &QPushButton::clicked, this, [this] { cambiarLibroIva(); });
     capaLibro->addWidget(m_btnLibroIva);
-    fila(QStringLiteral("Libro I.V.A. :"), libro, 0);
+    fila(QStringLiteral("Libro I.V.A. :"), libro, 0, &m_lblLibroIva);
     fila(QStringLiteral("Fecha Pago :"), m_fechaPago, 1, &m_lblFechaPago);
     m_id = campo("edId");
     fila(QStringLiteral("Id.:"), m_id, 2, &m_lblId);
@@ -452,6 +453,12 @@ TFrmComprobantesABM::TFrmComprobantesABM(QWidget* padre)
     m_btnDocEliminar
         = boton(botonesDocs, QStringLiteral("Eliminar"), "btnDocEliminar", &TFrmComprobantesABM::eliminarDocumento);
     botonesDocs->addStretch();
+
+    m_paginas->addTab(m_pagDetalle, QStringLiteral("Detalle"));
+    m_paginas->addTab(m_pagAfectados, QStringLiteral("Comprob.Afectados"));
+    m_paginas->addTab(m_pagImputaciones, QStringLiteral("Imputaciones "));
+    m_paginas->addTab(m_pagConformacion, QStringLiteral("Conformación"));
+    m_paginas->addTab(m_pagDocumentos, QStringLiteral("Documentos (0)"));
 
     // Totals.
     auto* pie = new QHBoxLayout;
@@ -611,8 +618,16 @@ void TFrmComprobantesABM::refrescarGrilla(TGrilla& g, const QStringList& campos,
     g.vacia->setVisible(g.consulta->rowCount() == 0);
     g.vacia->raise();
     g.vista->resizeColumnsToContents();
-    if (g.sumas)
+    if (g.sumas) {
         g.sumas->recalcular();
+        // The sum is often wider than any row: its column makes room for it.
+        const QFontMetrics negrita(g.sumas->pie()->font());
+        for (int c : g.sumas->columnasSuma()) {
+            const int ancho = negrita.horizontalAdvance(TextoImporte(g.sumas->suma(c))) + 16;
+            if (g.vista->columnWidth(c) < ancho)
+                g.vista->setColumnWidth(c, ancho);
+        }
+    }
 }
 
 TOpcionesEstadoComprobante TFrmComprobantesABM::opciones() const
@@ -765,6 +780,7 @@ void TFrmComprobantesABM::refrescarCabecera()
     m_lblFechaPago->setVisible(m_reglas.fechaPago);
     m_fechaPago->setVisible(m_reglas.fechaPago);
     m_libroIva->parentWidget()->setVisible(m_reglas.libroIva);
+    m_lblLibroIva->setVisible(m_reglas.libroIva);
     m_btnLibroIva->setEnabled(m_reglas.libroIva);
     m_btnEditar->setVisible(m_reglas.editar);
     m_btnEditar->setEnabled(G::editarEnFacturador || G::editarXTotales);
@@ -824,8 +840,10 @@ void TFrmComprobantesABM::mostrarActual()
         const int i = m_paginas->indexOf(w);
         if (visible && i < 0)
             m_paginas->insertTab(std::min(orden, m_paginas->count()), w, titulo);
-        else if (!visible && i >= 0)
+        else if (!visible && i >= 0) {
             m_paginas->removeTab(i);
+            w->hide();
+        }
         if (visible)
             m_paginas->setTabText(m_paginas->indexOf(w), titulo);
     };
