@@ -2,6 +2,7 @@
 
 #include "DtModCaja.h"
 #include "DtModComprobantesAnulacion.h"
+#include "DtModComprobantesEstado.h"
 #include "DtModCuentas.h"
 #include "DtModFinanciacion.h"
 
@@ -14,4 +15,6 @@ void RegistrarTesoreria()
     GanchosAnulacion::BorrarCajaGasDeComprobante = BorrarCajaGasDeComprobante;
     GanchosAnulacion::BorrarComprobanteInteres = BorrarComprobanteInteres;
     GanchosAnulacion::BorrarCuotasFinanciacion = BorrarCuotasFinanciacion;
+    GanchosEstadoComprobantes::saldoCtaCte = GetSaldoCtaCte;
+    GanchosEstadoComprobantes::calcularRiesgoFinanciero = CalcularRiesgoFinanciero;
 }

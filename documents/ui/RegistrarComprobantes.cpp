@@ -4,6 +4,7 @@
 #include "ComprobantesUi.h"
 #include "FrmPrincipal.h"
 #include "PreciosArticulos.h"
+#include "RegistrarComprobantesEstado.h"
 #include "RegistrarInformesComprobantes.h"
 #include "RegistroEntidad.h"
 #include "TiposComprobantes.h"
@@ -12,6 +13,7 @@ void RegistrarComprobantes()
 {
     RegistrarTiposComprobantes();
     RegistrarComprobantesUi();
+    RegistrarComprobantesEstado();
     RegistrarInformesComprobantes();
     GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
     GanchosBasesYTablas::tiposCompra = [] { return SCCompras; };
