@@ -3,6 +3,7 @@
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "DtModArticulos.h"
+#include "Empresas.h"
 #include "FiltroSis.h"
 #include "qmkFecha.h"
 #include "qmkMensajes.h"
@@ -149,22 +150,12 @@ void SetCostoUltimaCompraArticulo(int idArticulo, int idProveedor, double costo)
     QString sql = QStringLiteral("UPDATE ") + GetTablaArticulos()
         + QStringLiteral("\n  SET CostoUltimaCompra:= ") + SqlFloat(costo, 9);
     if (idProveedor != 0) {
-        int id = 0;
-        QString codigo;
-        QString nombre;
-        ConsultaSQL q(kPropietario, QStringLiteral("MyQEmpresa"));
-        if (!q.ejecutar(
-                QStringLiteral("SELECT Id_Empresa, Codigo, Nombre\nFROM Empresas\nWHERE (Id_Empresa = ")
-                + QString::number(idProveedor) + QStringLiteral(")\nLIMIT 1")))
-            return;
-        if (q.siguiente()) {
-            id = q.valor(0).toInt();
-            codigo = q.valor(1).toString().left(10);
-            nombre = q.valor(2).toString().left(60);
-        }
-        sql += QStringLiteral(",\n      Id_UltProveedor  := ") + SqlInt(id)
-            + QStringLiteral(",\n      CodUltProveedor  := ") + SqlStr(codigo)
-            + QStringLiteral(",\n      NomUltProveedor  := ") + SqlStr(nombre);
+        // A supplier that is not found leaves the article without one.
+        TREmpresa proveedor;
+        LeerEmpresa(LeerEmpXId, idProveedor, proveedor);
+        sql += QStringLiteral(",\n      Id_UltProveedor  := ") + SqlInt(proveedor.IdEmpresa)
+            + QStringLiteral(",\n      CodUltProveedor  := ") + SqlStr(proveedor.Codigo.left(10))
+            + QStringLiteral(",\n      NomUltProveedor  := ") + SqlStr(proveedor.Nombre.left(60));
     }
     sql += QStringLiteral("\nWHERE (Id_Articulo = ") + QString::number(idArticulo) + QStringLiteral(");");
     ejecutar(QStringLiteral("MySptTMP"), sql);

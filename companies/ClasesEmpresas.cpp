@@ -167,13 +167,3 @@ QString GetNombrePluralClaseEmpresa(const SetOfClasesEmpresas& Clases)
 {
     return nombreClase(Clases, QStringLiteral("NombrePlural"));
 }
-
-QString RenombrarCaptionVendedor(const QString& caption, const QString& singular, const QString& plural)
-{
-    QString r = caption;
-    if (r.contains(QLatin1String("Vendedores"), Qt::CaseInsensitive))
-        return r.replace(QLatin1String("Vendedores"), plural, Qt::CaseInsensitive);
-    if (r.contains(QLatin1String("Vendedor"), Qt::CaseInsensitive))
-        r.replace(QLatin1String("Vendedor"), singular, Qt::CaseInsensitive);
-    return r;
-}

@@ -39,7 +39,3 @@ bool AbrirClasesEmpTMP(QSqlQueryModel* modelo);
 QString GetNombreClaseEmpresa(const SetOfClasesEmpresas& Clases);
 QString GetNombrePluralClaseEmpresa(const SetOfClasesEmpresas& Clases);
 
-// A menu or action caption with the seller class's own names: where the caption holds
-// "Vendedores" (any case) each one becomes the plural, otherwise each "Vendedor" the singular.
-// An accelerator mark in front of the word stays in front of the new one.
-QString RenombrarCaptionVendedor(const QString& caption, const QString& singular, const QString& plural);

@@ -1,6 +1,7 @@
 #include "Empresas.h"
 
 #include "ArchivosServidor.h"
+#include "ClasesEmpresas.h"
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "FiltroSis.h"
@@ -90,20 +91,6 @@ QString columnaEmpresa(const QString& expresion, int idEmpresa, bool limite, con
 QString columnaEmpresa(const QString& expresion, int idEmpresa, bool limite = false)
 {
     return columnaEmpresa(expresion, idEmpresa, limite, g_tablaEmpresas);
-}
-
-// "'C','P'": the class letters of the set, '*' included as given.
-QString clasesEntreComillas(const SetOfClasesEmpresas& clases)
-{
-    QStringList letras;
-    for (int m = clases.siguiente(0); m >= 0; m = clases.siguiente(m + 1))
-        letras << SqlStr(QString(QChar(m)));
-    return letras.join(u',');
-}
-
-bool esTodasLasClases(const SetOfClasesEmpresas& clases)
-{
-    return clases.estaVacio() || clases == SetOfClasesEmpresas { '*' };
 }
 
 bool esIdentificador(const QString& nombre)
@@ -460,8 +447,8 @@ bool ExisteCUITEmpresa(const QString& cuit, const SetOfClasesEmpresas& clases, b
               "SELECT Id_Empresa AS Result\nFROM Empresas\nWHERE (zttables.GetSoloNumerosStr(CUIT) = ")
         + SqlStr(SoloNumeros(cuit)) + u')';
     // '*' alone stands for every class here too; no company carries it as its class.
-    if (!esTodasLasClases(clases))
-        sql += QStringLiteral("\n  AND(Clase IN (") + clasesEntreComillas(clases) + QStringLiteral("))");
+    if (!EsTodasLasClases(clases))
+        sql += QStringLiteral("\n  AND(Clase IN (") + ConjuntoCharsASql(clases) + QStringLiteral("))");
     sql += QStringLiteral("\n  AND") + GetFiltroPtoVtaDenegados(kFiltroEntidad, QString())
         + QStringLiteral("\nLIMIT 1");
     const int id = int(myQInt(sql));
@@ -537,8 +524,8 @@ bool AbrirQEmpresasXClase(TEmpresasOrdenadasX orden, const SetOfClasesEmpresas& 
         "SELECT Id_Empresa, Codigo, Nombre, Direccion, Expreso, Provincia, Localidad, Telefono, CodPostal,\n"
         "       Contacto, CodCondIVA, CUIT, Clase, Divisa, TipoPrecio, Rubro, Estado\n"
         "FROM Empresas\nWHERE ");
-    if (!esTodasLasClases(clases))
-        sql += QStringLiteral("(Clase IN (") + clasesEntreComillas(clases) + QStringLiteral("))\n  AND");
+    if (!EsTodasLasClases(clases))
+        sql += QStringLiteral("(Clase IN (") + ConjuntoCharsASql(clases) + QStringLiteral("))\n  AND");
     sql += GetFiltroPtoVtaDenegados(kFiltroLista, QString());
     if (orden == EmpOrdXCodigo)
         sql += QStringLiteral("\nORDER BY LPAD(Codigo, 20, ' ')");

@@ -73,6 +73,16 @@ bool VerificaAccionSupervisada(const QString& accion)
     return GanchosAcciones::VerificaAccionSupervisada(accion);
 }
 
+QString RenombrarCaptionVendedor(const QString& caption, const QString& singular, const QString& plural)
+{
+    QString r = caption;
+    if (r.contains(QLatin1String("Vendedores"), Qt::CaseInsensitive))
+        return r.replace(QLatin1String("Vendedores"), plural, Qt::CaseInsensitive);
+    if (r.contains(QLatin1String("Vendedor"), Qt::CaseInsensitive))
+        r.replace(QLatin1String("Vendedor"), singular, Qt::CaseInsensitive);
+    return r;
+}
+
 // ---- The table ----------------------------------------------------------------------------------
 
 QVariant TDefEntrada::argumento() const

@@ -128,6 +128,11 @@ inline const QString dxNavBarItemRemitos = QStringLiteral("dxNavBarItemRemitos")
 inline const QString Garantes1 = QStringLiteral("Garantes1");
 } // namespace NombresPrincipal
 
+// A menu or action caption with the own company's names of the seller class: where the caption
+// holds "Vendedores" (any case) each one becomes the plural, otherwise each "Vendedor" the singular.
+// An accelerator mark in front of the word stays in front of the new one.
+QString RenombrarCaptionVendedor(const QString& caption, const QString& singular, const QString& plural);
+
 // ---- Rights of the session user ------------------------------------------------------------------
 
 struct TDerechoAccion {

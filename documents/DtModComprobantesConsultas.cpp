@@ -3,6 +3,7 @@
 #include "ConsultaSQL.h"
 #include "DtModComprobantes.h"
 #include "DtModComprobantesNumeracion.h"
+#include "Empresas.h"
 #include "FiltroSis.h"
 #include "TiposComprobantes.h"
 #include "qmkFecha.h"
@@ -475,10 +476,7 @@ void GetTransporteComprobante(int idComprobante, int& idTransporte, QString& tra
         || !q.siguiente())
         return;
     idTransporte = q.valor(1).toInt();
-    transporte = idTransporte != 0
-        ? Texto({ QStringLiteral("SELECT Nombre AS Result FROM Empresas WHERE (Id_Empresa = %1) LIMIT 1")
-                      .arg(idTransporte) })
-        : q.valor(0).toString();
+    transporte = idTransporte != 0 ? GetNombreDeEmpresa(idTransporte) : q.valor(0).toString();
 }
 
 int GetIdLugarEntregaComprobante(int idComprobante)

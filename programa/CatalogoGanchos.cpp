@@ -10,7 +10,12 @@
 #include "DlgComprobanteDetalle.h"
 #include "DtMod.h"
 #include "DtModComprobantesABMLIva.h"
+#include "ComprobantesABM.h"
+#include "CtaCteRiesgoFinanciero.h"
+#include "NotasCreditosPorDiferencia.h"
 #include "DtModComprobantesAnulacion.h"
+#include "DtModComprobantesEstado.h"
+#include "ExportarComprobantePAMI.h"
 #include "DtModEtiquetasEmpresas.h"
 #include "Empresas.h"
 #include "EmpresasCodigo.h"
@@ -174,6 +179,49 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosAnulacion::EsComprobanteAsentado),
         NV_REQUERIDO(GanchosAnulacion::AnularCentroDeCostosDeComprobante),
         NV_REQUERIDO(GanchosAnulacion::BajaExpedicionComprobante),
+        NV_REQUERIDO(GanchosEstadoComprobantes::saldoCtaCte),
+        NV_REQUERIDO(GanchosEstadoComprobantes::calcularRiesgoFinanciero),
+        NV_ESPERA(GanchosRiesgoFinanciero::verCtaCte, "AbrirCuentaCorrienteMuestra",
+            "the current-account view of a company (companies)"),
+        NV_ESPERA(GanchosRiesgoFinanciero::verCheques, "AbrirChequesMuestra", "the cheque browser (treasury)"),
+        NV_ESPERA(GanchosComprobantesABM::imprimirComprobante, "ImprimeComprobante", "document printing (printing)"),
+        NV_ESPERA(GanchosComprobantesABM::imprimirResumen, "ImprimeResumenComprobante",
+            "the summary form of a document (printing)"),
+        NV_ESPERA(GanchosComprobantesABM::imprimirInventario, "ImprimirInventario",
+            "the stock-count sheet (logistics)"),
+        NV_ESPERA(GanchosComprobantesABM::reimprimirFiscal, "ReimprimirComprobanteFiscalPorId",
+            "the reprint on the fiscal printer (fiscal)"),
+        NV_ESPERA(GanchosComprobantesABM::esPuntoDeVentaFiscal, "ReimprimirComprobanteFiscalPorId",
+            "the points of sale that issue on a fiscal printer (fiscal)"),
+        NV_ESPERA(GanchosComprobantesABM::enviarPorMail, "EnviarComprobantePorMail",
+            "mailing a document (companies)"),
+        NV_ESPERA(GanchosComprobantesABM::asentar, "AsentarComprobante", "posting a document (accounting)"),
+        NV_ESPERA(GanchosComprobantesABM::expedicion, "AbrirExpedicionComprobante",
+            "the dispatch state of a document (logistics)"),
+        NV_ESPERA(GanchosComprobantesABM::parametrosFinanciacion, "AbrirFinanciacionABM",
+            "the financing-parameters screen (treasury)"),
+        NV_ESPERA(GanchosComprobantesABM::abrirCheque, "AbrirChequesABM", "the cheque screen (treasury)"),
+        NV_ESPERA(GanchosComprobantesABM::pagarComision, "PagarComisionesVendedor",
+            "paying a seller's commission (treasury)"),
+        NV_ESPERA(GanchosComprobantesABM::constatar, "ConstatarComprobanteFE",
+            "the verification of an electronic document (fiscal)"),
+        NV_ESPERA(GanchosComprobantesABM::imprimirEtiquetas, "AbrirListaDePreciosFormatos",
+            "the price-list formats window (articles)"),
+        NV_ESPERA(GanchosComprobantesABM::editarEnFacturador, "EditarComprobante",
+            "editing a quotation or order (invoicing)"),
+        NV_ESPERA(GanchosComprobantesABM::editarXTotales, "AbrirComprobantesABMLIva",
+            "the entry of documents by totals (documents)"),
+        NV_ESPERA(GanchosComprobantesABM::abrirArticulo, "AbrirArticulosABM", "the article master screen (articles)"),
+        NV_ESPERA(GanchosComprobantesABM::informeAfectados, "PDFComprobantesImpagosEmpresa",
+            "the unpaid-documents report (reports)"),
+        NV_ESPERA(GanchosComprobantesABM::escanear, "AbrirQmkScanner", "the scanner dialog (utility library)"),
+        NV_ESPERA(GanchosNotasCreditosPorDiferencia::elegirArticulo, "AbrirArticulosMuestra",
+            "the article browser and picker (articles)"),
+        NV_ESPERA(GanchosNotasCreditosPorDiferencia::facturarNotaCreditoConcepto, "FacturarExpressXParametro",
+            "the document editor's programmatic entry (invoicing)"),
+        NV_ESPERA(GanchosNotasCreditosPorDiferencia::verCtaCte, "AbrirCuentaCorrienteMuestra",
+            "the current-account view of a company (companies)"),
+        NV_ESPERA(GanchosPAMI::generarPdf, "ImprimeComprobante", "the PDF of a document (printing)"),
 
         // ---- Documents: entry by totals ----
         NV_REQUERIDO(GanchosComprobantesABMLIva::ActualizarCCEmpre),

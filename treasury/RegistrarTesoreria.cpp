@@ -3,6 +3,7 @@
 #include "DtModCaja.h"
 #include "DtModComprobantesABMLIva.h"
 #include "DtModComprobantesAnulacion.h"
+#include "DtModComprobantesEstado.h"
 #include "DtModCuentas.h"
 #include "DtModFinanciacion.h"
 
@@ -18,4 +19,6 @@ void RegistrarTesoreria()
 
     // An edited document's current-account rows follow its header.
     GanchosComprobantesABMLIva::ActualizarCCEmpre = ActualizarCCEmpre;
+    GanchosEstadoComprobantes::saldoCtaCte = GetSaldoCtaCte;
+    GanchosEstadoComprobantes::calcularRiesgoFinanciero = CalcularRiesgoFinanciero;
 }

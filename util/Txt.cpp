@@ -3,10 +3,11 @@
 #include "Cp1252.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 namespace {
 
-[[noreturn]] void fallo(const QString& accion, const QFile& f)
+[[noreturn]] void fallo(const QString& accion, const QFileDevice& f)
 {
     throw ErrorArchivo(QStringLiteral("No se pudo %1 el archivo \"%2\": %3")
                            .arg(accion, f.fileName(), f.errorString())
@@ -39,4 +40,16 @@ void CrearArchivoTexto(const QString& archivo)
 void AgregarLineaArchivo(const QString& archivo, const QString& linea)
 {
     escribir(archivo, QIODevice::WriteOnly | QIODevice::Append, ACp1252(linea) + "\r\n");
+}
+
+void EscribirArchivoTexto(const QString& archivo, const QString& texto)
+{
+    QSaveFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly))
+        fallo(QStringLiteral("crear"), f);
+    const QByteArray bytes = ACp1252(texto) + "\r\n";
+    if (f.write(bytes) != bytes.size())
+        fallo(QStringLiteral("escribir"), f);
+    if (!f.commit())
+        fallo(QStringLiteral("escribir"), f);
 }

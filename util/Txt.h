@@ -15,3 +15,7 @@ public:
 void CrearArchivoTexto(const QString& archivo);
 // Appends the line and CR LF, creating the file when it does not exist. Throws ErrorArchivo.
 void AgregarLineaArchivo(const QString& archivo, const QString& linea);
+// Writes the whole file at once: the text and its closing CR LF, in Windows-1252, first to a
+// temporary file beside it that then takes its name, so the file is either the old one or the new
+// one, never half of either. Throws ErrorArchivo.
+void EscribirArchivoTexto(const QString& archivo, const QString& texto);

@@ -4,6 +4,7 @@
 
 #include "DtMod.h"
 #include "DtModArticulos.h"
+#include "Empresas.h"
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "PreciosArticulos.h"
@@ -92,6 +93,7 @@ void TstPreciosArticulos::initTestCase()
 
     QVERIFY(m_firma.conectarDtMod());
     QVERIFY(m_firma.activar(5, 1));
+    CreaDtModEmpresas();
     InicTasasIVAEntidad(5);
     UsuarioActivo.FiltraSisXEntActiva = true;
     GanchosPreciosArticulos::facturasCompra = [] { return SetOfTipoComprobante { 27, 28, 51, 89 }; };
@@ -100,6 +102,7 @@ void TstPreciosArticulos::initTestCase()
 void TstPreciosArticulos::cleanupTestCase()
 {
     GanchosPreciosArticulos::facturasCompra = nullptr;
+    LiberaDtModEmpresas();
     m_firma.liberar();
 }
 

@@ -107,7 +107,8 @@ public:
         connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
         irAFila(0);
         m_grilla->setFocus();
-        resize(560, 520);
+        // Wide enough for the four columns beside the buttons, so that "Activo" is never cut.
+        resize(640, 520);
     }
 
     ~TFrmArticulosRubrosMuestra() override { LiberarGrilla(m_grilla); }
@@ -165,6 +166,7 @@ private:
         m_grilla->setColumnHidden(3, !m_conCantidad);
         m_grilla->setColumnWidth(0, 60);
         m_grilla->setColumnWidth(1, 260);
+        m_grilla->setColumnWidth(2, 60);
         m_grilla->setColumnWidth(3, 80);
     }
 

@@ -109,7 +109,8 @@ public:
         if (!modoABM)
             botonCancelar()->setText(QStringLiteral("Sin Deposito"));
         alCambiarFila(filaModelo());
-        resize(modoABM ? 860 : 720, modoABM ? 600 : 420);
+        // The picker shows every column without scrolling sideways, with room for a vertical bar.
+        resize(modoABM ? 860 : 760, modoABM ? 600 : 420);
     }
 
     void permitirVarios()

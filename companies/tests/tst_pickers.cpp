@@ -2,6 +2,7 @@
 // program's own creation routine with a small fixture firm.
 
 #include "ClaseEmpresa.h"
+#include "Acciones.h"
 #include "ClasesEmpresas.h"
 #include "DtMod.h"
 #include "Empresas.h"

@@ -6,15 +6,12 @@
 #include "TAppMsg.h"
 #include "qmkAppMessage.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
-#include <QSet>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
@@ -124,34 +121,4 @@ int AbrirClaseEmpresa(SetOfClasesEmpresas& Clases)
         if (resultado == mrOk)
             Clases = form->elegidas();
     });
-}
-
-void RenombrarClasesEmpresas(QWidget* ventana)
-{
-    if (!ventana)
-        return;
-    const SetOfClasesEmpresas vendedores { 'V' };
-    const SetOfClasesEmpresas garantes { 'G' };
-    const QString singular = GetNombreClaseEmpresa(vendedores);
-    const QString plural = GetNombrePluralClaseEmpresa(vendedores);
-    if (!singular.isEmpty() && !plural.isEmpty()) {
-        const QList<QMenu*> menus = ventana->findChildren<QMenu*>();
-        // A menu's title is its own action's text: renamed once, through the menu.
-        QSet<QAction*> deMenus;
-        for (QMenu* m : menus) {
-            deMenus.insert(m->menuAction());
-            m->setTitle(RenombrarCaptionVendedor(m->title(), singular, plural));
-        }
-        const QList<QAction*> acciones = ventana->findChildren<QAction*>();
-        for (QAction* a : acciones)
-            if (!deMenus.contains(a))
-                a->setText(RenombrarCaptionVendedor(a->text(), singular, plural));
-    }
-    const QString pluralGarantes = GetNombrePluralClaseEmpresa(garantes);
-    if (pluralGarantes.isEmpty())
-        return;
-    if (auto* menu = ventana->findChild<QMenu*>(QStringLiteral("Garantes1")))
-        menu->setTitle(pluralGarantes);
-    if (auto* accion = ventana->findChild<QAction*>(QStringLiteral("ActGarantesTotalesPorGarante")))
-        accion->setText(QStringLiteral("Totales por ") + pluralGarantes);
 }

@@ -696,16 +696,8 @@ void TFrmPrincipal::RenombrarClasesEmpresas()
     const QString singular = G::GetNombreClaseEmpresa ? G::GetNombreClaseEmpresa(u'V') : QString();
     const QString plural = G::GetNombrePluralClaseEmpresa ? G::GetNombrePluralClaseEmpresa(u'V') : QString();
     if (!singular.isEmpty() && !plural.isEmpty()) {
-        for (QAction* a : std::as_const(conCaption)) {
-            QString texto = a->text();
-            if (!texto.contains(QLatin1String("vendedor"), Qt::CaseInsensitive))
-                continue;
-            if (texto.contains(QLatin1String("vendedores"), Qt::CaseInsensitive))
-                texto.replace(QLatin1String("vendedores"), plural, Qt::CaseInsensitive);
-            else
-                texto.replace(QLatin1String("vendedor"), singular, Qt::CaseInsensitive);
-            a->setText(texto);
-        }
+        for (QAction* a : std::as_const(conCaption))
+            a->setText(RenombrarCaptionVendedor(a->text(), singular, plural));
     }
     const QString garantes
         = G::GetNombrePluralClaseEmpresa ? G::GetNombrePluralClaseEmpresa(u'G') : QString();

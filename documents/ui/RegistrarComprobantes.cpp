@@ -5,6 +5,7 @@
 #include "RegistrarComprobantesABMLIva.h"
 #include "FrmPrincipal.h"
 #include "PreciosArticulos.h"
+#include "RegistrarComprobantesEstado.h"
 #include "RegistrarInformesComprobantes.h"
 #include "RegistroEntidad.h"
 #include "TiposComprobantes.h"
@@ -14,6 +15,7 @@ void RegistrarComprobantes()
     RegistrarTiposComprobantes();
     RegistrarComprobantesUi();
     RegistrarComprobantesABMLIva();
+    RegistrarComprobantesEstado();
     RegistrarInformesComprobantes();
     GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
     GanchosBasesYTablas::tiposCompra = [] { return SCCompras; };

@@ -1,0 +1,5 @@
+#pragma once
+// The document viewer's, the PAMI export's, the financial-risk screen's and the small-differences
+// credit notes' part of the program's composition.
+
+void RegistrarComprobantesEstado();

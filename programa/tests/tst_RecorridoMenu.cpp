@@ -1,0 +1,264 @@
+// The menu walk: the program as composed, an administrator logged in, every enabled entry of the
+// main window's menus triggered in turn. Each must open its window (closed again with Esc) or give
+// its message, and none may show an error box.
+
+#include "Acciones.h"
+#include "ArchivoConexiones.h"
+#include "FrmPrincipal.h"
+#include "NvFirmaPrueba.h"
+#include "NvTestDb.h"
+#include "RegistrarTodo.h"
+#include "Registros.h"
+#include "Usuarios.h"
+#include "ZtWinReg.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// What came up while one entry ran.
+struct TVisto {
+    QStringList ventanas; // titles of the windows that came up
+    QStringList sinCerrar; // windows that Esc did not close
+};
+
+// Closes with Esc every window that comes up over the main window while an entry runs, modal or
+// not, and notes its title.
+class TCerrador : public QObject {
+public:
+    TCerrador(QWidget* principal, TVisto& visto)
+        : m_principal(principal)
+        , m_visto(visto)
+    {
+        m_reloj.setInterval(20);
+        connect(&m_reloj, &QTimer::timeout, this, [this] { cerrarAbiertas(); });
+        m_reloj.start();
+    }
+
+    void cerrarAbiertas()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == m_principal || !w->isVisible() || qobject_cast<QMenu*>(w)
+                || w->windowType() == Qt::ToolTip)
+                continue;
+            if (m_intentos.value(w) == 0) {
+                m_visto.ventanas << w->windowTitle();
+                capturar(w);
+            }
+            const int intentos = ++m_intentos[w];
+            if (intentos > 50) {
+                // Esc did nothing for a second: noted, and closed by force so the walk goes on.
+                m_visto.sinCerrar << w->windowTitle();
+                w->close();
+                continue;
+            }
+            if (!w->isActiveWindow())
+                w->activateWindow();
+            QWidget* foco = QApplication::focusWidget();
+            QTest::keyClick(foco && foco->window() == w ? foco : w, Qt::Key_Escape);
+        }
+    }
+
+private:
+    // With NV_CAPTURAS naming a folder, a picture of each window as it came up, to look at.
+    static void capturar(QWidget* w)
+    {
+        static const QString carpeta = qEnvironmentVariable("NV_CAPTURAS");
+        if (carpeta.isEmpty())
+            return;
+        QString nombre = w->windowTitle();
+        nombre.replace(QRegularExpression(QStringLiteral("[^\\w]+")), QStringLiteral("_"));
+        w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
+    }
+
+    QWidget* m_principal;
+    TVisto& m_visto;
+    QTimer m_reloj;
+    QHash<QWidget*, int> m_intentos;
+};
+
+void entradasDeMenu(QMenu* menu, const QString& ruta, QList<std::pair<QString, QAction*>>& r)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        const QString nombre = ruta + u'>' + a->text();
+        if (a->menu())
+            entradasDeMenu(a->menu(), nombre, r);
+        else if (a->isEnabled())
+            r.append({ nombre, a });
+    }
+}
+
+// The places of the actions whose rows name no entry procedure: the table has them run nothing.
+QSet<QAction*> sinOperacion(const TFrmPrincipal& w)
+{
+    QSet<QString> conEntrada;
+    QSet<QString> sinEntrada;
+    for (const TDefEntrada& fila : EntradasPrincipal())
+        if (fila.accion)
+            (fila.entrada ? conEntrada : sinEntrada).insert(QString::fromLatin1(fila.accion));
+    QSet<QAction*> r;
+    for (const QString& nombre : std::as_const(sinEntrada))
+        if (!conEntrada.contains(nombre))
+            for (QAction* lugar : w.Lugares(nombre))
+                r.insert(lugar);
+    return r;
+}
+
+} // namespace
+
+class TstRecorridoMenu : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase()
+    {
+        FijarArchivoConexiones(QString());
+        m_firma.liberar();
+    }
+    void recorrerMenus();
+
+private:
+    NvTestDb m_db { QStringLiteral("tst_recorridomenu"), false };
+    NvFirmaPrueba m_firma { m_db };
+};
+
+void TstRecorridoMenu::initTestCase()
+{
+    NV_REQUIRE_DB(m_db);
+    QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
+    // Two own companies, so that changing company and branch shows its chooser.
+    QVERIFY2(m_firma.insertarFirma(1, 2), qPrintable(m_firma.error()));
+    m_firma.ejecutar(QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, "
+                                    "Estado) VALUES (1, 1, '0001', 'Mostrador', 20)"));
+    // The workstation's keys that the window writes at set-up go to a scope of the test's own.
+    QStandardPaths::setTestModeEnabled(true);
+    FijarAlcanceRegistro(QStringLiteral("NorvaxaPruebas"), QStringLiteral("tst_RecorridoMenu"));
+    QSettings(QStringLiteral("NorvaxaPruebas"), QStringLiteral("tst_RecorridoMenu")).clear();
+    // The installation's INI file and connections file, so that changing the connection can open
+    // its dialog.
+    const QString ini = m_firma.archivo(QStringLiteral("norvaxa.ini"));
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(LineasIniPorDefecto(QStringLiteral("Norvaxa"), QStringLiteral("5e11a2b3c4d5e6f7"))
+                .join(QStringLiteral("\r\n"))
+                .toLatin1()
+        + "\r\n");
+    f.close();
+    FijarArchivoIni(ini, QStringLiteral("Norvaxa"));
+    QVERIFY(AplicarClaveCifradoIni());
+    FijarArchivoConexiones(m_firma.archivo(QStringLiteral("Conexiones.db")));
+    QVERIFY(m_firma.conectarDtMod());
+    QVERIFY(m_firma.activar(1, 1));
+    m_firma.mensajes();
+    RegistrarTodo();
+
+    // The firm's administrator, as the first start makes it.
+    TRUsuario admin;
+    LimpiaRUsuario(admin);
+    admin.Usuario = QStringLiteral("admin");
+    admin.Nombre = QStringLiteral("Administrador");
+    admin.PassW = QStringLiteral("clave-admin");
+    admin.IdPerfil = 1;
+    admin.Estado = 20;
+    QVERIFY(InsertaUsuario(admin));
+    QVERIFY(SetPerfilUsuario(1, admin.IdUsuario));
+    QVERIFY(LeerUsuario(admin.IdUsuario, UsuarioActivo));
+    // Every optional module and special action granted (as the installation's technical user
+    // grants them), so that each built screen has its entry.
+    m_firma.ejecutar(QStringLiteral("INSERT INTO UsuariosAListsEspeciales (Id_Usuario, Usuario, Id_AListEsp, "
+                                    "ActionListEspName) SELECT %1, 'admin', Id_AListEsp, ActionListName "
+                                    "FROM zttables.ActionsListsEspeciales WHERE Estado = 20")
+                         .arg(admin.IdUsuario));
+}
+
+void TstRecorridoMenu::recorrerMenus()
+{
+    RegistroMensajes& msj = m_firma.mensajes();
+    msj.limpiar();
+    TFrmPrincipal w;
+    w.Inicializar();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY2(msj.vacio(), qPrintable(msj.textos().join(u'\n')));
+    // A picture of the window to look at, when asked for.
+    if (const QString captura = qEnvironmentVariable("NV_CAPTURA_PRINCIPAL"); !captura.isEmpty())
+        QVERIFY(w.grab().save(captura));
+
+    QList<std::pair<QString, QAction*>> entradas;
+    for (QAction* a : w.menuBar()->actions())
+        if (a->menu() && a->isVisible())
+            entradasDeMenu(a->menu(), a->text(), entradas);
+    QVERIFY2(entradas.size() >= 8, qPrintable(QString::number(entradas.size())));
+
+    const QSet<QAction*> nada = sinOperacion(w);
+    QVERIFY(!nada.isEmpty());
+    QStringList sinEfecto;
+    QStringList conError;
+    QStringList abiertas;
+    QSet<QAction*> recorridas;
+    for (const auto& [nombre, accion] : std::as_const(entradas)) {
+        // Leaving the program is walked by its own test.
+        if (nombre.endsWith(QLatin1String("&Salir")))
+            continue;
+        msj.limpiar();
+        TVisto visto;
+        {
+            TCerrador cerrador(&w, visto);
+            QPointer<QAction> viva = accion;
+            if (!viva)
+                continue;
+            viva->trigger();
+            // A window that is not modal is still up here.
+            for (int i = 0; i < 100 && QApplication::topLevelWidgets().size() > 0; ++i) {
+                QTest::qWait(20);
+                bool queda = false;
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    queda = queda || (t != &w && t->isVisible() && !qobject_cast<QMenu*>(t));
+                if (!queda)
+                    break;
+            }
+        }
+        recorridas.insert(accion);
+        for (const RegistroMensajes::Entrada& e : msj.entradas())
+            if (e.icono == PresentadorMensajes::Icono::Error)
+                conError << nombre + QStringLiteral(": ") + e.texto;
+        if (visto.ventanas.isEmpty() && msj.vacio() && !nada.contains(accion))
+            sinEfecto << nombre;
+        for (const QString& t : std::as_const(visto.sinCerrar))
+            abiertas << nombre + QStringLiteral(": ") + t;
+        QVERIFY2(w.isVisible(), qPrintable(nombre));
+    }
+    QVERIFY2(conError.isEmpty(), qPrintable(conError.join(u'\n')));
+    QVERIFY2(sinEfecto.isEmpty(), qPrintable(QStringLiteral("Sin ventana ni mensaje: ") + sinEfecto.join(u'\n')));
+    QVERIFY2(abiertas.isEmpty(), qPrintable(QStringLiteral("Esc no las cerró: ") + abiertas.join(u'\n')));
+    // Every registered screen that a menu row names was reached from its menu.
+    QStringList sinRecorrer;
+    for (const TDefEntrada& fila : EntradasPrincipal()) {
+        const QString lugar = QString::fromUtf8(fila.lugar);
+        const TDefEntrada* def = fila.entrada || !fila.accion ? &fila : DefAccion(QString::fromLatin1(fila.accion));
+        if (lugar.isEmpty() || lugar.startsWith(u'#') || !def || !def->entrada
+            || !RegistroPantallas::Registrada(QString::fromLatin1(def->entrada)))
+            continue;
+        const QList<QAction*> lugares = fila.accion ? w.Lugares(QString::fromLatin1(fila.accion))
+                                                    : QList<QAction*> { w.Componente(QString::fromLatin1(fila.componente)) };
+        if (std::none_of(lugares.begin(), lugares.end(), [&](QAction* a) { return recorridas.contains(a); }))
+            sinRecorrer << lugar + u'>' + QString::fromUtf8(fila.caption ? fila.caption : def->caption);
+    }
+    QVERIFY2(sinRecorrer.isEmpty(), qPrintable(QStringLiteral("No recorridas: ") + sinRecorrer.join(u'\n')));
+    msj.limpiar();
+}
+
+QTEST_MAIN(TstRecorridoMenu)
+#include "tst_RecorridoMenu.moc"
