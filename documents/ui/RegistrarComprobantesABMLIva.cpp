@@ -1,6 +1,7 @@
 #include "RegistrarComprobantesABMLIva.h"
 
 #include "Acciones.h"
+#include "ComprobantesABM.h"
 #include "ComprobantesABMLIva.h"
 #include "ComprobantesPeriodoActivo.h"
 #include "TiposComprobantes.h"
@@ -16,7 +17,9 @@ void RegistrarComprobantesABMLIva()
     RegistroPantallas::Registrar(QStringLiteral("ActCompABMLIvaExecute"), [](const QVariant&) {
         return AltaComprobantesABMLIva(SCVentas + SCCompras, SetOfEstadoComprobante {}) == mrOk;
     });
-    // One stored document by its id, for the viewer's "Editar" and the browsers.
+    // The viewer's "Editar" of a document entered by its totals.
+    GanchosComprobantesABM::editarXTotales = [](int idComprobante) { AbrirComprobantesABMLIva(idComprobante); };
+    // One stored document by its id, for the browsers and later callers.
     RegistroPantallas::Registrar(QStringLiteral("AbrirComprobantesABMLIva"),
         [](const QVariant& id) { return AbrirComprobantesABMLIva(id.toInt()) == mrOk; });
 }
