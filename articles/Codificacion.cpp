@@ -141,8 +141,11 @@ void AbrirObjetosCodificacion(QSqlQueryModel* modelo)
 void AbrirConjuntosCodificacion(QSqlQueryModel* modelo)
 {
     abrirLista(modelo,
-        QStringLiteral("SELECT Id_Conjunto, CONCAT(CodConjunto,' - ',Nombre) AS CodNom\nFROM Articulos_Conjuntos\nWHERE ")
-            + GetFiltroSis(33, QString()) + QStringLiteral("\nORDER BY CodConjunto"),
+        // The empty first entry is "no set" (0), so a row can be taken back from a set.
+        QStringLiteral("SELECT 0 AS Id_Conjunto, '' AS CodNom, -1 AS Orden\nUNION ALL\n"
+                       "SELECT Id_Conjunto, CONCAT(CodConjunto,' - ',Nombre) AS CodNom, CodConjunto AS Orden\n"
+                       "FROM Articulos_Conjuntos\nWHERE ")
+            + GetFiltroSis(33, QString()) + QStringLiteral("\nORDER BY Orden"),
         QStringLiteral("MyQConjuntos"));
 }
 

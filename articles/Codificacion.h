@@ -59,7 +59,8 @@ TAltaRapida GrabaArticuloAltaRapida(
 QSqlTableModel* CreaModeloCodificacion(QObject* padre);
 // The object catalogue (Id_Objeto, Descripcion).
 void AbrirObjetosCodificacion(QSqlQueryModel* modelo);
-// The live article sets of the active own company (Id_Conjunto, CodNom "code - name").
+// The live article sets of the active own company (Id_Conjunto, CodNom "code - name"), after an
+// empty entry for no set (0).
 void AbrirConjuntosCodificacion(QSqlQueryModel* modelo);
 // The active own company already has a live codification row for the object, whatever its set.
 bool ExisteCodificacionObjeto(int idObjeto);

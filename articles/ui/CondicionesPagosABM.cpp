@@ -7,7 +7,9 @@
 #include "qmkAppMessage.h"
 #include "qmkMensajes.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableView>
 #include <QSpinBox>
 #include <QSqlRecord>
 #include <QSqlTableModel>
@@ -47,6 +49,9 @@ public:
         mostrarColumna(QStringLiteral("Descripcion"), QStringLiteral("Condición de Pago"), 260);
         mostrarColumnaTexto(QStringLiteral("TipoCondicionPago"), QStringLiteral("Tipo"), 130, nombreTipo);
         mostrarColumna(QStringLiteral("DiasFVtoComprobante"), QStringLiteral("Días Vto."), 70);
+        // The term's name leads, before its kind.
+        auto* titulos = grilla()->horizontalHeader();
+        titulos->moveSection(titulos->visualIndex(modelo()->fieldIndex(QStringLiteral("Descripcion"))), 0);
 
         if (DtMod && DtMod->SucursalBool(QStringLiteral("TodosLosCamposEnMayuscula")))
             EditsEnMayusculas(this);
