@@ -1,0 +1,18 @@
+#pragma once
+// A discount on one line and the two surcharges on the whole document, on the open editor's
+// draft: the value is asked through the editor's interaction, the user's right and the article's
+// offer flag are checked, the draft takes the value and the totals are recomputed.
+
+#include <QtGlobal>
+
+// Applies a discount to the editor's current line; with preguntar the user is asked, starting from
+// valor. False when nothing was applied.
+bool DescuentoRenglon(bool preguntar, double valor);
+// Marks every line of the draft that carries a discount.
+bool MarcarRenglonesConDescuento();
+// Records the sales directive on the draft's lines of that article; nothing when either is 0.
+bool AsignarDirectivaRenglones(qint64 idDirectiva, qint64 idArticulo);
+// Asks and applies the percentage surcharge on every line.
+bool RecargoGeneral();
+// Asks and applies the fixed amount added to the document's total.
+bool RecargoFijo();
