@@ -173,6 +173,22 @@ bool DescuentoRenglon(bool preguntar, double valor)
     return true;
 }
 
+bool DescuentoGeneral(const QString& texto)
+{
+    TEditorFacturador* ed = editorConBorrador();
+    if (!ed)
+        return false;
+    const QString cascada = texto.trimmed().left(10);
+    if (!VerificaDescuentoCascada(cascada))
+        return false;
+    if (!escribir(*ed, QStringLiteral("UPDATE Tmp_Comprobante SET PorcDescuento = %1 WHERE (Id_TmpComp = %2);")
+                           .arg(SqlStr(cascada))
+                           .arg(ed->IdCompTmp)))
+        return false;
+    CalcularTotalesFactura();
+    return true;
+}
+
 bool RecargoGeneral()
 {
     TEditorFacturador* ed = editorConBorrador();

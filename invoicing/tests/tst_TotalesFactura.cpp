@@ -79,9 +79,33 @@ TCaso condicion(const char* nombre, int cond, double total, double iva, double i
             { "TotalPantalla", totalPantalla }, { "IVAPantalla", ivaPantalla } } };
 }
 
+// The same price typed by a Monotributo own company: always with VAT included and shown so.
+TCaso condicionMonotributo(const char* nombre, int cond, double iva, double ivaPantalla)
+{
+    return { nombre,
+        [cond](TRConfigTotales& c, TRTotalesEncabezado& e) {
+            c.CodCondIVAEntidad = 7;
+            e.CodCondIVA = cond;
+            e.Tipo = 14;
+        },
+        { { 1, 100 } }, {},
+        { { "TotalFinal", 100 }, { "TotalPantalla", 100 }, { "ImporteIVA", iva }, { "IVAPantalla", ivaPantalla } } };
+}
+
 const QList<TCaso>& casos()
 {
     static const QList<TCaso> c {
+        condicionMonotributo("monotributo: condición 0", 0, 17.36, 0),
+        condicionMonotributo("monotributo: condición 1", 1, 17.36, 0),
+        condicionMonotributo("monotributo: condición 2", 2, 17.36, 0),
+        condicionMonotributo("monotributo: condición 3 muestra el IVA del no inscripto", 3, 17.36, 17.36),
+        condicionMonotributo("monotributo: condición 4", 4, 17.36, 0),
+        condicionMonotributo("monotributo: condición 5", 5, 17.36, 0),
+        condicionMonotributo("monotributo: condición 6 sin IVA", 6, 0, 0),
+        condicionMonotributo("monotributo: condición 7", 7, 17.36, 0),
+        condicionMonotributo("monotributo: condición 8 sin IVA", 8, 0, 0),
+        condicionMonotributo("monotributo: condición 9", 9, 17.36, 0),
+        condicionMonotributo("monotributo: condición 10 sin IVA", 10, 0, 0),
         condicion("condición 0 (todas)", 0, 121, 21, 0, 121, 0),
         condicion("condición 1 consumidor final: IVA incluido", 1, 100, 17.36, 17.36, 100, 0),
         condicion("condición 2 inscripto: IVA aparte", 2, 121, 21, 21, 121, 21),
@@ -111,7 +135,8 @@ const QList<TCaso>& casos()
             },
             { { 1, 100 } }, {}, { { "TotalFinal", 121 }, { "NetoTotal", 100 }, { "r0.Pendiente", 1 } } },
         { "letra A, 100 sin IVA", cab(2, 12), { { 1, 100 } }, {},
-            { { "NetoTotal", 100 }, { "BaseImpIVA5", 100 }, { "ImporteIVA5", 21 }, { "PorcIVA5", 21 },
+            { { "NetoTotal", 100 }, { "NetoTotalFinal", 100 }, { "ImporteDescuentoSinIVA", 0 }, { "BaseImpIVA5", 100 },
+                { "ImporteIVA5", 21 }, { "PorcIVA5", 21 },
                 { "TotalFinal", 121 }, { "SubTotalPantalla", 100 }, { "r0.TotalCDescFRM", 100 } } },
         { "letra B, 121 con IVA", cab(1, 13), { { 1, 121 } }, {},
             { { "NetoTotal", 100 }, { "ImporteIVA", 21 }, { "BaseImpIVA5", 100 }, { "ImporteIVA5", 21 },
