@@ -26,6 +26,7 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
@@ -47,6 +48,14 @@ constexpr int kPermModificar = 14;
 constexpr int kPermComisionVendedor = 27;
 
 const QString kSinPermiso = QStringLiteral("no posee permisos para realizar esta operación.");
+
+// With NV_CAPTURAS naming a folder, a picture of the window as the test sees it, to look at.
+void capturar(QWidget* w, const QString& nombre)
+{
+    const QString carpeta = qEnvironmentVariable("NV_CAPTURAS");
+    if (!carpeta.isEmpty())
+        w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
+}
 
 } // namespace
 
@@ -298,6 +307,39 @@ private slots:
         });
     }
 
+    // Registry rates show for a valid tax id only, whatever rows exist.
+    void padrones_data()
+    {
+        QTest::addColumn<QString>("cuit");
+        QTest::addColumn<QString>("percepcion");
+        QTest::addColumn<QString>("fecha");
+        QTest::newRow("CUIT válido") << "20-12345678-6" << "1.50" << "31-12-2026";
+        QTest::newRow("CUIT inválido") << "20-12345678-0" << "0.00" << "";
+    }
+    void padrones()
+    {
+        QFETCH(QString, cuit);
+        QFETCH(QString, percepcion);
+        QFETCH(QString, fecha);
+        const int id = idDe(QStringLiteral("C2"));
+        ejecutar(QStringLiteral("UPDATE Empresas SET CUIT = '%1' WHERE Id_Empresa = %2").arg(cuit).arg(id));
+        ejecutar(QStringLiteral("INSERT INTO Empresas_PercRet (Id_Empresa, Id_TipoTributo, Id_Provincia, FPublicacion, "
+                                "FHasta, Percepcion, Retencion, Estado) VALUES (%1, 2, 2, '2026-11-01', '2026-12-31', "
+                                "1.5, 0.75, 20)")
+                     .arg(id));
+        QString perc;
+        QString hasta;
+        abrir(id, [&](QDialog* d) {
+            perc = hijo<QLabel>(d, "GrpArbaPerc")->text();
+            hasta = hijo<QLabel>(d, "GrpArbaFecha")->text();
+            pulsar(d, Qt::Key_Escape);
+        });
+        ejecutar(QStringLiteral("DELETE FROM Empresas_PercRet"));
+        ejecutar(QStringLiteral("UPDATE Empresas SET CUIT = '' WHERE Id_Empresa = %1").arg(id));
+        QCOMPARE(perc, percepcion);
+        QCOMPARE(hasta, fecha);
+    }
+
     // The screen exists once; the tabs and the count are there for the first company.
     void unaSolaVezYPestanias()
     {
@@ -308,9 +350,19 @@ private slots:
             QVERIFY(mostrado(QStringLiteral("El formulario Datos de Empresas, ya se encuentra abierto")));
             auto* tabs = d->findChild<QTabWidget*>(QStringLiteral("PgcDatos"));
             QStringList visibles;
-            for (int i = 0; i < tabs->count(); ++i)
+            for (int i = 0; i < tabs->count(); ++i) {
                 if (tabs->isTabVisible(i))
                     visibles << tabs->tabText(i);
+                tabs->setCurrentIndex(i);
+                capturar(d, QStringLiteral("EmpresasABM_%1").arg(i));
+            }
+            for (auto* sub : tabs->findChildren<QTabWidget*>())
+                for (int i = 0; i < sub->count(); ++i) {
+                    tabs->setCurrentWidget(sub);
+                    sub->setCurrentIndex(i);
+                    capturar(d, QStringLiteral("EmpresasABM_%1_%2").arg(sub->objectName()).arg(i));
+                }
+            tabs->setCurrentIndex(0);
             // An ordinary user without the tab actions sees the five tabs that need none.
             QCOMPARE(visibles,
                 QStringList({ "Datos Generales", "Contacto", "Datos de Facturación", "Comisiones", "Impuestos" }));
@@ -379,9 +431,11 @@ private slots:
         bool cuentaCC = false;
         alAbrirse([&](QDialog* d) {
             pulsar(d, Qt::Key_F10);
+            capturar(d, QStringLiteral("AltaRapida_1_codigo"));
             QTest::keyClick(hijo<QLineEdit>(d, "EdtCodigo"), Qt::Key_Return);
             cuentaCC = hijo<QCheckBox>(d, "ChkCuentaCC")->isChecked();
             QTest::keyClicks(hijo<QLineEdit>(d, "EdtNombre"), QStringLiteral("Nuevo cliente"));
+            capturar(d, QStringLiteral("AltaRapida_2_datos"));
             pulsar(d, Qt::Key_F2);
         });
         QCOMPARE(AbrirEmpresasAltaRapida(QString(), u'C', e), int(mrOk));
@@ -551,6 +605,7 @@ private slots:
                 for (int i = 0; i < c->count(); ++i)
                     letras << c->itemText(i);
                 QVERIFY(d->windowTitle().endsWith(QStringLiteral(" - (C2) - Cliente dos")));
+                capturar(d, descuentos ? QStringLiteral("Descuentos") : QStringLiteral("Comisiones"));
                 pulsar(d, Qt::Key_Escape);
             });
             descuentos ? AbrirEmpresaDescuentos(e) : AbrirEmpresaComisiones(e);
@@ -576,6 +631,7 @@ private slots:
             for (int i = 0; i < g->model()->rowCount(); ++i)
                 codigos << g->model()->index(i, 0).data().toString();
             QVERIFY(d->findChild<QPushButton*>(QStringLiteral("BtnRetiraEnSucursal"))->isHidden());
+            capturar(d, QStringLiteral("LugaresEntrega"));
             // A new place starts in Capital Federal: no locality of its own.
             pulsar(d, Qt::Key_Insert);
             localidadCapital = hijo<QLineEdit>(d, "EdtLocalidad")->isEnabled();

@@ -10,6 +10,7 @@
 #include "Empresas.h"
 #include "EmpresasABMDatos.h"
 #include "EmpresasAltaRapida.h"
+#include "EmpresasAltaRapidaDatos.h"
 #include "EmpresasCategoriasABM.h"
 #include "EmpresasLugaresEntregaABM.h"
 #include "EmpresasMuestra.h"
@@ -195,7 +196,8 @@ private:
     QLineEdit* texto(const QString& campo, bool aux = false);
     QComboBox* combo(const QString& campo, QSqlQueryModel* lista, bool aux = false);
     QComboBox* comboFijo(const QString& campo, const QStringList& valores, bool aux = true);
-    QCheckBox* check(const QString& texto, const QString& campo);
+    QCheckBox* check(const QString& texto, const QString& campo, bool aux = false);
+    QLineEdit* importe(const QString& campo);
     QDoubleSpinBox* numero(const QString& campo, int decimales, double maximo);
     TFechaNula* fecha(const QString& campo, bool aux = true);
     QPushButton* boton(const QString& texto, const char* nombre, std::function<void()> accion);
@@ -619,13 +621,23 @@ QComboBox* TFrmEmpresasABM::comboFijo(const QString& campo, const QStringList& v
     return c;
 }
 
-QCheckBox* TFrmEmpresasABM::check(const QString& t, const QString& campo)
+QCheckBox* TFrmEmpresasABM::check(const QString& t, const QString& campo, bool aux)
 {
     auto* c = new QCheckBox(t, this);
     c->setObjectName(QStringLiteral("Chk") + campo);
-    m_enlaces.append({ c, campo, false });
-    connect(c, &QCheckBox::clicked, this, [this, campo](bool v) { poner(campo, v ? 1 : 0); });
+    (aux ? m_enlacesAux : m_enlaces).append({ c, campo, aux });
+    connect(c, &QCheckBox::clicked, this, [this, campo, aux](bool v) { poner(campo, v ? 1 : 0, aux); });
     return c;
+}
+
+// A number of the additional data, typed as text: only digits and one decimal point get in, and an
+// empty edit stores nothing.
+QLineEdit* TFrmEmpresasABM::importe(const QString& campo)
+{
+    QLineEdit* e = texto(campo, true);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[.]?[0-9]{0,2}")), e));
+    e->setProperty("numerico", true);
+    return e;
 }
 
 QDoubleSpinBox* TFrmEmpresasABM::numero(const QString& campo, int decimales, double maximo)
@@ -1013,7 +1025,8 @@ QWidget* TFrmEmpresasABM::construirImpuestos()
     lp->addWidget(combo(QStringLiteral("TIngBrutos"), &m_mTIBB), 1, 1);
     const QString pista = QStringLiteral("Para Ingresar los % de Ing Brutos su firma debe ser Agente de Perc/Ret IB. "
                                          "Verifique en el Menu de Datos-Condiciones Generales.");
-    const auto pane = [&](const QString& titulo, const char* nombre, QLabel*& perc, QLabel*& ret, QLabel*& fechaV) {
+    const auto pane = [&](const QString& titulo, const char* nombre, int provincia, QLabel*& perc, QLabel*& ret,
+                          QLabel*& fechaV) {
         auto* g = new QGroupBox(titulo, wp);
         g->setObjectName(QLatin1String(nombre));
         g->setToolTip(pista);
@@ -1028,14 +1041,22 @@ QWidget* TFrmEmpresasABM::construirImpuestos()
         l->addRow(QStringLiteral("Retención %"), ret);
         l->addRow(QStringLiteral("Fecha Validez"), fechaV);
         auto* act = new QPushButton(QStringLiteral("Actualizar"), g);
+        act->setObjectName(QLatin1String(nombre) + QStringLiteral("Actualizar"));
         act->setToolTip(QStringLiteral("Actualiza Perc/Ret segun padrón ARBA"));
         act->setAutoDefault(false);
-        act->setEnabled(false);
+        act->setEnabled(bool(GanchosEmpresasAltaRapida::actualizarPadronEmpresa));
+        connect(act, &QPushButton::clicked, this, [this, provincia] {
+            if (m_idEmp == 0 || !TienePermiso(kPermisoModificarEmpresa, true))
+                return;
+            // A failed update leaves the rates shown as they were.
+            if (GanchosEmpresasAltaRapida::actualizarPadronEmpresa(provincia, m_idEmp, GetFechaHoraServidor()))
+                refrescarPadrones();
+        });
         l->addRow(act);
         return g;
     };
-    m_grpArba = pane(QStringLiteral("ARBA"), "GrpArba", m_arbaPerc, m_arbaRet, m_arbaFecha);
-    m_grpAgip = pane(QStringLiteral("AGIP"), "GrpAgip", m_agipPerc, m_agipRet, m_agipFecha);
+    m_grpArba = pane(QStringLiteral("ARBA"), "GrpArba", 2, m_arbaPerc, m_arbaRet, m_arbaFecha);
+    m_grpAgip = pane(QStringLiteral("AGIP"), "GrpAgip", 1, m_agipPerc, m_agipRet, m_agipFecha);
     lp->addWidget(m_grpArba, 2, 0, 1, 2);
     lp->addWidget(m_grpAgip, 2, 2, 1, 2);
     lp->setRowStretch(3, 1);
@@ -1206,9 +1227,18 @@ QWidget* TFrmEmpresasABM::construirAdicionales()
         const int fila = i / 2;
         const int col = (i % 2) * 2;
         gt->addWidget(new QLabel(etiqueta, m_grpTrabaja), fila, col);
-        QLineEdit* e = campo.endsWith(QLatin1String("CUIT")) || campo == QLatin1String("LaboralCUIL")
-            ? docNro(campo)
-            : texto(campo, true);
+        static const QStringList importes = { QStringLiteral("LaboralRemuNeta"), QStringLiteral("LaboralRemuTotal"),
+            QStringLiteral("LaboralOtrosIngresos") };
+        QWidget* e = campo == QLatin1String("LaboralAntiguedad") ? [&] {
+            QLineEdit* anios = texto(campo, true);
+            anios->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), anios));
+            return static_cast<QWidget*>(anios);
+        }()
+            : campo == QLatin1String("LaboralOtrosIngPermanente")
+            ? static_cast<QWidget*>(check(QString(), campo, true))
+            : importes.contains(campo)                                                  ? importe(campo)
+            : campo.endsWith(QLatin1String("CUIT")) || campo == QLatin1String("LaboralCUIL") ? docNro(campo)
+                                                                                          : texto(campo, true);
         gt->addWidget(e, fila, col + 1);
         ++i;
     }
@@ -1229,7 +1259,7 @@ QWidget* TFrmEmpresasABM::construirAdicionales()
     ga->addRow(QStringLiteral("Establecido desde "), fecha(QStringLiteral("LaboralAutoInicAct")));
     ga->addRow(QStringLiteral("Tipo de Actividad"),
         comboFijo(QStringLiteral("LaboralAutoTipoActividad"), { QStringLiteral("Comerciante"), QStringLiteral("Profesional") }));
-    ga->addRow(QStringLiteral("Ingreso Mensual"), texto(QStringLiteral("LaboralAutoIngresoMensual"), true));
+    ga->addRow(QStringLiteral("Ingreso Mensual"), importe(QStringLiteral("LaboralAutoIngresoMensual")));
     vl->addWidget(m_grpAutonomo);
     vl->addStretch();
     sub->addTab(wl, QStringLiteral("Datos Laborales"));
@@ -1356,7 +1386,8 @@ void TFrmEmpresasABM::cargarControles()
     const auto cargar = [](const TEnlace& e, const QVariant& v) {
         const QSignalBlocker bloqueo(e.control);
         if (auto* l = qobject_cast<QLineEdit*>(e.control))
-            l->setText(v.toString());
+            l->setText(l->property("numerico").toBool() && !v.isNull() ? QString::number(v.toDouble(), 'f', 2)
+                                                                       : v.toString());
         else if (auto* c = qobject_cast<QComboBox*>(e.control))
             c->setCurrentIndex(v.isNull() ? -1 : c->findData(v.toString()));
         else if (auto* k = qobject_cast<QCheckBox*>(e.control))
