@@ -15,6 +15,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -68,7 +69,10 @@ public:
         m_localidad->setObjectName(QStringLiteral("CmbLocalidad"));
         m_txtLocalidad = agregarCampo(QStringLiteral("Localidad"), QStringLiteral("Localidad"), 60);
         m_txtLocalidad->setObjectName(QStringLiteral("EdtLocalidad"));
-        gridPanel()->addWidget(m_localidad, gridPanel()->rowCount(), 1);
+        // The look-up of the province's localities sits beside the editable name.
+        int fila = 0, columna = 0, filas = 0, columnas = 0;
+        gridPanel()->getItemPosition(gridPanel()->indexOf(m_txtLocalidad), &fila, &columna, &filas, &columnas);
+        gridPanel()->addWidget(m_localidad, fila, columna + 2);
         saltarFilaPanel();
         m_codPostal = agregarCampo(QStringLiteral("Cód.Postal"), QStringLiteral("CodPostal"), 10);
         agregarCampo(QStringLiteral("Expreso"), QStringLiteral("Expreso"), 80);
@@ -90,6 +94,13 @@ public:
         mostrarColumna(QStringLiteral("Direccion"), QStringLiteral("Dirección de Entrega"), 200);
         mostrarColumna(QStringLiteral("Localidad"), QStringLiteral("Localidad"), 130);
         mostrarColumna(QStringLiteral("Provincia"), QStringLiteral("Provincia"), 120);
+        // The columns in the order a user reads a place: code, name, street, locality, province.
+        const QStringList orden = { QStringLiteral("Codigo"), QStringLiteral("Descripcion"), QStringLiteral("Direccion"),
+            QStringLiteral("Localidad"), QStringLiteral("Provincia") };
+        for (int i = 0; i < orden.size(); ++i) {
+            QHeaderView* cabecera = grilla()->horizontalHeader();
+            cabecera->moveSection(cabecera->visualIndex(modelo()->fieldIndex(orden[i])), i);
+        }
 
         auto* mapa = new QPushButton(QStringLiteral("&Ver en G&oogleMap"), this);
         mapa->setObjectName(QStringLiteral("BtnVerMapa"));
