@@ -24,6 +24,7 @@
 #include "EntidadesSucursales.h"
 #include "FiltroSis.h"
 #include "FrmPrincipal.h"
+#include "GanchosOperaciones.h"
 #include "GanchosDialogos.h"
 #include "IniciarSistema.h"
 #include "PreciosArticulos.h"
@@ -238,6 +239,36 @@ const QList<TGancho>& CatalogoGanchos()
             "the label print forms (document printing)"),
         NV_ESPERA(GanchosEtiquetasEmpresas::imprimeEtiquetasEmpresas, "ImprimeEtiquetasEmpresas",
             "the company labels of the label print forms (document printing)"),
+        // ---- Main-window operations ----
+        NV_REQUERIDO(GanchosOperaciones::AbrirEmpresasCodigo),
+        NV_REQUERIDO(GanchosOperaciones::EsEmpresaBloqueada),
+        NV_REQUERIDO(GanchosOperaciones::EsEmpresaSupervisada),
+        NV_REQUERIDO(GanchosOperaciones::ConfirmaUsuarioConPerfil),
+        NV_REQUERIDO(GanchosOperaciones::ConjuntosTipos),
+        NV_REQUERIDO(GanchosOperaciones::AbrirComprobantesTiposEstados),
+        NV_REQUERIDO(GanchosOperaciones::AbrirComprobantesMuestra),
+        NV_REQUERIDO(GanchosOperaciones::MuestraComprobantesImpagos),
+        NV_REQUERIDO(GanchosOperaciones::GetSaldoComprobantes),
+        NV_REQUERIDO(GanchosOperaciones::AbrirComprobantesSucursalYNumero),
+        NV_REQUERIDO(GanchosOperaciones::GetIdComprobanteXNro),
+        NV_REQUERIDO(GanchosOperaciones::GetIdComprobanteEmisorXNro),
+        NV_REQUERIDO(GanchosOperaciones::GetIdComprobanteEmpresaXNro),
+        NV_REQUERIDO(GanchosOperaciones::GetCantAfectacionesComprobante),
+        NV_REQUERIDO(GanchosOperaciones::AnulaOEliminaComprobante),
+        NV_REQUERIDO(GanchosOperaciones::FormateaNroComprobante),
+        NV_REQUERIDO(GanchosOperaciones::AbrirComprobanteDetalle),
+        NV_ESPERA(GanchosOperaciones::ElegirArticulo, "AbrirArticulosCodigo", "the article picker (article screens)"),
+        NV_ESPERA(GanchosOperaciones::AbrirArticulosAltaRapida, "AbrirArticulosAltaRapida",
+            "the quick new-article dialog (article screens)"),
+        NV_REQUERIDO(GanchosOperaciones::CopiaDatosArticulo),
+        NV_REQUERIDO(GanchosOperaciones::GetSaldoCtaCte),
+        NV_ESPERA(GanchosOperaciones::AbrirEmpresaImporteAImputar, "AbrirEmpresaImporteAImputar",
+            "the amount of a collection or payment (treasury screens)"),
+        NV_ESPERA(GanchosOperaciones::AbrirCobrosPagosImputarComprobrobantesImpagos,
+            "AbrirCobrosPagosImputarComprobrobantesImpagos",
+            "the application of a collection or payment to unpaid documents (treasury screens)"),
+        NV_ESPERA(GanchosOperaciones::AbrirCobrosPagosConformacion, "AbrirCobrosPagosConformacion",
+            "the composition of a collection or payment (treasury screens)"),
     };
     return catalogo;
 }

@@ -5,6 +5,7 @@
 #include "RegistrarContabilidad.h"
 #include "RegistrarCore.h"
 #include "RegistrarEmpresas.h"
+#include "OperacionesPrincipal.h"
 #include "RegistrarLogistica.h"
 #include "RegistrarTesoreria.h"
 #include "RegistrarUtil.h"
@@ -19,4 +20,6 @@ void RegistrarTodo()
     RegistrarTesoreria();
     RegistrarContabilidad();
     RegistrarLogistica();
+    // Last: the window's operations register once every slot they chain is filled.
+    RegistrarOperacionesPrincipal();
 }

@@ -5,10 +5,12 @@
 #include "DtModComprobantesAnulacion.h"
 #include "DtModComprobantesEstado.h"
 #include "DtModCuentas.h"
+#include "GanchosOperaciones.h"
 #include "DtModFinanciacion.h"
 
 void RegistrarTesoreria()
 {
+    GanchosOperaciones::GetSaldoCtaCte = [](int idEmpresa) { return GetSaldoCtaCte(idEmpresa); };
     // What the removal of a document undoes in the treasury's tables.
     GanchosAnulacion::BorrarCCEmpreDeComprobante = BorrarCCEmpreDeComprobante;
     GanchosAnulacion::BorrarCCEmpreDeSubComprobante = BorrarCCEmpreDeSubComprobante;

@@ -1,6 +1,8 @@
 #include "RegistrarArticulos.h"
 
+#include "CopiaArticulo.h"
 #include "DepositosABM.h"
+#include "GanchosOperaciones.h"
 #include "MemoDlg.h"
 #include "PantallasArticulos.h"
 #include "StockArticulos.h"
@@ -9,6 +11,7 @@
 void RegistrarArticulos()
 {
     RegistrarPantallasArticulos();
+    GanchosOperaciones::CopiaDatosArticulo = CopiaDatosArticulo;
     GanchosSelectores::elegirDeposito
         = [](const QString& titulo, int& idDeposito) { return AbrirDepositosABM(titulo, false, idDeposito); };
     // The stock per warehouse of an article, read-only in the memo dialog.
