@@ -27,4 +27,25 @@ std::function<int(TOperCobranza, TREmpresa&, double&)> AbrirEmpresaImporteAImput
 std::function<int(TOperCobranza, TAComprobantesImpagos&, TREmpresa&, double)>
     AbrirCobrosPagosImputarComprobrobantesImpagos;
 std::function<int(TOperCobranza, TAComprobantesImpagos&, double, TREmpresa&)> AbrirCobrosPagosConformacion;
+std::function<int(const Conjunto256&, int&)> ElegirPuntoDeVenta;
+std::function<int(quint8&)> AbrirTiposDePrecios;
+std::function<void(int)> AbrirCajaRptCierre;
+std::function<bool(int, QChar)> EmitirCierreFiscal;
+std::function<void(int)> ExportarReportesRG3651;
+std::function<int()> AbrirDashboardPpal;
+std::function<int()> AbrirDashboardArts;
+std::function<int()> AbrirDashboardPag2;
+std::function<int(QString&, QString&)> AbrirRubrosDeArticulos;
+std::function<void(quint8, const QString&, bool, bool)> ImprimirArticulosRptArticulos;
+std::function<void(bool, bool, const QString&)> AbrirArticulosRptStockCritico;
+std::function<void(quint8, const QString&, bool)> AbrirArticulosRptStockValorizado;
+std::function<void(const QString&)> AbrirArticulosMuestra;
+std::function<int(int, QList<qint64>&)> AbrirArticulosMuestraMultiSel;
+std::function<void(const QList<qint64>&)> AbrirArticulosABMConVariantes;
+std::function<void(qint64)> AbrirArticulosMuestraMovDeArticulo;
+std::function<void(const TREmpresa&, bool)> AbrirCuentaCorrienteMuestra;
+std::function<void(const TREmpresa&, bool)> AbrirCtaCteDebitoCredito;
+std::function<void(const TREmpresa&)> AbrirWebVerificaCUIT;
+std::function<int(TRDireccionOperacion&)> AbrirDlgDireccion;
+std::function<void(const QString&, const TRGoogleMapsMark&, const QList<TRGoogleMapsMark>&)> AbrirQmkGoogleMaps;
 } // namespace GanchosOperaciones

@@ -6,6 +6,7 @@
 #include "Registros.h"
 #include "qmkRConj.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -14,6 +15,24 @@ struct TConjuntosTiposOperaciones {
     SetOfTipoComprobante ventas;
     SetOfTipoComprobante compras;
     SetOfTipoComprobante facturasVenta;
+};
+
+// An address as the address dialog gives it.
+struct TRDireccionOperacion {
+    QString Calle;
+    QString Numero;
+    QString Provincia;
+    QString Localidad;
+    QString Pais;
+};
+
+// A mark on the map form.
+struct TRGoogleMapsMark {
+    QString Titulo; // at most 120 characters
+    QString Direccion; // at most 120
+    QString Localidad; // at most 60
+    QString Provincia; // at most 60
+    QString Pais; // at most 40
 };
 
 namespace GanchosOperaciones {
@@ -58,13 +77,57 @@ extern std::function<QString(const QString& ptoVta, const QString& numero)> Form
 // The lines of a document.
 extern std::function<void(const TRComprobante& c)> AbrirComprobanteDetalle;
 
+// The point-of-sale picker of the active own company over the point-of-sale classes ([] all).
+extern std::function<int(const Conjunto256& clases, int& idPtoVta)> ElegirPuntoDeVenta;
+// The price-type picker.
+extern std::function<int(quint8& tipoPrecio)> AbrirTiposDePrecios;
+// The cash-closing report of a closing document.
+extern std::function<void(int idComprobante)> AbrirCajaRptCierre;
+
+// ---- Fiscal printers ----
+// A closing of the fiscal printer of the point of sale ('Z'); false when it failed.
+extern std::function<bool(int idPtoVta, QChar tipo)> EmitirCierreFiscal;
+extern std::function<void(int idPtoVta)> ExportarReportesRG3651;
+
+// ---- Dashboards (each answers its modal result: 4 articles, 6 second page, 7 back) ----
+extern std::function<int()> AbrirDashboardPpal;
+extern std::function<int()> AbrirDashboardArts;
+extern std::function<int()> AbrirDashboardPag2;
+
 // ---- Articles ----
+// The category range dialog: on OK the list for "Rubro IN (...)" and the range as typed.
+extern std::function<int(QString& rubrosIn, QString& rubrosRango)> AbrirRubrosDeArticulos;
+// The price list ordered by code (porCodigo) or by description.
+extern std::function<void(quint8 tipoPrecio, const QString& rubrosIn, bool conCosto, bool porCodigo)>
+    ImprimirArticulosRptArticulos;
+extern std::function<void(bool conStockCero, bool porDescripcion, const QString& rubrosIn)>
+    AbrirArticulosRptStockCritico;
+extern std::function<void(quint8 tipoPrecio, const QString& rubrosIn, bool conStockCero)>
+    AbrirArticulosRptStockValorizado;
+// The article browser limited to the categories given, for sale and purchase, every article kind.
+extern std::function<void(const QString& rubrosPermitidos)> AbrirArticulosMuestra;
+// The multi-select article browser over an article kind; on OK the chosen ids.
+extern std::function<int(int tipoArticulo, QList<qint64>& ids)> AbrirArticulosMuestraMultiSel;
+extern std::function<void(const QList<qint64>& ids)> AbrirArticulosABMConVariantes;
+extern std::function<void(qint64 idArticulo)> AbrirArticulosMuestraMovDeArticulo;
 // The article picker titled as given; on OK the article's id and code.
 extern std::function<int(const QString& titulo, qint64& idArticulo, QString& codigo)> ElegirArticulo;
 // The quick new-article dialog titled as given; on OK the new article's id and code.
 extern std::function<int(const QString& titulo, qint64& idArticulo, QString& codigo)> AbrirArticulosAltaRapida;
 // Copies every field of the origin onto the destination, keeping the destination's id and codes.
 extern std::function<bool(qint64 idOrigen, qint64 idDestino)> CopiaDatosArticulo;
+
+// ---- Companies: current accounts and outside pages ----
+// The current-account view of a company (printable with imprimir).
+extern std::function<void(const TREmpresa& e, bool imprimir)> AbrirCuentaCorrienteMuestra;
+// A manual debit (credito false) or credit on the company's current account.
+extern std::function<void(const TREmpresa& e, bool credito)> AbrirCtaCteDebitoCredito;
+extern std::function<void(const TREmpresa& e)> AbrirWebVerificaCUIT;
+
+// ---- Addresses and the map ----
+extern std::function<int(TRDireccionOperacion& d)> AbrirDlgDireccion;
+extern std::function<void(const QString& titulo, const TRGoogleMapsMark& marca, const QList<TRGoogleMapsMark>& marcas)>
+    AbrirQmkGoogleMaps;
 
 // ---- Treasury ----
 extern std::function<double(int idEmpresa)> GetSaldoCtaCte;

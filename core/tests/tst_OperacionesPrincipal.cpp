@@ -5,19 +5,32 @@
 
 #include "Acciones.h"
 #include "DtMod.h"
+#include "FrmPrincipal.h"
 #include "GanchosOperaciones.h"
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "OperacionesPrincipal.h"
+#include "NvPruebaDialogos.h"
+#include "RegistroEntidad.h"
 #include "Registros.h"
+#include "ZtWinReg.h"
 
+#include <QAbstractSpinBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileDialog>
 #include <QQueue>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <QtTest>
 
 namespace {
 
 namespace G = GanchosOperaciones;
 
+const QString kOrg = QStringLiteral("NorvaxaPruebas");
+const QString kApp = QStringLiteral("tst_OperacionesPrincipal");
 constexpr int kBloqueada = 45;
 constexpr int kSupervisada = 47;
 constexpr quint8 kFacturaA = 12;
@@ -122,6 +135,14 @@ class TstOperacionesPrincipal : public QObject {
         G::FormateaNroComprobante = [](const QString& p, const QString& n) {
             return QStringLiteral("%1-%2").arg(p.rightJustified(4, u'0'), n.rightJustified(8, u'0'));
         };
+        G::AbrirComprobantesMuestra
+            = [this](const SetOfTipoComprobante& tipos, const SetOfEstadoComprobante& estados, TRComprobante& c) {
+                  const QString r = siguiente(QStringLiteral("Browser(%1/%2)")
+                                                  .arg(ConjuntoPrimero(tipos))
+                                                  .arg(ConjuntoPrimero(estados)));
+                  c.IdComprobante = valor(r);
+                  return resultado(r);
+              };
         G::AbrirComprobanteDetalle = [this](const TRComprobante& c) { m_pasos << QStringLiteral("Detalle(%1)").arg(c.IdComprobante); };
         G::ElegirArticulo = [this](const QString& titulo, qint64& id, QString& codigo) {
             const QString r = siguiente(QStringLiteral("Articulo(%1)").arg(titulo));
@@ -138,6 +159,74 @@ class TstOperacionesPrincipal : public QObject {
         G::CopiaDatosArticulo = [this](qint64 origen, qint64 destino) {
             m_pasos << QStringLiteral("Copia(%1,%2)").arg(origen).arg(destino);
             return true;
+        };
+        G::ElegirPuntoDeVenta = [this](const Conjunto256& clases, int& id) {
+            const QString r = siguiente(QStringLiteral("PtoVta(%1)").arg(ConjuntoPrimero(clases)));
+            id = valor(r);
+            return resultado(r);
+        };
+        G::EmitirCierreFiscal = [this](int id, QChar tipo) {
+            return siguiente(QStringLiteral("Cierre(%1,%2)").arg(id).arg(tipo)) == QLatin1String("ok");
+        };
+        G::ExportarReportesRG3651 = [this](int id) { m_pasos << QStringLiteral("Reportes(%1)").arg(id); };
+        G::AbrirDashboardPpal = [this] { return valor(siguiente(QStringLiteral("Dashboard"))); };
+        G::AbrirDashboardArts = [this] { return valor(siguiente(QStringLiteral("DashboardArts"))); };
+        G::AbrirDashboardPag2 = [this] { return valor(siguiente(QStringLiteral("DashboardPag2"))); };
+        G::AbrirTiposDePrecios = [this](quint8& tipo) {
+            const QString r = siguiente(QStringLiteral("TipoPrecio"));
+            tipo = quint8(valor(r));
+            return resultado(r);
+        };
+        G::AbrirRubrosDeArticulos = [this](QString& in, QString& rango) {
+            const QString r = siguiente(QStringLiteral("Rubros"));
+            in = QStringLiteral("1,2");
+            rango = QStringLiteral("1-2");
+            return resultado(r);
+        };
+        G::ImprimirArticulosRptArticulos = [this](quint8 tipo, const QString& rubros, bool costo, bool porCodigo) {
+            m_pasos << QStringLiteral("ListaPrecios(%1,%2,%3,%4)").arg(tipo).arg(rubros).arg(costo).arg(porCodigo);
+        };
+        G::AbrirArticulosRptStockCritico = [this](bool cero, bool desc, const QString& rubros) {
+            m_pasos << QStringLiteral("StockCritico(%1,%2,%3)").arg(cero).arg(desc).arg(rubros);
+        };
+        G::AbrirArticulosRptStockValorizado = [this](quint8 tipo, const QString& rubros, bool cero) {
+            m_pasos << QStringLiteral("StockValorizado(%1,%2,%3)").arg(tipo).arg(rubros).arg(cero);
+        };
+        G::AbrirArticulosMuestra = [this](const QString& rubros) { m_pasos << QStringLiteral("Articulos(%1)").arg(rubros); };
+        G::AbrirArticulosMuestraMultiSel = [this](int tipo, QList<qint64>& ids) {
+            const QString r = siguiente(QStringLiteral("MultiSel(%1)").arg(tipo));
+            ids = { 3, 4 };
+            return resultado(r);
+        };
+        G::AbrirArticulosABMConVariantes = [this](const QList<qint64>& ids) {
+            m_pasos << QStringLiteral("Variantes(%1)").arg(ids.size());
+        };
+        G::AbrirArticulosMuestraMovDeArticulo = [this](qint64 id) { m_pasos << QStringLiteral("Movimientos(%1)").arg(id); };
+        G::AbrirCajaRptCierre = [this](int id) { m_pasos << QStringLiteral("Cierre(%1)").arg(id); };
+        G::AbrirCuentaCorrienteMuestra = [this](const TREmpresa& e, bool imprimir) {
+            m_pasos << QStringLiteral("CtaCte(%1,%2)").arg(e.IdEmpresa).arg(imprimir);
+        };
+        G::AbrirCtaCteDebitoCredito = [this](const TREmpresa& e, bool credito) {
+            m_pasos << QStringLiteral("%1(%2)").arg(credito ? "Credito" : "Debito").arg(e.IdEmpresa);
+        };
+        G::AbrirWebVerificaCUIT = [this](const TREmpresa& e) { m_pasos << QStringLiteral("CUIT(%1)").arg(e.IdEmpresa); };
+        G::AbrirDlgDireccion = [this](TRDireccionOperacion& d) {
+            const QString r = siguiente(QStringLiteral("Direccion"));
+            d.Calle = QString(118, u'C');
+            d.Numero = QStringLiteral("1234");
+            d.Localidad = QString(70, u'L');
+            d.Provincia = QStringLiteral("Buenos Aires");
+            d.Pais = QString(50, u'P');
+            return resultado(r);
+        };
+        G::AbrirQmkGoogleMaps = [this](const QString& titulo, const TRGoogleMapsMark& m, const QList<TRGoogleMapsMark>& marcas) {
+            m_pasos << QStringLiteral("Mapa(%1,%2,%3,%4,%5,%6)")
+                           .arg(titulo.size())
+                           .arg(m.Direccion == titulo)
+                           .arg(m.Localidad.size())
+                           .arg(m.Provincia)
+                           .arg(m.Pais.size())
+                           .arg(marcas.size());
         };
         GanchosPrincipal::GetNombreTipoComp = [](int tipo) {
             return tipo == kFacturaA ? QStringLiteral("Factura A") : QStringLiteral("Factura de Compra");
@@ -160,12 +249,23 @@ private slots:
         QVERIFY2(m_firma.insertarFirma(1), qPrintable(m_firma.error()));
         QVERIFY(m_firma.conectarDtMod());
         QVERIFY(m_firma.activar(1, 1));
+        QStandardPaths::setTestModeEnabled(true);
+        FijarAlcanceRegistro(kOrg, kApp);
+        CrearZtWinReg();
+        InicConfigPuesto();
         instalar();
     }
 
     void cleanupTestCase()
     {
         UsuarioActivo.IdPerfil = 0;
+        if (ZtWinReg) {
+            QSettings s(kOrg, kApp);
+            s.clear();
+            s.sync();
+            QFile::remove(s.fileName());
+        }
+        LiberarZtWinReg();
         m_firma.liberar();
     }
 
@@ -363,7 +463,8 @@ private slots:
         G::AbrirCobrosPagosConformacion = nullptr;
         RegistrarOperacionesPrincipal();
         QVERIFY(!RegistroPantallas::Registrada(cobro));
-        QCOMPARE(OperacionesPrincipalIncompletas(), QStringList { cobro });
+        QVERIFY2(OperacionesPrincipalIncompletas() == QStringList { cobro },
+            qPrintable(OperacionesPrincipalIncompletas().join(u' ')));
         QVERIFY(RegistroPantallas::Registrada(QStringLiteral("ActTAdminAnularComprobanteExecute")));
         G::AbrirCobrosPagosConformacion = guardado;
         RegistrarOperacionesPrincipal();
@@ -384,6 +485,157 @@ private slots:
         QFETCH(QString, usuario);
         QFETCH(QString, nombre);
         QCOMPARE(NombreExportacionPuesto(QStringLiteral("caja1"), usuario), nombre);
+    }
+    // The shorter chains: each step and what reaches the last screen, for the user's answers.
+    void otrasOperaciones_data()
+    {
+        QTest::addColumn<QString>("operacion");
+        QTest::addColumn<QStringList>("guion");
+        QTest::addColumn<QStringList>("respuestas"); // yes/no questions, in order
+        QTest::addColumn<QStringList>("pasos");
+        QTest::addColumn<QStringList>("mensajes");
+
+        const QStringList nada;
+        QTest::newRow("cierre Z")
+            << "dxBarLrgBtnFiscalCierreClick" << QStringList { "ok:3", "ok" } << QStringList { "si" }
+            << QStringList { "PtoVta(2)", "Cierre(3,Z)" } << QStringList { "Seguro de Realizar el Cierre-Z Fiscal?" };
+        QTest::newRow("cierre Z que falla")
+            << "dxBarLrgBtnFiscalCierreClick" << QStringList { "ok:3", "cancel" } << QStringList { "si" }
+            << QStringList { "PtoVta(2)", "Cierre(3,Z)" }
+            << QStringList { "Seguro de Realizar el Cierre-Z Fiscal?", "Imposible realizar el cierre Z" };
+        QTest::newRow("cierre Z no confirmado")
+            << "dxBarLrgBtnFiscalCierreClick" << QStringList { "ok:3" } << QStringList { "no" }
+            << QStringList { "PtoVta(2)" } << QStringList { "Seguro de Realizar el Cierre-Z Fiscal?" };
+        QTest::newRow("reportes electronicos")
+            << "dxBarLrgBtnFiscalReportesClick" << QStringList { "ok:4" } << nada
+            << QStringList { "PtoVta(2)", "Reportes(4)" } << nada;
+        QTest::newRow("dashboard: segunda pagina y vuelta, luego articulos")
+            << "ActUsaDashboardExecute" << QStringList { "ok:6", "ok:7", "ok:4", "ok:1" } << nada
+            << QStringList { "Dashboard", "DashboardPag2", "Dashboard", "DashboardArts" } << nada;
+        QTest::newRow("dashboard: la segunda pagina termina sin 7")
+            << "ActUsaDashboardExecute" << QStringList { "ok:6", "ok:2" } << nada
+            << QStringList { "Dashboard", "DashboardPag2" } << nada;
+        QTest::newRow("lista de precios por codigo, sin permiso de costos")
+            << "ActArticulosImprimeXCodExecute" << QStringList { "ok:2", "ok" } << nada
+            << QStringList { "TipoPrecio", "Rubros", "ListaPrecios(2,1,2,0,1)" } << nada;
+        QTest::newRow("lista de precios, rubros cancelados")
+            << "ActArticulosImprimeXDescExecute" << QStringList { "ok:2", "cancel" } << nada
+            << QStringList { "TipoPrecio", "Rubros" } << nada;
+        QTest::newRow("stock critico")
+            << "ActArticulosImprimeStockCriticoExecute" << QStringList { "ok" } << QStringList { "si", "no" }
+            << QStringList { "Rubros", "StockCritico(1,0,1,2)" } << nada;
+        QTest::newRow("stock valorizado")
+            << "ActArticulosImprimeValorizadoExecute" << QStringList { "ok:3", "ok" } << QStringList { "no" }
+            << QStringList { "TipoPrecio", "Rubros", "StockValorizado(3,1,2,0)" } << nada;
+        QTest::newRow("articulos con variantes")
+            << "dxBarLrgBtnArtVariantesClick" << QStringList { "ok" } << nada
+            << QStringList { "MultiSel(5)", "Variantes(2)" } << nada;
+        QTest::newRow("movimientos de articulo, repetidos")
+            << "ActArticuloMuestraMovDeArtExecute" << QStringList { "ok:8", "ok:9", "cancel" } << nada
+            << QStringList { "Articulo(Movimientos de un Articulo)", "Movimientos(8)",
+                   "Articulo(Movimientos de un Articulo)", "Movimientos(9)", "Articulo(Movimientos de un Articulo)" }
+            << nada;
+        QTest::newRow("cierres historicos")
+            << "ActCajaImpCierreHistExecute" << QStringList { "ok:900" } << nada
+            << QStringList { "Browser(101/1)", "Cierre(900)" } << nada;
+        QTest::newRow("cuenta corriente de una empresa supervisada, negada")
+            << "ActEmpresasCtaCteImprimeDeUnaEmpresaExecute" << QStringList { "ok:47", "no" } << nada
+            << QStringList { "Empresa(/*)", "Confirma(1)" } << nada;
+        QTest::newRow("cuenta corriente de una empresa")
+            << "ActEmpresasCtaCteImprimeDeUnaEmpresaExecute" << QStringList { "ok:10" } << nada
+            << QStringList { "Empresa(/*)", "CtaCte(10,1)" } << nada;
+        QTest::newRow("ver cuenta bancaria")
+            << "ActBancosCtaCteExecute" << QStringList { "ok:5" } << nada
+            << QStringList { "Empresa(Ver Cuenta Banco/B)", "CtaCte(5,0)" } << nada;
+        QTest::newRow("debito bancario")
+            << "ActBancosDebitoExecute" << QStringList { "ok:5" } << nada
+            << QStringList { "Empresa(Débito en Cta Banco/B)", "Debito(5)" } << nada;
+        QTest::newRow("credito bancario")
+            << "ActBancosCreditoExecute" << QStringList { "ok:5" } << nada
+            << QStringList { "Empresa(Crédito en Cta.Banco/B)", "Credito(5)" } << nada;
+        QTest::newRow("constancia CUIT")
+            << "ActAFIPChkCUITExecute" << QStringList { "ok:10" } << nada
+            << QStringList { "Empresa(Verifar C.U.I.T. de Empresa/*)", "CUIT(10)" } << nada;
+        QTest::newRow("mapa: textos cortados a sus largos")
+            << "ActGoogleMapsExecute" << QStringList { "ok" } << nada
+            << QStringList { "Direccion", "Mapa(120,1,60,Buenos Aires,40,0)" } << nada;
+    }
+
+    void otrasOperaciones()
+    {
+        QFETCH(QString, operacion);
+        QFETCH(QStringList, guion);
+        QFETCH(QStringList, respuestas);
+        QFETCH(QStringList, pasos);
+        QFETCH(QStringList, mensajes);
+        UsuarioActivo.IdPerfil = 2;
+        for (const QString& r : guion)
+            m_guion.enqueue(r);
+        for (const QString& r : respuestas)
+            m_mensajes.responder(r == QLatin1String("si") ? mrYes : mrNo);
+        RegistroPantallas::Abrir(operacion);
+        QCOMPARE(m_pasos, pasos);
+        // The canned questions are counted; their texts belong to the message routines.
+        if (mensajes.isEmpty() && !respuestas.isEmpty())
+            QCOMPARE(m_mensajes.textos().size(), respuestas.size());
+        else
+            QCOMPARE(m_mensajes.textos(), mensajes);
+        QVERIFY(m_guion.isEmpty());
+    }
+
+    // The workstation tasks on the scratch registry: each stores what its dialog answered, and a
+    // refused question stores nothing.
+    void tareasDePuesto()
+    {
+        alAbrirse([](QDialog* d) {
+            auto* escala = hijo<QAbstractSpinBox>(d, "JvSpnEditCant");
+            escala->selectAll();
+            QTest::keyClicks(escala, QStringLiteral("85"));
+            pulsar(d, Qt::Key_F2);
+        });
+        QVERIFY(RegistroPantallas::Abrir(QStringLiteral("dxBarLrgBtnEscalaRptClick")));
+        QCOMPARE(RegGetZoomReportsComprobantes(), quint8(85));
+
+        // Saved under the proposed name in a folder of the test's own.
+        const QString carpetaExportacion = QFileInfo(m_firma.archivo(QStringLiteral("x"))).absolutePath();
+        QString propuesto;
+        alAbrirse([&](QDialog* d) {
+            auto* f = qobject_cast<QFileDialog*>(d);
+            QVERIFY(f);
+            propuesto = QFileInfo(f->selectedFiles().value(0)).fileName();
+            f->setDirectory(carpetaExportacion);
+            static_cast<QDialog*>(f)->accept();
+        });
+        QVERIFY(RegistroPantallas::Abrir(QStringLiteral("ActTAdminExportaConfigPuestoExecute")));
+        QCOMPARE(propuesto, NombreExportacionPuesto(QSysInfo::machineHostName(), qEnvironmentVariable("USER")));
+        QFile exportado(QDir(carpetaExportacion).filePath(propuesto));
+        QVERIFY2(exportado.open(QIODevice::ReadOnly), qPrintable(exportado.fileName()));
+        QVERIFY(exportado.readAll().contains("Ent_1"));
+
+        const QString carpeta = m_firma.archivo(QStringLiteral("formularios"));
+        QVERIFY(QDir().mkpath(carpeta));
+        m_mensajes.responder(mrYes);
+        alAbrirse([&](QDialog* d) {
+            auto* f = qobject_cast<QFileDialog*>(d);
+            QVERIFY(f);
+            f->setDirectory(carpeta);
+            static_cast<QDialog*>(f)->accept();
+        });
+        QVERIFY(RegistroPantallas::Abrir(QStringLiteral("ActTAdminConfigPuestoSetPathGralExecute")));
+        QCOMPARE(RegGetDefaultFormsPath(), carpeta + QDir::separator());
+
+        ZtWinReg->WRegSetPrinterIndex(1, 4);
+        m_mensajes.limpiar();
+        m_mensajes.responder(mrNo);
+        QVERIFY(!RegistroPantallas::Abrir(QStringLiteral("ActTAdminConfigPuestoResetPrinterIndexExecute")));
+        QCOMPARE(m_mensajes.textos(),
+            QStringList { "Estas a punto de reinciar la configuración de Impresion. Continua..?" });
+        QCOMPARE(ZtWinReg->WRegGetPrinterIndex(1), quint8(4));
+
+        RegSetLstIdSystemFiles(9);
+        m_mensajes.responder(mrNo);
+        QVERIFY(!RegistroPantallas::Abrir(QStringLiteral("dxBarLargeBtnUpLoadSystemFilesClick")));
+        QCOMPARE(RegGetLstIdSystemFiles(), 9);
     }
 };
 

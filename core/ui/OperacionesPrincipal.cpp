@@ -9,6 +9,7 @@
 #include "RegistroEntidad.h"
 #include "SistemaDB.h"
 #include "qmkMensajes.h"
+#include "qmkPermisos.h"
 
 #include <QFileDialog>
 #include <QSysInfo>
@@ -263,6 +264,179 @@ bool detallePorNumero(bool compra)
     return true;
 }
 
+// ---- Fiscal printer ----
+
+bool fiscalCierre(const QVariant&)
+{
+    int idPtoVta = 0;
+    if (G::ElegirPuntoDeVenta(Conjunto256 { 2 }, idPtoVta) != mrOk)
+        return false;
+    if (!ConfirmaSiNo(QStringLiteral("Seguro de Realizar el Cierre-Z Fiscal?")))
+        return false;
+    if (!G::EmitirCierreFiscal(idPtoVta, u'Z')) {
+        MsjError(QStringLiteral("Imposible realizar el cierre Z"));
+        return false;
+    }
+    return true;
+}
+
+bool fiscalReportes(const QVariant&)
+{
+    int idPtoVta = 0;
+    if (G::ElegirPuntoDeVenta(Conjunto256 { 2 }, idPtoVta) != mrOk)
+        return false;
+    G::ExportarReportesRG3651(idPtoVta);
+    return true;
+}
+
+// ---- Dashboards ----
+
+bool dashboards(const QVariant&)
+{
+    for (;;) {
+        switch (G::AbrirDashboardPpal()) {
+        case 4:
+            G::AbrirDashboardArts();
+            return true;
+        case 6:
+            if (G::AbrirDashboardPag2() == 7)
+                continue;
+            return true;
+        default:
+            return false;
+        }
+    }
+}
+
+// ---- Article reports and browsers ----
+
+bool listaDePrecios(bool porCodigo)
+{
+    quint8 tipoPrecio = 0;
+    if (G::AbrirTiposDePrecios(tipoPrecio) != mrOk)
+        return false;
+    QString rubrosIn;
+    QString rubrosRango;
+    if (G::AbrirRubrosDeArticulos(rubrosIn, rubrosRango) != mrOk)
+        return false;
+    const bool conCosto = TienePermiso(17, false) && PreguntaIncluyePrecioCosto();
+    G::ImprimirArticulosRptArticulos(tipoPrecio, rubrosIn, conCosto, porCodigo);
+    return true;
+}
+
+bool stockCritico(const QVariant&)
+{
+    QString rubrosIn;
+    QString rubrosRango;
+    if (G::AbrirRubrosDeArticulos(rubrosIn, rubrosRango) != mrOk)
+        return false;
+    const bool conStockCero = PreguntaIncluyeStockCero();
+    const bool porDescripcion = PreguntaOrdenPorDescripcion();
+    G::AbrirArticulosRptStockCritico(conStockCero, porDescripcion, rubrosIn);
+    return true;
+}
+
+bool stockValorizado(const QVariant&)
+{
+    quint8 tipoPrecio = 0;
+    if (G::AbrirTiposDePrecios(tipoPrecio) != mrOk)
+        return false;
+    QString rubrosIn;
+    QString rubrosRango;
+    if (G::AbrirRubrosDeArticulos(rubrosIn, rubrosRango) != mrOk)
+        return false;
+    G::AbrirArticulosRptStockValorizado(tipoPrecio, rubrosIn, PreguntaIncluyeStockCero());
+    return true;
+}
+
+bool articulosConVariantes(const QVariant&)
+{
+    QList<qint64> ids;
+    if (G::AbrirArticulosMuestraMultiSel(5, ids) != mrOk || ids.isEmpty())
+        return false;
+    G::AbrirArticulosABMConVariantes(ids);
+    return true;
+}
+
+bool movimientosDeArticulo(const QVariant&)
+{
+    for (;;) {
+        qint64 id = 0;
+        QString codigo;
+        if (G::ElegirArticulo(QStringLiteral("Movimientos de un Articulo"), id, codigo) != mrOk)
+            return false;
+        G::AbrirArticulosMuestraMovDeArticulo(id);
+    }
+}
+
+bool cierresHistoricos(const QVariant&)
+{
+    TRComprobante c;
+    LimpiaRComprobante(c);
+    if (G::AbrirComprobantesMuestra(SetOfTipoComprobante { 101 }, SetOfEstadoComprobante { 1, 20 }, c) != mrOk
+        || c.IdComprobante == 0)
+        return false;
+    G::AbrirCajaRptCierre(c.IdComprobante);
+    return true;
+}
+
+// ---- Companies and banks ----
+
+bool ctaCteDeUnaEmpresa(const QVariant&)
+{
+    TREmpresa e;
+    LimpiaREmpresa(e);
+    if (G::AbrirEmpresasCodigo(QString(), e, true, SetOfClasesEmpresas { '*' }) != mrOk)
+        return false;
+    if (G::EsEmpresaSupervisada(e.IdEmpresa) && UsuarioActivo.IdPerfil != 1 && !G::ConfirmaUsuarioConPerfil(1))
+        return false;
+    G::AbrirCuentaCorrienteMuestra(e, true);
+    return true;
+}
+
+// "Ver Cuenta Bancaria" (0), "Débito Bancario" (1), "Crédito Bancario" (2).
+bool cuentaBancaria(int modo)
+{
+    static const char* const captions[] = { "Ver Cuenta Banco", "Débito en Cta Banco", "Crédito en Cta.Banco" };
+    TREmpresa e;
+    LimpiaREmpresa(e);
+    if (G::AbrirEmpresasCodigo(QString::fromUtf8(captions[modo]), e, false, SetOfClasesEmpresas { 'B' }) != mrOk)
+        return false;
+    if (modo == 0)
+        G::AbrirCuentaCorrienteMuestra(e, false);
+    else
+        G::AbrirCtaCteDebitoCredito(e, modo == 2);
+    return true;
+}
+
+bool verificaCUIT(const QVariant&)
+{
+    TREmpresa e;
+    LimpiaREmpresa(e);
+    if (G::AbrirEmpresasCodigo(QStringLiteral("Verifar C.U.I.T. de Empresa"), e, true, SetOfClasesEmpresas { '*' })
+        != mrOk)
+        return false;
+    G::AbrirWebVerificaCUIT(e);
+    return true;
+}
+
+bool buscarEnMapa(const QVariant&)
+{
+    TRDireccionOperacion d;
+    if (G::AbrirDlgDireccion(d) != mrOk)
+        return false;
+    TRGoogleMapsMark marca;
+    marca.Titulo = (d.Calle + u' ' + d.Numero).left(120);
+    marca.Direccion = marca.Titulo;
+    marca.Localidad = d.Localidad.left(60);
+    marca.Provincia = d.Provincia.left(60);
+    marca.Pais = d.Pais.left(40);
+    QList<TRGoogleMapsMark> marcas;
+    marcas.reserve(512);
+    G::AbrirQmkGoogleMaps(marca.Titulo, marca, marcas);
+    return true;
+}
+
 // ---- Workstation tasks ----
 
 bool exportaConfigPuesto(const QVariant&)
@@ -366,6 +540,45 @@ const QList<TOperacion>& operaciones()
         { "ActTAdminConfigPuestoResetPrinterIndexExecute", [] { return true; }, resetPrinterIndex },
         { "dxBarLrgBtnEscalaRptClick", [] { return true; }, escalaReportes },
         { "dxBarLargeBtnUpLoadSystemFilesClick", [] { return true; }, subirArchivosSistema },
+        { "dxBarLrgBtnFiscalCierreClick", llenos(G::ElegirPuntoDeVenta, G::EmitirCierreFiscal), fiscalCierre },
+        { "dxBarLrgBtnFiscalReportesClick", llenos(G::ElegirPuntoDeVenta, G::ExportarReportesRG3651),
+            fiscalReportes },
+        { "ActUsaDashboardExecute", llenos(G::AbrirDashboardPpal, G::AbrirDashboardArts, G::AbrirDashboardPag2),
+            dashboards },
+        { "ActArticulosImprimeXCodExecute",
+            llenos(G::AbrirTiposDePrecios, G::AbrirRubrosDeArticulos, G::ImprimirArticulosRptArticulos),
+            [](const QVariant&) { return listaDePrecios(true); } },
+        { "ActArticulosImprimeXDescExecute",
+            llenos(G::AbrirTiposDePrecios, G::AbrirRubrosDeArticulos, G::ImprimirArticulosRptArticulos),
+            [](const QVariant&) { return listaDePrecios(false); } },
+        { "ActArticulosImprimeStockCriticoExecute", llenos(G::AbrirRubrosDeArticulos, G::AbrirArticulosRptStockCritico),
+            stockCritico },
+        { "ActArticulosImprimeValorizadoExecute",
+            llenos(G::AbrirTiposDePrecios, G::AbrirRubrosDeArticulos, G::AbrirArticulosRptStockValorizado),
+            stockValorizado },
+        { "ActArticuloMuestraXCodExecute", llenos(G::AbrirArticulosMuestra),
+            [](const QVariant&) {
+                G::AbrirArticulosMuestra(GetListaRubrosPermitidos());
+                return true;
+            } },
+        { "dxBarLrgBtnArtVariantesClick", llenos(G::AbrirArticulosMuestraMultiSel, G::AbrirArticulosABMConVariantes),
+            articulosConVariantes },
+        { "ActArticuloMuestraMovDeArtExecute", llenos(G::ElegirArticulo, G::AbrirArticulosMuestraMovDeArticulo),
+            movimientosDeArticulo },
+        { "ActCajaImpCierreHistExecute", llenos(G::AbrirComprobantesMuestra, G::AbrirCajaRptCierre),
+            cierresHistoricos },
+        { "ActEmpresasCtaCteImprimeDeUnaEmpresaExecute",
+            llenos(G::AbrirEmpresasCodigo, G::EsEmpresaSupervisada, G::ConfirmaUsuarioConPerfil,
+                G::AbrirCuentaCorrienteMuestra),
+            ctaCteDeUnaEmpresa },
+        { "ActBancosCtaCteExecute", llenos(G::AbrirEmpresasCodigo, G::AbrirCuentaCorrienteMuestra),
+            [](const QVariant&) { return cuentaBancaria(0); } },
+        { "ActBancosDebitoExecute", llenos(G::AbrirEmpresasCodigo, G::AbrirCtaCteDebitoCredito),
+            [](const QVariant&) { return cuentaBancaria(1); } },
+        { "ActBancosCreditoExecute", llenos(G::AbrirEmpresasCodigo, G::AbrirCtaCteDebitoCredito),
+            [](const QVariant&) { return cuentaBancaria(2); } },
+        { "ActAFIPChkCUITExecute", llenos(G::AbrirEmpresasCodigo, G::AbrirWebVerificaCUIT), verificaCUIT },
+        { "ActGoogleMapsExecute", llenos(G::AbrirDlgDireccion, G::AbrirQmkGoogleMaps), buscarEnMapa },
     };
     return lista;
 }

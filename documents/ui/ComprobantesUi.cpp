@@ -13,6 +13,8 @@
 #include "PuntosDeVentasMuestra.h"
 #include "SucursalesConf.h"
 #include "TiposComprobantes.h"
+#include "TiposDePrecios.h"
+#include "DtMod.h"
 #include "qmkMensajes.h"
 
 void RegistrarComprobantesUi()
@@ -58,4 +60,11 @@ void RegistrarComprobantesUi()
     G::FormateaNroComprobante
         = [](const QString& ptoVta, const QString& numero) { return FormateaNroComprobante(ptoVta, numero); };
     G::AbrirComprobanteDetalle = [](const TRComprobante& c) { AbrirComprobanteDetalle(c); };
+    G::ElegirPuntoDeVenta = [](const Conjunto256& clases, int& idPtoVta) {
+        quint16 id = 0;
+        const int resultado = AbrirPuntosDeVentasMuestra(clases, id, GetIdEntidadActiva());
+        idPtoVta = id;
+        return resultado;
+    };
+    G::AbrirTiposDePrecios = [](quint8& tipo) { return AbrirTiposDePrecios(tipo); };
 }
