@@ -634,7 +634,7 @@ private slots:
 
         RegSetLstIdSystemFiles(9);
         m_mensajes.responder(mrNo);
-        QVERIFY(!RegistroPantallas::Abrir(QStringLiteral("dxBarLargeBtnUpLoadSystemFilesClick")));
+        QVERIFY(!SubirArchivosSistemaPuesto());
         QCOMPARE(RegGetLstIdSystemFiles(), 9);
     }
 };

@@ -484,7 +484,9 @@ bool escalaReportes(const QVariant&)
     return true;
 }
 
-bool subirArchivosSistema(const QVariant&)
+} // namespace
+
+bool SubirArchivosSistemaPuesto()
 {
     if (!SubeArchivosSistema())
         return false;
@@ -494,6 +496,8 @@ bool subirArchivosSistema(const QVariant&)
     RegSetLstIdSystemFiles(GetUltIdSystemFiles());
     return true;
 }
+
+namespace {
 
 // ---- The registry of operations ----
 
@@ -539,7 +543,6 @@ const QList<TOperacion>& operaciones()
         { "ActTAdminConfigPuestoSetPathGralExecute", [] { return true; }, setPathGral },
         { "ActTAdminConfigPuestoResetPrinterIndexExecute", [] { return true; }, resetPrinterIndex },
         { "dxBarLrgBtnEscalaRptClick", [] { return true; }, escalaReportes },
-        { "dxBarLargeBtnUpLoadSystemFilesClick", [] { return true; }, subirArchivosSistema },
         { "dxBarLrgBtnFiscalCierreClick", llenos(G::ElegirPuntoDeVenta, G::EmitirCierreFiscal), fiscalCierre },
         { "dxBarLrgBtnFiscalReportesClick", llenos(G::ElegirPuntoDeVenta, G::ExportarReportesRG3651),
             fiscalReportes },

@@ -20,5 +20,9 @@ void RegistrarOperacionesPrincipal();
 // The handler names of the operations whose slots are not all filled.
 QStringList OperacionesPrincipalIncompletas();
 
+// "Subir archivos de Sistema a DB" (technical users, an operation of the window itself): the
+// system files go to the database and the workstation records the upload as already taken.
+bool SubirArchivosSistemaPuesto();
+
 // The file name proposed for the workstation's export: host "_" login name (or "Unknown") ".reg".
 QString NombreExportacionPuesto(const QString& equipo, const QString& usuario);
