@@ -6,6 +6,7 @@
 #include "RegistrarCore.h"
 #include "RegistrarEmpresas.h"
 #include "OperacionesPrincipal.h"
+#include "RegistrarFacturacion.h"
 #include "RegistrarLogistica.h"
 #include "RegistrarTesoreria.h"
 #include "RegistrarUtil.h"
@@ -17,6 +18,7 @@ void RegistrarTodo()
     RegistrarEmpresas();
     RegistrarArticulos();
     RegistrarComprobantes();
+    RegistrarFacturacion();
     RegistrarTesoreria();
     RegistrarContabilidad();
     RegistrarLogistica();

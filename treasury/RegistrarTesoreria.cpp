@@ -5,8 +5,10 @@
 #include "DtModComprobantesAnulacion.h"
 #include "DtModComprobantesEstado.h"
 #include "DtModCuentas.h"
-#include "GanchosOperaciones.h"
+#include "DtModDivisas.h"
 #include "DtModFinanciacion.h"
+#include "GanchosFacturacion.h"
+#include "GanchosOperaciones.h"
 
 void RegistrarTesoreria()
 {
@@ -23,4 +25,9 @@ void RegistrarTesoreria()
     GanchosComprobantesABMLIva::ActualizarCCEmpre = ActualizarCCEmpre;
     GanchosEstadoComprobantes::saldoCtaCte = GetSaldoCtaCte;
     GanchosEstadoComprobantes::calcularRiesgoFinanciero = CalcularRiesgoFinanciero;
+
+    // The document editor's currencies and rates.
+    GanchosFacturacion::cotizacionDivisa = [](QChar divisa) { return CotizacionDivisa(divisa); };
+    GanchosFacturacion::divisaSucursal = [] { return DivisaSucursal(); };
+    GanchosFacturacion::divisaEqSucursal = [] { return DivisaEqSucursal(); };
 }
