@@ -24,11 +24,8 @@
 #include "EntidadesSucursales.h"
 #include "FiltroSis.h"
 #include "FrmPrincipal.h"
-<<<<<<< HEAD
-#include "GanchosOperaciones.h"
-=======
 #include "GanchosFacturacion.h"
->>>>>>> main
+#include "GanchosOperaciones.h"
 #include "GanchosDialogos.h"
 #include "IniciarSistema.h"
 #include "PreciosArticulos.h"
@@ -243,7 +240,7 @@ const QList<TGancho>& CatalogoGanchos()
             "the label print forms (document printing)"),
         NV_ESPERA(GanchosEtiquetasEmpresas::imprimeEtiquetasEmpresas, "ImprimeEtiquetasEmpresas",
             "the company labels of the label print forms (document printing)"),
-<<<<<<< HEAD
+
         // ---- Main-window operations ----
         NV_REQUERIDO(GanchosOperaciones::AbrirEmpresasCodigo),
         NV_REQUERIDO(GanchosOperaciones::EsEmpresaBloqueada),
@@ -304,14 +301,12 @@ const QList<TGancho>& CatalogoGanchos()
             "the application of a collection or payment to unpaid documents (treasury screens)"),
         NV_ESPERA(GanchosOperaciones::AbrirCobrosPagosConformacion, "AbrirCobrosPagosConformacion",
             "the composition of a collection or payment (treasury screens)"),
-=======
 
         // ---- Invoicing ----
         NV_REQUERIDO(GanchosFacturacion::cotizacionDivisa),
         NV_REQUERIDO(GanchosFacturacion::divisaSucursal),
         NV_REQUERIDO(GanchosFacturacion::divisaEqSucursal),
         NV_REQUERIDO(GanchosFacturacion::crearInteraccion),
->>>>>>> main
     };
     return catalogo;
 }
