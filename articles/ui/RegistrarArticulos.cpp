@@ -1,9 +1,12 @@
 #include "RegistrarArticulos.h"
 
+#include "CopiaArticulo.h"
 #include "DepositosABM.h"
+#include "GanchosOperaciones.h"
 #include "MemoDlg.h"
 #include "PantallasArticulos.h"
 #include "RegistrarMaestrosArticulos.h"
+#include "RubrosArticulos.h"
 #include "StockArticulos.h"
 #include "SucursalesConf.h"
 
@@ -11,6 +14,9 @@ void RegistrarArticulos()
 {
     RegistrarPantallasArticulos();
     RegistrarMaestrosArticulos();
+    GanchosOperaciones::CopiaDatosArticulo = CopiaDatosArticulo;
+    GanchosOperaciones::AbrirRubrosDeArticulos
+        = [](QString& rubrosIn, QString& rubrosRango) { return AbrirRubrosDeArticulos(rubrosIn, rubrosRango); };
     GanchosSelectores::elegirDeposito
         = [](const QString& titulo, int& idDeposito) { return AbrirDepositosABM(titulo, false, idDeposito); };
     // The stock per warehouse of an article, read-only in the memo dialog.
