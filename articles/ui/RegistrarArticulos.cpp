@@ -1,14 +1,20 @@
 #include "RegistrarArticulos.h"
 
+#include "CopiaArticulo.h"
 #include "DepositosABM.h"
+#include "GanchosOperaciones.h"
 #include "MemoDlg.h"
 #include "PantallasArticulos.h"
+#include "RubrosArticulos.h"
 #include "StockArticulos.h"
 #include "SucursalesConf.h"
 
 void RegistrarArticulos()
 {
     RegistrarPantallasArticulos();
+    GanchosOperaciones::CopiaDatosArticulo = CopiaDatosArticulo;
+    GanchosOperaciones::AbrirRubrosDeArticulos
+        = [](QString& rubrosIn, QString& rubrosRango) { return AbrirRubrosDeArticulos(rubrosIn, rubrosRango); };
     GanchosSelectores::elegirDeposito
         = [](const QString& titulo, int& idDeposito) { return AbrirDepositosABM(titulo, false, idDeposito); };
     // The stock per warehouse of an article, read-only in the memo dialog.

@@ -4,7 +4,9 @@
 #include "ClasesEmpresas.h"
 #include "DlgComun.h"
 #include "Empresas.h"
+#include "EmpresasCodigo.h"
 #include "EmpresasMuestra.h"
+#include "GanchosOperaciones.h"
 #include "Entidades.h"
 #include "FrmPrincipal.h"
 #include "SucursalesConf.h"
@@ -28,6 +30,13 @@ void RegistrarEmpresas()
             idEmpresa = e.IdEmpresa;
         return resultado;
     };
+
+    GanchosOperaciones::AbrirEmpresasCodigo = [](const QString& caption, TREmpresa& e, bool cambiaClase,
+                                                  const SetOfClasesEmpresas& clases) {
+        return AbrirEmpresasCodigo(caption, e, cambiaClase, clases);
+    };
+    GanchosOperaciones::EsEmpresaBloqueada = [](int idEmpresa) { return EsEmpresaBloqueada(idEmpresa, true); };
+    GanchosOperaciones::EsEmpresaSupervisada = [](int idEmpresa) { return EsEmpresaSupervisada(idEmpresa); };
 
     namespace R = RegistroPantallas;
     R::Registrar(QStringLiteral("AbrirEmpresasMuestra"), [](const QVariant&) {

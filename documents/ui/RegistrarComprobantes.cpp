@@ -1,7 +1,11 @@
 #include "RegistrarComprobantes.h"
 
 #include "BasesYTablas.h"
+#include "Acciones.h"
 #include "ComprobantesUi.h"
+#include "DtMod.h"
+#include "FrmConsultaSQL.h"
+#include "SucursalesABM.h"
 #include "RegistrarComprobantesABMLIva.h"
 #include "FrmPrincipal.h"
 #include "PreciosArticulos.h"
@@ -9,6 +13,7 @@
 #include "RegistrarInformesComprobantes.h"
 #include "RegistroEntidad.h"
 #include "TiposComprobantes.h"
+#include "qmkMensajes.h"
 
 void RegistrarComprobantes()
 {
@@ -22,5 +27,13 @@ void RegistrarComprobantes()
     GanchosRegistroEntidad::listaTiposComprobantes
         = [](std::array<quint8, 255>& lista) { return GetListaTiposComprobantes(lista); };
     GanchosRegistroEntidad::tiposImprimibles = [] { return SCImprimibles; };
+    RegistroPantallas::Registrar(QStringLiteral("AbrirConsultaSQL"), [](const QVariant&) {
+        AbrirConsultaSQL();
+        return false;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirSucursalesABM"), [](const QVariant&) {
+        int idSucursal = GetIdSucursalActiva();
+        return AbrirSucursalesABM(idSucursal, GetIdEntidadActiva()) == mrOk;
+    });
     GanchosPrincipal::GetNombreTipoComp = [](int tipo) { return GetNombreTipoComp(tipo); };
 }
