@@ -3,6 +3,7 @@
 #include "Acciones.h"
 #include "AccionesUsuario.h"
 #include "BasesYTablas.h"
+#include "Codificacion.h"
 #include "ComprobantesABMLIva.h"
 #include "ComprobantesMuestra.h"
 #include "ConsultaSQL.h"
@@ -102,8 +103,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosSelectores::elegirEmpresa),
         NV_REQUERIDO(GanchosSelectores::elegirPuntoDeVenta),
         NV_REQUERIDO(GanchosSelectores::elegirDeposito),
-        NV_ESPERA(GanchosSelectores::abrirCondicionesPagosABM, "AbrirCondicionesPagosABM",
-            "the payment-conditions screen (articles)"),
+        NV_REQUERIDO(GanchosSelectores::abrirCondicionesPagosABM),
         NV_REQUERIDO(GanchosUsuarios::pedirUsuarioClave),
         NV_REQUERIDO(GanchosUsuarios::pedirClaveAdmin),
         NV_REQUERIDO(GanchosUsuariosFotos::elegirArchivoFotoPerfil),
@@ -185,6 +185,8 @@ const QList<TGancho>& CatalogoGanchos()
         // ---- Articles ----
         NV_REQUERIDO(GanchosPreciosArticulos::facturasCompra),
         NV_REQUERIDO(GanchosStockArticulos::mostrarTexto),
+        NV_ESPERA(GanchosCodificacion::imputarCuentaNuevoArticulo, "ElegirCuentaContable",
+            "the posting-account question for a new article (accounting)"),
 
         // ---- Documents ----
         NV_ESPERA(GanchosComprobantesMuestra::imprimirComprobantes, "RptComprobantesLista",

@@ -6,6 +6,7 @@
 #include "MemoDlg.h"
 #include "PantallasArticulos.h"
 #include "RubrosArticulos.h"
+#include "RegistrarMaestrosArticulos.h"
 #include "StockArticulos.h"
 #include "SucursalesConf.h"
 
@@ -15,6 +16,7 @@ void RegistrarArticulos()
     GanchosOperaciones::CopiaDatosArticulo = CopiaDatosArticulo;
     GanchosOperaciones::AbrirRubrosDeArticulos
         = [](QString& rubrosIn, QString& rubrosRango) { return AbrirRubrosDeArticulos(rubrosIn, rubrosRango); };
+    RegistrarMaestrosArticulos();
     GanchosSelectores::elegirDeposito
         = [](const QString& titulo, int& idDeposito) { return AbrirDepositosABM(titulo, false, idDeposito); };
     // The stock per warehouse of an article, read-only in the memo dialog.

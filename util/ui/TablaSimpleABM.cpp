@@ -40,6 +40,19 @@ public:
     }
 };
 
+class DelegadoTexto : public QStyledItemDelegate {
+public:
+    DelegadoTexto(std::function<QString(const QVariant&)> texto, QObject* padre)
+        : QStyledItemDelegate(padre)
+        , m_texto(std::move(texto))
+    {
+    }
+    QString displayText(const QVariant& valor, const QLocale&) const override { return m_texto(valor); }
+
+private:
+    std::function<QString(const QVariant&)> m_texto;
+};
+
 } // namespace
 
 TComboClave::TComboClave(QAbstractItemModel* lista, int columnaClave, int columnaTexto, QWidget* padre)
@@ -263,6 +276,8 @@ void TFrmTablaSimpleABM::mostrarColumna(const QString& campo, const QString& tit
     m_modelo->setHeaderData(c, Qt::Horizontal, titulo);
     m_grilla->setColumnHidden(c, false);
     m_grilla->setColumnWidth(c, ancho);
+    if (m_grilla->currentIndex().isValid() && m_grilla->isColumnHidden(m_grilla->currentIndex().column()))
+        irAFilaModelo(filaModelo());
 }
 
 void TFrmTablaSimpleABM::mostrarColumnaSiNo(const QString& campo, const QString& titulo, int ancho)
@@ -271,6 +286,15 @@ void TFrmTablaSimpleABM::mostrarColumnaSiNo(const QString& campo, const QString&
     const int c = m_modelo->fieldIndex(campo);
     if (c >= 0)
         m_grilla->setItemDelegateForColumn(c, new DelegadoSiNo(m_grilla));
+}
+
+void TFrmTablaSimpleABM::mostrarColumnaTexto(const QString& campo, const QString& titulo, int ancho,
+    std::function<QString(const QVariant&)> texto)
+{
+    mostrarColumna(campo, titulo, ancho);
+    const int c = m_modelo->fieldIndex(campo);
+    if (c >= 0)
+        m_grilla->setItemDelegateForColumn(c, new DelegadoTexto(std::move(texto), m_grilla));
 }
 
 void TFrmTablaSimpleABM::setSeleccionMultiple(bool multiple)
@@ -325,7 +349,14 @@ void TFrmTablaSimpleABM::irAFilaModelo(int fila)
 {
     if (fila < 0 || fila >= m_modelo->rowCount())
         return;
-    QModelIndex i = m_modelo->index(fila, 0);
+    // The current cell goes to the first shown column: from a hidden one the arrow keys do not move.
+    int columna = 0;
+    for (int c = 0; c < m_modelo->columnCount(); ++c)
+        if (!m_grilla->isColumnHidden(c)) {
+            columna = c;
+            break;
+        }
+    QModelIndex i = m_modelo->index(fila, columna);
     if (auto* proxy = qobject_cast<QSortFilterProxyModel*>(m_grilla->model()))
         i = proxy->mapFromSource(i);
     m_grilla->selectionModel()->setCurrentIndex(

@@ -84,6 +84,9 @@ public:
     void mostrarColumna(const QString& campo, const QString& titulo, int ancho);
     // The same for a true/false column, shown as "Sí" or "No".
     void mostrarColumnaSiNo(const QString& campo, const QString& titulo, int ancho);
+    // The same with the text the function gives for each stored value (a kind's name for its code).
+    void mostrarColumnaTexto(const QString& campo, const QString& titulo, int ancho,
+        std::function<QString(const QVariant&)> texto);
     // Several rows may be selected (pickers).
     void setSeleccionMultiple(bool multiple);
     void seleccionarTodos(bool todos);
