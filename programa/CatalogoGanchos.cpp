@@ -27,6 +27,8 @@
 #include "GanchosDialogos.h"
 #include "IniciarSistema.h"
 #include "PreciosArticulos.h"
+#include "MovimientosArticulo.h"
+#include "ArticulosRptArticulos.h"
 #include "RegistroEntidad.h"
 #include "StockArticulos.h"
 #include "SucursalesConf.h"
@@ -159,6 +161,10 @@ const QList<TGancho>& CatalogoGanchos()
 
         // ---- Articles ----
         NV_REQUERIDO(GanchosPreciosArticulos::facturasCompra),
+        NV_REQUERIDO(GanchosMovimientosArticulo::ingresanStock),
+        NV_REQUERIDO(GanchosMovimientosArticulo::egresanStock),
+        NV_REQUERIDO(GanchosMovimientosArticulo::abrirComprobante),
+        NV_ESPERA(GanchosRptArticulos::elegirMarca, "AbrirArticulosMarcasABM", "the brand picker (articles)"),
         NV_REQUERIDO(GanchosStockArticulos::mostrarTexto),
 
         // ---- Documents ----

@@ -3,12 +3,14 @@
 #include "DepositosABM.h"
 #include "MemoDlg.h"
 #include "PantallasArticulos.h"
+#include "PantallasArticulosConsultas.h"
 #include "StockArticulos.h"
 #include "SucursalesConf.h"
 
 void RegistrarArticulos()
 {
     RegistrarPantallasArticulos();
+    RegistrarPantallasArticulosConsultas();
     GanchosSelectores::elegirDeposito
         = [](const QString& titulo, int& idDeposito) { return AbrirDepositosABM(titulo, false, idDeposito); };
     // The stock per warehouse of an article, read-only in the memo dialog.
