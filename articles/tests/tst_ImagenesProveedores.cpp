@@ -254,6 +254,7 @@ void TstImagenesProveedores::borradaSeOcultaEnAmbasPantallas()
                 visor = qobject_cast<QDialog*>(w);
         QVERIFY(visor);
         QVERIFY(ArticulosImagenesMuestraAbierto());
+        QTest::qWait(qEnvironmentVariableIntValue("NV_PAUSA_DIALOGOS"));
         AbrirArticulosImagenesMuestra(id);
         segundaAbrio = false;
         auto* grupo = visor->findChild<QGroupBox*>(QStringLiteral("GrpImagen"));

@@ -5,6 +5,8 @@
 
 #include "ActPreciosArticulo.h"
 #include "ArticulosActPrecios.h"
+#include "ArticulosMuestraMovDeArticulo.h"
+#include "ArticulosRptArticulos.h"
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "DtModArticulos.h"
@@ -14,8 +16,13 @@
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
 #include "Registros.h"
+#include "qmkNumero.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QTableView>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QtTest>
@@ -56,12 +63,17 @@ private slots:
     void movimientos();
     void vistaDeUnaEmpresa();
     void verComprobanteSoloSiMueveStock();
+    void pantallaConGrafico();
 
     void calculoPrecios_data();
     void calculoPrecios();
     void respuestaNoDejaElArticuloComoEstaba();
     void aceptarGrabaPreciosYFecha();
     void actualizacionAutomaticaSeUneALaTransaccion();
+
+    void listaDeArticulos_data();
+    void listaDeArticulos();
+    void listaSoloDeEnteros();
 
 private:
     void ejecutar(const QString& sql) { m_firma.ejecutar(sql); }
@@ -278,6 +290,42 @@ void TstMovimientosPrecios::verComprobanteSoloSiMueveStock()
     QVERIFY(!PuedeVerComprobanteMov(f));
 }
 
+void TstMovimientosPrecios::pantallaConGrafico()
+{
+    const int id = articulo(50, 30);
+    insertarLineas(id, { { 27, 10, 50 }, { 1, 4, 100 } });
+    TConsultaMovArticulo c;
+    c.IdArticulo = id;
+    c.Desde = QDate(2026, 3, 1);
+    c.Hasta = QDate(2026, 3, 31);
+    QStringList vistos;
+    std::unique_ptr<QDialog> form(CrearArticulosMuestraMovDeArticulo(c, QStringLiteral("Movimientos de (A1) Tornillo")));
+    alAbrirse([&](QDialog* d) {
+        vistos << hijo<QLabel>(d, "LblDiferencia")->text() << hijo<QLabel>(d, "LblPromedioPrecio")->text();
+        auto* grilla = hijo<QTableView>(d, "GrdMovimientos");
+        vistos << QString::number(grilla->model()->rowCount());
+        auto* ver = hijo<QPushButton>(d, "BtnVerComprobante");
+        // No document viewer in this program: nothing to open.
+        vistos << (ver->isEnabled() ? QStringLiteral("ver") : QStringLiteral("sin ver"));
+        auto* grafico = hijo<QPushButton>(d, "BtnGrafico");
+        grafico->click();
+        auto* vista = hijo<QChartView>(d, "ChartMovimientos");
+        QVERIFY(vista->isVisible() && !ver->isVisible());
+        QStringList series;
+        for (QAbstractSeries* s : vista->chart()->series())
+            series << s->name() + u'=' + QString::number(static_cast<QLineSeries*>(s)->count());
+        vistos << grafico->text() << series.join(u',');
+        QTest::qWait(qEnvironmentVariableIntValue("NV_PAUSA_DIALOGOS"));
+        grafico->click();
+        vistos << grafico->text();
+        pulsar(d, Qt::Key_Escape);
+    });
+    form->exec();
+    QCOMPARE(vistos,
+        (QStringList { TextoImporte(6), TextoImporte(100), "2", "sin ver", "Ocultar Gráfico",
+            "P.U.Venta=1,P.U.Costo=1,Ingresos=1,Egresos=1", "Mostrar Gráfico" }));
+}
+
 namespace {
 enum class Accion { XCosto, XVenta, Final };
 }
@@ -455,6 +503,92 @@ void TstMovimientosPrecios::actualizacionAutomaticaSeUneALaTransaccion()
     const QString hoy = valor("SELECT CAST(CURDATE() AS CHAR)").toString();
     QCOMPARE(columnasPrecio(m_db, id),
         QStringLiteral("200.000000000|260.000000000|30.000000000|240.000000000|20.000000000|") + hoy);
+}
+
+void TstMovimientosPrecios::listaDeArticulos_data()
+{
+    QTest::addColumn<bool>("porIds");
+    QTest::addColumn<bool>("porDescripcion");
+    QTest::addColumn<bool>("conCosto");
+    QTest::addColumn<QStringList>("codigos");
+
+    // Listed, of company 5 and not deleted: "9", "10" and "B"; the rest never shows.
+    QTest::newRow("ids por codigo") << true << false << true << QStringList { "10", "9", "B" };
+    QTest::newRow("rubros por codigo") << false << false << true << QStringList { "9", "10", "B" };
+    QTest::newRow("rubros por descripcion sin costo") << false << true << false << QStringList { "B", "10", "9" };
+}
+
+void TstMovimientosPrecios::listaDeArticulos()
+{
+    QFETCH(bool, porIds);
+    QFETCH(bool, porDescripcion);
+    QFETCH(bool, conCosto);
+    QFETCH(QStringList, codigos);
+    // Code, description, category, listed, own company, state.
+    const struct {
+        const char* codigo;
+        const char* descripcion;
+        int rubro;
+        bool enLista;
+        int entidad;
+        int estado;
+    } articulos[] = { { "10", "Bulón", 1, true, 5, 20 }, { "9", "Arandela", 2, true, 5, 20 },
+        { "B", "Clavo", 1, true, 5, 20 }, { "1", "Fuera de lista", 1, false, 5, 20 },
+        { "2", "De la otra firma", 1, true, 6, 20 }, { "3", "Borrado", 1, true, 5, 22 } };
+    QStringList ids;
+    for (const auto& a : articulos) {
+        ejecutar(QStringLiteral("INSERT INTO Articulos (Id_Entidad, Codigo, Descripcion, Rubro, EstaEnLista, "
+                                "CostoUltimaCompra, PrecioVenta1, Estado) VALUES (%1, '%2', '%3', %4, %5, 12.5, 20, %6)")
+                     .arg(a.entidad)
+                     .arg(QString::fromLatin1(a.codigo), QString::fromUtf8(a.descripcion))
+                     .arg(a.rubro)
+                     .arg(a.enLista ? 1 : 0)
+                     .arg(a.estado));
+        ids << valor("SELECT LAST_INSERT_ID()").toString();
+    }
+    TParamRptArticulos p;
+    p.PorDescripcion = porDescripcion;
+    p.ColumnaPrecio = QStringLiteral("precioventa1");
+    if (porIds)
+        p.Ids = ids.join(u',');
+    else
+        p.Rubros = QStringLiteral("1,2");
+    TReporteCompuesto r;
+    QVERIFY(ComponerRptArticulos(p, conCosto, QStringLiteral("Reporte"), QStringLiteral("Articulos"),
+        QStringLiteral("Precio Público"), r));
+    QCOMPARE(r.paginas.size(), 1);
+    const TPaginaReporte& pagina = r.paginas.first();
+    QStringList obtenidos;
+    for (const QString& c : pagina.Textos(QStringLiteral("Codigo")))
+        obtenidos << c.trimmed();
+    QCOMPARE(obtenidos, codigos);
+    QCOMPARE(pagina.Texto(QStringLiteral("TituloPrecio")), QStringLiteral("Precio Público"));
+    QCOMPARE(pagina.Texto(QStringLiteral("TituloCostoUltimaCompra")), conCosto ? QStringLiteral("Costo") : QString());
+    for (const QString& costo : pagina.Textos(QStringLiteral("CostoUltimaCompra")))
+        QVERIFY(conCosto ? !costo.isEmpty() : costo.isEmpty());
+    QCOMPARE(pagina.Textos(QStringLiteral("Precio")).size(), codigos.size());
+}
+
+void TstMovimientosPrecios::listaSoloDeEnteros()
+{
+    QCOMPARE(ListaEnteros(QStringLiteral(" 12, 7 ,x,40);DROP TABLE Articulos;--,3")), QStringLiteral("12,7,3"));
+    QCOMPARE(ListaEnteros(QStringLiteral("1) OR (1=1")), QString());
+    TParamRptArticulos p;
+    p.Ids = QStringLiteral("1) OR (1=1");
+    p.ColumnaPrecio = QStringLiteral("PrecioVenta1");
+    QVERIFY(SqlArticulosRptArticulos(p).isEmpty());
+    // A price type naming no price column gives no statement.
+    p.Ids = QStringLiteral("1");
+    p.ColumnaPrecio = QStringLiteral("Codigo");
+    QVERIFY(SqlArticulosRptArticulos(p).isEmpty());
+    p.ColumnaPrecio = QStringLiteral("PrecioVenta2");
+    QVERIFY(SqlArticulosRptArticulos(p).contains(QStringLiteral("A.PrecioVenta2")));
+
+    // Nothing matches: the "no result" message and no report.
+    TReporteCompuesto r;
+    QVERIFY(!ComponerRptArticulos(p, true, QString(), QString(), QString(), r));
+    QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("Consulta sin Resultado.") });
+    m_msj.limpiar();
 }
 
 QTEST_MAIN(TstMovimientosPrecios)

@@ -201,8 +201,11 @@ void TWidArticulosImagenes::mostrarActual()
 void TWidArticulosImagenes::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    const int antes = filaActual();
     irA(cantidad() - 1);
-    mostrarActual();
+    // Moving fetched the picture already; staying on the row did not.
+    if (filaActual() == antes)
+        mostrarActual();
 }
 
 bool TWidArticulosImagenes::cargarArchivo(const QString& archivo)

@@ -458,6 +458,11 @@ QString captionArticulo(const TRArticulo& a)
 
 } // namespace
 
+QDialog* CrearArticulosMuestraMovDeArticulo(const TConsultaMovArticulo& consulta, const QString& caption)
+{
+    return new TFrmArticulosMuestraMovDeArticulo(consulta, caption);
+}
+
 void AbrirArticulosMuestraMovDeArticulo(const TRArticulo& Art)
 {
     QDate desde, hasta;

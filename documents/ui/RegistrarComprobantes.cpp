@@ -5,6 +5,7 @@
 #include "ComprobantesUi.h"
 #include "RegistrarComprobantesABMLIva.h"
 #include "FrmPrincipal.h"
+#include "InformesArticulosPrincipal.h"
 #include "MovimientosArticulo.h"
 #include "PreciosArticulos.h"
 #include "RegistrarComprobantesEstado.h"
@@ -19,6 +20,7 @@ void RegistrarComprobantes()
     RegistrarComprobantesABMLIva();
     RegistrarComprobantesEstado();
     RegistrarInformesComprobantes();
+    RegistrarInformesArticulosPrincipal();
     GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
     GanchosMovimientosArticulo::ingresanStock = [] { return SCIngresanStock; };
     GanchosMovimientosArticulo::egresanStock = [] { return SCEgresanStock; };
