@@ -31,7 +31,7 @@ namespace {
 
 // One document line: its kind, quantity, unit price, exchange rate, whether it moved stock, its
 // state and its company.
-struct Linea {
+struct LineaDoc {
     int tipo;
     double cantidad;
     double precio;
@@ -42,7 +42,7 @@ struct Linea {
     int sucursal = 1;
 };
 
-using Lineas = QList<Linea>;
+using Lineas = QList<LineaDoc>;
 using Saldos = QList<double>;
 using Totales = QList<double>; // in, out, cost, price, average cost, average price
 
@@ -147,7 +147,7 @@ int TstMovimientosPrecios::articulo(double costo, double recargo, double gravado
 void TstMovimientosPrecios::insertarLineas(int idArticulo, const Lineas& lineas)
 {
     int& n = m_documentos;
-    for (const Linea& l : lineas) {
+    for (const LineaDoc& l : lineas) {
         ++n;
         const int empresa = l.empresa ? l.empresa : (l.tipo == 27 ? 300 : 200);
         const QString fecha = QDate(2026, 3, 1).addDays(n).toString(Qt::ISODate);
@@ -514,8 +514,9 @@ void TstMovimientosPrecios::listaDeArticulos_data()
 
     // Listed, of company 5 and not deleted: "9", "10" and "B"; the rest never shows.
     QTest::newRow("ids por codigo") << true << false << true << QStringList { "10", "9", "B" };
-    QTest::newRow("rubros por codigo") << false << false << true << QStringList { "9", "10", "B" };
-    QTest::newRow("rubros por descripcion sin costo") << false << true << false << QStringList { "B", "10", "9" };
+    // Codes right-aligned: shorter codes first, so "B" comes before "10".
+    QTest::newRow("rubros por codigo") << false << false << true << QStringList { "9", "B", "10" };
+    QTest::newRow("rubros por descripcion sin costo") << false << true << false << QStringList { "9", "10", "B" };
 }
 
 void TstMovimientosPrecios::listaDeArticulos()
