@@ -10,10 +10,7 @@ namespace {
 
 const QString kPropietario = QStringLiteral("DtModArticulos");
 
-QVariant resultado(const QString& componente, const QString& sql)
-{
-    return HayConexionPrograma() ? ValorSQL(sql, kPropietario, componente) : QVariant();
-}
+const SentenciasSQL kSql(kPropietario);
 
 QString condicionConjuntoTodos(qint64 idEntidad)
 {
@@ -44,9 +41,10 @@ void CreaConjuntoTodosLosArticulos(qint64 idEntidad)
 
 int GetIdConjuntoTodos(qint64 idEntidad)
 {
-    return resultado(QStringLiteral("MyQInt"),
-        QStringLiteral("SELECT Id_Conjunto AS Result\nFROM Articulos_Conjuntos\n")
-            + condicionConjuntoTodos(idEntidad) + QStringLiteral("\nLIMIT 1"))
+    return kSql
+        .valor(QStringLiteral("MyQInt"),
+            QStringLiteral("SELECT Id_Conjunto AS Result\nFROM Articulos_Conjuntos\n")
+                + condicionConjuntoTodos(idEntidad) + QStringLiteral("\nLIMIT 1"))
         .toInt();
 }
 
@@ -75,10 +73,11 @@ int GetIdConjuntoXRubro(quint16 rubro)
 
 int GetCodConjunto(qint64 idConjunto)
 {
-    return resultado(QStringLiteral("MyQString"),
-        QStringLiteral(
-            "SELECT CAST(CodConjunto AS CHAR(20))AS RESULT\nFROM Articulos_Conjuntos\nWHERE (Id_Conjunto = ")
-            + SqlInt64(idConjunto) + u')')
+    return kSql
+        .valor(QStringLiteral("MyQString"),
+            QStringLiteral("SELECT CAST(CodConjunto AS CHAR(20))AS RESULT\nFROM Articulos_Conjuntos\nWHERE "
+                           "(Id_Conjunto = ")
+                + SqlInt64(idConjunto) + u')')
         .toString()
         .toInt();
 }
@@ -88,17 +87,18 @@ void GetNombreConjunto(qint64 idConjunto, QString& nombre)
     nombre.clear();
     if (idConjunto == 0)
         return;
-    nombre = resultado(QStringLiteral("MyQString"),
-        QStringLiteral("SELECT Nombre AS Result\nFROM Articulos_Conjuntos\nWHERE (Id_Conjunto = ")
-            + SqlInt64(idConjunto) + QStringLiteral(")LIMIT 1;"))
-                 .toString();
+    nombre
+        = kSql.valor(QStringLiteral("MyQString"),
+                  QStringLiteral("SELECT Nombre AS Result\nFROM Articulos_Conjuntos\nWHERE (Id_Conjunto = ")
+                      + SqlInt64(idConjunto) + QStringLiteral(")LIMIT 1;"))
+              .toString();
 }
 
 void GetNombreRubro(int rubro, QString& nombre)
 {
-    nombre = resultado(QStringLiteral("MyQString"),
-        QStringLiteral("SELECT GetNombreRubroArticulo(") + QString::number(rubro)
-            + QStringLiteral(")AS Result"))
+    nombre = kSql.valor(QStringLiteral("MyQString"),
+                     QStringLiteral("SELECT GetNombreRubroArticulo(") + QString::number(rubro)
+                         + QStringLiteral(")AS Result"))
                  .toString();
 }
 
@@ -108,9 +108,10 @@ int GetCantArticulosEnRubros(const QString& rangos)
     const QString lista = ExpandirRangos(rangos);
     if (lista.isEmpty())
         return 0;
-    return resultado(QStringLiteral("MyQInt"),
-        QStringLiteral("SELECT COUNT(Id_Articulo)AS Result\nFROM Articulos\nWHERE ")
-            + GetFiltroSis(96, QString()) + QStringLiteral("\n     AND(Rubro IN (") + lista
-            + QStringLiteral("))"))
+    return kSql
+        .valor(QStringLiteral("MyQInt"),
+            QStringLiteral("SELECT COUNT(Id_Articulo)AS Result\nFROM Articulos\nWHERE ")
+                + GetFiltroSis(96, QString()) + QStringLiteral("\n     AND(Rubro IN (") + lista
+                + QStringLiteral("))"))
         .toInt();
 }

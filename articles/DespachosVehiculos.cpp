@@ -11,10 +11,7 @@ namespace {
 
 const QString kPropietario = QStringLiteral("DespachosVehiculos");
 
-QVariant Valor(const QString& componente, const QStringList& lineas)
-{
-    return HayConexionPrograma() ? ValorSQL(lineas.join(u'\n'), kPropietario, componente) : QVariant();
-}
+const SentenciasSQL kSql(kPropietario);
 
 QString Texto(const QSqlRecord& r, const char* columna, int largo)
 {
@@ -25,10 +22,10 @@ bool ExisteVehiculo(const QString& columna, const QString& numero)
 {
     if (numero.trimmed().isEmpty())
         return false;
-    return Valor(QStringLiteral("MyQInt"),
-               { QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM Vehiculos"),
-                   QStringLiteral("WHERE (%1 = %2)").arg(columna, SqlStr(numero)),
-                   QStringLiteral("      AND ") + GetFiltroSis(32, QString()) })
+    return kSql.valor(QStringLiteral("MyQInt"),
+                   { QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM Vehiculos"),
+                       QStringLiteral("WHERE (%1 = %2)").arg(columna, SqlStr(numero)),
+                       QStringLiteral("      AND ") + GetFiltroSis(32, QString()) })
                .toLongLong()
         != 0;
 }
@@ -82,10 +79,11 @@ bool LeerDespacho(int idDespacho, TRDespacho& r)
 
 int GetUltIdDespacho()
 {
-    return Valor(QStringLiteral("MyQInt"),
-        { QStringLiteral("SELECT Id_Despacho AS Id"), QStringLiteral("FROM Despachos"),
-            QStringLiteral("WHERE ") + GetFiltroPtoVtaDenegados(33, QString()),
-            QStringLiteral("ORDER BY Id_Despacho DESC"), QStringLiteral("LIMIT 1") })
+    return kSql
+        .valor(QStringLiteral("MyQInt"),
+            { QStringLiteral("SELECT Id_Despacho AS Id"), QStringLiteral("FROM Despachos"),
+                QStringLiteral("WHERE ") + GetFiltroPtoVtaDenegados(33, QString()),
+                QStringLiteral("ORDER BY Id_Despacho DESC"), QStringLiteral("LIMIT 1") })
         .toInt();
 }
 
@@ -94,9 +92,9 @@ void GetNroDespacho(int idDespacho, QString& nroDespacho)
     nroDespacho.clear();
     if (idDespacho == 0)
         return;
-    nroDespacho = Valor(QStringLiteral("MyQString"),
-        { QStringLiteral("SELECT Despacho AS Result"), QStringLiteral("FROM Despachos"),
-            QStringLiteral("WHERE (Id_Despacho = %1)").arg(idDespacho) })
+    nroDespacho = kSql.valor(QStringLiteral("MyQString"),
+                          { QStringLiteral("SELECT Despacho AS Result"), QStringLiteral("FROM Despachos"),
+                              QStringLiteral("WHERE (Id_Despacho = %1)").arg(idDespacho) })
                       .toString();
 }
 
@@ -144,9 +142,10 @@ int ContarVehiculos(const QString& ids)
     const QString lista = ListaIds(ids);
     if (lista.isEmpty())
         return 0;
-    return Valor(QStringLiteral("MyQInt"),
-        { QStringLiteral("SELECT COUNT(*) AS Result"), QStringLiteral("FROM Vehiculos"),
-            QStringLiteral("WHERE (Id_Vehiculo IN(%1));").arg(lista) })
+    return kSql
+        .valor(QStringLiteral("MyQInt"),
+            { QStringLiteral("SELECT COUNT(*) AS Result"), QStringLiteral("FROM Vehiculos"),
+                QStringLiteral("WHERE (Id_Vehiculo IN(%1));").arg(lista) })
         .toInt();
 }
 

@@ -18,11 +18,7 @@ const QString kArticulos = QStringLiteral("Articulos");
 
 QString g_tablaArticulos = kArticulos;
 
-// The first row's Result; invalid when the statement failed or gave no row.
-QVariant resultado(const QString& componente, const QString& sql)
-{
-    return HayConexionPrograma() ? ValorSQL(sql, kPropietario, componente) : QVariant();
-}
+const SentenciasSQL kSql(kPropietario);
 
 QString alcanceUsuario()
 {
@@ -289,7 +285,7 @@ bool navegar(const QString& componente, const QString& condicion, const QString&
     if (!orden.isEmpty())
         sql += QStringLiteral("\nORDER BY LPAD(Codigo, 20, ' ')") + orden;
     sql += QStringLiteral("\nLIMIT 1");
-    const QVariant v = resultado(componente, sql);
+    const QVariant v = kSql.valor(componente, sql);
     if (!v.isValid() || v.isNull())
         return false;
     id = v.toInt();
@@ -298,7 +294,7 @@ bool navegar(const QString& componente, const QString& condicion, const QString&
 
 QVariant columnaDeArticulo(const QString& tabla, const QString& columna, int idArticulo)
 {
-    return resultado(QStringLiteral("MyQGen"),
+    return kSql.valor(QStringLiteral("MyQGen"),
         QStringLiteral("SELECT ") + columna + QStringLiteral(" AS Result\nFROM ") + tabla
             + QStringLiteral("\nWHERE (Id_Articulo = ") + QString::number(idArticulo)
             + QStringLiteral(")\nLIMIT 1"));
@@ -306,7 +302,7 @@ QVariant columnaDeArticulo(const QString& tabla, const QString& columna, int idA
 
 bool existeFila(const QString& sql)
 {
-    return resultado(QStringLiteral("MyQBool"), sql).toLongLong() > 0;
+    return kSql.valor(QStringLiteral("MyQBool"), sql).toLongLong() > 0;
 }
 
 } // namespace
@@ -447,13 +443,14 @@ int GetCantVentasArticulo(
     if (!listaEstados.isEmpty())
         sql += QStringLiteral("\n  AND(Estado IN (") + listaEstados + QStringLiteral("))");
     sql += QStringLiteral("\n  AND") + alcanceUsuario();
-    return resultado(QStringLiteral("MyQInt"), sql).toInt();
+    return kSql.valor(QStringLiteral("MyQInt"), sql).toInt();
 }
 
 int GetCantArticulos()
 {
-    return resultado(QStringLiteral("MyQInt"),
-        QStringLiteral("SELECT COUNT(Id_Articulo) AS Result\nFROM Articulos\nWHERE ") + alcanceUsuario())
+    return kSql
+        .valor(QStringLiteral("MyQInt"),
+            QStringLiteral("SELECT COUNT(Id_Articulo) AS Result\nFROM Articulos\nWHERE ") + alcanceUsuario())
         .toInt();
 }
 
@@ -559,9 +556,9 @@ void GetCodDescArticulo(int idArticulo, QString& texto)
     texto.clear();
     if (idArticulo == 0)
         return;
-    texto = resultado(QStringLiteral("MyQString"),
-        QStringLiteral("SELECT GetCodYDescripcionArticulo(") + QString::number(idArticulo)
-            + QStringLiteral(") AS Result"))
+    texto = kSql.valor(QStringLiteral("MyQString"),
+                    QStringLiteral("SELECT GetCodYDescripcionArticulo(") + QString::number(idArticulo)
+                        + QStringLiteral(") AS Result"))
                 .toString();
 }
 
@@ -588,9 +585,9 @@ void GetNombreMarca(int idMarca, QString& marca)
     marca.clear();
     if (idMarca == 0)
         return;
-    marca = resultado(QStringLiteral("MyQString"),
-        QStringLiteral("SELECT Marca AS Result\nFROM Articulos_Marcas\nWHERE (Id_Marca = ")
-            + QString::number(idMarca) + QStringLiteral(")\nLIMIT 1"))
+    marca = kSql.valor(QStringLiteral("MyQString"),
+                    QStringLiteral("SELECT Marca AS Result\nFROM Articulos_Marcas\nWHERE (Id_Marca = ")
+                        + QString::number(idMarca) + QStringLiteral(")\nLIMIT 1"))
                 .toString();
 }
 
@@ -599,9 +596,9 @@ void GetDescAbrevUnidadMedida(int codigoUnidad, QString& texto)
     texto.clear();
     if (codigoUnidad == 0)
         return;
-    texto = resultado(QStringLiteral("MyQString"),
-        QStringLiteral("SELECT DescAbrev AS Result\nFROM UnidadesDeMedida\nWHERE (Codigo = ")
-            + QString::number(codigoUnidad) + QStringLiteral(")\nLIMIT 1"))
+    texto = kSql.valor(QStringLiteral("MyQString"),
+                    QStringLiteral("SELECT DescAbrev AS Result\nFROM UnidadesDeMedida\nWHERE (Codigo = ")
+                        + QString::number(codigoUnidad) + QStringLiteral(")\nLIMIT 1"))
                 .toString();
 }
 
@@ -610,9 +607,9 @@ void GetDescripcionUnidadMedida(int codigoUnidad, QString& texto)
     texto.clear();
     if (codigoUnidad == 0)
         return;
-    texto = resultado(QStringLiteral("MyQString"),
-        QStringLiteral("SELECT Descripcion AS Result\nFROM UnidadesDeMedida\nWHERE (Codigo = ")
-            + QString::number(codigoUnidad) + QStringLiteral(")\nLIMIT 1"))
+    texto = kSql.valor(QStringLiteral("MyQString"),
+                    QStringLiteral("SELECT Descripcion AS Result\nFROM UnidadesDeMedida\nWHERE (Codigo = ")
+                        + QString::number(codigoUnidad) + QStringLiteral(")\nLIMIT 1"))
                 .toString();
 }
 
@@ -620,8 +617,9 @@ int GetIdArticuloXCodigoProveedor(const QString& codigoProveedor, int idProveedo
 {
     if (EsTextoVacio(codigoProveedor) || idProveedor == 0)
         return 0;
-    return resultado(QStringLiteral("MyQInt"),
-        QStringLiteral("SELECT GetIdArticuloPorCodigoProveedor(") + SqlStr(codigoProveedor)
-            + QStringLiteral(", ") + QString::number(idProveedor) + QStringLiteral(") AS Result"))
+    return kSql
+        .valor(QStringLiteral("MyQInt"),
+            QStringLiteral("SELECT GetIdArticuloPorCodigoProveedor(") + SqlStr(codigoProveedor)
+                + QStringLiteral(", ") + QString::number(idProveedor) + QStringLiteral(") AS Result"))
         .toInt();
 }

@@ -12,12 +12,7 @@
 namespace {
 
 const QString kPropietario = QStringLiteral("LotesSeries");
-
-template <class R, std::size_t N> void cortar(R& r, const TextoFijo<R> (&textos)[N])
-{
-    for (const auto& t : textos)
-        r.*(t.campo) = (r.*(t.campo)).left(t.largo);
-}
+const SentenciasSQL kSql(kPropietario);
 
 QString fechaSinHora(const QDateTime& f)
 {
@@ -53,7 +48,7 @@ void leerFila(const QSqlRecord& f, TRLote& r)
     r.Unidades = qint16(f.value(QStringLiteral("Unidades")).toInt());
     r.Usuario = f.value(QStringLiteral("Usuario")).toString();
     r.Estado = quint8(f.value(QStringLiteral("Estado")).toUInt());
-    cortar(r, kTextosRLote);
+    Cortar(r, kTextosRLote);
 }
 
 void leerFila(const QSqlRecord& f, TRLoteSerie& r)
@@ -67,7 +62,7 @@ void leerFila(const QSqlRecord& f, TRLoteSerie& r)
     r.NroSerie = f.value(QStringLiteral("NroSerie")).toString();
     r.Usuario = f.value(QStringLiteral("Usuario")).toString();
     r.Estado = quint8(f.value(QStringLiteral("Estado")).toUInt());
-    cortar(r, kTextosRLoteSerie);
+    Cortar(r, kTextosRLoteSerie);
 }
 
 template <class R>
@@ -99,12 +94,12 @@ bool leer(const QString& tabla, const QString& porId, const QString& porTexto, q
 
 bool existe(const QString& sql)
 {
-    return HayConexionPrograma() && ValorSQL(sql, kPropietario, QStringLiteral("MyQBool")).toLongLong() > 0;
+    return kSql.valor(QStringLiteral("MyQBool"), sql).toLongLong() > 0;
 }
 
 bool setEstado(const QString& sql)
 {
-    return HayConexionPrograma() && EjecutaSQL(kPropietario, QStringLiteral("MySptTMP"), sql);
+    return kSql.ejecuta(QStringLiteral("MySptTMP"), sql);
 }
 
 } // namespace
@@ -124,7 +119,7 @@ bool InsertaLote(TRLote& r)
     if (!HayConexionPrograma())
         return false;
     TRLote c = r;
-    cortar(c, kTextosRLote);
+    Cortar(c, kTextosRLote);
     const qint64 id = insertaFila(
         QStringLiteral("INSERT INTO Articulos_Lotes(FechaHoraAlta, Id_Articulo, Id_EmpProv, Lote, FechaVto, "
                        "Unidades, Usuario, Estado)VALUES\n(")
@@ -147,7 +142,7 @@ bool ActualizaLote(const TRLote& r)
     if (!HayConexionPrograma())
         return false;
     TRLote c = r;
-    cortar(c, kTextosRLote);
+    Cortar(c, kTextosRLote);
     ConsultaSQL q(kPropietario, QStringLiteral("MySptTMP"));
     return q.ejecutar(QStringLiteral("UPDATE Articulos_Lotes\n  SET Id_Articulo    := ")
         + SqlInt(c.IdArticulo) + QStringLiteral(",\n      FechaHoraAlta  := ") + fechaSinHora(c.FechaHoraAlta)
@@ -171,7 +166,7 @@ bool InsertaLoteSerie(TRLoteSerie& r)
     if (!HayConexionPrograma())
         return false;
     TRLoteSerie c = r;
-    cortar(c, kTextosRLoteSerie);
+    Cortar(c, kTextosRLoteSerie);
     const qint64 id = insertaFila(
         QStringLiteral("INSERT INTO Articulos_LotesSeries(Id_Lote, Lote, Id_Articulo, Id_EmpProv, "
                        "FechaHoraAlta, NroSerie, Usuario, Estado)VALUES\n(")
@@ -193,7 +188,7 @@ bool ActualizaLoteSerie(const TRLoteSerie& r)
     if (!HayConexionPrograma())
         return false;
     TRLoteSerie c = r;
-    cortar(c, kTextosRLoteSerie);
+    Cortar(c, kTextosRLoteSerie);
     ConsultaSQL q(kPropietario, QStringLiteral("MySptTMP"));
     return q.ejecutar(QStringLiteral("UPDATE Articulos_LotesSeries\n  SET Id_Lote        := ")
         + SqlInt(c.IdLote) + QStringLiteral(",\n      Id_Articulo    := ") + SqlInt(c.IdArticulo)

@@ -21,16 +21,7 @@ namespace {
 
 const QString kPropietario = QStringLiteral("PreciosArticulos");
 
-// The first row's Result; invalid when the statement failed or gave no row.
-QVariant resultado(const QString& componente, const QString& sql)
-{
-    return HayConexionPrograma() ? ValorSQL(sql, kPropietario, componente) : QVariant();
-}
-
-bool ejecutar(const QString& componente, const QString& sql)
-{
-    return HayConexionPrograma() && EjecutaSQL(kPropietario, componente, sql);
-}
+const SentenciasSQL kSql(kPropietario);
 
 // The catalogue row of an active price type: found, and its column as stored.
 bool columnaTipoActivo(quint8 tipo, QString& columna)
@@ -60,7 +51,7 @@ QVariant ultimaCompra(const QString& columna, int idArticulo, int idEmpresa)
     // An empty IN list is not valid SQL, and no kind means no purchase.
     if (tipos.isEmpty())
         return {};
-    return resultado(QStringLiteral("MyQGen"),
+    return kSql.valor(QStringLiteral("MyQGen"),
         QStringLiteral("SELECT ") + columna + QStringLiteral(" AS Result\nFROM Ventas\nWHERE (Id_Articulo = ")
             + QString::number(idArticulo) + QStringLiteral(")\n      AND(Id_Empresa = ")
             + QString::number(idEmpresa) + QStringLiteral(")\n      AND(TipoComprobante IN(") + tipos
@@ -102,10 +93,11 @@ double GetPrecioArticuloXTipo(int idArticulo, quint8 tipoPrecio)
             + QStringLiteral("\"."));
         return 0;
     }
-    return resultado(QStringLiteral("MyQReal"),
-        QStringLiteral("SELECT ") + columna + QStringLiteral(" AS Result\nFROM ") + GetTablaArticulos()
-            + QStringLiteral("\nWHERE (Id_Articulo = ") + QString::number(idArticulo)
-            + QStringLiteral(")\nLIMIT 1"))
+    return kSql
+        .valor(QStringLiteral("MyQReal"),
+            QStringLiteral("SELECT ") + columna + QStringLiteral(" AS Result\nFROM ") + GetTablaArticulos()
+                + QStringLiteral("\nWHERE (Id_Articulo = ") + QString::number(idArticulo)
+                + QStringLiteral(")\nLIMIT 1"))
         .toDouble();
 }
 
@@ -158,7 +150,7 @@ void SetCostoUltimaCompraArticulo(int idArticulo, int idProveedor, double costo)
             + QStringLiteral(",\n      NomUltProveedor  := ") + SqlStr(proveedor.Nombre.left(60));
     }
     sql += QStringLiteral("\nWHERE (Id_Articulo = ") + QString::number(idArticulo) + QStringLiteral(");");
-    ejecutar(QStringLiteral("MySptTMP"), sql);
+    kSql.ejecuta(QStringLiteral("MySptTMP"), sql);
 }
 
 void SetUltimaCompraArticulo(int idArticulo, int idProveedor, const QDate& fecha)
@@ -167,7 +159,7 @@ void SetUltimaCompraArticulo(int idArticulo, int idProveedor, const QDate& fecha
         return;
     const QString f = FechaSQL(fecha);
     const QString prov = QString::number(idProveedor);
-    ejecutar(QStringLiteral("MySptTMP"),
+    kSql.ejecuta(QStringLiteral("MySptTMP"),
         QStringLiteral("UPDATE ") + GetTablaArticulos() + QStringLiteral("\n  SET FechaUltimaCompra:= ") + f
             + QStringLiteral(",\n      Id_UltProveedor  := ") + SqlInt(idProveedor)
             + QStringLiteral(",\n      CodUltProveedor  := (SELECT GetCodEmpresaXId(") + prov
@@ -182,7 +174,7 @@ void SetFechaUltimaOperacionArticulo(int idArticulo, const QDate& fecha)
     if (idArticulo == 0)
         return;
     const QString f = FechaSQL(fecha);
-    ejecutar(QStringLiteral("MySptTMP"),
+    kSql.ejecuta(QStringLiteral("MySptTMP"),
         QStringLiteral("UPDATE ") + GetTablaArticulos() + QStringLiteral("\n  SET FechaUltimaOperacion:= ")
             + f + QStringLiteral("\nWHERE (Id_Articulo = ") + QString::number(idArticulo)
             + QStringLiteral(")AND\n      ((") + f
@@ -208,18 +200,19 @@ bool GetPrecioEspecialArticulo(int idListaPrecioEsp, int idArticulo, double& pre
 {
     if (idListaPrecioEsp == 0 || idArticulo == 0)
         return false;
-    precio = resultado(QStringLiteral("MyQReal"),
-        QStringLiteral(
-            "SELECT Precio AS Result\nFROM ListasPreciosEspecialesArticulos\nWHERE (Id_ListaPrecioEsp = ")
-            + QString::number(idListaPrecioEsp) + QStringLiteral(")AND(Id_Articulo = ")
-            + QString::number(idArticulo) + QStringLiteral(")AND NOT(Estado = 22)\nLIMIT 1;"))
+    precio = kSql.valor(QStringLiteral("MyQReal"),
+                     QStringLiteral("SELECT Precio AS Result\nFROM ListasPreciosEspecialesArticulos\nWHERE "
+                                    "(Id_ListaPrecioEsp = ")
+                         + QString::number(idListaPrecioEsp) + QStringLiteral(")AND(Id_Articulo = ")
+                         + QString::number(idArticulo) + QStringLiteral(")AND NOT(Estado = 22)\nLIMIT 1;"))
                  .toDouble();
     return precio > 0;
 }
 
 int GetUltIdActualPrecio()
 {
-    return resultado(
-        QStringLiteral("MyQInt"), QStringLiteral("SELECT MAX(Id_ActualPrecio)AS Result\nFROM ActualPrecios"))
+    return kSql
+        .valor(QStringLiteral("MyQInt"),
+            QStringLiteral("SELECT MAX(Id_ActualPrecio)AS Result\nFROM ActualPrecios"))
         .toInt();
 }

@@ -1,18 +1,5 @@
 #include "RegistrosArticulos.h"
 
-namespace {
-
-template <class R, std::size_t N> void cortar(R& r, const TextoFijo<R> (&textos)[N])
-{
-    for (const auto& t : textos) {
-        QString& texto = r.*(t.campo);
-        if (texto.size() > t.largo)
-            texto.truncate(t.largo);
-    }
-}
-
-} // namespace
-
 void LimpiaRArticulo(TRArticulo& r)
 {
     r = TRArticulo {};
@@ -42,15 +29,15 @@ void AsignaArticulo(const TRArticulo& origen, TRArticulo& destino)
 
 void CortaTextos(TRArticulo& r)
 {
-    cortar(r, kTextosRArticulo);
+    Cortar(r, kTextosRArticulo);
 }
 
 void CortaTextos(TRInsumo& r)
 {
-    cortar(r, kTextosRInsumo);
+    Cortar(r, kTextosRInsumo);
 }
 
 void CortaTextos(TRCodArtCompuesto& r)
 {
-    cortar(r, kTextosRCodArtCompuesto);
+    Cortar(r, kTextosRCodArtCompuesto);
 }

@@ -16,10 +16,11 @@ std::function<void(const QString& titulo, const QString& texto)> mostrarTexto;
 namespace {
 
 const QString kPropietario = QStringLiteral("DtModArticulos");
+const SentenciasSQL kSql(kPropietario);
 
 double real(const QString& componente, const QString& sql)
 {
-    return HayConexionPrograma() ? ValorSQL(sql, kPropietario, componente).toDouble() : 0;
+    return kSql.valor(componente, sql).toDouble();
 }
 
 // A user bound to the active own company sees its stock only; anyone else every company's.

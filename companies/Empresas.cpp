@@ -50,34 +50,29 @@ bool hayModulo()
     return DtModEmpresas && HayConexionDtMod();
 }
 
-QVariant resultado(const QString& sql, const QString& componente)
-{
-    return hayModulo() ? ValorSQL(ConexionDtMod(), sql, kPropietario, componente) : QVariant();
-}
+// DtMod's connection, and only while the companies module is loaded.
+const SentenciasSQL kSql(kPropietario, [] { return DtModEmpresas ? ConexionDtMod() : QSqlDatabase(); });
+// The program's connection, for the writes that join a caller's transaction (a document's save).
+const SentenciasSQL kSqlPrograma(kPropietario);
 
 qint64 myQInt(const QString& sql)
 {
-    return resultado(sql, QStringLiteral("MyQInt")).toLongLong();
+    return kSql.valor(QStringLiteral("MyQInt"), sql).toLongLong();
 }
 
 double myQReal(const QString& sql)
 {
-    return resultado(sql, QStringLiteral("MyQReal")).toDouble();
+    return kSql.valor(QStringLiteral("MyQReal"), sql).toDouble();
 }
 
 QString myQString(const QString& sql)
 {
-    return resultado(sql, QStringLiteral("MyQString")).toString();
+    return kSql.valor(QStringLiteral("MyQString"), sql).toString();
 }
 
 bool myQBool(const QString& sql)
 {
-    return resultado(sql, QStringLiteral("MyQBool")).toBool();
-}
-
-bool ejecutaScript(const QString& componente, const QString& sql)
-{
-    return hayModulo() && EjecutaSQL(ConexionDtMod(), kPropietario, componente, sql);
+    return kSql.valor(QStringLiteral("MyQBool"), sql).toBool();
 }
 
 // One column of a company by id, on the companies table setting or on Empresas itself.
@@ -643,10 +638,12 @@ bool EmpresaRecibeComprobantesMiPyMEs(int idEmpresa)
     return idEmpresa != 0 && myQBool(columnaEmpresa(QStringLiteral("RecibeComprobantesMiPyMEs"), idEmpresa));
 }
 
-void SetFechaUltimaOperEmpresa(int idEmpresa, const QDate& fecha)
+bool SetFechaUltimaOperEmpresa(int idEmpresa, const QDate& fecha)
 {
+    if (idEmpresa == 0 || EsFechaNula(fecha))
+        return true;
     const QString f = FechaSQL(fecha);
-    ejecutaScript(QStringLiteral("MySptEmpresa"),
+    return kSqlPrograma.ejecuta(QStringLiteral("MySptEmpresa"),
         QStringLiteral("UPDATE ") + g_tablaEmpresas + QStringLiteral("\n  SET FechaUltimaOper:= ") + f
             + QStringLiteral("\nWHERE (Id_Empresa = ") + n(idEmpresa) + QStringLiteral(") AND\n((") + f
             + QStringLiteral(" > FechaUltimaOper) OR (FechaUltimaOper IS NULL));"));
@@ -656,7 +653,7 @@ void SetFechaCambioDatosEmpresa(int idEmpresa, const QDate& fecha)
 {
     if (idEmpresa == 0)
         return;
-    ejecutaScript(QStringLiteral("MySptEmpresa"),
+    kSql.ejecuta(QStringLiteral("MySptEmpresa"),
         QStringLiteral("UPDATE ") + g_tablaEmpresas + QStringLiteral("\n  SET FechaCambioDatos:= ")
             + FechaSQL(fecha) + QStringLiteral("\nWHERE (Id_Empresa = ") + n(idEmpresa)
             + QStringLiteral(");"));
@@ -666,7 +663,7 @@ void SetCategoriaEmpresa(int idEmpresa, int idCategoria)
 {
     if (idEmpresa == 0 || idCategoria == 0)
         return;
-    ejecutaScript(QStringLiteral("MySptEmpresa"),
+    kSql.ejecuta(QStringLiteral("MySptEmpresa"),
         QStringLiteral("UPDATE ") + g_tablaEmpresas + QStringLiteral("\n  SET Id_Categoria:= ")
             + n(idCategoria) + QStringLiteral("\nWHERE (Id_Empresa = ") + n(idEmpresa)
             + QStringLiteral(");"));

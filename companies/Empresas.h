@@ -145,8 +145,11 @@ QString GetEMailEmpresa(int idEmpresa, quint8 indice);
 bool EmpresaRecibeComprobantesMiPyMEs(int idEmpresa);
 
 // Moves FechaUltimaOper forward to the date: only when the date is later than the stored one or
-// none is stored, so saving an older document never moves it back.
-void SetFechaUltimaOperEmpresa(int idEmpresa, const QDate& fecha);
+// none is stored, so saving an older document never moves it back. It runs on the program's
+// connection, so that inside a document's save it belongs to the save's transaction, and answers
+// false when the write failed (reported), so that the save is undone. A company 0 or a null date
+// has nothing to move.
+bool SetFechaUltimaOperEmpresa(int idEmpresa, const QDate& fecha);
 void SetFechaCambioDatosEmpresa(int idEmpresa, const QDate& fecha);
 void SetCategoriaEmpresa(int idEmpresa, int idCategoria);
 

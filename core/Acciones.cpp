@@ -958,3 +958,8 @@ bool UsaListasDePreciosEspeciales()
 {
     return usaAccionEspecial(308);
 }
+
+bool UsaImportador()
+{
+    return usaAccionEspecial(1700);
+}

@@ -167,8 +167,10 @@ private:
     bool m_tecnico = false;
 };
 
-// Installation-wide switches: some user holds the special action (3605, 306, 307, 308).
+// Installation-wide switches: some user holds the special action (3605, 306, 307, 308, 1700).
 bool UsaContabilidad();
 bool UsaArticulosConComponentes();
 bool UsaVehiculos();
 bool UsaListasDePreciosEspeciales();
+// Customs import (ActImportador).
+bool UsaImportador();

@@ -461,6 +461,65 @@ bool HayConexionPrograma()
     return Ganchos::Conexion().isOpen();
 }
 
+// ---- SentenciasSQL ------------------------------------------------------------------------------
+
+SentenciasSQL::SentenciasSQL(QString propietario, std::function<QSqlDatabase()> conexion)
+    : m_propietario(std::move(propietario))
+    , m_conexion(std::move(conexion))
+{
+}
+
+QSqlDatabase SentenciasSQL::conexion() const
+{
+    return m_conexion ? m_conexion() : Ganchos::Conexion();
+}
+
+QVariant SentenciasSQL::valor(const QString& componente, const QString& sql, bool silenciosa) const
+{
+    const QSqlDatabase db = conexion();
+    if (!db.isOpen())
+        return {};
+    ConsultaSQL q(db, m_propietario, componente);
+    if (silenciosa)
+        q.silenciar();
+    return primerValor(q, q.ejecutar(sql), nullptr);
+}
+
+QVariant SentenciasSQL::valor(const QString& componente, const QStringList& lineas, bool silenciosa) const
+{
+    return valor(componente, lineas.join(u'\n'), silenciosa);
+}
+
+bool SentenciasSQL::ejecuta(const QString& componente, const QString& sql, bool silenciosa) const
+{
+    const QSqlDatabase db = conexion();
+    if (!db.isOpen())
+        return false;
+    ConsultaSQL q(db, m_propietario, componente);
+    if (silenciosa)
+        q.silenciar();
+    return q.ejecutar(sql);
+}
+
+bool SentenciasSQL::ejecuta(const QString& componente, const QStringList& lineas, bool silenciosa) const
+{
+    return ejecuta(componente, lineas.join(u'\n'), silenciosa);
+}
+
+QVariant SentenciasSQL::valorConValores(
+    const QString& componente, const QString& sql, const QVariantList& valores) const
+{
+    const QSqlDatabase db = conexion();
+    return db.isOpen() ? ValorSQL(db, sql, valores, m_propietario, componente) : QVariant();
+}
+
+bool SentenciasSQL::ejecutaConValores(
+    const QString& componente, const QString& sql, const QVariantList& valores, int* filas) const
+{
+    const QSqlDatabase db = conexion();
+    return db.isOpen() && EjecutaSQLConValores(db, sql, valores, m_propietario, componente, filas);
+}
+
 // ---- Transactions and locks ---------------------------------------------------------------------
 
 bool EsErrorDeConflicto(int numero)

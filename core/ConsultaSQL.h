@@ -124,6 +124,37 @@ QVariant ValorSQL(QSqlDatabase db, const QString& sql, const QVariantList& valor
 // The program's connection, the one ConsultaSQL takes when given none, is open.
 bool HayConexionPrograma();
 
+// The statements of one data module, named once with their owner: the look-up of one value and the
+// plain write, which every module needs. The connection is the program's, or the one the given
+// function answers (a module that works on DtMod's, or only while it is loaded). Without an open
+// connection nothing runs and nothing is reported: a look-up answers an invalid value, a write
+// false. Otherwise a failure is reported with the owner and the component, unless silenciosa, and
+// answered all the same. Lines are joined by line breaks, as the stored queries hold them.
+class SentenciasSQL {
+public:
+    explicit SentenciasSQL(QString propietario, std::function<QSqlDatabase()> conexion = {});
+
+    // The first column of the first row; invalid on a failure or without a row.
+    QVariant valor(const QString& componente, const QString& sql, bool silenciosa = false) const;
+    QVariant valor(const QString& componente, const QStringList& lineas, bool silenciosa = false) const;
+    bool ejecuta(const QString& componente, const QString& sql, bool silenciosa = false) const;
+    bool ejecuta(const QString& componente, const QStringList& lineas, bool silenciosa = false) const;
+    // The same with the values bound in order to the statement's "?" marks; filas (when given)
+    // receives the rows the write touched.
+    QVariant valorConValores(
+        const QString& componente, const QString& sql, const QVariantList& valores) const;
+    bool ejecutaConValores(const QString& componente, const QString& sql, const QVariantList& valores,
+        int* filas = nullptr) const;
+
+    QSqlDatabase conexion() const;
+    bool conectada() const { return conexion().isOpen(); }
+    const QString& propietario() const { return m_propietario; }
+
+private:
+    QString m_propietario;
+    std::function<QSqlDatabase()> m_conexion;
+};
+
 // Reports a failed statement of an owner to the application-wide handler.
 void ReportaErrorSQL(const QString& propietario, const QSqlError& error);
 void ReportaErrorSQL(const QString& propietario, int numero, const QString& texto);

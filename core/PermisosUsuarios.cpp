@@ -44,16 +44,8 @@ bool abrirModelo(
     return true;
 }
 
-bool ejecutar(
-    const QString& sql, const QVariantList& valores, const QString& componente, int* filas = nullptr)
-{
-    return DtMod && EjecutaSQLConValores(ConexionDtMod(), sql, valores, kPropietario, componente, filas);
-}
-
-QVariant resultado(const QString& sql, const QVariantList& valores, const QString& componente)
-{
-    return DtMod ? ValorSQL(ConexionDtMod(), sql, valores, kPropietario, componente) : QVariant();
-}
+// DtMod's connection, as the users module works on it.
+const SentenciasSQL kSql(kPropietario, [] { return ConexionDtMod(); });
 
 QVariant textoONulo(const QString& texto)
 {
@@ -218,18 +210,21 @@ bool GrabarUsuarioPropiedades(const TRUsuarioPropiedades& original, const TRUsua
     if (columnas.isEmpty())
         return true;
     valores << editado.IdUsuario;
-    return ejecutar(QStringLiteral("UPDATE Usuarios\n  SET ") + columnas.join(QStringLiteral(", "))
+    return kSql.ejecutaConValores(QStringLiteral("MyQUsuarios"),
+        QStringLiteral("UPDATE Usuarios\n  SET ") + columnas.join(QStringLiteral(", "))
             + QStringLiteral("\nWHERE (Id_Usuario = ?)"),
-        valores, QStringLiteral("MyQUsuarios"));
+        valores);
 }
 
 QString GetCodigoNombreEmpresa(qint64 idEmpresa)
 {
     if (idEmpresa <= 0)
         return QString();
-    return resultado(QStringLiteral("SELECT CONCAT(TRIM(Codigo), ' - ', COALESCE(Nombre, '')) FROM Empresas "
-                                    "WHERE (Id_Empresa = ?) LIMIT 1"),
-        { idEmpresa }, QStringLiteral("MyQString"))
+    return kSql
+        .valorConValores(QStringLiteral("MyQString"),
+            QStringLiteral("SELECT CONCAT(TRIM(Codigo), ' - ', COALESCE(Nombre, '')) FROM Empresas "
+                           "WHERE (Id_Empresa = ?) LIMIT 1"),
+            { idEmpresa })
         .toString();
 }
 
@@ -311,16 +306,16 @@ bool UsuarioTieneGrant(TTipoGrant tipo, int idUsuario, int id, const QString& no
     const TDefGrant& d = def(tipo);
     // Supervised rows are told apart by name: the two catalogues share numbers.
     if (tipo == TTipoGrant::AListsSupervisadas && !nombre.isEmpty())
-        return resultado(
-                   QStringLiteral("SELECT COUNT(*) FROM UsuariosAListsSupervisadas WHERE (Id_Usuario = ?)"
-                                  "AND(ActionListName = ?)AND(Estado = 20)"),
-                   { idUsuario, nombre }, QStringLiteral("MyQInt"))
+        return kSql.valorConValores(QStringLiteral("MyQInt"),
+                       QStringLiteral("SELECT COUNT(*) FROM UsuariosAListsSupervisadas WHERE (Id_Usuario = ?)"
+                                      "AND(ActionListName = ?)AND(Estado = 20)"),
+                       { idUsuario, nombre })
                    .toLongLong()
             > 0;
-    return resultado(
-               QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (Id_Usuario = ?)AND(%2 = ?)AND(Estado = 20)")
-                   .arg(QString::fromLatin1(d.tabla), QString::fromLatin1(d.id)),
-               { idUsuario, id }, QStringLiteral("MyQInt"))
+    return kSql.valorConValores(QStringLiteral("MyQInt"),
+                   QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (Id_Usuario = ?)AND(%2 = ?)AND(Estado = 20)")
+                       .arg(QString::fromLatin1(d.tabla), QString::fromLatin1(d.id)),
+                   { idUsuario, id })
                .toLongLong()
         > 0;
 }
@@ -371,7 +366,7 @@ int AgregarGrants(TTipoGrant tipo, int idUsuario, const QList<int>& ids, const Q
             break;
         }
         int filas = 0;
-        if (!ejecutar(sql, valores, QStringLiteral("MySptTMP"), &filas))
+        if (!kSql.ejecutaConValores(QStringLiteral("MySptTMP"), sql, valores, &filas))
             return -1;
         agregados += filas;
     }
@@ -399,7 +394,7 @@ int AgregarTodosGrants(TTipoGrant tipo, int idUsuario, const QString& busqueda)
         valores << busqueda;
     }
     int filas = 0;
-    if (!ejecutar(sql, valores, QStringLiteral("MySptTMP"), &filas))
+    if (!kSql.ejecutaConValores(QStringLiteral("MySptTMP"), sql, valores, &filas))
         return -1;
     return filas;
 }
@@ -412,18 +407,20 @@ bool QuitarGrants(TTipoGrant tipo, int idUsuario, const QList<int>& claves)
     QStringList lista;
     for (int c : claves)
         lista << n(c);
-    return ejecutar(QStringLiteral("UPDATE %1\n  SET Estado = 22\nWHERE (%2 IN(%3))AND(Id_Usuario = ?)")
-                        .arg(QString::fromLatin1(d.tabla), QString::fromLatin1(d.clave), lista.join(u',')),
-        { idUsuario }, QStringLiteral("MySptTMP"));
+    return kSql.ejecutaConValores(QStringLiteral("MySptTMP"),
+        QStringLiteral("UPDATE %1\n  SET Estado = 22\nWHERE (%2 IN(%3))AND(Id_Usuario = ?)")
+            .arg(QString::fromLatin1(d.tabla), QString::fromLatin1(d.clave), lista.join(u',')),
+        { idUsuario });
 }
 
 bool QuitarTodosGrants(TTipoGrant tipo, int idUsuario)
 {
     if (idUsuario <= 0)
         return true;
-    return ejecutar(QStringLiteral("UPDATE %1\n  SET Estado = 22\nWHERE (Id_Usuario = ?)")
-                        .arg(QString::fromLatin1(def(tipo).tabla)),
-        { idUsuario }, QStringLiteral("MySptTMP"));
+    return kSql.ejecutaConValores(QStringLiteral("MySptTMP"),
+        QStringLiteral("UPDATE %1\n  SET Estado = 22\nWHERE (Id_Usuario = ?)")
+            .arg(QString::fromLatin1(def(tipo).tabla)),
+        { idUsuario });
 }
 
 bool CambiarActivoGrant(TTipoGrant tipo, int idUsuario, int clave)
@@ -431,17 +428,18 @@ bool CambiarActivoGrant(TTipoGrant tipo, int idUsuario, int clave)
     if (tipo == TTipoGrant::Permisos)
         return false;
     const TDefGrant& d = def(tipo);
-    return ejecutar(QStringLiteral("UPDATE %1\n  SET Activo = NOT Activo\nWHERE (%2 = ?)AND(Id_Usuario = ?)")
-                        .arg(QString::fromLatin1(d.tabla), QString::fromLatin1(d.clave)),
-        { clave, idUsuario }, QStringLiteral("MySptTMP"));
+    return kSql.ejecutaConValores(QStringLiteral("MySptTMP"),
+        QStringLiteral("UPDATE %1\n  SET Activo = NOT Activo\nWHERE (%2 = ?)AND(Id_Usuario = ?)")
+            .arg(QString::fromLatin1(d.tabla), QString::fromLatin1(d.clave)),
+        { clave, idUsuario });
 }
 
 bool SetValorPermiso(int idUsuario, int clave, const QString& valor)
 {
-    return ejecutar(
+    return kSql.ejecutaConValores(QStringLiteral("MySptTMP"),
         QStringLiteral(
             "UPDATE UsuariosPermisos\n  SET Valor = ?\nWHERE (Id_UsuarioPermiso = ?)AND(Id_Usuario = ?)"),
-        { textoONulo(valor.trimmed().left(120)), clave, idUsuario }, QStringLiteral("MySptTMP"));
+        { textoONulo(valor.trimmed().left(120)), clave, idUsuario });
 }
 
 bool CopiarGrants(TTipoGrant tipo, int idUsuarioDestino, int idUsuarioOrigen)
@@ -471,7 +469,7 @@ bool CopiarGrants(TTipoGrant tipo, int idUsuarioDestino, int idUsuarioOrigen)
         + QStringLiteral(" ORDER BY G.") + QString::fromLatin1(d.clave);
     return EjecutaTransaccion(ConexionDtMod(), kPropietario, [&] {
         return QuitarTodosGrants(tipo, idUsuarioDestino)
-            && ejecutar(sql, { idUsuarioDestino, textoONulo(nombreUsuario(idUsuarioDestino)), idUsuarioOrigen },
-                QStringLiteral("MySptTMP"));
+            && kSql.ejecutaConValores(QStringLiteral("MySptTMP"), sql,
+                { idUsuarioDestino, textoONulo(nombreUsuario(idUsuarioDestino)), idUsuarioOrigen });
     });
 }

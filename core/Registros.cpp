@@ -84,19 +84,6 @@ QString TotalSinDecimales(double total)
     return redondeado == 0 ? QStringLiteral("0") : QString::number(redondeado, 'f', 0);
 }
 
-template <class R, std::size_t N> void Cortar(R& r, const TextoFijo<R> (&textos)[N])
-{
-    for (const TextoFijo<R>& t : textos) {
-        QString& texto = r.*(t.campo);
-        if (texto.size() > t.largo) {
-            texto.truncate(t.largo);
-            // Half a character outside Latin-1 would be worse than one character less.
-            if (texto.back().isHighSurrogate())
-                texto.chop(1);
-        }
-    }
-}
-
 } // namespace
 
 bool TieneDatosRComprobante(const TRComprobante& c)

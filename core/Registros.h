@@ -30,6 +30,20 @@ template <class R> struct TextoFijo {
     int largo;
 };
 
+// Cuts every listed text of the record to the characters its column holds.
+template <class R, std::size_t N> void Cortar(R& r, const TextoFijo<R> (&textos)[N])
+{
+    for (const TextoFijo<R>& t : textos) {
+        QString& texto = r.*(t.campo);
+        if (texto.size() > t.largo) {
+            texto.truncate(t.largo);
+            // Half a character outside Latin-1 would be worse than one character less.
+            if (texto.back().isHighSurrogate())
+                texto.chop(1);
+        }
+    }
+}
+
 // ---- Documents ----------------------------------------------------------------------------------
 
 // Header of a document: a row of Facturas with some company data copied in.

@@ -33,15 +33,8 @@ constexpr int kLargoTabla = 30;
 
 const QString kValido = QStringLiteral("NOT(Estado IN (3, 22))");
 
-QVariant resultado(const QString& sql, const QString& componente)
-{
-    return HayConexionDtMod() ? ValorSQL(ConexionDtMod(), sql, kPropietario, componente) : QVariant();
-}
-
-bool ejecutar(const QString& sql, const QString& componente = QStringLiteral("MySptUsuarios"))
-{
-    return HayConexionDtMod() && EjecutaSQL(ConexionDtMod(), kPropietario, componente, sql);
-}
+const SentenciasSQL kSql(kPropietario, [] { return ConexionDtMod(); });
+const QString kScriptUsuarios = QStringLiteral("MySptUsuarios");
 
 // The ids of the first column of every row joined by ","; empty when none.
 QString listaIds(const QString& sql, const QString& componente)
@@ -91,7 +84,8 @@ void reescribeComoHash(int idUsuario, const QString& columna, const QString& sec
     QString sql = QStringLiteral("UPDATE Usuarios\n  SET %1:= %2").arg(columna, SqlStr(FormaHashSecreto(secreto)));
     if (columna == QLatin1String("CodigoSupervisor"))
         sql += QStringLiteral(",\n      CodigoSupervisorBusqueda:= ") + SqlStr(etiquetaCodigo(secreto));
-    ejecutar(sql + QStringLiteral("\nWHERE (Id_Usuario = %1);").arg(idUsuario), QStringLiteral("MySptHash"));
+    kSql.ejecuta(
+        QStringLiteral("MySptHash"), sql + QStringLiteral("\nWHERE (Id_Usuario = %1);").arg(idUsuario));
 }
 
 // The first not-deleted (or valid) user of that name whose password matches; 0 when none.
@@ -124,16 +118,16 @@ bool cambiaEstado(const QString& tabla, int idUsuario, bool borrar, quint8 estad
     const QString sql = borrar ? QStringLiteral("DELETE FROM %1\n%2%3").arg(tabla, condicion, extra)
                                : QStringLiteral("UPDATE %1\n  SET Estado:= %2\n%3%4")
                                      .arg(tabla, QString::number(estado), condicion, extra);
-    return ejecutar(sql, QStringLiteral("MySptEstado"));
+    return kSql.ejecuta(QStringLiteral("MySptEstado"), sql);
 }
 
 bool insertaLugar(const QString& tabla, const QString& columna, int idUsuario, qint64 idLugar)
 {
     if (idUsuario == 0 || idLugar == 0)
         return false;
-    return ejecutar(QStringLiteral("INSERT INTO %1(FechaAlta, Id_Usuario, %2)VALUES(SYSDATE(), %3, %4);")
-                        .arg(tabla, columna, QString::number(idUsuario), QString::number(idLugar)),
-        QStringLiteral("MySptLugar"));
+    return kSql.ejecuta(QStringLiteral("MySptLugar"),
+        QStringLiteral("INSERT INTO %1(FechaAlta, Id_Usuario, %2)VALUES(SYSDATE(), %3, %4);")
+            .arg(tabla, columna, QString::number(idUsuario), QString::number(idLugar)));
 }
 
 bool listaLugares(const QString& tabla, const QString& columna, int idUsuario, QString& lista)
@@ -151,8 +145,9 @@ bool listaLugares(const QString& tabla, const QString& columna, int idUsuario, Q
 bool otorgaCatalogo(const QString& tablaUsuario, const QString& catalogo, const QString& columnasDestino,
     const QString& columnasOrigen, int idPerfil, const TRUsuario& u)
 {
-    if (!ejecutar(QStringLiteral("UPDATE %1\n  SET Estado:= 22\nWHERE (Id_Usuario = %2)")
-                      .arg(tablaUsuario, QString::number(u.IdUsuario))))
+    if (!kSql.ejecuta(kScriptUsuarios,
+            QStringLiteral("UPDATE %1\n  SET Estado:= 22\nWHERE (Id_Usuario = %2)")
+                .arg(tablaUsuario, QString::number(u.IdUsuario))))
         return false;
     ConsultaSQL q(DtMod->MyConnection(), kPropietario, QStringLiteral("MyQCatalogo"));
     if (!q.ejecutar(
@@ -170,8 +165,9 @@ bool otorgaCatalogo(const QString& tablaUsuario, const QString& catalogo, const 
     }
     if (grupos.isEmpty())
         return true;
-    return ejecutar(QStringLiteral("INSERT INTO %1(%2)VALUES\n%3;")
-                        .arg(tablaUsuario, columnasDestino, grupos.join(QStringLiteral(",\n"))));
+    return kSql.ejecuta(kScriptUsuarios,
+        QStringLiteral("INSERT INTO %1(%2)VALUES\n%3;")
+            .arg(tablaUsuario, columnasDestino, grupos.join(QStringLiteral(",\n"))));
 }
 
 } // namespace
@@ -322,24 +318,25 @@ bool ExisteUsuario(const QString& usuario)
 {
     if (usuario.trimmed().isEmpty())
         return false;
-    return resultado(QStringLiteral("SELECT COUNT(*)AS Result\nFROM Usuarios\nWHERE %1\n      AND %2;")
-                         .arg(condicionNombre(usuario), kValido),
-               QStringLiteral("MyQInt"))
+    return kSql.valor(QStringLiteral("MyQInt"),
+                   QStringLiteral("SELECT COUNT(*)AS Result\nFROM Usuarios\nWHERE %1\n      AND %2;")
+                       .arg(condicionNombre(usuario), kValido))
                .toInt()
         > 0;
 }
 
 int GetCantUsuarios()
 {
-    return resultado(QStringLiteral("SELECT COUNT(*)AS Result FROM Usuarios WHERE NOT(Estado = 22);"),
-        QStringLiteral("MyQInt"))
+    return kSql
+        .valor(QStringLiteral("MyQInt"),
+            QStringLiteral("SELECT COUNT(*)AS Result FROM Usuarios WHERE NOT(Estado = 22);"))
         .toInt();
 }
 
 int GetUltimoIdUsuario()
 {
-    return resultado(
-        QStringLiteral("SELECT MAX(Id_Usuario)AS Result FROM Usuarios;"), QStringLiteral("MyQInt"))
+    return kSql
+        .valor(QStringLiteral("MyQInt"), QStringLiteral("SELECT MAX(Id_Usuario)AS Result FROM Usuarios;"))
         .toInt();
 }
 
@@ -347,8 +344,9 @@ QString GetNombreUsuario(int idUsuario)
 {
     if (idUsuario == 0)
         return {};
-    return resultado(QStringLiteral("SELECT Nombre\nFROM Usuarios\nWHERE (Id_Usuario = %1);").arg(idUsuario),
-        QStringLiteral("MyQStr"))
+    return kSql
+        .valor(QStringLiteral("MyQStr"),
+            QStringLiteral("SELECT Nombre\nFROM Usuarios\nWHERE (Id_Usuario = %1);").arg(idUsuario))
         .toString();
 }
 
@@ -356,10 +354,10 @@ QString GetNombrePerfil(int idPerfil)
 {
     if (idPerfil == 0)
         return {};
-    return resultado(
-        QStringLiteral("SELECT Descripcion AS Result FROM zttables.Perfiles WHERE (Id_Perfil = %1);")
-            .arg(idPerfil),
-        QStringLiteral("MyQStr"))
+    return kSql
+        .valor(QStringLiteral("MyQStr"),
+            QStringLiteral("SELECT Descripcion AS Result FROM zttables.Perfiles WHERE (Id_Perfil = %1);")
+                .arg(idPerfil))
         .toString();
 }
 
@@ -499,12 +497,14 @@ bool InsertaUsuario(TRUsuario& r)
         idNuevo = int(q.idInsertado());
         const QString id = QString::number(idNuevo);
         return idNuevo != 0
-            && ejecutar(QStringLiteral("INSERT INTO UsuariosEntidades(FechaAlta, Id_Usuario, Id_Entidad)\n"
-                                       "  SELECT CURDATE(), %1, Id_Entidad FROM Entidades WHERE(Estado = 20);")
-                            .arg(id))
-            && ejecutar(QStringLiteral("INSERT INTO UsuariosSucursales(FechaAlta, Id_Usuario, Id_Sucursal)\n"
-                                       "  SELECT CURDATE(), %1, Id_Sucursal FROM Sucursales WHERE(Estado = 20);")
-                            .arg(id));
+            && kSql.ejecuta(kScriptUsuarios,
+                QStringLiteral("INSERT INTO UsuariosEntidades(FechaAlta, Id_Usuario, Id_Entidad)\n"
+                               "  SELECT CURDATE(), %1, Id_Entidad FROM Entidades WHERE(Estado = 20);")
+                    .arg(id))
+            && kSql.ejecuta(kScriptUsuarios,
+                QStringLiteral("INSERT INTO UsuariosSucursales(FechaAlta, Id_Usuario, Id_Sucursal)\n"
+                               "  SELECT CURDATE(), %1, Id_Sucursal FROM Sucursales WHERE(Estado = 20);")
+                    .arg(id));
     });
     r.IdUsuario = ok ? idNuevo : 0;
     return ok;
@@ -514,18 +514,20 @@ bool GuardaClaveUsuario(int idUsuario, const QString& clave)
 {
     if (idUsuario <= 0)
         return false;
-    return ejecutar(QStringLiteral("UPDATE Usuarios\n  SET PassW:= %1\nWHERE (Id_Usuario = %2);")
-                        .arg(SqlStr(FormaHashSecreto(clave)), QString::number(idUsuario)));
+    return kSql.ejecuta(kScriptUsuarios,
+        QStringLiteral("UPDATE Usuarios\n  SET PassW:= %1\nWHERE (Id_Usuario = %2);")
+            .arg(SqlStr(FormaHashSecreto(clave)), QString::number(idUsuario)));
 }
 
 bool GuardaCodigoSupervisor(int idUsuario, const QString& codigo)
 {
     if (idUsuario <= 0)
         return false;
-    return ejecutar(QStringLiteral("UPDATE Usuarios\n  SET CodigoSupervisor:= %1,\n"
-                                   "      CodigoSupervisorBusqueda:= %2\nWHERE (Id_Usuario = %3);")
-                        .arg(SqlStr(FormaHashSecreto(codigo)), SqlStr(etiquetaCodigo(codigo)),
-                            QString::number(idUsuario)));
+    return kSql.ejecuta(kScriptUsuarios,
+        QStringLiteral("UPDATE Usuarios\n  SET CodigoSupervisor:= %1,\n"
+                       "      CodigoSupervisorBusqueda:= %2\nWHERE (Id_Usuario = %3);")
+            .arg(SqlStr(FormaHashSecreto(codigo)), SqlStr(etiquetaCodigo(codigo)),
+                QString::number(idUsuario)));
 }
 
 bool SetPerfilUsuario(int idPerfil, int idUsuario)
@@ -535,18 +537,20 @@ bool SetPerfilUsuario(int idPerfil, int idUsuario)
     TRUsuario u;
     // Both kinds of grant change together or not at all.
     return EjecutaTransaccion(DtMod->MyConnection(), kPropietario, [&] {
-        if (!ejecutar(QStringLiteral("UPDATE UsuariosPermisos\n  SET Estado:= 22\nWHERE (Id_Usuario = %1)")
-                          .arg(idUsuario)))
+        if (!kSql.ejecuta(kScriptUsuarios,
+                QStringLiteral("UPDATE UsuariosPermisos\n  SET Estado:= 22\nWHERE (Id_Usuario = %1)")
+                    .arg(idUsuario)))
             return false;
         if (!LeerUsuario(idUsuario, u))
             return true;
         if (!otorgaCatalogo(QStringLiteral("UsuariosPermisos"), QStringLiteral("Permisos"),
                 QStringLiteral("Id_Usuario, Usuario, Id_Permiso"), QStringLiteral("Id_Permiso"), idPerfil, u))
             return false;
-        if (!ejecutar(QStringLiteral(
-                "UPDATE UsuariosPermisos\nSET Valor:= %1\nWHERE (Id_Permiso = 25)AND(Id_Usuario = %2)"
-                "AND(Estado = 20);")
-                          .arg(SqlStr(QStringLiteral("0-2047")), QString::number(idUsuario))))
+        if (!kSql.ejecuta(kScriptUsuarios,
+                QStringLiteral(
+                    "UPDATE UsuariosPermisos\nSET Valor:= %1\nWHERE (Id_Permiso = 25)AND(Id_Usuario = %2)"
+                    "AND(Estado = 20);")
+                    .arg(SqlStr(QStringLiteral("0-2047")), QString::number(idUsuario))))
             return false;
         return otorgaCatalogo(QStringLiteral("UsuariosALists"), QStringLiteral("ActionsLists"),
             QStringLiteral("Id_Usuario, Usuario, Id_AList, ActionListName"),
@@ -647,10 +651,10 @@ int CantEntidadesUsuario(int idUsuario)
 {
     if (idUsuario == 0)
         return 0;
-    return resultado(
-        QStringLiteral("SELECT COUNT(*)AS Result FROM UsuariosEntidades\nWHERE (Id_Usuario = %1)AND %2;")
-            .arg(QString::number(idUsuario), kValido),
-        QStringLiteral("MyQInt"))
+    return kSql
+        .valor(QStringLiteral("MyQInt"),
+            QStringLiteral("SELECT COUNT(*)AS Result FROM UsuariosEntidades\nWHERE (Id_Usuario = %1)AND %2;")
+                .arg(QString::number(idUsuario), kValido))
         .toInt();
 }
 
@@ -658,10 +662,11 @@ qint64 GetUltimaEntidadUsuario(int idUsuario)
 {
     if (idUsuario == 0)
         return 0;
-    return resultado(QStringLiteral("SELECT Id_Entidad AS Result FROM UsuariosEntidades\n"
-                                    "WHERE (Id_Usuario = %1)AND %2\nORDER BY Id_UsrEnt DESC LIMIT 1;")
-                         .arg(QString::number(idUsuario), kValido),
-        QStringLiteral("MyQInt"))
+    return kSql
+        .valor(QStringLiteral("MyQInt"),
+            QStringLiteral("SELECT Id_Entidad AS Result FROM UsuariosEntidades\n"
+                           "WHERE (Id_Usuario = %1)AND %2\nORDER BY Id_UsrEnt DESC LIMIT 1;")
+                .arg(QString::number(idUsuario), kValido))
         .toLongLong();
 }
 
@@ -697,12 +702,11 @@ void RegistraLogUsuario(const QString& accion, const QString& tabla, qint64 idKe
         return;
     if (texto.isEmpty())
         return;
-    const bool escrito = ejecutar(
+    const bool escrito = kSql.ejecuta(QStringLiteral("MySptLog"),
         QStringLiteral("INSERT INTO UsuariosLog(Id_Usuario, Accion, Tabla, Id_KeyTabla, EstadoTabla)VALUES"
                        "(%1, %2,%3, %4, %5);")
             .arg(QString::number(UsuarioActivo.IdUsuario), SqlStr(texto), SqlStr(tabla.left(kLargoTabla)),
-                QString::number(idKey), QString::number(estado)),
-        QStringLiteral("MySptLog"));
+                QString::number(idKey), QString::number(estado)));
     if (escrito && texto == AccionLogInicioSesion)
         baseDeLaSesion() = DtMod->MyConnection().databaseName();
 }

@@ -1,6 +1,7 @@
 #include "DtModComprobantes.h"
 
 #include "ConsultaSQL.h"
+#include "Empresas.h"
 #include "TiposComprobantes.h"
 #include "ZtWinReg.h"
 #include "qmkFecha.h"
@@ -348,18 +349,7 @@ void CopiaRegistro(const QSqlRecord& r, TRComprobante& c)
     c.Estado = byte("Estado");
 }
 
-bool Ejecuta(const QString& sql, const QString& componente, bool silenciosa = false)
-{
-    ConsultaSQL q(kPropietario, componente);
-    if (silenciosa)
-        q.silenciar();
-    return q.ejecutar(sql);
-}
-
-bool Ejecuta(const QStringList& lineas, const QString& componente, bool silenciosa = false)
-{
-    return Ejecuta(lineas.join(u'\n'), componente, silenciosa);
-}
+const SentenciasSQL kSql(kPropietario);
 
 // One row of the user log for a document, on the same connection so that it belongs to the
 // caller's transaction.
@@ -367,26 +357,12 @@ bool RegistraLogComprobante(const QString& accion, int idComprobante, quint8 est
 {
     if (accion.isEmpty() || LeerIniSI(SeccionIni(), QStringLiteral("NoUsersLog")))
         return true;
-    return Ejecuta(
+    return kSql.ejecuta(QStringLiteral("MySctComp"),
         QStringLiteral("INSERT INTO UsuariosLog(Id_Usuario, Accion, Tabla, Id_KeyTabla, EstadoTabla)"
                        "VALUES(%1, %2, %3, %4, %5);")
             .arg(SqlInt(GetIdUsuarioActivo()), SqlStr(accion.left(kLargoAccionLog)), SqlStr(kTablaLog),
                 QString::number(idComprobante), QString::number(estado)),
-        QStringLiteral("MySctComp"), silenciosa);
-}
-
-// The company's last-operation date only moves forward.
-bool AvanzaFechaUltimaOperEmpresa(int idEmpresa, const QDate& fecha)
-{
-    if (idEmpresa == 0 || EsFechaNula(fecha))
-        return true;
-    return Ejecuta(
-        QStringList { QStringLiteral("UPDATE Empresas"),
-            QStringLiteral("  SET FechaUltimaOper:= %1").arg(FechaSQL(fecha)),
-            QStringLiteral("WHERE (Id_Empresa = %1)AND((FechaUltimaOper IS NULL)OR(FechaUltimaOper < %2));")
-                .arg(idEmpresa)
-                .arg(FechaSQL(fecha)) },
-        QStringLiteral("MySctComp"));
+        silenciosa);
 }
 
 QString WhereId(int idComprobante)
@@ -399,8 +375,8 @@ bool ActualizaEstado(int idComprobante, quint8 estado, bool conFechaPago)
     QString set = QStringLiteral("  SET Estado:= %1").arg(estado);
     if (conFechaPago && estado == kEstadoPago)
         set += QStringLiteral(",FechaPago:= CURDATE()");
-    return Ejecuta(QStringList { QStringLiteral("UPDATE Facturas"), set, WhereId(idComprobante) },
-        QStringLiteral("MySctComp"));
+    return kSql.ejecuta(QStringLiteral("MySctComp"),
+        QStringList { QStringLiteral("UPDATE Facturas"), set, WhereId(idComprobante) });
 }
 
 } // namespace
@@ -496,7 +472,7 @@ bool InsertaComprobante(TRComprobante& c)
 
         const QString columnaIVA
             = c.TipoComprobante == kTipoRetencionIVA ? QStringLiteral("Total") : QStringLiteral("IVA");
-        const bool indice = Ejecuta(
+        const bool indice = kSql.ejecuta(QStringLiteral("MySctComp"),
             QStringList {
                 QStringLiteral(
                     "INSERT INTO ComprobantesINX(Id_Comp, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComp, "
@@ -504,16 +480,16 @@ bool InsertaComprobante(TRComprobante& c)
                     "Total, EsFE, Estado)"),
                 QStringLiteral(
                     "SELECT Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, Id_Empresa, "
-                    "Id_Vendedor, Divisa, CotizacionDivisa, Fecha, FechaLibroIVA, SubTotal, Saldo, %1, Total, "
+                    "Id_Vendedor, Divisa, CotizacionDivisa, Fecha, FechaLibroIVA, SubTotal, Saldo, %1, "
+                    "Total, "
                     "%2, Estado")
                     .arg(columnaIVA, BoolATexto(c.EsFE)),
-                QStringLiteral("FROM Facturas WHERE (Id_Comprobante = %1);").arg(nuevoId) },
-            QStringLiteral("MySctComp"));
+                QStringLiteral("FROM Facturas WHERE (Id_Comprobante = %1);").arg(nuevoId) });
         if (!indice)
             return false;
 
         if ((SCFacturasCompra + SCFacturasVenta).contiene(c.TipoComprobante)
-            && !AvanzaFechaUltimaOperEmpresa(c.IdEmpresa, c.Fecha))
+            && !SetFechaUltimaOperEmpresa(c.IdEmpresa, c.Fecha))
             return false;
 
         return RegistraLogComprobante(QStringLiteral("Alta Comprobante"), int(nuevoId), c.Estado);
@@ -542,7 +518,7 @@ bool ActualizaComprobante(const TRComprobante& registro)
                           i + 1 < kColumnasUpdate.size() ? QStringLiteral(",") : QString());
     }
     lineas << QStringLiteral("WHERE(Id_Comprobante = %1);").arg(c.IdComprobante);
-    return Ejecuta(lineas, QStringLiteral("MySctComp"));
+    return kSql.ejecuta(QStringLiteral("MySctComp"), lineas);
 }
 
 int GetUltimoIdComprobante()
@@ -583,7 +559,7 @@ bool BorraComprobante(int idComprobante, bool borrar, bool preguntar, quint8 est
         : QStringList { QStringLiteral("UPDATE Facturas"), QStringLiteral("  SET Estado:= %1").arg(estado),
               WhereId(idComprobante) };
     return EjecutaTransaccion(kPropietario, [&] {
-        return Ejecuta(sql, QStringLiteral("MySctComp"), true)
+        return kSql.ejecuta(QStringLiteral("MySctComp"), sql, true)
             && RegistraLogComprobante(QStringLiteral("Eliminó Comprobante"), idComprobante, estado, true);
     });
 }
@@ -610,9 +586,9 @@ bool SetSaldoComprobante(int idComprobante, double saldo)
     if (!HayConexionPrograma())
         return false;
     return EjecutaTransaccion(kPropietario, [&] {
-        return Ejecuta(QStringList { QStringLiteral("UPDATE Facturas"),
-                           QStringLiteral("  SET Saldo:= %1").arg(SqlFloat(saldo, 2)), WhereId(idComprobante) },
-                   QStringLiteral("MySctComp"))
+        return kSql.ejecuta(QStringLiteral("MySctComp"),
+                   QStringList { QStringLiteral("UPDATE Facturas"),
+                       QStringLiteral("  SET Saldo:= %1").arg(SqlFloat(saldo, 2)), WhereId(idComprobante) })
             && RegistraLogComprobante(QStringLiteral("Cambió Saldo Comprobante"), idComprobante, 0);
     });
 }
@@ -620,18 +596,17 @@ bool SetSaldoComprobante(int idComprobante, double saldo)
 bool SetFechaComprobante(int idComprobante, const QDate& fecha)
 {
     return HayConexionPrograma()
-        && Ejecuta(QStringList { QStringLiteral("UPDATE Facturas"),
-                       QStringLiteral("  SET Fecha:= %1").arg(FechaSQL(fecha)), WhereId(idComprobante) },
-            QStringLiteral("MySctComp"));
+        && kSql.ejecuta(QStringLiteral("MySctComp"),
+            QStringList { QStringLiteral("UPDATE Facturas"),
+                QStringLiteral("  SET Fecha:= %1").arg(FechaSQL(fecha)), WhereId(idComprobante) });
 }
 
 bool SetFechaLibroIVAComprobante(int idComprobante, const QDate& fecha)
 {
     return HayConexionPrograma()
-        && Ejecuta(
+        && kSql.ejecuta(QStringLiteral("MySctComp"),
             QStringList { QStringLiteral("UPDATE Facturas"),
-                QStringLiteral("  SET FechaLibroIVA:= %1").arg(FechaSQL(fecha)), WhereId(idComprobante) },
-            QStringLiteral("MySctComp"));
+                QStringLiteral("  SET FechaLibroIVA:= %1").arg(FechaSQL(fecha)), WhereId(idComprobante) });
 }
 
 bool SetEfectivoRecibido(int idComprobante, double importe)
@@ -639,10 +614,10 @@ bool SetEfectivoRecibido(int idComprobante, double importe)
     if (idComprobante == 0 || importe == 0)
         return true;
     return HayConexionPrograma()
-        && Ejecuta(QStringList { QStringLiteral("UPDATE ComprobantesCalc"),
-                       QStringLiteral("  SET EfectivoRecibido:= %1").arg(SqlFloat(importe, 2)),
-                       QStringLiteral("WHERE (Id_Comp = %1);").arg(idComprobante) },
-            QStringLiteral("MySctComp"));
+        && kSql.ejecuta(QStringLiteral("MySctComp"),
+            QStringList { QStringLiteral("UPDATE ComprobantesCalc"),
+                QStringLiteral("  SET EfectivoRecibido:= %1").arg(SqlFloat(importe, 2)),
+                QStringLiteral("WHERE (Id_Comp = %1);").arg(idComprobante) });
 }
 
 bool CambiaNroComprobante(int idComprobante, const QString& nroComprobante)
@@ -653,19 +628,22 @@ bool CambiaNroComprobante(int idComprobante, const QString& nroComprobante)
     const QString literal = SqlStr(nro);
     const QString componente = QStringLiteral("MySctComp");
     return EjecutaTransaccion(kPropietario, [&] {
-        return Ejecuta(QStringList { QStringLiteral("UPDATE Facturas"),
-                      QStringLiteral("  SET NroComprobante:= %1").arg(literal), WhereId(idComprobante) },
-              componente, true)
-        && Ejecuta(QStringList { QStringLiteral("UPDATE ComprobantesCalc"),
-                       QStringLiteral("  SET Numero:= %1").arg(literal),
-                       QStringLiteral("WHERE (Id_Comp = %1);").arg(idComprobante) },
-            componente, true)
-        && Ejecuta(QStringList { QStringLiteral("UPDATE CCEmpre"),
-                       QStringLiteral("  SET NroComprobante:= %1,").arg(literal),
-                       QStringLiteral("      Concepto      := GetNombreAbrevYNroLegalComprobante(%1)")
-                           .arg(idComprobante),
-                       WhereId(idComprobante) },
-            componente, true);
+        return kSql.ejecuta(componente,
+                   QStringList { QStringLiteral("UPDATE Facturas"),
+                       QStringLiteral("  SET NroComprobante:= %1").arg(literal), WhereId(idComprobante) },
+                   true)
+            && kSql.ejecuta(componente,
+                QStringList { QStringLiteral("UPDATE ComprobantesCalc"),
+                    QStringLiteral("  SET Numero:= %1").arg(literal),
+                    QStringLiteral("WHERE (Id_Comp = %1);").arg(idComprobante) },
+                true)
+            && kSql.ejecuta(componente,
+                QStringList { QStringLiteral("UPDATE CCEmpre"),
+                    QStringLiteral("  SET NroComprobante:= %1,").arg(literal),
+                    QStringLiteral("      Concepto      := GetNombreAbrevYNroLegalComprobante(%1)")
+                        .arg(idComprobante),
+                    WhereId(idComprobante) },
+                true);
     });
 }
 
@@ -673,10 +651,11 @@ bool ReiniciaPendientesComprobante(int idComprobante)
 {
     if (idComprobante == 0 || !HayConexionPrograma())
         return false;
-    return Ejecuta(QStringList { QStringLiteral("UPDATE CompDetallesCalc"),
-                       QStringLiteral("SET Entregado:= 0,"), QStringLiteral("    Pendiente:= Cantidad"),
-                       QStringLiteral("WHERE (Id_Comp = %1);").arg(idComprobante) },
-        QStringLiteral("MySctComp"), true);
+    return kSql.ejecuta(QStringLiteral("MySctComp"),
+        QStringList { QStringLiteral("UPDATE CompDetallesCalc"), QStringLiteral("SET Entregado:= 0,"),
+            QStringLiteral("    Pendiente:= Cantidad"),
+            QStringLiteral("WHERE (Id_Comp = %1);").arg(idComprobante) },
+        true);
 }
 
 bool SincronizaCalcConComprobante(int idComprobante)
@@ -686,7 +665,7 @@ bool SincronizaCalcConComprobante(int idComprobante)
     if (!HayConexionPrograma())
         return false;
     // The snapshot's concept column is shorter than the header's.
-    return Ejecuta(
+    return kSql.ejecuta(QStringLiteral("MySctComp"),
         QStringList { QStringLiteral("UPDATE ComprobantesCalc AS C"),
             QStringLiteral("INNER JOIN Facturas AS F ON (C.Id_Comp = F.Id_Comprobante)"),
             QStringLiteral("SET C.Fecha:= F.Fecha, C.FECHA_y_Hora:= F.Fecha, C.VENCE:= F.Vence,"),
@@ -696,6 +675,5 @@ bool SincronizaCalcConComprobante(int idComprobante)
                 "    C.CUIT:= F.NroCUIT, C.CodCondIVA:= F.CodCondIva, C.DIRECCION:= F.DireccionEmpresa,"),
             QStringLiteral("    C.Localidad:= F.LocalidadEmpresa, C.PROVINCIA:= F.ProvinciaEmpresa,"),
             QStringLiteral("    C.CodPROV:= F.CodigoProvincia, C.CONCEPTO:= LEFT(F.Concepto, 60)"),
-            QStringLiteral("WHERE (F.Id_Comprobante = %1);").arg(idComprobante) },
-        QStringLiteral("MySctComp"));
+            QStringLiteral("WHERE (F.Id_Comprobante = %1);").arg(idComprobante) });
 }

@@ -53,37 +53,21 @@ QString Importe(double v)
     return SqlFloat(v, 9);
 }
 
-bool Ejecuta(const QString& componente, const QStringList& sql, bool silenciosa = false)
-{
-    if (!HayConexionPrograma())
-        return false;
-    ConsultaSQL q(kPropietario, componente);
-    if (silenciosa)
-        q.silenciar();
-    return q.ejecutar(sql);
-}
-
-QVariant Valor(const QString& componente, const QStringList& sql)
-{
-    if (!HayConexionPrograma())
-        return {};
-    ConsultaSQL q(kPropietario, componente);
-    if (!q.ejecutar(sql) || !q.siguiente())
-        return {};
-    return q.valor(0);
-}
+const SentenciasSQL kSql(kPropietario);
 
 // The next provisional key of a copy: below every key it holds and below 0.
 qint64 ClaveNueva(const Copia& c)
 {
-    return Valor(QStringLiteral("MyQClave"),
-        { QStringLiteral("SELECT LEAST(IFNULL(MIN(%1), 0), 0) - 1 FROM %2;").arg(L(c.clave), L(c.tabla)) })
+    return kSql
+        .valor(QStringLiteral("MyQClave"),
+            { QStringLiteral("SELECT LEAST(IFNULL(MIN(%1), 0), 0) - 1 FROM %2;")
+                    .arg(L(c.clave), L(c.tabla)) })
         .toLongLong();
 }
 
 bool Elimina(const Copia& c, qint64 clave, const QString& componente)
 {
-    return Ejecuta(componente,
+    return kSql.ejecuta(componente,
         { QStringLiteral("UPDATE %1").arg(L(c.tabla)), QStringLiteral("  SET Estado:= %1").arg(kEliminado),
             QStringLiteral("WHERE(%1 = %2);").arg(L(c.clave)).arg(clave) });
 }
@@ -97,17 +81,17 @@ bool Devuelve(const Copia& c, int idComprobante, const QStringList& columnasActu
     for (const QString& col : columnasActualizadas)
         set << QStringLiteral("S.%1:= TMP.%1").arg(col);
     const QString componente = QStringLiteral("MySct") + L(c.tabla);
-    return Ejecuta(componente,
+    return kSql.ejecuta(componente,
                { QStringLiteral("UPDATE %1").arg(L(c.tabla)),
                    QStringLiteral("SET Id_Comprobante:= %1;").arg(idComprobante) })
-        && Ejecuta(componente,
+        && kSql.ejecuta(componente,
             { QStringLiteral("UPDATE %1 AS S, %2 AS TMP").arg(L(c.origen), L(c.tabla)),
                 QStringLiteral("SET ") + set.join(QStringLiteral(", ")),
                 QStringLiteral("WHERE (S.%1 = TMP.%1);").arg(L(c.clave)) })
-        && Ejecuta(componente,
+        && kSql.ejecuta(componente,
             { QStringLiteral("UPDATE %1").arg(L(c.tabla)), QStringLiteral("SET %1:= 0").arg(L(c.clave)),
                 QStringLiteral("WHERE (%1 < 0);").arg(L(c.clave)) })
-        && Ejecuta(componente,
+        && kSql.ejecuta(componente,
             { QStringLiteral("INSERT INTO %1").arg(L(c.origen)),
                 QStringLiteral("SELECT * FROM %1").arg(L(c.tabla)),
                 QStringLiteral("WHERE NOT(Estado = %1)AND ((%2 = 0)OR(%2 IS NULL));")
@@ -117,7 +101,7 @@ bool Devuelve(const Copia& c, int idComprobante, const QStringList& columnasActu
 
 double Suma(const QStringList& sql)
 {
-    return Valor(QStringLiteral("MyQSuma"), sql).toDouble();
+    return kSql.valor(QStringLiteral("MyQSuma"), sql).toDouble();
 }
 
 } // namespace
@@ -134,9 +118,9 @@ bool CreaTablasTrabajo(quint8 modo, int idComprobante)
               .arg(kEliminado)
         : QStringLiteral("LIMIT 0;");
     for (const Copia& c : { kTasas, kOtros, kDetalle }) {
-        if (!Ejecuta(QStringLiteral("MySctTablasTrabajo"),
+        if (!kSql.ejecuta(QStringLiteral("MySctTablasTrabajo"),
                 { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;").arg(L(c.tabla)) })
-            || !Ejecuta(QStringLiteral("MySctTablasTrabajo"),
+            || !kSql.ejecuta(QStringLiteral("MySctTablasTrabajo"),
                 { QStringLiteral("CREATE TEMPORARY TABLE %1").arg(L(c.tabla)),
                     QStringLiteral("SELECT * FROM %1").arg(L(c.origen)), condicion }))
             return false;
@@ -188,23 +172,23 @@ double SumaCptosNoGravadosTMP(quint8 idTributo)
 
 bool TasaIVAAsignadaTMP(quint8 idTasaIVA)
 {
-    return Valor(QStringLiteral("MyQTasaAsignada"),
-               { QStringLiteral("SELECT COUNT(*) FROM CompTasasIVATMP"),
-                   QStringLiteral("WHERE NOT(Estado = %1)AND(Id_TasaIVA = %2);")
-                       .arg(kEliminado)
-                       .arg(idTasaIVA) })
+    return kSql.valor(QStringLiteral("MyQTasaAsignada"),
+                   { QStringLiteral("SELECT COUNT(*) FROM CompTasasIVATMP"),
+                       QStringLiteral("WHERE NOT(Estado = %1)AND(Id_TasaIVA = %2);")
+                           .arg(kEliminado)
+                           .arg(idTasaIVA) })
                .toInt()
         > 0;
 }
 
 bool PercepcionAsignadaTMP(quint8 idTributo, quint8 idProvincia)
 {
-    return Valor(QStringLiteral("MyQPercepcionAsignada"),
-               { QStringLiteral("SELECT COUNT(*) FROM CompOTTMP"),
-                   QStringLiteral("WHERE NOT(Estado = %1)AND NOT EsCptoNoGravado").arg(kEliminado),
-                   QStringLiteral("  AND(IFNULL(Id_Tributo, 0) = %1)AND(IFNULL(Id_Provincia, 0) = %2);")
-                       .arg(idTributo)
-                       .arg(idProvincia) })
+    return kSql.valor(QStringLiteral("MyQPercepcionAsignada"),
+                   { QStringLiteral("SELECT COUNT(*) FROM CompOTTMP"),
+                       QStringLiteral("WHERE NOT(Estado = %1)AND NOT EsCptoNoGravado").arg(kEliminado),
+                       QStringLiteral("  AND(IFNULL(Id_Tributo, 0) = %1)AND(IFNULL(Id_Provincia, 0) = %2);")
+                           .arg(idTributo)
+                           .arg(idProvincia) })
                .toInt()
         > 0;
 }
@@ -223,7 +207,7 @@ bool InsertaTasaIVATMP(
     int idComprobante, quint8 idTasaIVA, double porcIVA, double noGravado, double baseImp, double importeIVA)
 {
     const qint64 clave = ClaveNueva(kTasas);
-    return Ejecuta(QStringLiteral("MySctTasasTMP"),
+    return kSql.ejecuta(QStringLiteral("MySctTasasTMP"),
         { QStringLiteral("INSERT INTO CompTasasIVATMP(Id_CompTasasIVA, Id_Comprobante, Id_TasaIVA, PorcIVA, "
                          "BaseImp, ImpNoGrabado, ImporteIVA, Estado)VALUES"),
             QStringLiteral("(%1, %2, %3, %4, %5, %6, %7, 20);")
@@ -244,7 +228,7 @@ bool InsertaOtroTributoTMP(const TROtrosTributos& t)
         SqlStr(t.CodigoRegimen.left(20)), SqlStr(t.Concepto.left(50)), SqlInt(t.IdTasaIVA),
         Importe(t.PorcAlicuotaIVA), SqlFloat(t.Porc, 2), Importe(t.BaseImp), Importe(t.Importe),
         QStringLiteral("20") };
-    if (Ejecuta(QStringLiteral("MySctOtrosTMP"),
+    if (kSql.ejecuta(QStringLiteral("MySctOtrosTMP"),
             { QStringLiteral(
                   "INSERT INTO CompOTTMP(Id_OtroTributo, Id_Entidad, Id_Sucursal, Id_PtoVta, "
                   "Id_Comprobante, Id_TipoAnticipoTributo, Id_CompCertificado, TipoCompCertificado, "
@@ -264,7 +248,7 @@ bool InsertaOtroTributoTMP(const TROtrosTributos& t)
 bool InsertaRenglonTMP(TRCompDetalle& d)
 {
     d.IdVenta = int(ClaveNueva(kDetalle));
-    if (Ejecuta(QStringLiteral("MySctDetTMP"), { SqlInsertaVentaEn(L(kDetalle.tabla), d) }, true))
+    if (kSql.ejecuta(QStringLiteral("MySctDetTMP"), { SqlInsertaVentaEn(L(kDetalle.tabla), d) }, true))
         return true;
     d.IdVenta = 0;
     MsjError(kErrorDetalle);
@@ -286,8 +270,8 @@ bool ActualizaRenglonTMP(const TRCompDetalle& d)
     if (!q.ejecutar(sql))
         return false;
     // A line that is in the copy changes even when nothing differs; "no row" means it is not there.
-    return Valor(QStringLiteral("MyQDetTMP"),
-               { QStringLiteral("SELECT COUNT(*) FROM CompDetTMP WHERE(Id_Venta = %1);").arg(d.IdVenta) })
+    return kSql.valor(QStringLiteral("MyQDetTMP"),
+                   { QStringLiteral("SELECT COUNT(*) FROM CompDetTMP WHERE(Id_Venta = %1);").arg(d.IdVenta) })
                .toInt()
         == 1;
 }
@@ -328,8 +312,9 @@ bool EliminaRenglonTMP(qint64 idVenta)
 double SubTotalDeTotalB(double total)
 {
     // Cut by the server on the decimal value: in binary, 12.10 / 1.21 falls a hair under 10.
-    return Valor(QStringLiteral("MyQSubTotal"),
-        { QStringLiteral("SELECT TRUNCATE(%1 / 1.21, 2);").arg(SqlFloat(total, 2)) })
+    return kSql
+        .valor(QStringLiteral("MyQSubTotal"),
+            { QStringLiteral("SELECT TRUNCATE(%1 / 1.21, 2);").arg(SqlFloat(total, 2)) })
         .toDouble();
 }
 
@@ -348,9 +333,9 @@ bool RecalculaTotales(TRComprobante& c, bool esVentaB)
     if (esVentaB) {
         SumaTasasIVATMP({}, base, iva);
         const bool sinTasas
-            = Valor(QStringLiteral("MyQTasas"),
-                  { QStringLiteral("SELECT COUNT(*) FROM CompTasasIVATMP WHERE NOT(Estado = %1);")
-                          .arg(kEliminado) })
+            = kSql.valor(QStringLiteral("MyQTasas"),
+                      { QStringLiteral("SELECT COUNT(*) FROM CompTasasIVATMP WHERE NOT(Estado = %1);")
+                              .arg(kEliminado) })
                   .toInt()
             == 0;
         if (sinTasas) {
@@ -399,9 +384,9 @@ bool TieneCCEmpreComprobante(int idComprobante)
 {
     if (idComprobante == 0)
         return false;
-    return Valor(QStringLiteral("MyQCtaCte"),
-               { QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE (Id_Comprobante = %1);")
-                       .arg(idComprobante) })
+    return kSql.valor(QStringLiteral("MyQCtaCte"),
+                   { QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE (Id_Comprobante = %1);")
+                           .arg(idComprobante) })
                .toInt()
         > 0;
 }

@@ -36,17 +36,7 @@ QString Vigentes()
     return GetFiltroSis(0x60, QString());
 }
 
-QVariant Valor(const QString& componente, const QStringList& lineas, bool silenciosa = false)
-{
-    if (!HayConexionPrograma())
-        return {};
-    ConsultaSQL q(kPropietario, componente);
-    if (silenciosa)
-        q.silenciar();
-    if (!q.ejecutar(lineas) || !q.siguiente())
-        return {};
-    return q.valor(0);
-}
+const SentenciasSQL kSql(kPropietario);
 
 // The first column of every row, in the server's order.
 QStringList Ids(const QStringList& sql)
@@ -261,10 +251,11 @@ int GetIdComprobanteAfectado(int idComprobante)
 {
     if (idComprobante == 0)
         return 0;
-    return Valor(QStringLiteral("MyQInt"),
-        { QStringLiteral("SELECT Id_ComprobanteAfectado AS Result"),
-            QStringLiteral("FROM ComprobantesAfectadosSaldos"),
-            QStringLiteral("WHERE (Id_Comprobante = %1)").arg(idComprobante), QStringLiteral("LIMIT 1") })
+    return kSql
+        .valor(QStringLiteral("MyQInt"),
+            { QStringLiteral("SELECT Id_ComprobanteAfectado AS Result"),
+                QStringLiteral("FROM ComprobantesAfectadosSaldos"),
+                QStringLiteral("WHERE (Id_Comprobante = %1)").arg(idComprobante), QStringLiteral("LIMIT 1") })
         .toInt();
 }
 
@@ -274,36 +265,40 @@ bool GetCantAfectacionesTipo(quint8 tipo, int idComprobanteAfectado)
 {
     if (tipo == 0 || idComprobanteAfectado == 0)
         return false;
-    return Valor(QStringLiteral("MyQInt"),
-               { QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM ComprobantesAfectadosSaldos"),
-                   QStringLiteral("WHERE (Tipo = %1)AND(Id_ComprobanteAfectado = %2)")
-                       .arg(tipo)
-                       .arg(idComprobanteAfectado),
-                   QStringLiteral("      AND ") + Vigentes() })
+    return kSql.valor(QStringLiteral("MyQInt"),
+                   { QStringLiteral("SELECT COUNT(*)AS Result"),
+                       QStringLiteral("FROM ComprobantesAfectadosSaldos"),
+                       QStringLiteral("WHERE (Tipo = %1)AND(Id_ComprobanteAfectado = %2)")
+                           .arg(tipo)
+                           .arg(idComprobanteAfectado),
+                       QStringLiteral("      AND ") + Vigentes() })
                .toLongLong()
         != 0;
 }
 
 QString GetCantAfectacionesTipoTxt(int idComprobanteAfectado, quint8 tipo)
 {
-    const QString cantidad = Valor(QStringLiteral("MyQString"),
-        { QStringLiteral("SELECT CAST(COUNT(*) AS CHAR(20))AS RESULT"),
-            QStringLiteral("FROM ComprobantesAfectadosSaldos"),
-            QStringLiteral("WHERE (Id_ComprobanteAfectado = %1)").arg(idComprobanteAfectado),
-            QStringLiteral(" AND (Tipo = %1)").arg(tipo), QStringLiteral("      AND ") + Vigentes() })
-                                 .toString();
+    const QString cantidad
+        = kSql.valor(QStringLiteral("MyQString"),
+                  { QStringLiteral("SELECT CAST(COUNT(*) AS CHAR(20))AS RESULT"),
+                      QStringLiteral("FROM ComprobantesAfectadosSaldos"),
+                      QStringLiteral("WHERE (Id_ComprobanteAfectado = %1)").arg(idComprobanteAfectado),
+                      QStringLiteral(" AND (Tipo = %1)").arg(tipo),
+                      QStringLiteral("      AND ") + Vigentes() })
+              .toString();
     return cantidad.isEmpty() ? QStringLiteral("0") : cantidad;
 }
 
 int GetCantAfectadosTipoComprobante(int idComprobante, quint8 tipoAfectado)
 {
-    return Valor(QStringLiteral("MyQInt"),
-        { QStringLiteral("SELECT CAST(COUNT(*) AS CHAR(20))AS RESULT"),
-            QStringLiteral("FROM ComprobantesAfectadosSaldos"),
-            QStringLiteral("WHERE (Id_Comprobante = %1)").arg(idComprobante),
-            QStringLiteral("      AND (TipoAfectado = %1)").arg(tipoAfectado),
-            QStringLiteral("      AND ") + Vigentes() },
-        true)
+    return kSql
+        .valor(QStringLiteral("MyQInt"),
+            { QStringLiteral("SELECT CAST(COUNT(*) AS CHAR(20))AS RESULT"),
+                QStringLiteral("FROM ComprobantesAfectadosSaldos"),
+                QStringLiteral("WHERE (Id_Comprobante = %1)").arg(idComprobante),
+                QStringLiteral("      AND (TipoAfectado = %1)").arg(tipoAfectado),
+                QStringLiteral("      AND ") + Vigentes() },
+            true)
         .toString()
         .toInt();
 }
@@ -311,10 +306,13 @@ int GetCantAfectadosTipoComprobante(int idComprobante, quint8 tipoAfectado)
 int GetIdInteresComprobante(quint8 tipo, int idComprobanteAfectado)
 {
     // The snapshot keeps its document's id in Id_Comp.
-    return Valor(QStringLiteral("MyQInt"),
-        { QStringLiteral("SELECT Id_Comp AS Result"), QStringLiteral("FROM ComprobantesCalc"),
-            QStringLiteral("WHERE (Tipo = %1)AND(Id_ComprobanteAfectado = %2)").arg(tipo).arg(idComprobanteAfectado),
-            QStringLiteral("      AND ") + Vigentes(), QStringLiteral("LIMIT 1;") })
+    return kSql
+        .valor(QStringLiteral("MyQInt"),
+            { QStringLiteral("SELECT Id_Comp AS Result"), QStringLiteral("FROM ComprobantesCalc"),
+                QStringLiteral("WHERE (Tipo = %1)AND(Id_ComprobanteAfectado = %2)")
+                    .arg(tipo)
+                    .arg(idComprobanteAfectado),
+                QStringLiteral("      AND ") + Vigentes(), QStringLiteral("LIMIT 1;") })
         .toInt();
 }
 
@@ -357,8 +355,10 @@ double GetSaldoSinAplicarCobroPago(int idComprobante)
 {
     if (idComprobante == 0)
         return 0;
-    return Valor(QStringLiteral("MyQReal"),
-        { QStringLiteral("SELECT (F.Total - GetImporteAplicadoFromCobroPago(F.Id_Comprobante))AS Result"),
-            QStringLiteral("FROM Facturas AS F"), QStringLiteral("WHERE (F.Id_Comprobante = %1);").arg(idComprobante) })
+    return kSql
+        .valor(QStringLiteral("MyQReal"),
+            { QStringLiteral("SELECT (F.Total - GetImporteAplicadoFromCobroPago(F.Id_Comprobante))AS Result"),
+                QStringLiteral("FROM Facturas AS F"),
+                QStringLiteral("WHERE (F.Id_Comprobante = %1);").arg(idComprobante) })
         .toDouble();
 }

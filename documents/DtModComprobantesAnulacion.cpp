@@ -58,10 +58,7 @@ constexpr quint8 kTipoCuota = 39;
 constexpr quint8 kTipoFinanciacion = 40;
 constexpr quint8 kTipoProyecto = 121;
 
-bool Ejecuta(const QStringList& lineas)
-{
-    return HayConexionPrograma() && EjecutaSQL(kPropietario, kScript, lineas.join(u'\n'));
-}
+const SentenciasSQL kSql(kPropietario);
 
 // Several statements as one unit, joined to the caller's transaction when there is one.
 bool EjecutaUnidad(const QList<QStringList>& sentencias)
@@ -70,23 +67,19 @@ bool EjecutaUnidad(const QList<QStringList>& sentencias)
         return false;
     return EjecutaTransaccion(kPropietario, [&] {
         for (const QStringList& s : sentencias)
-            if (!Ejecuta(s))
+            if (!kSql.ejecuta(kScript, s))
                 return false;
         return true;
     });
 }
 
-QVariant Valor(const QString& componente, const QStringList& lineas)
-{
-    return HayConexionPrograma() ? ValorSQL(lineas.join(u'\n'), kPropietario, componente) : QVariant();
-}
-
 // Deletes the rows of the table that match, or gives them the state.
 bool BorraOMarca(const QString& tabla, const QString& where, bool borrar, quint8 estado)
 {
-    return borrar ? Ejecuta({ QStringLiteral("DELETE FROM ") + tabla, where })
-                  : Ejecuta({ QStringLiteral("UPDATE ") + tabla,
-                      QStringLiteral("  SET Estado:= %1").arg(estado), where });
+    return borrar
+        ? kSql.ejecuta(kScript, { QStringLiteral("DELETE FROM ") + tabla, where })
+        : kSql.ejecuta(kScript,
+            { QStringLiteral("UPDATE ") + tabla, QStringLiteral("  SET Estado:= %1").arg(estado), where });
 }
 
 QString WhereComprobante(int idComprobante)
@@ -102,11 +95,11 @@ bool EsCobroOPago(quint8 tipo)
 
 bool TieneFormaPagoDetalle(int idComprobante)
 {
-    return Valor(QStringLiteral("MyQInt"),
-               { QStringLiteral("SELECT COUNT(*)AS Result"),
-                   QStringLiteral("FROM ComprobantesFormaPagoDetalle"),
-                   QStringLiteral("WHERE (Id_Comprobante = %1)AND NOT(Estado IN(3,22));")
-                       .arg(idComprobante) })
+    return kSql.valor(QStringLiteral("MyQInt"),
+                   { QStringLiteral("SELECT COUNT(*)AS Result"),
+                       QStringLiteral("FROM ComprobantesFormaPagoDetalle"),
+                       QStringLiteral("WHERE (Id_Comprobante = %1)AND NOT(Estado IN(3,22));")
+                           .arg(idComprobante) })
                .toInt()
         > 0;
 }
@@ -448,12 +441,12 @@ bool LiberaVehiculosComprobante(int idComprobante, bool borrar)
         estadoVehiculo = kVehiculoNoAsignado;
     } else if (SCFacturasVenta.contiene(tipo)) {
         const bool facturoRemito
-            = Valor(QStringLiteral("MyQInt"),
-                  { QStringLiteral("SELECT COUNT(*)AS Result"),
-                      QStringLiteral("FROM ComprobantesAfectadosSaldos"),
-                      QStringLiteral("WHERE (Id_Comprobante = %1)AND(TipoAfectado = %2);")
-                          .arg(idComprobante)
-                          .arg(kTipoRemito) })
+            = kSql.valor(QStringLiteral("MyQInt"),
+                      { QStringLiteral("SELECT COUNT(*)AS Result"),
+                          QStringLiteral("FROM ComprobantesAfectadosSaldos"),
+                          QStringLiteral("WHERE (Id_Comprobante = %1)AND(TipoAfectado = %2);")
+                              .arg(idComprobante)
+                              .arg(kTipoRemito) })
                   .toInt()
             > 0;
         if (facturoRemito)
@@ -490,23 +483,23 @@ bool BorraRelacionOrdenMLComprobante(int idComprobante, bool borrar)
 
 bool ComprobanteEstaAfectado(int idComprobante)
 {
-    return Valor(QStringLiteral("MyQInt"),
-               { QStringLiteral("SELECT COUNT(*)AS Result"),
-                   QStringLiteral("FROM ComprobantesAfectadosSaldos"),
-                   QStringLiteral("WHERE ") + GetFiltroSis(0x60, QString()),
-                   QStringLiteral("      AND(Id_ComprobanteAfectado = %1)").arg(idComprobante) })
+    return kSql.valor(QStringLiteral("MyQInt"),
+                   { QStringLiteral("SELECT COUNT(*)AS Result"),
+                       QStringLiteral("FROM ComprobantesAfectadosSaldos"),
+                       QStringLiteral("WHERE ") + GetFiltroSis(0x60, QString()),
+                       QStringLiteral("      AND(Id_ComprobanteAfectado = %1)").arg(idComprobante) })
                .toInt()
         > 0;
 }
 
 bool GetCantAfectacionesComprobante(int idComprobante)
 {
-    return Valor(QStringLiteral("MyQInt"),
-               { QStringLiteral("SELECT COUNT(*)AS Result"),
-                   QStringLiteral("FROM ComprobantesAfectadosSaldos"),
-                   QStringLiteral("WHERE ") + GetFiltroSis(0x60, QString()),
-                   QStringLiteral("      AND(Id_Comprobante = %1)AND(Id_SubComprobante IS NULL)")
-                       .arg(idComprobante) })
+    return kSql.valor(QStringLiteral("MyQInt"),
+                   { QStringLiteral("SELECT COUNT(*)AS Result"),
+                       QStringLiteral("FROM ComprobantesAfectadosSaldos"),
+                       QStringLiteral("WHERE ") + GetFiltroSis(0x60, QString()),
+                       QStringLiteral("      AND(Id_Comprobante = %1)AND(Id_SubComprobante IS NULL)")
+                           .arg(idComprobante) })
                .toInt()
         > 0;
 }

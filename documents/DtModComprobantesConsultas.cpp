@@ -18,31 +18,21 @@ namespace {
 const QString kPropietario = QStringLiteral("DtModComprobantes");
 constexpr quint8 kEstadoNoFacturado = 8;
 
-QVariant Valor(const QString& componente, const QStringList& lineas, bool silenciosa = false)
-{
-    if (!HayConexionPrograma())
-        return {};
-    ConsultaSQL q(kPropietario, componente);
-    if (silenciosa)
-        q.silenciar();
-    if (!q.ejecutar(lineas) || !q.siguiente())
-        return {};
-    return q.valor(0);
-}
+const SentenciasSQL kSql(kPropietario);
 
 int Entero(const QStringList& lineas)
 {
-    return Valor(QStringLiteral("MyQInt"), lineas).toInt();
+    return kSql.valor(QStringLiteral("MyQInt"), lineas).toInt();
 }
 
 QString Texto(const QStringList& lineas)
 {
-    return Valor(QStringLiteral("MyQString"), lineas).toString();
+    return kSql.valor(QStringLiteral("MyQString"), lineas).toString();
 }
 
 bool Si(const QStringList& lineas)
 {
-    const QVariant v = Valor(QStringLiteral("MyQBool"), lineas);
+    const QVariant v = kSql.valor(QStringLiteral("MyQBool"), lineas);
     return v.toString() == QStringLiteral("S") || v.toInt() != 0;
 }
 
@@ -134,15 +124,19 @@ quint8 GetEstadoComprobante(int idComprobante)
 
 QDate GetFechaComprobante(int idComprobante)
 {
-    return Valor(QStringLiteral("MyQDate"),
-        { QStringLiteral("SELECT Fecha AS Result"), QStringLiteral("FROM Facturas"), WhereId(idComprobante) })
+    return kSql
+        .valor(QStringLiteral("MyQDate"),
+            { QStringLiteral("SELECT Fecha AS Result"), QStringLiteral("FROM Facturas"),
+                WhereId(idComprobante) })
         .toDate();
 }
 
 QDate GetVenceComprobante(int idComprobante)
 {
-    return Valor(QStringLiteral("MyQDate"),
-        { QStringLiteral("SELECT Vence AS Result"), QStringLiteral("FROM Facturas"), WhereId(idComprobante) })
+    return kSql
+        .valor(QStringLiteral("MyQDate"),
+            { QStringLiteral("SELECT Vence AS Result"), QStringLiteral("FROM Facturas"),
+                WhereId(idComprobante) })
         .toDate();
 }
 
@@ -319,7 +313,7 @@ double GetTotalesXTipoEmpresa(bool porEmpresa, int idEmpresa, const SetOfTipoCom
         sql << Y(QStringLiteral("Id_Empresa = %1").arg(idEmpresa));
     sql << Condiciones({}, {}, desde, hasta) << Y(GetFiltroPtoVtaDenegados(0x63, QString()))
         << QStringLiteral("GROUP BY TipoComprobante");
-    return Valor(QStringLiteral("MyQReal"), sql).toDouble();
+    return kSql.valor(QStringLiteral("MyQReal"), sql).toDouble();
 }
 
 int GetCantCCEmpreComprobante(int idComprobante, int idEmpresa)
@@ -361,9 +355,10 @@ double GetTotalComprobantes(const QString& ids)
     const QString lista = ListaIds(ids);
     if (lista.isEmpty())
         return 0;
-    return Valor(QStringLiteral("MyQReal"),
-        { QStringLiteral("SELECT SUM(Total)AS Result"), QStringLiteral("FROM Facturas"),
-            QStringLiteral("WHERE (Id_Comprobante IN (%1))").arg(lista) })
+    return kSql
+        .valor(QStringLiteral("MyQReal"),
+            { QStringLiteral("SELECT SUM(Total)AS Result"), QStringLiteral("FROM Facturas"),
+                QStringLiteral("WHERE (Id_Comprobante IN (%1))").arg(lista) })
         .toDouble();
 }
 
@@ -373,10 +368,10 @@ double GetSaldoComprobantes(const QString& ids)
     if (lista.isEmpty())
         return 0;
     return TruncarDecimales(2,
-        Valor(QStringLiteral("MyQReal"),
-            { QStringLiteral("SELECT SUM(Saldo)AS Result"), QStringLiteral("FROM Facturas"),
-                QStringLiteral("WHERE (Id_Comprobante IN (%1))").arg(lista) },
-            true)
+        kSql.valor(QStringLiteral("MyQReal"),
+                { QStringLiteral("SELECT SUM(Saldo)AS Result"), QStringLiteral("FROM Facturas"),
+                    QStringLiteral("WHERE (Id_Comprobante IN (%1))").arg(lista) },
+                true)
             .toDouble());
 }
 
@@ -404,17 +399,18 @@ double GetDiferenciaBalanceoComprobante(int idComprobante)
     if (idComprobante == 0)
         return 0;
     return TruncarDecimales(2,
-        Valor(QStringLiteral("MyQReal"),
-            { QStringLiteral("SELECT ChkComprobanteBalancea(%1)AS Result").arg(idComprobante),
-                QStringLiteral("FROM Facturas"), WhereId(idComprobante) + u';' },
-            true)
+        kSql.valor(QStringLiteral("MyQReal"),
+                { QStringLiteral("SELECT ChkComprobanteBalancea(%1)AS Result").arg(idComprobante),
+                    QStringLiteral("FROM Facturas"), WhereId(idComprobante) + u';' },
+                true)
             .toDouble());
 }
 
 double GetImporteDescuentoComprobante(int idComprobante)
 {
-    return Valor(QStringLiteral("MyQReal"),
-        { QStringLiteral("SELECT GetDescuentoComprobante(%1)AS Result;").arg(idComprobante) })
+    return kSql
+        .valor(QStringLiteral("MyQReal"),
+            { QStringLiteral("SELECT GetDescuentoComprobante(%1)AS Result;").arg(idComprobante) })
         .toDouble();
 }
 
@@ -458,9 +454,10 @@ QString GetCAIEComprobante(int idComprobante)
 
 QDate GetCAIEVtoComprobante(int idComprobante)
 {
-    return Valor(QStringLiteral("MyQDate"),
-        { QStringLiteral("SELECT CAIEVto AS Result"), QStringLiteral("FROM ComprobantesCalc"),
-            WhereComp(idComprobante), QStringLiteral("LIMIT 1") })
+    return kSql
+        .valor(QStringLiteral("MyQDate"),
+            { QStringLiteral("SELECT CAIEVto AS Result"), QStringLiteral("FROM ComprobantesCalc"),
+                WhereComp(idComprobante), QStringLiteral("LIMIT 1") })
         .toDate();
 }
 

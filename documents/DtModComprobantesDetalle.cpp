@@ -26,27 +26,8 @@ constexpr quint8 kEstadoEliminado = 22;
 constexpr quint8 kEstadoFinalizado = 42;
 constexpr int kArticuloCompuesto = 8;
 
-bool Ejecuta(const QStringList& lineas, bool silenciosa = false)
-{
-    if (!HayConexionPrograma())
-        return false;
-    ConsultaSQL q(kPropietario, QStringLiteral("MySctCompDet"));
-    if (silenciosa)
-        q.silenciar();
-    return q.ejecutar(lineas);
-}
-
-QVariant Valor(const QString& componente, const QStringList& lineas, bool silenciosa = false)
-{
-    if (!HayConexionPrograma())
-        return {};
-    ConsultaSQL q(kPropietario, componente);
-    if (silenciosa)
-        q.silenciar();
-    if (!q.ejecutar(lineas) || !q.siguiente())
-        return {};
-    return q.valor(0);
-}
+const SentenciasSQL kSql(kPropietario);
+const QString kScript = QStringLiteral("MySctCompDet");
 
 QString Importe(double valor)
 {
@@ -243,10 +224,10 @@ bool BorraConCalc(const QString& whereVentas, const QString& whereCalc, bool bor
         return false;
     const QString set = QStringLiteral("  SET Estado:= %1").arg(estado);
     return EjecutaTransaccion(kPropietario, [&] {
-        return borrar ? Ejecuta({ QStringLiteral("DELETE FROM ") + kTabla, whereVentas }, true)
-                && Ejecuta({ QStringLiteral("DELETE FROM CompDetallesCalc"), whereCalc }, true)
-                      : Ejecuta({ QStringLiteral("UPDATE ") + kTabla, set, whereVentas }, true)
-                && Ejecuta({ QStringLiteral("UPDATE CompDetallesCalc"), set, whereCalc }, true);
+        return borrar ? kSql.ejecuta(kScript, { QStringLiteral("DELETE FROM ") + kTabla, whereVentas }, true)
+                && kSql.ejecuta(kScript, { QStringLiteral("DELETE FROM CompDetallesCalc"), whereCalc }, true)
+                      : kSql.ejecuta(kScript, { QStringLiteral("UPDATE ") + kTabla, set, whereVentas }, true)
+                && kSql.ejecuta(kScript, { QStringLiteral("UPDATE CompDetallesCalc"), set, whereCalc }, true);
     });
 }
 
@@ -280,7 +261,7 @@ void CopiaComprobanteADetalle(const TRComprobante& c, TRCompDetalle& d)
     d.IdVendedor = c.IdVendedor;
     d.CodigoVendedor = c.CodigoVendedor.left(10);
     d.Estado = c.Estado;
-    d.Hora = Valor(QStringLiteral("MyQTime"), { QStringLiteral("SELECT CURTIME()AS Result") }).toTime();
+    d.Hora = kSql.valor(QStringLiteral("MyQTime"), { QStringLiteral("SELECT CURTIME()AS Result") }).toTime();
     d.AfectoStock = false;
     d.IdDeposito = 0;
 }
@@ -386,7 +367,7 @@ bool ActualizaVenta(const TRCompDetalle& linea)
     for (const char* columna : kOrdenUpdate)
         sql << QStringLiteral("     ,%1:= %2").arg(QLatin1String(columna), -22).arg(ValorDe(columna, d));
     sql << QStringLiteral("WHERE(Id_Venta = %1);").arg(d.IdVenta);
-    return Ejecuta(sql, true);
+    return kSql.ejecuta(kScript, sql, true);
 }
 
 QString SqlInsertaVentaEn(const QString& tabla, const TRCompDetalle& linea)
@@ -420,10 +401,11 @@ bool BorraVentasComprobante(int idComprobante, bool borrar, quint8 estado)
     if (idComprobante == 0)
         return false;
     const QString where = QStringLiteral("WHERE (Id_Comprobante = %1);").arg(idComprobante);
-    return borrar ? Ejecuta({ QStringLiteral("DELETE FROM ") + kTabla, where }, true)
-                  : Ejecuta({ QStringLiteral("UPDATE ") + kTabla,
-                                QStringLiteral("  SET Estado:= %1").arg(estado), where },
-                      true);
+    return borrar
+        ? kSql.ejecuta(kScript, { QStringLiteral("DELETE FROM ") + kTabla, where }, true)
+        : kSql.ejecuta(kScript,
+            { QStringLiteral("UPDATE ") + kTabla, QStringLiteral("  SET Estado:= %1").arg(estado), where },
+            true);
 }
 
 bool BorraVenta(int idVenta, bool borrar, quint8 estado)
@@ -455,8 +437,10 @@ bool RevierteStockComprobante(int idComprobante)
     return EjecutaTransaccion(kPropietario, [&] {
         // Two reversals of one document wait for each other here, and the second finds the first's
         // movements.
-        if (!Ejecuta({ QStringLiteral("SELECT Id_Comprobante FROM Facturas"),
-                QStringLiteral("WHERE (Id_Comprobante = %1)").arg(idComprobante), QStringLiteral("FOR UPDATE;") }))
+        if (!kSql.ejecuta(kScript,
+                { QStringLiteral("SELECT Id_Comprobante FROM Facturas"),
+                    QStringLiteral("WHERE (Id_Comprobante = %1)").arg(idComprobante),
+                    QStringLiteral("FOR UPDATE;") }))
             return false;
 
         // What the document actually moved, net per stock key: the quantities its kind's sets would
@@ -559,8 +543,9 @@ bool CambiarEstadoPedido(int idComprobante, quint8 estado)
 
     const bool ok = EjecutaTransaccion(kPropietario, [&] {
         for (const Pendiente& p : std::as_const(pendientes)) {
-            if (!Ejecuta({ QStringLiteral("UPDATE ") + kTabla, QStringLiteral("  SET Estado:= %1").arg(estado),
-                              QStringLiteral("WHERE (Id_Venta = %1);").arg(p.idVenta) },
+            if (!kSql.ejecuta(kScript,
+                    { QStringLiteral("UPDATE ") + kTabla, QStringLiteral("  SET Estado:= %1").arg(estado),
+                        QStringLiteral("WHERE (Id_Venta = %1);").arg(p.idVenta) },
                     true))
                 return false;
             if (!p.afectoStock || p.idArticulo == 0)
@@ -587,11 +572,13 @@ double GetCantTotalComprobante(int idComprobante)
 {
     if (idComprobante == 0)
         return 0;
-    return Valor(QStringLiteral("MyQReal"),
-        { QStringLiteral("SELECT CAST(SUM(Cantidad) AS CHAR(20))AS RESULT"), QStringLiteral("FROM ") + kTabla,
-            QStringLiteral("WHERE (Id_Comprobante = %1)").arg(idComprobante),
-            QStringLiteral("GROUP BY Id_Comprobante;") },
-        true)
+    return kSql
+        .valor(QStringLiteral("MyQReal"),
+            { QStringLiteral("SELECT CAST(SUM(Cantidad) AS CHAR(20))AS RESULT"),
+                QStringLiteral("FROM ") + kTabla,
+                QStringLiteral("WHERE (Id_Comprobante = %1)").arg(idComprobante),
+                QStringLiteral("GROUP BY Id_Comprobante;") },
+            true)
         .toString()
         .toDouble();
 }
@@ -615,7 +602,7 @@ double GetCantVendidaArticulo(
         << QStringLiteral("      AND(Fecha >= %1)AND(Fecha <= %2)").arg(FechaSQL(desde), FechaSQL(hasta))
         << QStringLiteral("      AND") + GetFiltroSis(0x20, QString())
         << QStringLiteral("GROUP BY Id_Articulo;");
-    return Valor(QStringLiteral("MyQReal"), sql, true).toDouble();
+    return kSql.valor(QStringLiteral("MyQReal"), sql, true).toDouble();
 }
 
 double GetImporteVendidoArticulo(
@@ -633,16 +620,17 @@ double GetImporteVendidoArticulo(
     if (idVendedor != 0)
         sql << QStringLiteral("      AND (Id_Vendedor = %1)").arg(idVendedor);
     sql << QStringLiteral("      AND") + GetFiltroSis(0x20, QString());
-    return Valor(QStringLiteral("MyQReal"), sql, true).toDouble();
+    return kSql.valor(QStringLiteral("MyQReal"), sql, true).toDouble();
 }
 
 int GetCantVehiculosRenglon(int idVenta)
 {
     if (idVenta == 0)
         return 0;
-    return Valor(QStringLiteral("MyQInt"),
-        { QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM VehiculosComprobantes"),
-            QStringLiteral("WHERE (Id_CompDetalle = %1);").arg(idVenta) })
+    return kSql
+        .valor(QStringLiteral("MyQInt"),
+            { QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM VehiculosComprobantes"),
+                QStringLiteral("WHERE (Id_CompDetalle = %1);").arg(idVenta) })
         .toInt();
 }
 
@@ -674,9 +662,11 @@ int GetIdDepositoComprobante(int idComprobante)
 {
     if (idComprobante == 0)
         return 0;
-    return Valor(QStringLiteral("MyQString"),
-        { QStringLiteral("SELECT CAST(Id_Deposito AS CHAR(10))AS RESULT"), QStringLiteral("FROM ") + kTabla,
-            QStringLiteral("WHERE (Id_Comprobante = %1)LIMIT 1").arg(idComprobante) })
+    return kSql
+        .valor(QStringLiteral("MyQString"),
+            { QStringLiteral("SELECT CAST(Id_Deposito AS CHAR(10))AS RESULT"),
+                QStringLiteral("FROM ") + kTabla,
+                QStringLiteral("WHERE (Id_Comprobante = %1)LIMIT 1").arg(idComprobante) })
         .toString()
         .toInt();
 }

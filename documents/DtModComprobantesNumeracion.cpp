@@ -27,20 +27,8 @@ constexpr quint8 kFacturas[] = { 1, 12, 13, 14, 44 };
 constexpr quint8 kNotasDebito[] = { 7, 15, 16, 17, 45 };
 constexpr quint8 kNotasCredito[] = { 8, 18, 19, 20, 46 };
 
-QVariant Valor(const QString& componente, const QString& sql)
-{
-    return HayConexionPrograma() ? ValorSQL(sql, kPropietario, componente) : QVariant();
-}
-
-QVariant Valor(const QString& componente, const QStringList& lineas)
-{
-    return Valor(componente, lineas.join(u'\n'));
-}
-
-bool Ejecuta(const QStringList& lineas)
-{
-    return HayConexionPrograma() && EjecutaSQL(kPropietario, QStringLiteral("MySctComp"), lineas.join(u'\n'));
-}
+const SentenciasSQL kSql(kPropietario);
+const QString kScript = QStringLiteral("MySctComp");
 
 QString WherePtoVtaTipo(int idPtoVta, int tipo)
 {
@@ -107,32 +95,36 @@ QString UltNroComprobante(int idPtoVta, int tipo, bool bloqueando)
         QStringLiteral("ORDER BY LPAD(NroComprobante, 20, ' ')DESC"), QStringLiteral("LIMIT 1") };
     if (bloqueando)
         sql << QStringLiteral("LOCK IN SHARE MODE");
-    const QString ultimo = Valor(QStringLiteral("MyQString"), sql).toString();
+    const QString ultimo = kSql.valor(QStringLiteral("MyQString"), sql).toString();
     return ultimo.isEmpty() ? QStringLiteral("1") : ultimo;
 }
 
 QString NroPtoVtaDe(int idPtoVta)
 {
-    return Valor(QStringLiteral("MyQString"),
-        QStringLiteral("SELECT NroPtoVta AS Result FROM PuntosDeVentas WHERE (Id_PtoVta = %1) LIMIT 1")
-            .arg(idPtoVta))
+    return kSql
+        .valor(QStringLiteral("MyQString"),
+            QStringLiteral("SELECT NroPtoVta AS Result FROM PuntosDeVentas WHERE (Id_PtoVta = %1) LIMIT 1")
+                .arg(idPtoVta))
         .toString();
 }
 
 bool MismoNroFactNDebNCre(int idPtoVta)
 {
-    return Valor(QStringLiteral("MyQBool"),
-        QStringLiteral("SELECT MismoNroFactNDebNCre AS Result FROM PuntosDeVentas WHERE (Id_PtoVta = %1) "
-                       "LIMIT 1")
-            .arg(idPtoVta))
+    return kSql
+        .valor(QStringLiteral("MyQBool"),
+            QStringLiteral("SELECT MismoNroFactNDebNCre AS Result FROM PuntosDeVentas WHERE (Id_PtoVta = %1) "
+                           "LIMIT 1")
+                .arg(idPtoVta))
         .toBool();
 }
 
 double CotizacionDe(QChar divisa)
 {
     const QString codigo = divisa.isNull() ? QStringLiteral("P") : QString(divisa);
-    return Valor(QStringLiteral("MyQReal"),
-        QStringLiteral("SELECT Valor AS Result FROM Divisas WHERE (Codigo = %1) LIMIT 1").arg(SqlStr(codigo)))
+    return kSql
+        .valor(QStringLiteral("MyQReal"),
+            QStringLiteral("SELECT Valor AS Result FROM Divisas WHERE (Codigo = %1) LIMIT 1")
+                .arg(SqlStr(codigo)))
         .toDouble();
 }
 
@@ -157,9 +149,10 @@ QList<int> SerieDelTipo(quint8 tipo)
 // place, since a number handed out must never be handed out again.
 bool AlcanzaNumerador(int idPtoVta, int tipo, qint64 numero)
 {
-    return Ejecuta({ QStringLiteral("UPDATE NumeradoresComprobantes"),
-        QStringLiteral("  SET ProximoNro:= GREATEST(ProximoNro, %1)").arg(numero),
-        WherePtoVtaTipo(idPtoVta, tipo) + u';' });
+    return kSql.ejecuta(kScript,
+        { QStringLiteral("UPDATE NumeradoresComprobantes"),
+            QStringLiteral("  SET ProximoNro:= GREATEST(ProximoNro, %1)").arg(numero),
+            WherePtoVtaTipo(idPtoVta, tipo) + u';' });
 }
 
 // Steps that run with the numerator locked. Every path answers whether the header may be saved.
@@ -258,7 +251,7 @@ bool PreparaYNumera(const TREmpresa& empresa, quint8 tipo, TRComprobante& c,
     c.FechaLibroIVA = EsFechaNula(fechaLibroIVA) ? c.Fecha : fechaLibroIVA;
     c.FechaRecibido = EsFechaNula(fechaRecibido) ? c.Fecha : fechaRecibido;
     c.Vence = EsFechaNula(vence) ? c.Fecha : vence;
-    c.Hora = Valor(QStringLiteral("MyQDateTime"), QStringLiteral("SELECT SYSDATE()AS Result"))
+    c.Hora = kSql.valor(QStringLiteral("MyQDateTime"), QStringLiteral("SELECT SYSDATE()AS Result"))
                  .toDateTime()
                  .time();
     const QString moneda = DtMod ? DtMod->SucursalTexto(QStringLiteral("Moneda")) : QString();
@@ -317,10 +310,11 @@ bool GuardaComprobanteNuevo(const TREmpresa& empresa, quint8 tipo, TRComprobante
 
 QString GetProxNroPtoVtaTipoTxt(int idPtoVta, int tipo)
 {
-    return Valor(QStringLiteral("MyQString"),
-        QStringLiteral("SELECT CAST(GetProxNroTipoComprobante(%1, %2) AS CHAR(20))AS Result")
-            .arg(idPtoVta)
-            .arg(tipo))
+    return kSql
+        .valor(QStringLiteral("MyQString"),
+            QStringLiteral("SELECT CAST(GetProxNroTipoComprobante(%1, %2) AS CHAR(20))AS Result")
+                .arg(idPtoVta)
+                .arg(tipo))
         .toString();
 }
 
@@ -331,7 +325,8 @@ qint64 GetProxNroPtoVtaTipo(int idPtoVta, int tipo)
 
 bool IncProxNroPtoVtaTipo(int idPtoVta, int tipo)
 {
-    return Ejecuta({ QStringLiteral("CALL IncProxNroComprobante(%1, %2);").arg(idPtoVta).arg(tipo) });
+    return kSql.ejecuta(
+        kScript, { QStringLiteral("CALL IncProxNroComprobante(%1, %2);").arg(idPtoVta).arg(tipo) });
 }
 
 bool BloqueaNumeradorPtoVtaTipo(int idPtoVta, int tipo, qint64& proximo, bool& existe)
@@ -345,31 +340,35 @@ bool BloqueaNumeradorPtoVtaTipo(int idPtoVta, int tipo, qint64& proximo, bool& e
 
 bool SetProximoNroNumerador(int idPtoVta, int tipo, qint64 numero)
 {
-    return Ejecuta({ QStringLiteral("UPDATE NumeradoresComprobantes"),
-        QStringLiteral("  SET ProximoNro:= %1").arg(numero), WherePtoVtaTipo(idPtoVta, tipo) + u';' });
+    return kSql.ejecuta(kScript,
+        { QStringLiteral("UPDATE NumeradoresComprobantes"),
+            QStringLiteral("  SET ProximoNro:= %1").arg(numero), WherePtoVtaTipo(idPtoVta, tipo) + u';' });
 }
 
 bool EsNumeradorAutoIncremental(int idPtoVta, int tipo)
 {
-    return Valor(QStringLiteral("MyQBool"),
-        { QStringLiteral("SELECT EsAutoIncremental AS Result"),
-            QStringLiteral("FROM NumeradoresComprobantes"), WherePtoVtaTipo(idPtoVta, tipo),
-            QStringLiteral("ORDER BY Id_NumComp LIMIT 1;") })
+    return kSql
+        .valor(QStringLiteral("MyQBool"),
+            { QStringLiteral("SELECT EsAutoIncremental AS Result"),
+                QStringLiteral("FROM NumeradoresComprobantes"), WherePtoVtaTipo(idPtoVta, tipo),
+                QStringLiteral("ORDER BY Id_NumComp LIMIT 1;") })
         .toBool();
 }
 
 int GetCopiasNumerador(int idPtoVta, int tipo)
 {
-    return Valor(QStringLiteral("MyQSmallInt"),
-        { QStringLiteral("SELECT Copias AS Result"), QStringLiteral("FROM NumeradoresComprobantes"),
-            WherePtoVtaTipo(idPtoVta, tipo), QStringLiteral("LIMIT 1;") })
+    return kSql
+        .valor(QStringLiteral("MyQSmallInt"),
+            { QStringLiteral("SELECT Copias AS Result"), QStringLiteral("FROM NumeradoresComprobantes"),
+                WherePtoVtaTipo(idPtoVta, tipo), QStringLiteral("LIMIT 1;") })
         .toInt();
 }
 
 bool SetCopiasNumerador(int idPtoVta, int tipo, int copias)
 {
-    return Ejecuta({ QStringLiteral("UPDATE NumeradoresComprobantes"),
-        QStringLiteral("  SET Copias:= %1").arg(copias), WherePtoVtaTipo(idPtoVta, tipo) + u';' });
+    return kSql.ejecuta(kScript,
+        { QStringLiteral("UPDATE NumeradoresComprobantes"), QStringLiteral("  SET Copias:= %1").arg(copias),
+            WherePtoVtaTipo(idPtoVta, tipo) + u';' });
 }
 
 bool LeerCAINumerador(int idPtoVta, int tipo, TRCAINumerador& cai)
@@ -395,11 +394,12 @@ bool ActualizaCAINumerador(const TRCAINumerador& cai)
 {
     if (cai.IdPtoVta == 0 || cai.Tipo == 0)
         return true;
-    return Ejecuta({ QStringLiteral("UPDATE NumeradoresComprobantes"),
-        QStringLiteral("  SET CAI:= %1,").arg(SqlStr(cai.CAI.left(60))),
-        QStringLiteral("      CAIFechaVto:= %1,").arg(FechaSQL(cai.CAIFechaVto)),
-        QStringLiteral("      CAICompHasta:= %1").arg(cai.CAICompHasta),
-        WherePtoVtaTipo(cai.IdPtoVta, cai.Tipo) + u';' });
+    return kSql.ejecuta(kScript,
+        { QStringLiteral("UPDATE NumeradoresComprobantes"),
+            QStringLiteral("  SET CAI:= %1,").arg(SqlStr(cai.CAI.left(60))),
+            QStringLiteral("      CAIFechaVto:= %1,").arg(FechaSQL(cai.CAIFechaVto)),
+            QStringLiteral("      CAICompHasta:= %1").arg(cai.CAICompHasta),
+            WherePtoVtaTipo(cai.IdPtoVta, cai.Tipo) + u';' });
 }
 
 // ---- Stored numbers -----------------------------------------------------------------------------
@@ -417,14 +417,16 @@ QString ProxNroLegal(const QString& condicion, int tipo)
         QStringLiteral("      AND(TipoComprobante = %1)").arg(tipo),
         QStringLiteral("      AND ") + GetFiltroSis(0x21, QString()),
         QStringLiteral("      AND zttables.EsStrSoloNumero(NroComprobante)") };
-    const QString numero = Valor(QStringLiteral("MyQString"),
-        QStringList { QStringLiteral("SELECT NroComprobante AS Result") } + where
-            + QStringList { QStringLiteral("ORDER BY LPAD(NroComprobante, 20, ' ')DESC LIMIT 1;") })
-                               .toString();
-    const QString hasta = Valor(QStringLiteral("MyQString"),
-        QStringList { QStringLiteral("SELECT NroCompHasta AS Result") } + where
-            + QStringList { QStringLiteral("ORDER BY LPAD(NroCompHasta, 20, ' ')DESC LIMIT 1;") })
-                              .toString();
+    const QString numero
+        = kSql.valor(QStringLiteral("MyQString"),
+                  QStringList { QStringLiteral("SELECT NroComprobante AS Result") } + where
+                      + QStringList { QStringLiteral("ORDER BY LPAD(NroComprobante, 20, ' ')DESC LIMIT 1;") })
+              .toString();
+    const QString hasta
+        = kSql.valor(QStringLiteral("MyQString"),
+                  QStringList { QStringLiteral("SELECT NroCompHasta AS Result") } + where
+                      + QStringList { QStringLiteral("ORDER BY LPAD(NroCompHasta, 20, ' ')DESC LIMIT 1;") })
+              .toString();
     if (numero.isEmpty() && hasta.isEmpty())
         return QStringLiteral("1");
     return QString::number(qMax(TextoAInt64(numero), TextoAInt64(hasta)) + 1);
@@ -444,27 +446,28 @@ QString GetProxNroLegalNroPtoVtaTipo(const QString& nroPtoVta, int tipo)
 
 QString GetProxNroRetIBProvincia(int idPtoVta, int codigoProvincia)
 {
-    return Siguiente(Valor(QStringLiteral("MyQString"),
-        { QStringLiteral("SELECT NroComprobante AS Result"), QStringLiteral("FROM Facturas"),
-            QStringLiteral("WHERE (Id_PtoVta = %1)AND(TipoComprobante = %2)")
-                .arg(idPtoVta)
-                .arg(kTipoRetIBPagos),
-            QStringLiteral("      AND(CodigoProvincia = %1)").arg(codigoProvincia),
-            QStringLiteral("      AND ") + GetFiltroSis(0x21, QString()),
-            QStringLiteral("      AND zttables.EsStrSoloNumero(NroComprobante)"),
-            QStringLiteral("ORDER BY LPAD(NroComprobante, 20, ' ')DESC LIMIT 1;") })
-                         .toString());
+    return Siguiente(
+        kSql.valor(QStringLiteral("MyQString"),
+                { QStringLiteral("SELECT NroComprobante AS Result"), QStringLiteral("FROM Facturas"),
+                    QStringLiteral("WHERE (Id_PtoVta = %1)AND(TipoComprobante = %2)")
+                        .arg(idPtoVta)
+                        .arg(kTipoRetIBPagos),
+                    QStringLiteral("      AND(CodigoProvincia = %1)").arg(codigoProvincia),
+                    QStringLiteral("      AND ") + GetFiltroSis(0x21, QString()),
+                    QStringLiteral("      AND zttables.EsStrSoloNumero(NroComprobante)"),
+                    QStringLiteral("ORDER BY LPAD(NroComprobante, 20, ' ')DESC LIMIT 1;") })
+            .toString());
 }
 
 bool ExisteNroComprobante(int idPtoVta, int tipo, const QString& numero, bool mensaje)
 {
-    const bool existe = Valor(QStringLiteral("MyQBool"),
-        QStringLiteral("SELECT ExisteComprobanteXNro(%1,%2,%3,%4,%5)AS Result")
-            .arg(GetIdEntidadActiva())
-            .arg(GetIdSucursalActiva())
-            .arg(idPtoVta)
-            .arg(tipo)
-            .arg(SqlStrODefecto(numero, QStringLiteral("''"))))
+    const bool existe = kSql.valor(QStringLiteral("MyQBool"),
+                                QStringLiteral("SELECT ExisteComprobanteXNro(%1,%2,%3,%4,%5)AS Result")
+                                    .arg(GetIdEntidadActiva())
+                                    .arg(GetIdSucursalActiva())
+                                    .arg(idPtoVta)
+                                    .arg(tipo)
+                                    .arg(SqlStrODefecto(numero, QStringLiteral("''"))))
                             .toBool();
     if (existe && mensaje)
         MsjError(QStringLiteral("Ya exite el comprobante ") + GetNombreTipoComp(tipo) + QStringLiteral(" : ")
@@ -487,7 +490,7 @@ bool ExisteNroLegal(
     // A document stored without an issuer keeps NULL there; issuer 0 has to find it.
     if (idEmisor)
         sql << QStringLiteral("      AND(IFNULL(Id_Emisor, 0) = %1)").arg(*idEmisor);
-    const bool existe = Valor(QStringLiteral("MyQInt"), sql).toLongLong() > 0;
+    const bool existe = kSql.valor(QStringLiteral("MyQInt"), sql).toLongLong() > 0;
     if (existe && mensaje)
         MsjError(QStringLiteral("Ya existe el comprobante ") + GetNombreTipoComp(tipo) + QStringLiteral(" : ")
             + nroPtoVta + u'-' + Relleno8(numero));

@@ -13,10 +13,8 @@ constexpr quint8 kTipoComision = 113;
 constexpr int kLargoCodigo = 10;
 constexpr int kLargoNombre = 40;
 
-bool Ejecuta(const QStringList& lineas)
-{
-    return EjecutaSQL(kPropietario, QStringLiteral("MySctComp"), lineas.join(u'\n'));
-}
+const SentenciasSQL kSql(kPropietario);
+const QString kScript = QStringLiteral("MySctComp");
 
 // The assignments, comma-separated, with none before WHERE.
 QStringList Asignaciones(const QStringList& columnas)
@@ -73,10 +71,11 @@ bool CambiaComisionDe(int idComprobante, const TREmpresa& empresa, bool cambiaCo
         QStringLiteral("CodigoEmpresa:= %1").arg(SqlStr(codigo)) };
     if (cambiaComision)
         columnas << QStringLiteral("Importe:= %1").arg(SqlFloat(c.ImporteComisionVendedor, 2));
-    return Ejecuta(QStringList { QStringLiteral("UPDATE CCEmpre") } + Asignaciones(columnas)
-        + QStringList { QStringLiteral("WHERE (Id_SubComprobante = %1) AND (TipoComprobante=%2);")
-                            .arg(idComision)
-                            .arg(kTipoComision) });
+    return kSql.ejecuta(kScript,
+        QStringList { QStringLiteral("UPDATE CCEmpre") } + Asignaciones(columnas)
+            + QStringList { QStringLiteral("WHERE (Id_SubComprobante = %1) AND (TipoComprobante=%2);")
+                                .arg(idComision)
+                                .arg(kTipoComision) });
 }
 
 QStringList ColumnasCabecera(const TREmpresa& empresa, bool cambiaComision, double porcentaje)
@@ -110,13 +109,16 @@ bool CambiaVendedorComprobante(
         if (cambiaComision)
             ventas << QStringLiteral("ComisionVendedor:= %1").arg(Porcentaje(porcentaje));
 
-        return Ejecuta(QStringList { QStringLiteral("UPDATE Facturas") }
-                   + Asignaciones(ColumnasCabecera(vendedor, cambiaComision, porcentaje))
-                   + QStringList { where })
-            && Ejecuta(QStringList { QStringLiteral("UPDATE ComprobantesCalc") } + Asignaciones(calc)
-                + QStringList { QStringLiteral("WHERE (Id_Comp = %1);").arg(idComprobante) })
-            && Ejecuta(QStringList { QStringLiteral("UPDATE Ventas") } + Asignaciones(ventas)
-                + QStringList { where })
+        return kSql.ejecuta(kScript,
+                   QStringList { QStringLiteral("UPDATE Facturas") }
+                       + Asignaciones(ColumnasCabecera(vendedor, cambiaComision, porcentaje))
+                       + QStringList { where })
+            && kSql.ejecuta(kScript,
+                QStringList { QStringLiteral("UPDATE ComprobantesCalc") } + Asignaciones(calc)
+                    + QStringList { QStringLiteral("WHERE (Id_Comp = %1);").arg(idComprobante) })
+            && kSql.ejecuta(kScript,
+                QStringList { QStringLiteral("UPDATE Ventas") } + Asignaciones(ventas)
+                    + QStringList { where })
             && CambiaComisionDe(idComprobante, vendedor, cambiaComision);
     });
 }
@@ -128,9 +130,10 @@ bool CambiaCobradorComprobante(
     if (!HayConexionPrograma() || !LeerComprobante(idComprobante, c))
         return false;
     return EjecutaTransaccion(kPropietario, [&] {
-        return Ejecuta(QStringList { QStringLiteral("UPDATE Facturas") }
-                   + Asignaciones(ColumnasCabecera(cobrador, cambiaComision, porcentaje))
-                   + QStringList { QStringLiteral("WHERE (Id_Comprobante = %1);").arg(idComprobante) })
+        return kSql.ejecuta(kScript,
+                   QStringList { QStringLiteral("UPDATE Facturas") }
+                       + Asignaciones(ColumnasCabecera(cobrador, cambiaComision, porcentaje))
+                       + QStringList { QStringLiteral("WHERE (Id_Comprobante = %1);").arg(idComprobante) })
             && CambiaComisionDe(idComprobante, cobrador, cambiaComision);
     });
 }

@@ -13,6 +13,7 @@ TConjuntosTiposComprobantes ConjuntosTiposComprobantes;
 namespace {
 
 const QString kPropietario = QStringLiteral("DtModComprobantes");
+const SentenciasSQL kSql(kPropietario);
 
 using S = SetOfTipoComprobante;
 
@@ -195,7 +196,7 @@ bool EmiteFacturaMEntidadActiva()
 
 QString ConsultaTexto(const QString& sql, const QString& componente)
 {
-    return HayConexionPrograma() ? ValorSQL(sql, kPropietario, componente).toString() : QString();
+    return kSql.valor(componente, sql).toString();
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "EntidadesSucursales.h"
 #include "FiltroSis.h"
 #include "FrmPrincipal.h"
+#include "GanchosFacturacion.h"
 #include "GanchosDialogos.h"
 #include "IniciarSistema.h"
 #include "PreciosArticulos.h"
@@ -244,6 +245,12 @@ const QList<TGancho>& CatalogoGanchos()
             "the label print forms (document printing)"),
         NV_ESPERA(GanchosEtiquetasEmpresas::imprimeEtiquetasEmpresas, "ImprimeEtiquetasEmpresas",
             "the company labels of the label print forms (document printing)"),
+
+        // ---- Invoicing ----
+        NV_REQUERIDO(GanchosFacturacion::cotizacionDivisa),
+        NV_REQUERIDO(GanchosFacturacion::divisaSucursal),
+        NV_REQUERIDO(GanchosFacturacion::divisaEqSucursal),
+        NV_REQUERIDO(GanchosFacturacion::crearInteraccion),
     };
     return catalogo;
 }

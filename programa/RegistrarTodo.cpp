@@ -5,6 +5,7 @@
 #include "RegistrarContabilidad.h"
 #include "RegistrarCore.h"
 #include "RegistrarEmpresas.h"
+#include "RegistrarFacturacion.h"
 #include "RegistrarLogistica.h"
 #include "RegistrarTesoreria.h"
 #include "RegistrarUtil.h"
@@ -16,6 +17,7 @@ void RegistrarTodo()
     RegistrarEmpresas();
     RegistrarArticulos();
     RegistrarComprobantes();
+    RegistrarFacturacion();
     RegistrarTesoreria();
     RegistrarContabilidad();
     RegistrarLogistica();

@@ -1,5 +1,6 @@
 #include "DtModCaja.h"
 
+#include "ConsultaSQL.h"
 #include "FiltroSis.h"
 #include "TesoreriaSQL.h"
 #include "TiposComprobantes.h"
@@ -16,6 +17,7 @@ namespace {
 
 const QString kPropietario = QStringLiteral("DtModCaja");
 const QString kScript = QStringLiteral("MySptCaja");
+const SentenciasSQL kSql(kPropietario);
 constexpr quint8 kEstadoActivo = 20;
 constexpr quint8 kTipoFinanciacion = 40;
 constexpr quint8 kTipoDepositoBancario = 106;
@@ -207,11 +209,13 @@ double GetTotalGastosRubro(int codigo, const QDate& desde, const QDate& hasta)
 {
     // Only what still stands, of the own company and branch at work: an annulled withdrawal, or a
     // category of the same code elsewhere, spends nothing of this category's limit.
-    return Tesoreria::Valor(kPropietario, QStringLiteral("MyQReal"),
-        { QStringLiteral("SELECT IFNULL(SUM(Importe), 0) AS Result"), QStringLiteral("FROM CajaGas"),
-            QStringLiteral("WHERE (Codigo = %1)").arg(codigo),
-            QStringLiteral("      AND(Fecha >= %1)AND(Fecha <= %2)").arg(FechaSQL(desde), FechaSQL(hasta)),
-            QStringLiteral("      AND") + GetFiltroSis(0x63, QString()) })
+    return kSql
+        .valor(QStringLiteral("MyQReal"),
+            { QStringLiteral("SELECT IFNULL(SUM(Importe), 0) AS Result"), QStringLiteral("FROM CajaGas"),
+                QStringLiteral("WHERE (Codigo = %1)").arg(codigo),
+                QStringLiteral("      AND(Fecha >= %1)AND(Fecha <= %2)")
+                    .arg(FechaSQL(desde), FechaSQL(hasta)),
+                QStringLiteral("      AND") + GetFiltroSis(0x63, QString()) })
         .toDouble();
 }
 
@@ -228,8 +232,9 @@ double GetSaldoEfectivoCaja(
     const QStringList argumentos { SqlStrODefecto(entidades, QStringLiteral("''")),
         SqlStrODefecto(sucursales, QStringLiteral("''")), SqlInt(idUsuario), QStringLiteral("'1,3'"), fDesde,
         fHasta, SqlLetra(divisa), SqlBool(soloCajaActiva) };
-    return Tesoreria::Valor(kPropietario, QStringLiteral("MyQReal"),
-        { QStringLiteral("SELECT GetCajaSaldoTotal(") + argumentos.join(QStringLiteral(", "))
-            + QStringLiteral(", 0)AS Result") })
+    return kSql
+        .valor(QStringLiteral("MyQReal"),
+            { QStringLiteral("SELECT GetCajaSaldoTotal(") + argumentos.join(QStringLiteral(", "))
+                + QStringLiteral(", 0)AS Result") })
         .toDouble();
 }

@@ -27,10 +27,7 @@ constexpr quint8 kChequeraDisponible = 33;
 constexpr quint8 kChequeraFinalizada = 42;
 constexpr int kFilasPorInsert = 500;
 
-QVariant Valor(const QString& componente, const QStringList& lineas)
-{
-    return Tesoreria::Valor(kPropietario, componente, lineas);
-}
+const SentenciasSQL kSql(kPropietario);
 
 // The literal of every column the record writes.
 QHash<QString, QString> Literales(const TRCheque& c)
@@ -185,9 +182,10 @@ void CopiaFila(const ConsultaSQL& q, TRCheque& c)
 
 double SumaCheques(const QString& condicion)
 {
-    return Valor(QStringLiteral("MyQReal"),
-        { QStringLiteral("SELECT IFNULL(SUM(Importe), 0) AS Result"), QStringLiteral("FROM Cheques"),
-            QStringLiteral("WHERE ") + condicion, QStringLiteral("AND") + GetFiltroSis(0x61, QString()) })
+    return kSql
+        .valor(QStringLiteral("MyQReal"),
+            { QStringLiteral("SELECT IFNULL(SUM(Importe), 0) AS Result"), QStringLiteral("FROM Cheques"),
+                QStringLiteral("WHERE ") + condicion, QStringLiteral("AND") + GetFiltroSis(0x61, QString()) })
         .toDouble();
 }
 
@@ -241,10 +239,10 @@ bool NuevoCheque(TRCheque& cheque)
 bool ExisteNroInternoCheque(const QString& nroInterno, bool avisar)
 {
     const bool existe
-        = Valor(QStringLiteral("MyQInt"),
-              { QStringLiteral("SELECT COUNT(Id_Cheque)AS Result"), QStringLiteral("FROM Cheques"),
-                  QStringLiteral("WHERE (NroInterno = %1)").arg(SqlStr(nroInterno)),
-                  QStringLiteral("AND") + GetFiltroSis(0x61, QString()) })
+        = kSql.valor(QStringLiteral("MyQInt"),
+                  { QStringLiteral("SELECT COUNT(Id_Cheque)AS Result"), QStringLiteral("FROM Cheques"),
+                      QStringLiteral("WHERE (NroInterno = %1)").arg(SqlStr(nroInterno)),
+                      QStringLiteral("AND") + GetFiltroSis(0x61, QString()) })
               .toLongLong()
         > 0;
     if (existe && avisar)
@@ -308,7 +306,8 @@ bool BorrarCheque(qint64 idCheque, bool fisico, bool preguntar, quint8 estado)
 
 qint64 GetUltIdCheque()
 {
-    return Valor(QStringLiteral("MyQInt"), { QStringLiteral("SELECT MAX(Id_Cheque)AS Result FROM Cheques") })
+    return kSql
+        .valor(QStringLiteral("MyQInt"), { QStringLiteral("SELECT MAX(Id_Cheque)AS Result FROM Cheques") })
         .toLongLong();
 }
 
@@ -329,11 +328,12 @@ void AsignaEntregadoACheque(const TREmpresa& empresa, TRCheque& cheque)
 bool LeerChequeXNroInterno(TRCheque& cheque, qint64 nroInterno)
 {
     LimpiaRCheque(cheque);
-    const qint64 id = Valor(QStringLiteral("MyQCh"),
-        { QStringLiteral("SELECT Id_Cheque"), QStringLiteral("FROM Cheques"),
-            QStringLiteral("WHERE ") + GetFiltroSis(0x21, QString()),
-            QStringLiteral("AND (NroInterno = %1)").arg(nroInterno), QStringLiteral("LIMIT 1") })
-                          .toLongLong();
+    const qint64 id
+        = kSql.valor(QStringLiteral("MyQCh"),
+                  { QStringLiteral("SELECT Id_Cheque"), QStringLiteral("FROM Cheques"),
+                      QStringLiteral("WHERE ") + GetFiltroSis(0x21, QString()),
+                      QStringLiteral("AND (NroInterno = %1)").arg(nroInterno), QStringLiteral("LIMIT 1") })
+              .toLongLong();
     return id != 0 && LeerCheque(cheque, id);
 }
 
@@ -382,9 +382,10 @@ bool GrabarImagenCheque(int idCheque, bool frente, const QByteArray& imagen)
 
 QString GetNombreClaseCheque(quint8 clase)
 {
-    return Valor(QStringLiteral("MyQString"),
-        { QStringLiteral("SELECT Nombre AS Result"), QStringLiteral("FROM zttables.Clases_Cheques"),
-            QStringLiteral("WHERE (Id_ClaseCheque = %1)").arg(clase) })
+    return kSql
+        .valor(QStringLiteral("MyQString"),
+            { QStringLiteral("SELECT Nombre AS Result"), QStringLiteral("FROM zttables.Clases_Cheques"),
+                QStringLiteral("WHERE (Id_ClaseCheque = %1)").arg(clase) })
         .toString();
 }
 
@@ -401,7 +402,7 @@ int GetCantChequesChequera(int idChequera, const Conjunto256& estados)
         sql << QStringLiteral("AND (Estado IN(%1))").arg(lista.join(u','));
     }
     sql << QStringLiteral("     AND") + GetFiltroSis(0x20, QString());
-    return Valor(QStringLiteral("MyQString"), sql).toString().toInt();
+    return kSql.valor(QStringLiteral("MyQString"), sql).toString().toInt();
 }
 
 bool FinalizarChequeraCompleta(int idChequera)

@@ -1,5 +1,6 @@
 #include "DtModCuentas.h"
 
+#include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "DtModCheques.h"
 #include "DtModComprobantesConsultas.h"
@@ -30,10 +31,7 @@ constexpr quint8 kEstadoNoFacturado = 8;
 constexpr int kLargoConcepto = 80;
 constexpr int kLargoNombreEmpresa = 40;
 
-QVariant Valor(const QString& componente, const QStringList& lineas)
-{
-    return Tesoreria::Valor(kPropietario, componente, lineas);
-}
+const SentenciasSQL kSql(kPropietario);
 
 // The row as the ledger stores it for a document: company currency and rate, texts cut.
 struct FilaDocumento {
@@ -112,17 +110,19 @@ QString Alcance()
 
 double Suma(int idEmpresa, const QString& condicionFecha)
 {
-    return Valor(QStringLiteral("MyQReal"),
-        { QStringLiteral("SELECT IFNULL(SUM(Importe), 0) AS Result"), QStringLiteral("FROM CCEmpre"),
-            QStringLiteral("WHERE (Id_Empresa = %1)").arg(idEmpresa) + condicionFecha, Alcance() })
+    return kSql
+        .valor(QStringLiteral("MyQReal"),
+            { QStringLiteral("SELECT IFNULL(SUM(Importe), 0) AS Result"), QStringLiteral("FROM CCEmpre"),
+                QStringLiteral("WHERE (Id_Empresa = %1)").arg(idEmpresa) + condicionFecha, Alcance() })
         .toDouble();
 }
 
 int Cantidad(int idEmpresa, const QString& condicionFecha)
 {
-    return Valor(QStringLiteral("MyQInt"),
-        { QStringLiteral("SELECT COUNT(Id_CCEmpre) AS Result"), QStringLiteral("FROM CCEmpre"),
-            QStringLiteral("WHERE (Id_Empresa = %1)").arg(idEmpresa) + condicionFecha, Alcance() })
+    return kSql
+        .valor(QStringLiteral("MyQInt"),
+            { QStringLiteral("SELECT COUNT(Id_CCEmpre) AS Result"), QStringLiteral("FROM CCEmpre"),
+                QStringLiteral("WHERE (Id_Empresa = %1)").arg(idEmpresa) + condicionFecha, Alcance() })
         .toInt();
 }
 
@@ -320,21 +320,24 @@ bool GetUltComprobanteCCEmpre(int idEmpresa, TRCCEmpre& r)
 {
     if (idEmpresa == 0)
         return false;
-    const int id = Valor(QStringLiteral("MyQInt"),
-        { QStringLiteral("SELECT Id_Comprobante AS Result"), QStringLiteral("FROM CCEmpre"),
-            QStringLiteral("WHERE (Id_Empresa = %1) AND").arg(idEmpresa) + GetFiltroSis(0x61, QString()),
-            QStringLiteral("ORDER BY Fecha DESC LIMIT 1;") })
-                       .toInt();
+    const int id
+        = kSql.valor(QStringLiteral("MyQInt"),
+                  { QStringLiteral("SELECT Id_Comprobante AS Result"), QStringLiteral("FROM CCEmpre"),
+                      QStringLiteral("WHERE (Id_Empresa = %1) AND").arg(idEmpresa)
+                          + GetFiltroSis(0x61, QString()),
+                      QStringLiteral("ORDER BY Fecha DESC LIMIT 1;") })
+              .toInt();
     return id != 0 && LeerCCEmpreDeComprobante(id, r);
 }
 
 double GetSaldoCtaCte(int idEmpresa)
 {
     const QString filtro = GetFiltroPtoVtaDenegados(0x01, QString());
-    return Valor(QStringLiteral("MyQReal"),
-        { QStringLiteral("SELECT IFNULL(SUM(Saldo), 0) AS Result"), QStringLiteral("FROM CCEmpreInxSaldos"),
-            QStringLiteral("WHERE (Id_Emp = %1)").arg(idEmpresa),
-            filtro.trimmed().isEmpty() ? QString() : QStringLiteral("AND") + filtro })
+    return kSql
+        .valor(QStringLiteral("MyQReal"),
+            { QStringLiteral("SELECT IFNULL(SUM(Saldo), 0) AS Result"),
+                QStringLiteral("FROM CCEmpreInxSaldos"), QStringLiteral("WHERE (Id_Emp = %1)").arg(idEmpresa),
+                filtro.trimmed().isEmpty() ? QString() : QStringLiteral("AND") + filtro })
         .toDouble();
 }
 
@@ -377,9 +380,11 @@ bool EsCtaCteSinMovimientos(int idEmpresa)
 
 double GetSaldoCCEmpreCategoria(int idCategoria)
 {
-    return Valor(QStringLiteral("MyQReal"),
-        { QStringLiteral("SELECT IFNULL(SUM(Importe), 0) AS Result"), QStringLiteral("FROM CCEmpre"),
-            QStringLiteral("WHERE (GetIdCategoriaEmpresa(Id_Empresa) = %1)").arg(idCategoria), Alcance() })
+    return kSql
+        .valor(QStringLiteral("MyQReal"),
+            { QStringLiteral("SELECT IFNULL(SUM(Importe), 0) AS Result"), QStringLiteral("FROM CCEmpre"),
+                QStringLiteral("WHERE (GetIdCategoriaEmpresa(Id_Empresa) = %1)").arg(idCategoria),
+                Alcance() })
         .toDouble();
 }
 

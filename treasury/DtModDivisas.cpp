@@ -9,12 +9,7 @@ namespace {
 
 const QString kPropietario = QStringLiteral("DtModDivisas");
 
-QVariant Valor(const QString& componente, const QString& sql)
-{
-    if (!HayConexionPrograma())
-        return {};
-    return ValorSQL(sql, kPropietario, componente);
-}
+const SentenciasSQL kSql(kPropietario);
 
 QChar CodigoOP(QChar codigo)
 {
@@ -38,15 +33,17 @@ bool SinLetraDivisa(QChar codigo)
 
 void NombreDivisa(QChar codigo, QString& texto)
 {
-    texto = Valor(QStringLiteral("MyQString"),
-        QStringLiteral("SELECT GetNombreDivisa(%1) AS Result").arg(SqlStr(QString(CodigoOP(codigo)))))
+    texto = kSql.valor(QStringLiteral("MyQString"),
+                    QStringLiteral("SELECT GetNombreDivisa(%1) AS Result")
+                        .arg(SqlStr(QString(CodigoOP(codigo)))))
                 .toString();
 }
 
 void NombreAbrDivisa(QChar codigo, QString& texto)
 {
-    texto = Valor(QStringLiteral("MyQString"),
-        QStringLiteral("SELECT GetNombreAbrDivisa(%1) AS Result").arg(SqlStr(QString(CodigoOP(codigo)))))
+    texto = kSql.valor(QStringLiteral("MyQString"),
+                    QStringLiteral("SELECT GetNombreAbrDivisa(%1) AS Result")
+                        .arg(SqlStr(QString(CodigoOP(codigo)))))
                 .toString();
 }
 
@@ -66,9 +63,10 @@ QString NombreAbrDivisa(QChar codigo)
 
 double CotizacionDivisa(QChar codigo)
 {
-    return Valor(QStringLiteral("MyQReal"),
-        QStringLiteral("SELECT Valor AS Result\nFROM Divisas\nWHERE (Codigo = %1)\nLIMIT 1")
-            .arg(SqlStr(QString(CodigoOP(codigo)))))
+    return kSql
+        .valor(QStringLiteral("MyQReal"),
+            QStringLiteral("SELECT Valor AS Result\nFROM Divisas\nWHERE (Codigo = %1)\nLIMIT 1")
+                .arg(SqlStr(QString(CodigoOP(codigo)))))
         .toDouble();
 }
 
@@ -76,10 +74,11 @@ QChar DivisaDeComprobante(int idComprobante)
 {
     if (idComprobante == 0)
         return DivisaSucursal();
-    const QString divisa = Valor(QStringLiteral("MyQString"),
-        QStringLiteral("SELECT GetDivisaEqComprobante(%1) AS Result;").arg(idComprobante))
-                               .toString()
-                               .trimmed();
+    const QString divisa
+        = kSql.valor(QStringLiteral("MyQString"),
+                  QStringLiteral("SELECT GetDivisaEqComprobante(%1) AS Result;").arg(idComprobante))
+              .toString()
+              .trimmed();
     return divisa.isEmpty() ? DivisaSucursal() : divisa.at(0);
 }
 
@@ -87,8 +86,9 @@ double CotizacionDeComprobante(int idComprobante)
 {
     if (idComprobante == 0)
         return 0;
-    return Valor(QStringLiteral("MyQReal"),
-        QStringLiteral("SELECT GetCotDivisaEqComprobante(%1)AS Result;").arg(idComprobante))
+    return kSql
+        .valor(QStringLiteral("MyQReal"),
+            QStringLiteral("SELECT GetCotDivisaEqComprobante(%1)AS Result;").arg(idComprobante))
         .toDouble();
 }
 

@@ -5,7 +5,9 @@
 #include "DtModComprobantesAnulacion.h"
 #include "DtModComprobantesEstado.h"
 #include "DtModCuentas.h"
+#include "DtModDivisas.h"
 #include "DtModFinanciacion.h"
+#include "GanchosFacturacion.h"
 
 void RegistrarTesoreria()
 {
@@ -21,4 +23,9 @@ void RegistrarTesoreria()
     GanchosComprobantesABMLIva::ActualizarCCEmpre = ActualizarCCEmpre;
     GanchosEstadoComprobantes::saldoCtaCte = GetSaldoCtaCte;
     GanchosEstadoComprobantes::calcularRiesgoFinanciero = CalcularRiesgoFinanciero;
+
+    // The document editor's currencies and rates.
+    GanchosFacturacion::cotizacionDivisa = [](QChar divisa) { return CotizacionDivisa(divisa); };
+    GanchosFacturacion::divisaSucursal = [] { return DivisaSucursal(); };
+    GanchosFacturacion::divisaEqSucursal = [] { return DivisaEqSucursal(); };
 }

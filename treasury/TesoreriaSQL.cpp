@@ -6,13 +6,6 @@
 
 namespace Tesoreria {
 
-QVariant Valor(const QString& propietario, const QString& componente, const QStringList& lineas)
-{
-    if (!HayConexionPrograma())
-        return {};
-    return ValorSQL(lineas.join(u'\n'), propietario, componente);
-}
-
 bool EnTransaccion(const QString& propietario, const std::function<bool()>& paso)
 {
     if (!HayConexionPrograma())

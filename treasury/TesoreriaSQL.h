@@ -1,9 +1,8 @@
 #pragma once
-// What the treasury data layers share to reach the server: look-ups of one value and the writes,
-// which always run inside a transaction. A write joins the caller's transaction when one is open
-// on the program's connection and otherwise commits on its own; a statement that fails leaves its
-// part undone, so the caller's commit rolls the whole unit back instead of keeping half of it.
-// A write that owns its transaction is run again from the start when the server gives it up for a
+// How the treasury data layers write: always inside a transaction. A write joins the caller's
+// transaction when one is open on the program's connection and otherwise commits on its own; a statement that
+// fails leaves its part undone, so the caller's commit rolls the whole unit back instead of keeping half of
+// it. A write that owns its transaction is run again from the start when the server gives it up for a
 // deadlock, a lock wait timeout or a cluster conflict (the guard's bounded retry); a joined one
 // leaves that to the owner of the transaction. So a write unit here reads what it needs inside
 // itself, asks nothing and only fills its outputs: it may run more than once.
@@ -14,10 +13,6 @@
 #include <functional>
 
 namespace Tesoreria {
-
-// The first column of the first row; invalid without a connection, on a failure (reported) or
-// without a row.
-QVariant Valor(const QString& propietario, const QString& componente, const QStringList& lineas);
 
 // Runs the statements one after another in a transaction as described above. With silenciosa a
 // failure is not reported, only answered (false). filas, when given, receives the rows the last

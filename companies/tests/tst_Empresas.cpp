@@ -559,12 +559,22 @@ void TstEmpresas::fechasYCategoria()
     const QString sql
         = QStringLiteral("SELECT FechaUltimaOper FROM Empresas WHERE Id_Empresa = %1").arg(idEmpresa);
     QVERIFY(valor(sql).isNull());
-    SetFechaUltimaOperEmpresa(idEmpresa, QDate(2024, 5, 10));
+    QVERIFY(SetFechaUltimaOperEmpresa(idEmpresa, QDate(2024, 5, 10)));
     QCOMPARE(valor(sql).toDate(), QDate(2024, 5, 10));
-    SetFechaUltimaOperEmpresa(idEmpresa, QDate(2024, 5, 9));
+    QVERIFY(SetFechaUltimaOperEmpresa(idEmpresa, QDate(2024, 5, 9)));
     QCOMPARE(valor(sql).toDate(), QDate(2024, 5, 10));
-    SetFechaUltimaOperEmpresa(idEmpresa, QDate(2024, 6, 1));
+    QVERIFY(SetFechaUltimaOperEmpresa(idEmpresa, QDate(2024, 6, 1)));
     QCOMPARE(valor(sql).toDate(), QDate(2024, 6, 1));
+    // Nothing to move is no failure; a null date never clears the stored one.
+    QVERIFY(SetFechaUltimaOperEmpresa(idEmpresa, QDate()));
+    QVERIFY(SetFechaUltimaOperEmpresa(0, QDate(2024, 7, 1)));
+    QCOMPARE(valor(sql).toDate(), QDate(2024, 6, 1));
+    // A write the server refuses is answered as a failure.
+    QVERIFY(SetTablaEmpresas(QStringLiteral("EmpresasNoHay")));
+    QVERIFY(!SetFechaUltimaOperEmpresa(idEmpresa, QDate(2024, 8, 1)));
+    RestableceTablaEmpresas();
+    QVERIFY(!m_registro->vacio());
+    m_registro->limpiar();
 
     SetFechaCambioDatosEmpresa(idEmpresa, QDate(2023, 12, 31));
     QCOMPARE(

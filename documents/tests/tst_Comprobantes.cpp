@@ -339,31 +339,49 @@ private slots:
         QCOMPARE(filasLog(id, QStringLiteral("Eliminó Comprobante")), 2);
     }
 
-    // The user log refuses the row of a header in state 99, the last of the header's writes.
-    bool fallaElLogDelAlta(bool activo)
+    // A write of the header's unit that the server refuses for a header in state 99.
+    bool falla(const QString& disparador, bool activo)
     {
         if (!activo)
-            return m_db.exec(QStringLiteral("DROP TRIGGER IF EXISTS tst_falla_log"));
-        return m_db.exec(
-            QStringLiteral("CREATE TRIGGER tst_falla_log BEFORE INSERT ON UsuariosLog FOR EACH ROW "
-                           "IF NEW.Accion = 'Alta Comprobante' AND NEW.EstadoTabla = 99 THEN "
-                           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla de prueba'; END IF"));
+            return m_db.exec(QStringLiteral("DROP TRIGGER IF EXISTS tst_falla"));
+        return m_db.exec(QStringLiteral("CREATE TRIGGER tst_falla ") + disparador
+            + QStringLiteral(" SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla de prueba'; END IF"));
     }
 
-    // A header whose last write fails leaves neither the header, nor its index row, nor the
+    // The user log refuses the row of a header in state 99, the last of the header's writes.
+    static QString fallaDelLog()
+    {
+        return QStringLiteral("BEFORE INSERT ON UsuariosLog FOR EACH ROW "
+                              "IF NEW.Accion = 'Alta Comprobante' AND NEW.EstadoTabla = 99 THEN");
+    }
+
+    bool fallaElLogDelAlta(bool activo) { return falla(fallaDelLog(), activo); }
+
+    void altaQueFallaAMitadNoDejaNada_data()
+    {
+        QTest::addColumn<QString>("disparador");
+        // The log row is the last write of the unit; the company's date is written before it.
+        QTest::newRow("registro del usuario") << fallaDelLog();
+        QTest::newRow("fecha de la empresa")
+            << QStringLiteral("BEFORE UPDATE ON Empresas FOR EACH ROW "
+                              "IF NEW.FechaUltimaOper <=> '2024-05-10' THEN");
+    }
+
+    // A header whose unit fails half-way leaves neither the header, nor its index row, nor the
     // company's date.
     void altaQueFallaAMitadNoDejaNada()
     {
+        QFETCH(QString, disparador);
         const QString total = QStringLiteral("SELECT (SELECT COUNT(*) FROM Facturas) + (SELECT COUNT(*) FROM "
                                              "ComprobantesINX) + (SELECT COUNT(*) FROM UsuariosLog)");
         QVERIFY(m_db.exec(QStringLiteral("UPDATE Empresas SET FechaUltimaOper = NULL WHERE Id_Empresa = %1")
                               .arg(m_idEmpresa)));
         const qint64 antes = cuenta(total);
-        QVERIFY(fallaElLogDelAlta(true));
+        QVERIFY(falla(disparador, true));
         TRComprobante c = completo();
         c.Estado = 99;
         const bool ok = InsertaComprobante(c);
-        QVERIFY(fallaElLogDelAlta(false));
+        QVERIFY(falla(disparador, false));
 
         QVERIFY(!ok);
         QCOMPARE(c.IdComprobante, 0);

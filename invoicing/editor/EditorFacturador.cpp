@@ -1,0 +1,108 @@
+#include "EditorFacturador.h"
+
+#include "Acciones.h"
+#include "ComprobanteTmp.h"
+#include "DtMod.h"
+#include "GanchosFacturacion.h"
+#include "qmkGanchos.h"
+
+namespace {
+
+TEditorFacturador* g_abierto = nullptr;
+
+} // namespace
+
+TEditorFacturador* FacturadorAbierto()
+{
+    return g_abierto;
+}
+
+TEditorFacturador::TEditorFacturador(TFacturador tipo, QSqlDatabase db)
+    : TipoFacturador(tipo)
+    , m_db(db.isValid() ? db : Ganchos::Conexion())
+{
+    EsCompra = SFCompras.contiene(tipo);
+    EsConcepto = SFConceptos.contiene(tipo);
+    EsImprimible = SFImprimibles.contiene(tipo);
+    EsMovIntStk = SFMovIntStk.contiene(tipo);
+    if (!g_abierto)
+        g_abierto = this;
+}
+
+TEditorFacturador::~TEditorFacturador()
+{
+    if (g_abierto == this)
+        g_abierto = nullptr;
+}
+
+void TEditorFacturador::setInteraccion(std::unique_ptr<TInteraccionFacturador> interaccion)
+{
+    m_interaccion = std::move(interaccion);
+}
+
+TInteraccionFacturador* TEditorFacturador::interaccion() const
+{
+    if (!MuestraDlgs)
+        return nullptr;
+    // A shown editor asks through the program's dialogs unless it was given others.
+    if (!m_interaccion && ShowForm && GanchosFacturacion::crearInteraccion)
+        m_interaccion.reset(GanchosFacturacion::crearInteraccion());
+    return m_interaccion.get();
+}
+
+void TEditorFacturador::procesarColumnaRenglon()
+{
+    if (m_grilla)
+        m_grilla->procesarColumnaRenglon();
+}
+
+bool TEditorFacturador::esUltimaColumna() const
+{
+    return !m_grilla || m_grilla->esUltimaColumna();
+}
+
+void TEditorFacturador::leerSucursal()
+{
+    if (!HayConexionDtMod())
+        return;
+    DtMod->RefrescaSucursal();
+    CDP = DtMod->SucursalInt(QStringLiteral("DecimalesPrecios"));
+    CDU = DtMod->SucursalInt(QStringLiteral("DecimalesUnidades"));
+    CDZ = DtMod->SucursalInt(QStringLiteral("DecimalesPiezas"));
+    BajaStockSoloConRemito = !EsCompra && DtMod->SucursalBool(QStringLiteral("BajaStockSoloConRemito"));
+    DivisaAlFact = DivisaSucursalFacturador();
+}
+
+bool TEditorFacturador::BorraTmpVencidos()
+{
+    TRPurgaComprobantesTmp purga;
+    purga.CobroMixto = HayConexionDtMod() && DtMod->SucursalBool(QStringLiteral("UsaCobroMixtoAlFacturar"));
+    purga.Vehiculos = UsaVehiculos();
+    purga.Importador = UsaImportador();
+    return ::BorraTmpVencidos(m_db, purga);
+}
+
+bool TEditorFacturador::CreaComprobanteTmp()
+{
+    TasaIVAGeneral = GetPorcIVA(5) / 100;
+    TRComprobanteTmpNuevo nuevo;
+    nuevo.IdEntidad = GetIdEntidadActiva();
+    nuevo.IdSucursal = GetIdSucursalActiva();
+    if (HayConexionDtMod()) {
+        nuevo.FConIVAIncluido = DtMod->SucursalBool(QStringLiteral("EditarArticulosPrecioFinal"));
+        nuevo.PrecioSeleccionado = DtMod->SucursalInt(QStringLiteral("PrecioFactCliente"));
+    }
+    nuevo.AfectoStock = SFArticulos.contiene(TipoFacturador);
+    nuevo.Responsable = Ganchos::UsuarioActivo();
+    IdCompTmp = ::CreaComprobanteTmp(m_db, nuevo);
+    if (IdCompTmp == 0)
+        return false;
+    if (EsCompra)
+        RecreaCompsDocTmp(m_db);
+    return true;
+}
+
+bool TEditorFacturador::EstampaComprobanteTmp()
+{
+    return ::EstampaComprobanteTmp(m_db, IdCompTmp);
+}
