@@ -39,15 +39,21 @@ QString fechas(const TParamImpagos& p)
     return QStringLiteral(" AND (F.Fecha >= %1) AND (F.Fecha <= %2)").arg(FechaSQL(p.Desde), FechaSQL(p.Hasta));
 }
 
+// A document without a seller (none or 0) falls in the per-seller report's group 0, which has no
+// seller row: it is listed there rather than left out.
 QString columnaGrupo(const TParamImpagos& p)
 {
-    return p.PorVendedores ? QStringLiteral("F.Id_Vendedor") : QStringLiteral("F.Id_Empresa");
+    return p.PorVendedores ? QStringLiteral("IFNULL(F.Id_Vendedor, 0)") : QStringLiteral("F.Id_Empresa");
 }
 
 // The groups: the ids of the companies or sellers with unpaid documents that pass every filter.
 QStringList grupos(const TParamImpagos& p)
 {
-    QStringList s { QStringLiteral("SELECT ") + columnaGrupo(p) + QStringLiteral(" AS Grupo"),
+    // The group's seller: the seller itself, or for a company the lowest of its documents' sellers
+    // that pass the filters (the seller-category report names it in the group's header).
+    QStringList s { QStringLiteral("SELECT ") + columnaGrupo(p) + QStringLiteral(" AS Grupo, ")
+            + (p.PorVendedores ? columnaGrupo(p) : QStringLiteral("MIN(F.Id_Vendedor)"))
+            + QStringLiteral(" AS VendedorGrupo"),
         QStringLiteral("FROM Facturas AS F"), QStringLiteral("WHERE (F.Estado = %1)").arg(kEstadoImpago) };
     if (!p.Tipos.estaVacio())
         s << tipos(p);
@@ -75,18 +81,25 @@ QStringList grupos(const TParamImpagos& p)
 
 QString SqlComprobantesImpagos(const TParamImpagos& p)
 {
-    QStringList s { QStringLiteral("SELECT G.Grupo, E.Codigo AS CodGrupo, E.Nombre AS NombreGrupo,"),
-        QStringLiteral("       E.Direccion AS DireccionGrupo, E.Localidad AS LocalidadGrupo, E.Telefono AS TelefonoGrupo,"),
+    QStringList s {
+        QStringLiteral(
+            "SELECT G.Grupo, E.Codigo AS CodGrupo, E.Nombre AS NombreGrupo, V.Codigo AS CodVendedorGrupo,"),
+        QStringLiteral("       E.Direccion AS DireccionGrupo, E.Localidad AS LocalidadGrupo, E.Telefono AS "
+                       "TelefonoGrupo,"),
         QStringLiteral("       GetNombreAbrevComprobante(F.TipoComprobante)AS TipoComprobante,"),
         QStringLiteral("       CONCAT(F.NroPtoVta,'-',LPAD(F.NroComprobante,8,'0')) AS NroComprobanteLegal,"),
-        QStringLiteral("       F.Fecha, F.Vence, F.Id_Empresa, F.CodigoEmpresa, F.NombreEmpresa, F.SubTotal,"),
-        QStringLiteral("       GetDescuentoComprobante(F.Id_Comprobante)AS DtoComprobante, F.Total, F.Saldo,"),
+        QStringLiteral(
+            "       F.Fecha, F.Vence, F.Id_Empresa, F.CodigoEmpresa, F.NombreEmpresa, F.SubTotal,"),
+        QStringLiteral(
+            "       GetDescuentoComprobante(F.Id_Comprobante)AS DtoComprobante, F.Total, F.Saldo,"),
         QStringLiteral("       GetNombreEstado(F.Estado)AS EstadoStr, F.Concepto,"),
         QStringLiteral("       DATEDIFF(CURDATE(),F.Fecha) AS DifDias"), QStringLiteral("FROM Facturas AS F"),
-        QStringLiteral("JOIN (") };
+        QStringLiteral("JOIN (")
+    };
     s += grupos(p);
     s << QStringLiteral(") AS G ON (G.Grupo = ") + columnaGrupo(p) + u')'
       << QStringLiteral("LEFT JOIN Empresas AS E ON (E.Id_Empresa = G.Grupo)")
+      << QStringLiteral("LEFT JOIN Empresas AS V ON (V.Id_Empresa = G.VendedorGrupo)")
       << QStringLiteral("WHERE (F.Estado = %1)").arg(kEstadoImpago);
     if (!p.Tipos.estaVacio())
         s << tipos(p);

@@ -36,8 +36,9 @@ struct TParamImpagos {
     QString CodZona;
 };
 
-// The report's statement. Columns: Grupo (the company's or seller's id), CodGrupo, NombreGrupo,
-// DireccionGrupo, LocalidadGrupo, TelefonoGrupo, then per document TipoComprobante (abbreviated
+// The report's statement. Columns: Grupo (the company's or seller's id; 0 for the documents without
+// a seller), CodGrupo, NombreGrupo, CodVendedorGrupo (the group's seller), DireccionGrupo,
+// LocalidadGrupo, TelefonoGrupo, then per document TipoComprobante (abbreviated
 // name), NroComprobanteLegal, Fecha, Vence, Id_Empresa, CodigoEmpresa, NombreEmpresa, SubTotal,
 // DtoComprobante, Total, Saldo, EstadoStr, Concepto and DifDias (days since its date).
 QString SqlComprobantesImpagos(const TParamImpagos& p);

@@ -56,3 +56,40 @@ template <class T> T* hijo(QDialog* d, const char* nombre)
         qWarning("no control %s", nombre);
     return w;
 }
+
+// Answers the modal dialogs that open one after another above `debajo` (the window the test drives,
+// or none), one step each and in order; each dialog's title is added to vistos (when given), so that
+// a test sees which questions were asked and in which order. The next dialog is waited for before a
+// step runs, so a step may open the next dialog itself (a key that opens a picker). Steps left when
+// `ambito` (when given) is destroyed are dropped, so that they never answer another test's dialogs.
+inline void alAbrirseEnOrden(QDialog* debajo, QStringList* vistos, QList<std::function<void(QDialog*)>> pasos,
+    QObject* ambito = nullptr, QDialog* anterior = nullptr)
+{
+    if (pasos.isEmpty())
+        return;
+    const std::function<void(QDialog*)> paso = pasos.takeFirst();
+    QPointer<QDialog> base = debajo;
+    QPointer<QDialog> previo = anterior;
+    auto* reloj = new QTimer(ambito);
+    reloj->setInterval(5);
+    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, base, previo, vistos, paso, pasos, ambito] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d == base || d == previo || !d->isVisible())
+            return;
+        if (!d->isActiveWindow()) {
+            d->activateWindow();
+            return;
+        }
+        reloj->stop();
+        reloj->deleteLater();
+        if (vistos)
+            vistos->append(d->windowTitle());
+        alAbrirseEnOrden(base, vistos, pasos, ambito, d);
+        QPointer<QDialog> abierto = d;
+        paso(d);
+        // A check that failed inside the step returned early; the dialog must not wait forever.
+        if (abierto && abierto->isVisible())
+            abierto->reject();
+    });
+    reloj->start();
+}

@@ -3,16 +3,20 @@
 // 'PRO1'; users 7 (administrator) and 8 (profile 2), both with permission 6; the server's today
 // pinned to 2024-05-15.
 
+#include "ClasesEmpresas.h"
 #include "ComprobantesABMLIva.h"
 #include "DtMod.h"
 #include "DtModComprobantes.h"
 #include "DtModComprobantesABMLIva.h"
+#include "DtModComprobantesNumeracion.h"
+#include "Empresas.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
 #include "Registros.h"
 #include "TiposComprobantes.h"
 #include "qmkAppMessage.h"
+#include "qmkNumero.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,10 +26,13 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -71,30 +78,38 @@ void ponImporte(QDialog* d, const char* campo, double v)
 // Runs the actions on the modal dialogs that open one after another on top of the window.
 void enCola(QDialog* ventana, QList<Accion> acciones)
 {
-    if (acciones.isEmpty())
-        return;
-    const Accion accion = acciones.takeFirst();
-    QPointer<QDialog> debajo = ventana;
-    auto* reloj = new QTimer;
-    reloj->setInterval(5);
-    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, debajo, accion, acciones] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || d == debajo || !d->isVisible())
-            return;
-        if (!d->isActiveWindow()) {
-            d->activateWindow();
-            return;
+    alAbrirseEnOrden(ventana, nullptr, std::move(acciones), ventana);
+}
+
+// In the classes dialog: makes the class the current row and accepts.
+Accion eligeClase(QChar clase)
+{
+    return [clase](QDialog* c) {
+        auto* g = hijo<QTableView>(c, "GrillaClases");
+        QVERIFY(g);
+        auto* m = static_cast<QSqlQueryModel*>(g->model());
+        const int nombre = m->record().indexOf(QStringLiteral("Nombre"));
+        for (int f = 0; f < m->rowCount(); ++f)
+            if (m->record(f).value(QStringLiteral("Tipo")).toString() == QString(clase))
+                g->setCurrentIndex(m->index(f, nombre));
+        hijo<QPushButton>(c, "BtnAceptar")->click();
+    };
+}
+
+// In the kinds dialog: makes the kind the current row and accepts.
+Accion eligeTipo(quint8 tipo)
+{
+    return [tipo](QDialog* t) {
+        auto* g = hijo<QTableView>(t, "cxGridTipos");
+        auto* proxy = static_cast<QSortFilterProxyModel*>(g->model());
+        auto* q = static_cast<QSqlQueryModel*>(proxy->sourceModel());
+        for (int f = 0; f < proxy->rowCount(); ++f) {
+            const QModelIndex i = proxy->index(f, 0);
+            if (q->record(proxy->mapToSource(i).row()).value(QStringLiteral("Tipo")).toInt() == tipo)
+                g->setCurrentIndex(i);
         }
-        reloj->stop();
-        reloj->deleteLater();
-        enCola(debajo, acciones);
-        QPointer<QDialog> abierto = d;
-        accion(d);
-        // A check that failed inside accion returned early; the dialog must not wait forever.
-        if (abierto && abierto->isVisible())
-            abierto->reject();
-    });
-    reloj->start();
+        hijo<QPushButton>(t, "BtnAceptar")->click();
+    };
 }
 
 int filas(QDialog* d, const char* grilla)
@@ -190,9 +205,15 @@ private slots:
         QSqlQuery q(DtMod->MyConnection());
         QVERIFY(q.exec(QStringLiteral("SET TIMESTAMP = UNIX_TIMESTAMP('2024-05-15 10:00:00')")));
         UsuarioActivo.IdUsuario = 7;
+        CreaDtModEmpresas();
+        QVERIFY(CreaClasesEmpresaPorDefecto(1));
     }
 
-    void cleanupTestCase() { m_firma.liberar(); }
+    void cleanupTestCase()
+    {
+        LiberaDtModEmpresas();
+        m_firma.liberar();
+    }
 
     void init()
     {
@@ -635,6 +656,241 @@ private slots:
                                  "DECIMAL(20,2)), CAST(Total AS DECIMAL(20,2))) FROM Facturas WHERE "
                                  "NroComprobante = '00000700'")),
             QStringLiteral("100.00/90.00/10.00/18.90/118.90"));
+    }
+
+    // ---- Screen set-up ----
+
+    // The window takes the active own company's skin (a light one colours its panels) and shows
+    // the amounts of its lists with the money format.
+    void aspectoYFormatos_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<bool>("pintado");
+        QTest::newRow("oscuro") << QStringLiteral("DevExpressDarkStyle") << false;
+        QTest::newRow("claro") << QStringLiteral("Office2007Blue") << true;
+    }
+
+    void aspectoYFormatos()
+    {
+        QFETCH(QString, skin);
+        QFETCH(bool, pintado);
+        ejecutar(QStringLiteral("UPDATE Entidades SET Skin = '%1' WHERE Id_Entidad = 1").arg(skin));
+        QVERIFY(m_firma.activar(1, 1));
+        documento(kCompraA, QStringLiteral("00001100"));
+        bool fondo = !pintado;
+        QStringList mascaras;
+        alAbrirse([&](QDialog* d) {
+            fondo = hijo<QTabWidget>(d, "TabImpuestos")->findChild<QStackedWidget*>()->autoFillBackground();
+            auto* m = static_cast<QSqlQueryModel*>(hijo<QTableView>(d, "GrdTasasIVA")->model());
+            for (const char* c : { "BaseImp", "ImporteIVA" })
+                mascaras << MascaraColumna(*m, QLatin1String(c));
+            pulsar(d, Qt::Key_Escape);
+        });
+        AltaComprobantesABMLIva(SCCompras, {});
+        ejecutar(QStringLiteral("UPDATE Entidades SET Skin = 'DevExpressDarkStyle' WHERE Id_Entidad = 1"));
+        QVERIFY(m_firma.activar(1, 1));
+        QCOMPARE(fondo, pintado);
+        QCOMPARE(mascaras, (QStringList { GetFormatoImporte(), GetFormatoImporte() }));
+    }
+
+    // The defaults panel has its own point of sale: a new sales document starts on the template's
+    // and takes the one chosen there.
+    void puntoDeVentaDelAlta()
+    {
+        ejecutar(
+            QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, Id_PtoVtaClase, NroPtoVta, "
+                           "Descripcion, Estado) VALUES (2, 1, 1, '0005', 'Depósito', 20)"));
+        documento(kFacturaB, QStringLiteral("00001200"));
+        QStringList vistos;
+        alAbrirse([&](QDialog* d) {
+            hijo<QPushButton>(d, "BtnNuevo")->click();
+            auto* alta = hijo<QComboBox>(d, "CmbPtoVtaAlta");
+            auto* cabecera = hijo<QComboBox>(d, "DBLkCmbBxPtoVtas");
+            vistos << alta->currentText() << QString::number(hijo<QWidget>(d, "PnlAlta")->isVisible());
+            alta->setCurrentIndex(alta->findText(QStringLiteral("0005 - Depósito")));
+            emit alta->activated(alta->currentIndex());
+            vistos << cabecera->currentText();
+            hijo<QCheckBox>(d, "ChkAsistente")->setChecked(false);
+            ponTexto(d, "EdtNroComprobante", QStringLiteral("00000001"));
+            ponImporte(d, "EdtTotal", 121);
+            pulsar(d, Qt::Key_F2);
+            vistos << QString::number(hijo<QWidget>(d, "PnlAlta")->isVisible());
+            pulsar(d, Qt::Key_Escape);
+        });
+        AltaComprobantesABMLIva(SCVentas, {});
+        ejecutar(QStringLiteral("DELETE FROM PuntosDeVentas WHERE Id_PtoVta = 2"));
+        QVERIFY2(m_msj.vacio(), qPrintable(m_msj.textos().join(u'|')));
+        QCOMPARE(vistos, (QStringList { "0003 - Mostrador", "1", "0005 - Depósito", "0" }));
+        QCOMPARE(valor(QStringLiteral("SELECT CONCAT(Id_PtoVta, '/', NroPtoVta) FROM Facturas "
+                                      "ORDER BY Id_Comprobante DESC LIMIT 1")),
+            QStringLiteral("2/0005"));
+    }
+
+    // ---- Browsing ----
+
+    // "Buscar": the kind, then point of sale and number again until Cancel; a document found opens in
+    // a window of its own, one not found is named in a message.
+    void busqueda()
+    {
+        documento(kFacturaB, QStringLiteral("00001300"));
+        // The window's current row is another document: the one found may open beside it.
+        documento(kCompraA, QStringLiteral("00001301"));
+        const auto numero = [](const QString& n) {
+            return Accion([n](QDialog* s) {
+                ponTexto(s, "EdtNumero", n);
+                hijo<QPushButton>(s, "BtnAceptar")->click();
+            });
+        };
+        QStringList vistos;
+        QString hallado;
+        alAbrirse([&](QDialog* d) {
+            alAbrirseEnOrden(d, &vistos,
+                { eligeTipo(kFacturaB), numero(QStringLiteral("00001300")),
+                    [&](QDialog* otra) {
+                        auto* titulo = hijo<QLabel>(otra, "LblTitulo");
+                        QVERIFY(titulo);
+                        hallado = titulo->text();
+                        pulsar(otra, Qt::Key_Escape);
+                    },
+                    numero(QStringLiteral("00009999")), [](QDialog* s) { s->reject(); } },
+                d);
+            pulsar(d, Qt::Key_F4);
+            pulsar(d, Qt::Key_Escape);
+        });
+        AltaComprobantesABMLIva(SCVentas + SCCompras, {});
+        QCOMPARE(vistos,
+            (QStringList { "Tipo de Comprobantes y Estados", "Comprobante", "ABM de Comprobantes",
+                "Comprobante", "Comprobante" }));
+        QVERIFY2(hallado.endsWith(QStringLiteral("0003-00001300")), qPrintable(hallado));
+        QCOMPARE(m_msj.textos(),
+            QStringList { QStringLiteral("No se encuentra ") + GetNombreTipoComp(kFacturaB) + u' '
+                + FormateaNroComprobante(QStringLiteral("0003"), QStringLiteral("00009999")) });
+    }
+
+    // "Filtrar por Tipo" lists the documents of the kind chosen; a kind without any is said so and
+    // the list is left as it was.
+    void filtro_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("con comprobantes") << int(kCompraB) << QString();
+        QTest::newRow("sin comprobantes")
+            << 14 << QStringLiteral("Sin comprobantes ") + GetNombreTipoComp(14);
+    }
+
+    void filtro()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, mensaje);
+        documento(kCompraB, QStringLiteral("00001400"));
+        const QString todos
+            = QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE Estado <> 22 AND TipoComprobante IN (%1)");
+        QString mostrados;
+        alAbrirse([&](QDialog* d) {
+            alAbrirseEnOrden(d, nullptr, { eligeTipo(quint8(tipo)) }, d);
+            hijo<QPushButton>(d, "BtnFiltrar")->click();
+            mostrados = hijo<QLabel>(d, "LblComprobantesMostrados")->text();
+            pulsar(d, Qt::Key_Escape);
+        });
+        AltaComprobantesABMLIva(SCVentas + SCCompras, {});
+        const int esperados = mensaje.isEmpty() ? entero(todos.arg(tipo)) : 0;
+        QCOMPARE(mostrados, QStringLiteral("Comprobantes Mostrados : %1").arg(esperados));
+        QCOMPARE(m_msj.textos(), mensaje.isEmpty() ? QStringList {} : QStringList { mensaje });
+    }
+
+    // "&Eliminar" (Del) deletes the current document once confirmed, and the list loses it.
+    void eliminacion_data()
+    {
+        QTest::addColumn<int>("respuesta");
+        QTest::addColumn<int>("estado");
+        QTest::newRow("confirmada") << int(mrYes) << 22;
+        QTest::newRow("no confirmada") << int(mrNo) << 2;
+    }
+
+    void eliminacion()
+    {
+        QFETCH(int, respuesta);
+        QFETCH(int, estado);
+        const int id = documento(kCompraA, QStringLiteral("00001500"));
+        const QString cuenta
+            = QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE Estado <> 22 AND TipoComprobante IN (%1)")
+                  .arg(ConjuntoBytesATexto(SCCompras));
+        const int antes = entero(cuenta);
+        m_msj.responder(respuesta);
+        QString mostrados;
+        alAbrirse([&](QDialog* d) {
+            pulsar(d, Qt::Key_Delete);
+            mostrados = hijo<QLabel>(d, "LblComprobantesMostrados")->text();
+            pulsar(d, Qt::Key_Escape);
+        });
+        AltaComprobantesABMLIva(SCCompras, {});
+        QCOMPARE(
+            entero(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(id)), estado);
+        QCOMPARE(
+            mostrados, QStringLiteral("Comprobantes Mostrados : %1").arg(antes - (estado == 22 ? 1 : 0)));
+        QCOMPARE(m_msj.textos().size(), 1);
+        QVERIFY(m_msj.textos().first().contains(QStringLiteral("SEGURO de Eliminar")));
+        m_msj.limpiar();
+    }
+
+    // The company browser (button or F3), after the class, fills the header's company.
+    void eleccionDeEmpresa()
+    {
+        QStringList vistos;
+        alAbrirse([&](QDialog* d) {
+            hijo<QPushButton>(d, "BtnNuevo")->click();
+            ponTipo(d, kCompraA);
+            for (int vez = 0; vez < 2; ++vez) {
+                alAbrirseEnOrden(d, nullptr,
+                    { eligeClase(u'P'),
+                        [](QDialog* b) {
+                            auto* busca = hijo<QLineEdit>(b, "EdtBuscaCodigo");
+                            QVERIFY(busca);
+                            busca->setText(QStringLiteral("PRO1"));
+                            busca->setFocus();
+                            QTest::keyClick(busca, Qt::Key_Return);
+                            auto* grilla = hijo<QTableView>(b, "cxGridEmpresas");
+                            grilla->setFocus();
+                            QTest::keyClick(grilla, Qt::Key_Return);
+                        } },
+                    d);
+                if (vez == 0)
+                    hijo<QPushButton>(d, "BtnBuscaEmpresa")->click();
+                else
+                    pulsar(d, Qt::Key_F3);
+                vistos << hijo<QLineEdit>(d, "EdtCodigoEmpresa")->text()
+                       << hijo<QLineEdit>(d, "EdtNombreEmpresa")->text();
+                ponTexto(d, "EdtCodigoEmpresa", QString());
+                ponTexto(d, "EdtNombreEmpresa", QString());
+            }
+            pulsar(d, Qt::Key_Escape);
+            pulsar(d, Qt::Key_Escape);
+        });
+        AltaComprobantesABMLIva(SCVentas + SCCompras, {});
+        QCOMPARE(vistos, (QStringList { "PRO1", "Proveedor Uno", "PRO1", "Proveedor Uno" }));
+    }
+
+    // Windows opened one over another (through their searches) stop at 32: the 33rd is refused
+    // with a message, and every window is freed.
+    void treintaYTresVentanas()
+    {
+        int abiertas = 0;
+        quint8 ultima = 0;
+        std::function<void(QDialog*)> abrirOtra = [&](QDialog* d) {
+            abiertas = qMax(abiertas, VentanasComprobantesABMLIva());
+            if (VentanasComprobantesABMLIva() < 32) {
+                alAbrirse(abrirOtra);
+                AltaComprobantesABMLIva(SCCompras, {});
+            } else
+                ultima = AltaComprobantesABMLIva(SCCompras, {});
+            pulsar(d, Qt::Key_Escape);
+        };
+        alAbrirse(abrirOtra);
+        AltaComprobantesABMLIva(SCCompras, {});
+        QCOMPARE(abiertas, 32);
+        QCOMPARE(ultima, quint8(2));
+        QCOMPARE(m_msj.textos(),
+            QStringList { QStringLiteral("No se pueden abrir más de 32 ventanas de ABM de Comprobantes.") });
     }
 };
 

@@ -3,6 +3,7 @@
 #include "AplicaPermisos.h"
 #include "ComprobantesSucursalYNumero.h"
 #include "ComprobantesTiposEstados.h"
+#include "DialogosComprobantes.h"
 #include "DlgComprobanteDetalle.h"
 #include "DlgComun.h"
 #include "DlgTasaIVA.h"
@@ -65,6 +66,8 @@ namespace {
 using namespace GanchosComprobantesABMLIvaUi;
 
 constexpr int kMaxVentanas = 32;
+// The date format of the screen's fields and lists.
+const QString kFormatoFecha = QStringLiteral("dd/mm/yyyy");
 constexpr int kPermisoVerEstado = 6;
 constexpr quint8 kEliminado = 22;
 constexpr quint8 kCompraC = 28;
@@ -86,7 +89,7 @@ QDoubleSpinBox* Importe(const QString& nombre)
     auto* e = new QDoubleSpinBox;
     e->setObjectName(nombre);
     e->setRange(-1e12, 1e12);
-    e->setDecimals(2);
+    e->setDecimals(GetDecimalesImporte());
     e->setButtonSymbols(QAbstractSpinBox::NoButtons);
     e->setAlignment(Qt::AlignRight);
     e->setMinimumWidth(110);
@@ -98,7 +101,7 @@ QDateEdit* Fecha(const QString& nombre)
     auto* e = new QDateEdit;
     e->setObjectName(nombre);
     e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    e->setDisplayFormat(MascaraFechaQt(kFormatoFecha));
     e->setSpecialValueText(QStringLiteral(" "));
     e->setMinimumDate(QDate(1899, 12, 30));
     return e;
@@ -130,7 +133,8 @@ void PoneFecha(QDateEdit* e, const QDate& d)
     e->setDate(d.isValid() ? d : e->minimumDate());
 }
 
-// Amounts in the grids with two decimals, as everywhere else on the screen.
+// Numbers in the grids right-aligned; amounts and dates with the display masks their columns were
+// given (the money format and the screen's date format), other numbers with two decimals.
 class DelegadoImporte final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -145,8 +149,17 @@ public:
     void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override
     {
         QStyledItemDelegate::initStyleOption(opcion, indice);
-        if (indice.data().typeId() != QMetaType::QString)
+        const QVariant valor = indice.data();
+        if (valor.typeId() != QMetaType::QString)
             opcion->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        const auto* m = qobject_cast<const QSqlQueryModel*>(indice.model());
+        const QString mascara = m ? MascaraColumna(*m, m->record().fieldName(indice.column())) : QString();
+        if (mascara.isEmpty() || valor.isNull())
+            return;
+        if (valor.typeId() == QMetaType::QDate)
+            opcion->text = valor.toDate().toString(MascaraFechaQt(mascara));
+        else if (valor.typeId() != QMetaType::QString)
+            opcion->text = FormatFloat(mascara, valor.toDouble(), opcion->locale);
     }
 };
 
@@ -371,11 +384,17 @@ private:
         m_mTiposAlta = new QSqlQueryModel(this);
         m_cmbTipoAlta->setModel(m_mTiposAlta);
         m_fechaAlta = Fecha(QStringLiteral("EdtFechaAlta"));
+        m_mPtosVta = new QSqlQueryModel(this);
+        m_cmbPtoVtaAlta = new QComboBox;
+        m_cmbPtoVtaAlta->setObjectName(QStringLiteral("CmbPtoVtaAlta"));
+        m_cmbPtoVtaAlta->setModel(m_mPtosVta);
         auto* alta = new QHBoxLayout(m_panelAlta);
         alta->addWidget(new QLabel(QStringLiteral("Grupo :")));
         alta->addWidget(m_cmbGrupo);
         alta->addWidget(new QLabel(QStringLiteral("Tipo :")));
         alta->addWidget(m_cmbTipoAlta, 1);
+        alta->addWidget(new QLabel(QStringLiteral("Pto.Vta. :")));
+        alta->addWidget(m_cmbPtoVtaAlta);
         alta->addWidget(new QLabel(QStringLiteral("Fecha :")));
         alta->addWidget(m_fechaAlta);
         connect(
@@ -384,6 +403,15 @@ private:
             m_c.TipoComprobante = quint8(tipoCombo(m_cmbTipoAlta));
             seleccionaTipo(m_c.TipoComprobante);
             alSalirTipo();
+        });
+        // The header takes the chosen point of sale, as when it is chosen in the header itself.
+        connect(m_cmbPtoVtaAlta, &QComboBox::activated, this, [this](int fila) {
+            if (m_modo != ModoAltaABMLIva || fila < 0)
+                return;
+            const QSqlRecord r = m_mPtosVta->record(fila);
+            seleccionaPtoVta(r.value(QStringLiteral("Id_PtoVta")).toInt());
+            m_nroPtoVta->setText(r.value(QStringLiteral("NroPtoVta")).toString());
+            m_c = leeControles();
         });
         connect(m_fechaAlta, &QDateEdit::dateChanged, this, [this](const QDate& d) {
             if (m_cargando || m_modo != ModoAltaABMLIva)
@@ -398,7 +426,6 @@ private:
         m_cmbTipo = new QComboBox;
         m_cmbTipo->setObjectName(QStringLiteral("CmbTipo"));
         m_cmbTipo->setModel(m_mTipos);
-        m_mPtosVta = new QSqlQueryModel(this);
         m_cmbPtoVta = new QComboBox;
         m_cmbPtoVta->setObjectName(QStringLiteral("DBLkCmbBxPtoVtas"));
         m_cmbPtoVta->setModel(m_mPtosVta);
@@ -631,6 +658,7 @@ private:
 
         AbrirPuntosDeVentasConDescripcion(m_mPtosVta);
         m_cmbPtoVta->setModelColumn(m_mPtosVta->record().indexOf(QStringLiteral("NroYDesc")));
+        m_cmbPtoVtaAlta->setModelColumn(m_cmbPtoVta->modelColumn());
 
         for (QWidget* w : std::initializer_list<QWidget*> { m_cmbTipo, m_cmbPtoVta, m_nroPtoVta, m_nroComp,
                  m_nroHasta, m_cmbEstado, m_codEmpresa, m_cuit, m_nombre, m_subTotal, m_total })
@@ -740,6 +768,10 @@ private:
         Columnas(m_grDetalle,
             { { "CodigoArticulo", "Cod.Art." }, { "DescripcionArticulo", "Descripcion" },
                 { "Cantidad", "Cantidad" }, { "Precio", "P.Unit." }, { "Total", "Total" } });
+        for (QSqlQueryModel* m : { m_mTasas, m_mPercepciones, m_mConceptos, m_mDetalle }) {
+            FormateaCamposReales(*m);
+            FormateaCamposFecha(kFormatoFecha, *m);
+        }
         for (QTableView* g : { m_grTasas, m_grPercepciones, m_grConceptos, m_grDetalle })
             if (g->model()->rowCount() > 0)
                 g->setCurrentIndex(g->model()->index(0, g->horizontalHeader()->logicalIndexAt(0)));
@@ -1304,6 +1336,8 @@ private:
         m_cargando = false;
         m_modo = ModoAltaABMLIva;
         cargaControles();
+        // The template's point of sale, located in the list.
+        m_cmbPtoVtaAlta->setCurrentIndex(m_cmbPtoVta->currentIndex());
         m_titulo->setText(QStringLiteral("Comprobantes"));
         setModoEdicion(ModoAltaABMLIva);
         m_cmbTipo->setFocus();
@@ -1489,6 +1523,7 @@ private:
     QGroupBox* m_panelTotal = nullptr;
     QComboBox* m_cmbGrupo = nullptr;
     QComboBox* m_cmbTipoAlta = nullptr;
+    QComboBox* m_cmbPtoVtaAlta = nullptr;
     QDateEdit* m_fechaAlta = nullptr;
     QSqlQueryModel* m_mTiposAlta = nullptr;
     QSqlQueryModel* m_mTipos = nullptr;
@@ -1571,6 +1606,7 @@ quint8 Ejecuta(int slot, TFrmComprobantesABMLIva* f)
 {
     g_ventanas[std::size_t(slot)] = f;
     AplicaPermisosUsuario(f);
+    AplicarSkinEntidad(f);
     const int r = f->exec();
     delete f;
     g_ventanas[std::size_t(slot)] = nullptr;

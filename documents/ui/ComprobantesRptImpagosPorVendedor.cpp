@@ -1,13 +1,14 @@
 #include "ComprobantesRptImpagosPorVendedor.h"
 
+#include "AplicaPermisos.h"
 #include "ClaseEmpresa.h"
 #include "ClasesEmpresas.h"
 #include "ComprobantesTiposEstados.h"
 #include "DlgComun.h"
 #include "Empresas.h"
 #include "EmpresasCategorias.h"
-#include "EmpresasCodigo.h"
 #include "EmpresasCategoriasABM.h"
+#include "EmpresasCodigo.h"
 #include "EmpresasMuestra.h"
 #include "FechaDesdeHasta.h"
 #include "TiposComprobantes.h"
@@ -18,6 +19,7 @@
 #include "qmkMensajes.h"
 #include "qmkReporte.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QSqlQuery>
 
@@ -72,15 +74,21 @@ TReporte declarar(const TParamImpagos& p)
     r.piePagina.Agregar(DatoSistema(
         QRectF(820, 5, 220, 12), TDatoSistema::NroPagina, QStringLiteral("Página "), Qt::AlignRight | Qt::AlignVCenter));
 
-    // The group's header: the company block, or the seller's.
+    // The group's header: the company block; the seller's code and name in the per-seller report;
+    // only the seller's code when the companies are those of a seller category.
     TGrupoReporte g;
     g.columna = QStringLiteral("Grupo");
     g.encabezado.alto = 2 * kAlto + 8;
     const bool vendedor = p.PorVendedores;
-    const QString rotulo = vendedor ? claseVendedor() + QStringLiteral(" : ") : QStringLiteral("Empresa :");
+    const bool categoriaVendedor = !vendedor && p.IdCatVen != 0;
+    const QString rotulo = vendedor || categoriaVendedor ? claseVendedor() + QStringLiteral(" : ")
+                                                         : QStringLiteral("Empresa :");
     g.encabezado.Agregar(Etiqueta(QRectF(0, 2, 70, kAlto), rotulo).Negrita().Nombre(QStringLiteral("RotuloGrupo")));
-    g.encabezado.Agregar(CampoCalculado(QRectF(72, 2, 960, kAlto),
-        [vendedor](const TFilaReporte& f) {
+    g.encabezado.Agregar(CampoCalculado(
+        QRectF(72, 2, 960, kAlto),
+        [vendedor, categoriaVendedor](const TFilaReporte& f) {
+            if (categoriaVendedor)
+                return QVariant(f.Valor(QStringLiteral("CodVendedorGrupo")).toString().trimmed());
             QStringList partes { f.Valor(QStringLiteral("CodGrupo")).toString().trimmed(),
                 f.Valor(QStringLiteral("NombreGrupo")).toString().trimmed() };
             if (!vendedor)
@@ -169,6 +177,17 @@ bool emitir(const TParamImpagos& p, bool previsualizar, bool avisarVacio)
 TParamImpagos inicial()
 {
     return TParamImpagos {};
+}
+
+// The zones action of the report's form, as the session user's rights leave it: the zone picker
+// and the run by zones are for the users who hold it.
+bool accionZonasHabilitada()
+{
+    QObject forma;
+    auto* accion = new QAction(&forma);
+    accion->setObjectName(QStringLiteral("ActEmpresasZonasDatos"));
+    AplicaPermisosUsuario(&forma);
+    return EsAccionHabilitada(accion);
 }
 
 void fijarVendedor(TParamImpagos& p, const TREmpresa& v)
@@ -307,7 +326,7 @@ void ImprimeImpagosPorCategoria()
         p.Cat = GetNombreCategoriaEmpresa(cat);
     }
     int zona = 0;
-    if (AbrirZonasABM(false, zona) == mrOk && zona) {
+    if (accionZonasHabilitada() && AbrirZonasABM(false, zona) == mrOk && zona) {
         p.IdZona = zona;
         p.CodZona = GetCodigoZona(zona);
     }
@@ -320,7 +339,9 @@ void ImprimeImpagosPorZonas()
     if (!ConfirmaSiNo(
             QStringLiteral("Este procedimiento generará múltiples informes y puede tomar tiempo. Desea continuar?")))
         return;
-    const QStringList zonas = IdsZonasImpagos().split(u',', Qt::SkipEmptyParts);
+    // Without the zones action no zone is available to the user.
+    const QStringList zonas
+        = accionZonasHabilitada() ? IdsZonasImpagos().split(u',', Qt::SkipEmptyParts) : QStringList();
     if (zonas.isEmpty()) {
         MsjInfo(QStringLiteral("No se encuentran Zonas disponibles."));
         return;
