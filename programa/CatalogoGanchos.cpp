@@ -32,6 +32,8 @@
 #include "GanchosDialogos.h"
 #include "IniciarSistema.h"
 #include "PreciosArticulos.h"
+#include "MovimientosArticulo.h"
+#include "ArticulosRptArticulos.h"
 #include "RegistroEntidad.h"
 #include "StockArticulos.h"
 #include "SucursalesConf.h"
@@ -184,6 +186,10 @@ const QList<TGancho>& CatalogoGanchos()
 
         // ---- Articles ----
         NV_REQUERIDO(GanchosPreciosArticulos::facturasCompra),
+        NV_REQUERIDO(GanchosMovimientosArticulo::ingresanStock),
+        NV_REQUERIDO(GanchosMovimientosArticulo::egresanStock),
+        NV_REQUERIDO(GanchosMovimientosArticulo::abrirComprobante),
+        NV_ESPERA(GanchosRptArticulos::elegirMarca, "AbrirArticulosMarcasABM", "the brand picker (articles)"),
         NV_REQUERIDO(GanchosStockArticulos::mostrarTexto),
         NV_ESPERA(GanchosCodificacion::imputarCuentaNuevoArticulo, "ElegirCuentaContable",
             "the posting-account question for a new article (accounting)"),

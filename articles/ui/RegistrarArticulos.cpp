@@ -7,6 +7,7 @@
 #include "PantallasArticulos.h"
 #include "RubrosArticulos.h"
 #include "RegistrarMaestrosArticulos.h"
+#include "PantallasArticulosConsultas.h"
 #include "StockArticulos.h"
 #include "SucursalesConf.h"
 
@@ -17,6 +18,7 @@ void RegistrarArticulos()
     GanchosOperaciones::AbrirRubrosDeArticulos
         = [](QString& rubrosIn, QString& rubrosRango) { return AbrirRubrosDeArticulos(rubrosIn, rubrosRango); };
     RegistrarMaestrosArticulos();
+    RegistrarPantallasArticulosConsultas();
     GanchosSelectores::elegirDeposito
         = [](const QString& titulo, int& idDeposito) { return AbrirDepositosABM(titulo, false, idDeposito); };
     // The stock per warehouse of an article, read-only in the memo dialog.

@@ -2,12 +2,15 @@
 
 #include "BasesYTablas.h"
 #include "Acciones.h"
+#include "ComprobantesABM.h"
 #include "ComprobantesUi.h"
 #include "DtMod.h"
 #include "FrmConsultaSQL.h"
 #include "SucursalesABM.h"
 #include "RegistrarComprobantesABMLIva.h"
 #include "FrmPrincipal.h"
+#include "InformesArticulosPrincipal.h"
+#include "MovimientosArticulo.h"
 #include "PreciosArticulos.h"
 #include "RegistrarComprobantesEstado.h"
 #include "RegistrarInformesComprobantes.h"
@@ -22,7 +25,11 @@ void RegistrarComprobantes()
     RegistrarComprobantesABMLIva();
     RegistrarComprobantesEstado();
     RegistrarInformesComprobantes();
+    RegistrarInformesArticulosPrincipal();
     GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
+    GanchosMovimientosArticulo::ingresanStock = [] { return SCIngresanStock; };
+    GanchosMovimientosArticulo::egresanStock = [] { return SCEgresanStock; };
+    GanchosMovimientosArticulo::abrirComprobante = [](qint64 id) { AbrirComprobantesABM(int(id)); };
     GanchosBasesYTablas::tiposCompra = [] { return SCCompras; };
     GanchosRegistroEntidad::listaTiposComprobantes
         = [](std::array<quint8, 255>& lista) { return GetListaTiposComprobantes(lista); };
