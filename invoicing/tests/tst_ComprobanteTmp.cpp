@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(q.value(7).toBool(), afectoStock);
         QCOMPARE(q.value(8).toString(), QStringLiteral("mostrador"));
         QVERIFY(!q.value(9).isNull());
-        QVERIFY(q.value(9).toInt() <= 30); // now, not an hour ago, however loaded the server
+        QVERIFY(q.value(9).toInt() <= 30); // stamped now, however loaded the server
     }
 
     void elSelloSeMueve()
