@@ -1,7 +1,9 @@
 #include "RegistrarMaestrosArticulos.h"
 
 #include "Acciones.h"
+#include "Codificacion.h"
 #include "CodificacionABM.h"
+#include "EmpresasAltaRapidaDatos.h"
 #include "CondicionesPagosABM.h"
 #include "SucursalesConf.h"
 #include "TiposMovsStockABM.h"
@@ -9,6 +11,13 @@
 
 void RegistrarMaestrosArticulos()
 {
+    // The quick company entry proposes and numbers its codes with the articles' codification.
+    GanchosEmpresasAltaRapida::getProxCodigoAutomatico = [](int objeto, qint64 conjunto, QString& codigo) {
+        return GetProxCodigoAutomatico(quint8(objeto), quint8(conjunto), codigo);
+    };
+    GanchosEmpresasAltaRapida::incProxNroCodigo
+        = [](int objeto, qint64 conjunto) { return IncProxNroCodigo(quint8(objeto), quint8(conjunto)); };
+    GanchosEmpresasAltaRapida::abrirCodificacionABM = [] { AbrirCodificacionABM(); };
     GanchosSelectores::abrirCondicionesPagosABM = [] {
         int id = 0;
         quint8 tipo = 0;
