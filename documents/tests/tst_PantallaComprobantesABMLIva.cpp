@@ -694,7 +694,8 @@ private slots:
     }
 
     // The defaults panel has its own point of sale: a new sales document starts on the template's
-    // and takes the one chosen there.
+    // kind and point of sale, without the template's balance, and takes the point of sale chosen
+    // there.
     void puntoDeVentaDelAlta()
     {
         ejecutar(
@@ -706,7 +707,9 @@ private slots:
             hijo<QPushButton>(d, "BtnNuevo")->click();
             auto* alta = hijo<QComboBox>(d, "CmbPtoVtaAlta");
             auto* cabecera = hijo<QComboBox>(d, "DBLkCmbBxPtoVtas");
-            vistos << alta->currentText() << QString::number(hijo<QWidget>(d, "PnlAlta")->isVisible());
+            vistos << hijo<QComboBox>(d, "CmbTipoAlta")->currentText() << alta->currentText()
+                   << hijo<QLabel>(d, "LblBalanceo")->text()
+                   << QString::number(hijo<QWidget>(d, "PnlAlta")->isVisible());
             alta->setCurrentIndex(alta->findText(QStringLiteral("0005 - Depósito")));
             emit alta->activated(alta->currentIndex());
             vistos << cabecera->currentText();
@@ -720,7 +723,9 @@ private slots:
         AltaComprobantesABMLIva(SCVentas, {});
         ejecutar(QStringLiteral("DELETE FROM PuntosDeVentas WHERE Id_PtoVta = 2"));
         QVERIFY2(m_msj.vacio(), qPrintable(m_msj.textos().join(u'|')));
-        QCOMPARE(vistos, (QStringList { "0003 - Mostrador", "1", "0005 - Depósito", "0" }));
+        QCOMPARE(vistos,
+            (QStringList {
+                GetNombreTipoComp(kFacturaB), "0003 - Mostrador", "", "1", "0005 - Depósito", "0" }));
         QCOMPARE(valor(QStringLiteral("SELECT CONCAT(Id_PtoVta, '/', NroPtoVta) FROM Facturas "
                                       "ORDER BY Id_Comprobante DESC LIMIT 1")),
             QStringLiteral("2/0005"));

@@ -1339,6 +1339,8 @@ private:
         // The template's point of sale, located in the list.
         m_cmbPtoVtaAlta->setCurrentIndex(m_cmbPtoVta->currentIndex());
         m_titulo->setText(QStringLiteral("Comprobantes"));
+        // The template's balance says nothing of the new document.
+        m_balance->clear();
         setModoEdicion(ModoAltaABMLIva);
         m_cmbTipo->setFocus();
     }
@@ -1360,6 +1362,14 @@ private:
             AbrirTiposComprobantesActivos(m_mTipos, tipos);
             seleccionaTipo(m_c.TipoComprobante);
         }
+        // The defaults panel's kind is the list's current one (before a new entry, the template's).
+        const int tipo = m_modo == ModoAltaABMLIva ? tipoCombo(m_cmbTipo) : m_c.TipoComprobante;
+        m_cmbTipoAlta->setCurrentIndex(-1);
+        for (int f = 0; f < m_mTiposAlta->rowCount(); ++f)
+            if (m_mTiposAlta->record(f).value(QStringLiteral("Tipo")).toInt() == tipo) {
+                m_cmbTipoAlta->setCurrentIndex(f);
+                break;
+            }
     }
 
     bool grabar()

@@ -35,6 +35,8 @@ private slots:
     {
         NV_REQUIRE_CLUSTER(m_cluster);
         QVERIFY2(m_cluster.crear(), qPrintable(m_cluster.error()));
+        // Every node holds the firm before a workstation connects to it.
+        QVERIFY(m_cluster.esperarReplicacion());
     }
 
     void editoresEnDosNodosTienenBorradoresDistintos()

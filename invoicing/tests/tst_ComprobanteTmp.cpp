@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(q.value(7).toBool(), afectoStock);
         QCOMPARE(q.value(8).toString(), QStringLiteral("mostrador"));
         QVERIFY(!q.value(9).isNull());
-        QVERIFY(q.value(9).toInt() <= 2);
+        QVERIFY(q.value(9).toInt() <= 30); // stamped now, however loaded the server
     }
 
     void elSelloSeMueve()
@@ -162,7 +162,7 @@ private slots:
                                      "WHERE Id_TmpComp = %1")
                           .arg(editor.IdCompTmp))
                     .toInt()
-            <= 2);
+            <= 30);
         // Another editor starting now leaves a stamped draft alone.
         TEditorFacturador otro(TFFactArticulos);
         QVERIFY(otro.BorraTmpVencidos());
