@@ -18,6 +18,8 @@
 #include "ExportarComprobantePAMI.h"
 #include "DtModEtiquetasEmpresas.h"
 #include "Empresas.h"
+#include "EmpresasABM.h"
+#include "EmpresasAltaRapidaDatos.h"
 #include "EmpresasCodigo.h"
 #include "EmpresasMuestra.h"
 #include "Entidades.h"
@@ -154,9 +156,30 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosEmpresas::elegirArchivoFotoPerfil),
         NV_ESPERA(GanchosEmpresasCodigo::mostrarMensajesEmpresa, "MostrarMensajesEmpresa",
             "the company messages with recorded audio (companies)"),
-        NV_ESPERA(GanchosEmpresasMuestra::abrirEmpresasABM, "AbrirEmpresasABM", "the company master screen (companies)"),
-        NV_ESPERA(GanchosEmpresasMuestra::abrirEmpresasAltaRapida, "AbrirEmpresasAltaRapida",
-            "the quick company entry (companies)"),
+        NV_REQUERIDO(GanchosEmpresasMuestra::abrirEmpresasABM),
+        NV_REQUERIDO(GanchosEmpresasMuestra::abrirEmpresasAltaRapida),
+        NV_REQUERIDO(GanchosEmpresasABM::verComprobantes),
+        NV_REQUERIDO(GanchosEmpresasABM::riesgoFinanciero),
+        NV_ESPERA(GanchosEmpresasABM::verCheques, "AbrirChequesMuestra", "the cheque browser (treasury)"),
+        NV_ESPERA(GanchosEmpresasABM::consultarPadronAFIP, "ConsultarPadronAFIP",
+            "the tax agency's registry look-up (fiscal printers and electronic invoicing)"),
+        NV_ESPERA(GanchosEmpresasABM::abrirSituacionDeudores, "AbrirWebBCRA",
+            "the central bank's debtor-situation page (treasury)"),
+        NV_ESPERA(GanchosEmpresasABM::seleccionarCentroDeCostos, "SeleccionarCentroDeCostos",
+            "the cost-centre concept picker (accounting)"),
+        NV_ESPERA(GanchosEmpresasABM::descripcionCentroDeCostos, "GetCentroDeCostoConceptoDescripcion",
+            "the cost-centre descriptions (accounting)"),
+        NV_ESPERA(GanchosEmpresasABM::abrirListaDePreciosEspeciales, "AbrirListaDePreciosEspeciales",
+            "the special price lists of a company (articles)"),
+        NV_ESPERA(GanchosEmpresasAltaRapida::getProxCodigoAutomatico, "GetProxCodigoAutomatico",
+            "the automatic codes (articles)"),
+        NV_ESPERA(GanchosEmpresasAltaRapida::incProxNroCodigo, "IncProxNroCodigo", "the automatic codes (articles)"),
+        NV_ESPERA(GanchosEmpresasAltaRapida::abrirCodificacionABM, "AbrirCodificacionABM",
+            "the automatic-code settings (articles)"),
+        NV_ESPERA(GanchosEmpresasAltaRapida::pedirCuentaContableNuevaEmpresa, "GetIdCuentaContabEmpresa",
+            "the posting account of a new company (accounting)"),
+        NV_ESPERA(GanchosEmpresasAltaRapida::actualizarPadronEmpresa, "ActualizaPadronArbaEmpresa",
+            "the registry rates of one company (companies)"),
         NV_ESPERA(GanchosEmpresasMuestra::mostrarMapa, "AbrirQmkGoogleMaps", "the maps form (utility library)"),
         NV_ESPERA(GanchosDepositosABM::mostrarMapa, "AbrirQmkGoogleMaps", "the maps form (utility library)"),
 

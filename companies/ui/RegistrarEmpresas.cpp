@@ -4,6 +4,10 @@
 #include "ClasesEmpresas.h"
 #include "DlgComun.h"
 #include "Empresas.h"
+#include "EmpresaComisiones.h"
+#include "EmpresasABM.h"
+#include "EmpresasAltaRapida.h"
+#include "EmpresasLugaresEntregaABM.h"
 #include "EmpresasMuestra.h"
 #include "Entidades.h"
 #include "FrmPrincipal.h"
@@ -29,7 +33,17 @@ void RegistrarEmpresas()
         return resultado;
     };
 
+    GanchosEmpresasMuestra::abrirEmpresasABM = [](int idEmpresa) { AbrirEmpresasABM(idEmpresa); };
+    GanchosEmpresasMuestra::abrirEmpresasAltaRapida = [](const QString& titulo, TREmpresa& e) {
+        return AbrirEmpresasAltaRapida(titulo, e.Clase.isNull() ? QChar(u'C') : e.Clase, e);
+    };
+
     namespace R = RegistroPantallas;
+    // The argument, when given, is the company to show first.
+    R::Registrar(QStringLiteral("AbrirEmpresasABM"), [](const QVariant& id) {
+        int idEmpresa = id.toInt();
+        return AbrirEmpresasABM(idEmpresa) == mrOk;
+    });
     R::Registrar(QStringLiteral("AbrirEmpresasMuestra"), [](const QVariant&) {
         TREmpresa e;
         return AbrirEmpresasMuestra(QString(), EmpOrdXCodigo, true, e, SetOfClasesEmpresas { '*' }) == mrOk;

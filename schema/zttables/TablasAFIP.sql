@@ -100,6 +100,8 @@ CREATE TABLE zttables.afip_paises (
   `Pais` VARCHAR(100) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   KEY `Codigo` (`Codigo`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
+-- The default country of companies and places.
+INSERT INTO zttables.afip_paises (Codigo, Denominacion, Pais) VALUES (200, 'ARGENTINA', 'ARGENTINA');
 
 DROP TABLE IF EXISTS zttables.afip_provincias;
 CREATE TABLE zttables.afip_provincias (

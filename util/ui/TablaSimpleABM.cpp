@@ -475,7 +475,7 @@ void TFrmTablaSimpleABM::aceptar()
     if (m_editando)
         m_mapeo->submit();
     if (m_editando && (m_nueva || m_modelo->isDirty())) {
-        if (m_nueva && !puedeGrabar(true)) {
+        if (!puedeAceptar(m_nueva)) {
             if (m_primero)
                 m_primero->setFocus();
             return;

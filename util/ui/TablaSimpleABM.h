@@ -110,6 +110,9 @@ public:
 protected:
     // A save may be refused (its message shown); nueva: the row was appended.
     virtual bool puedeGrabar(bool nueva) { return true; }
+    // The check of a changed row that "&Aceptar [F2]" saves before closing; by default only a new
+    // row is checked, with puedeGrabar.
+    virtual bool puedeAceptar(bool nueva) { return !nueva || puedeGrabar(true); }
     virtual void prepararGrabacion(int fila) = 0;
     virtual QString preguntaEliminar() const = 0;
     // The current row changed (-1: none).

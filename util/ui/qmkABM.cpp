@@ -142,6 +142,11 @@ bool ABMFormKeyDown(TABM& abm, int tecla, Qt::KeyboardModifiers shift)
     return true;
 }
 
+bool ABMPuedeSalirDelRegistro(TABM& abm)
+{
+    return PuedeSalirDelRegistro(abm);
+}
+
 void ABMHabilitarGrabar(TABM& abm)
 {
     Habilitar(abm.ABMBitBtnGrabar, true);

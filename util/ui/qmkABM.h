@@ -76,6 +76,9 @@ void InicABM(TABM& abm, QWidget* form, TABMIndice* tablaIndex, TABMDatos* tabla,
 // when the key was taken.
 bool ABMFormKeyDown(TABM& abm, int tecla, Qt::KeyboardModifiers shift);
 void ABMHabilitarGrabar(TABM& abm);
+// Before the screen shows another record: a changed record is saved (after the question), dropped
+// or kept. False when the user stays on the record.
+bool ABMPuedeSalirDelRegistro(TABM& abm);
 // False when there is nothing to save, when the record has no code (the user keeps editing) or when
 // saving fails; otherwise the browse list is refreshed, placed on the code and the result is true.
 bool ABMGrabar(TABM& abm, QWidget* sender = nullptr);
