@@ -141,7 +141,15 @@ private:
             celdas.reserve(fila.size());
             for (const QVariant& v : fila) {
                 auto* celda = new QStandardItem;
-                celda->setData(v.isNull() ? QVariant() : v, Qt::DisplayRole);
+                // Dates as the rest of the program shows them, whatever the system's locale.
+                if (v.isNull())
+                    celda->setData(QVariant(), Qt::DisplayRole);
+                else if (v.typeId() == QMetaType::QDateTime)
+                    celda->setData(v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), Qt::DisplayRole);
+                else if (v.typeId() == QMetaType::QDate)
+                    celda->setData(v.toDate().toString(QStringLiteral("dd/MM/yyyy")), Qt::DisplayRole);
+                else
+                    celda->setData(v, Qt::DisplayRole);
                 if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int
                     || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt
                     || v.typeId() == QMetaType::ULongLong)

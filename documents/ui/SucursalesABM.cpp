@@ -222,6 +222,7 @@ private:
         m_cuerpo->insertLayout(1, barra);
         m_cuerpo->insertLayout(2, columnas);
         m_cuerpo->insertWidget(3, puesto);
+        m_cuerpo->addLayout(m_filaBotones);
         setMinimumWidth(820);
 
         connect(m_nueva, &QPushButton::clicked, this, [this] { EjecutaProtegido([this] { nueva(); }); });
