@@ -1,7 +1,7 @@
 #include "ImagenesArticulos.h"
 
 #include "ArchivosServidor.h"
-#include "CarpetaTemporal.h"
+#include "AbrirArchivo.h"
 #include "ConsultaSQL.h"
 #include "Cp1252.h"
 #include "DtMod.h"
@@ -30,26 +30,14 @@ bool leerPorCondicion(const QString& condicion, QString& archivo)
         return false;
     if (!q.siguiente())
         return false;
-    const QString nombre = NombreArchivoSeguro(q.valor(1).toString());
     const QString servidor = q.valor(2).toString();
     QByteArray bytes;
     bool existe = false;
     if (!LeerArchivoServidor(servidor, bytes, existe, kPropietario))
         return false;
-    const QString carpeta = CarpetaTemporalPrivada();
-    if (carpeta.isEmpty())
-        return false;
-    const QString destino
-        = carpeta + (nombre.isEmpty() ? QStringLiteral("imagen") + q.valor(0).toString() : nombre);
-    QFile f(destino);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool escrito = f.write(bytes) == bytes.size();
-    f.close();
-    if (!escrito)
-        return false;
-    archivo = destino;
-    return true;
+    // The stored name reduced to a bare one, so the file never lands outside the private folder.
+    archivo = EscribirArchivoTemporalPrivado(q.valor(1).toString(), bytes);
+    return !archivo.isEmpty();
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "ArticulosImagenes.h"
 #include "ArticulosProveedores.h"
-#include "CarpetaTemporal.h"
+#include "AbrirArchivo.h"
 #include "DtMod.h"
 #include "DtModArticulos.h"
 #include "Empresas.h"
@@ -188,7 +188,7 @@ void TstImagenesProveedores::nombreGuardadoNoSaleDeLaCarpeta()
     const struct {
         const char* guardado;
         const char* esperado;
-    } casos[] = { { "../x.jpg", "x.jpg" }, { "..\\..\\y.jpg", "y.jpg" }, { "/etc/z.jpg", "z.jpg" }, { "..", "imagen1" } };
+    } casos[] = { { "../x.jpg", "x.jpg" }, { "..\\..\\y.jpg", "y.jpg" }, { "/etc/z.jpg", "z.jpg" }, { "..", "Archivo" } };
     for (const auto& c : casos) {
         ejecutar(QStringLiteral("UPDATE Articulos_Imagenes SET FileName = '%1'").arg(QString::fromLatin1(c.guardado).replace('\\', "\\\\")));
         QString archivo;
