@@ -5,6 +5,7 @@
 #include "RegistrarContabilidad.h"
 #include "RegistrarCore.h"
 #include "RegistrarEmpresas.h"
+#include "OperacionesPrincipal.h"
 #include "RegistrarFacturacion.h"
 #include "RegistrarLogistica.h"
 #include "RegistrarTesoreria.h"
@@ -21,4 +22,6 @@ void RegistrarTodo()
     RegistrarTesoreria();
     RegistrarContabilidad();
     RegistrarLogistica();
+    // Last: the window's operations register once every slot they chain is filled.
+    RegistrarOperacionesPrincipal();
 }

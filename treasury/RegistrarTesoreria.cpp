@@ -8,9 +8,11 @@
 #include "DtModDivisas.h"
 #include "DtModFinanciacion.h"
 #include "GanchosFacturacion.h"
+#include "GanchosOperaciones.h"
 
 void RegistrarTesoreria()
 {
+    GanchosOperaciones::GetSaldoCtaCte = [](int idEmpresa) { return GetSaldoCtaCte(idEmpresa); };
     // What the removal of a document undoes in the treasury's tables.
     GanchosAnulacion::BorrarCCEmpreDeComprobante = BorrarCCEmpreDeComprobante;
     GanchosAnulacion::BorrarCCEmpreDeSubComprobante = BorrarCCEmpreDeSubComprobante;

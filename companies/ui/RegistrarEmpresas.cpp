@@ -7,10 +7,12 @@
 #include "EmpresaComisiones.h"
 #include "EmpresasABM.h"
 #include "EmpresasAltaRapida.h"
+#include "EmpresasCodigo.h"
 #include "EmpresasLugaresEntregaABM.h"
 #include "EmpresasMuestra.h"
 #include "Entidades.h"
 #include "FrmPrincipal.h"
+#include "GanchosOperaciones.h"
 #include "SucursalesConf.h"
 #include "ZonasABM.h"
 #include "ElegirImagen.h"
@@ -33,6 +35,12 @@ void RegistrarEmpresas()
         return resultado;
     };
 
+    GanchosOperaciones::AbrirEmpresasCodigo = [](const QString& caption, TREmpresa& e, bool cambiaClase,
+                                                  const SetOfClasesEmpresas& clases) {
+        return AbrirEmpresasCodigo(caption, e, cambiaClase, clases);
+    };
+    GanchosOperaciones::EsEmpresaBloqueada = [](int idEmpresa) { return EsEmpresaBloqueada(idEmpresa, true); };
+    GanchosOperaciones::EsEmpresaSupervisada = [](int idEmpresa) { return EsEmpresaSupervisada(idEmpresa); };
     GanchosEmpresasMuestra::abrirEmpresasABM = [](int idEmpresa) { AbrirEmpresasABM(idEmpresa); };
     GanchosEmpresasMuestra::abrirEmpresasAltaRapida = [](const QString& titulo, TREmpresa& e) {
         return AbrirEmpresasAltaRapida(titulo, e.Clase.isNull() ? QChar(u'C') : e.Clase, e);

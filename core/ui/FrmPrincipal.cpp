@@ -5,6 +5,7 @@
 #include "DtMod.h"
 #include "IniciarSistema.h"
 #include "MemoDlg.h"
+#include "OperacionesPrincipal.h"
 #include "Registros.h"
 #include "ScriptSQL.h"
 #include "TAppMsg.h"
@@ -480,6 +481,8 @@ void TFrmPrincipal::registrarPropias()
             dxBarBtnModoMantenimientoClick();
             return true;
         });
+    m_propias.insert(QStringLiteral("dxBarLargeBtnUpLoadSystemFilesClick"),
+        [](const QVariant&) { return SubirArchivosSistemaPuesto(); });
     m_propias.insert(QStringLiteral("dxBarBtnExecScriptSQLClick"), [](const QVariant&) {
         return DtMod && EjecutarScriptSQLUsuario(DtMod->MyConnection());
     });

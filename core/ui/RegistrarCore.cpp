@@ -17,6 +17,7 @@
 #include "GanchosDialogos.h"
 #include "IniciarSistema.h"
 #include "MemoDlg.h"
+#include "OperacionesPrincipal.h"
 #include "RegistroEntidad.h"
 #include "Registros.h"
 #include "ScriptSQL.h"
@@ -240,4 +241,5 @@ void RegistrarCore()
     RegistrarPrincipal();
     RegistrarAccionesSupervisadas();
     RegistrarDlgSupervisarAccion();
+    GanchosOperaciones::ConfirmaUsuarioConPerfil = [](int idPerfil) { return ConfirmaUsuarioConPerfil(idPerfil); };
 }

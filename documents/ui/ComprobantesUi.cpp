@@ -5,58 +5,17 @@
 #include "ComprobantesMuestra.h"
 #include "ComprobantesSucursalYNumero.h"
 #include "ComprobantesTiposEstados.h"
+#include "DtModComprobantesAnulacion.h"
 #include "DtModComprobantesConsultas.h"
+#include "DtModComprobantesNumeracion.h"
+#include "GanchosOperaciones.h"
 #include "EmpresasCodigo.h"
 #include "PuntosDeVentasMuestra.h"
 #include "SucursalesConf.h"
 #include "TiposComprobantes.h"
+#include "TiposDePrecios.h"
+#include "DtMod.h"
 #include "qmkMensajes.h"
-
-namespace {
-
-// Comprobantes > Muestra: kinds and states, then the browser over them; a chosen document opens in
-// the viewer. Runs until the kinds are cancelled.
-bool MuestraComprobantes()
-{
-    for (;;) {
-        SetOfTipoComprobante tipos;
-        SetOfEstadoComprobante estados;
-        if (AbrirComprobantesTiposEstados(tipos, estados, true, true, true) != mrOk)
-            return false;
-        TRComprobante c;
-        LimpiaRComprobante(c);
-        if (AbrirComprobantesMuestra(QString(), false, false, c, estados, tipos, 0) == mrOk)
-            RegistroPantallas::Abrir(QStringLiteral("AbrirComprobantesABM"), c.IdComprobante);
-    }
-}
-
-// The lines of one document given by kind, point of sale and number (of the company, for
-// purchases). Any step cancelled ends it.
-bool DetallePorNumero(const SetOfTipoComprobante& permitidos, bool compra)
-{
-    TREmpresa empresa;
-    LimpiaREmpresa(empresa);
-    if (compra
-        && AbrirEmpresasCodigo(QStringLiteral("Comprobantes de Empresa"), empresa, false,
-               SetOfClasesEmpresas { '*' })
-            != mrOk)
-        return false;
-    SetOfTipoComprobante tipos = permitidos;
-    SetOfEstadoComprobante estados;
-    if (AbrirComprobantesTiposEstados(tipos, estados, true, false, false) != mrOk || tipos.estaVacio())
-        return false;
-    quint16 idPtoVta = 0;
-    QString ptoVta;
-    QString numero;
-    if (AbrirComprobantesSucursalYNumero(!compra, idPtoVta, ptoVta, numero) != mrOk)
-        return false;
-    TRComprobante c;
-    GetIdComprobanteEmpresaXNro(ConjuntoPrimero(tipos), compra ? empresa.IdEmpresa : 0, ptoVta, c, numero);
-    AbrirComprobanteDetalle(c);
-    return true;
-}
-
-} // namespace
 
 void RegistrarComprobantesUi()
 {
@@ -66,10 +25,46 @@ void RegistrarComprobantesUi()
         idPtoVta = id;
         return resultado;
     };
-    RegistroPantallas::Registrar(
-        QStringLiteral("ActCompMuestraExecute"), [](const QVariant&) { return MuestraComprobantes(); });
-    RegistroPantallas::Registrar(QStringLiteral("ActArticuloMuestraVentasXCompExecute"),
-        [](const QVariant&) { return DetallePorNumero(SCVentas, false); });
-    RegistroPantallas::Registrar(QStringLiteral("ActArticuloMuestraComprasXCompExecute"),
-        [](const QVariant&) { return DetallePorNumero(SCCompras, true); });
+    // The main window's operations reach the document screens and look-ups through these.
+    namespace G = GanchosOperaciones;
+    G::ConjuntosTipos = [] { return TConjuntosTiposOperaciones { SCVentas, SCCompras, SCFacturasVenta }; };
+    G::AbrirComprobantesTiposEstados = [](SetOfTipoComprobante& tipos, SetOfEstadoComprobante& estados,
+                                           bool muestraTipos, bool multiple, bool muestraEstados) {
+        return int(AbrirComprobantesTiposEstados(tipos, estados, muestraTipos, multiple, muestraEstados));
+    };
+    G::AbrirComprobantesMuestra
+        = [](const SetOfTipoComprobante& tipos, const SetOfEstadoComprobante& estados, TRComprobante& c) {
+              return AbrirComprobantesMuestra(QString(), false, false, c, estados, tipos, 0);
+          };
+    G::MuestraComprobantesImpagos = [](const SetOfTipoComprobante& tipos, QString& ids, TREmpresa& e) {
+        int fila = 0;
+        return MuestraComprobantesImpagos(QStringLiteral("Comprobantes Impagos"), tipos, fila, ids, e);
+    };
+    G::GetSaldoComprobantes = [](const QString& ids) { return GetSaldoComprobantes(ids); };
+    G::AbrirComprobantesSucursalYNumero = [](bool modoLista, quint16& idPtoVta, QString& ptoVta, QString& numero) {
+        return AbrirComprobantesSucursalYNumero(modoLista, idPtoVta, ptoVta, numero);
+    };
+    G::GetIdComprobanteXNro
+        = [](int tipo, int idPtoVta, const QString& numero) { return GetIdComprobanteXNro(tipo, idPtoVta, numero); };
+    G::GetIdComprobanteEmisorXNro = [](int tipo, int idEmisor, const QString& ptoVta, const QString& numero) {
+        return GetIdComprobanteEmisorXNro(tipo, idEmisor, ptoVta, numero);
+    };
+    G::GetIdComprobanteEmpresaXNro
+        = [](int tipo, int idEmpresa, const QString& ptoVta, TRComprobante& c, const QString& numero) {
+              return GetIdComprobanteEmpresaXNro(tipo, idEmpresa, ptoVta, c, numero);
+          };
+    G::GetCantAfectacionesComprobante = [](int id) { return GetCantAfectacionesComprobante(id); };
+    G::AnulaOEliminaComprobante = [](int id, bool preguntar, bool sinRestaurar, quint8 estado) {
+        return AnulaOEliminaComprobante(id, preguntar, sinRestaurar, estado);
+    };
+    G::FormateaNroComprobante
+        = [](const QString& ptoVta, const QString& numero) { return FormateaNroComprobante(ptoVta, numero); };
+    G::AbrirComprobanteDetalle = [](const TRComprobante& c) { AbrirComprobanteDetalle(c); };
+    G::ElegirPuntoDeVenta = [](const Conjunto256& clases, int& idPtoVta) {
+        quint16 id = 0;
+        const int resultado = AbrirPuntosDeVentasMuestra(clases, id, GetIdEntidadActiva());
+        idPtoVta = id;
+        return resultado;
+    };
+    G::AbrirTiposDePrecios = [](quint8& tipo) { return AbrirTiposDePrecios(tipo); };
 }

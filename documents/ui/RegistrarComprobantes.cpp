@@ -2,16 +2,20 @@
 
 #include "BasesYTablas.h"
 #include "ComprobantesABM.h"
+#include "Acciones.h"
 #include "ComprobantesUi.h"
+#include "DtMod.h"
+#include "FrmConsultaSQL.h"
+#include "SucursalesABM.h"
 #include "RegistrarComprobantesABMLIva.h"
 #include "FrmPrincipal.h"
-#include "InformesArticulosPrincipal.h"
 #include "MovimientosArticulo.h"
 #include "PreciosArticulos.h"
 #include "RegistrarComprobantesEstado.h"
 #include "RegistrarInformesComprobantes.h"
 #include "RegistroEntidad.h"
 #include "TiposComprobantes.h"
+#include "qmkMensajes.h"
 
 void RegistrarComprobantes()
 {
@@ -20,7 +24,6 @@ void RegistrarComprobantes()
     RegistrarComprobantesABMLIva();
     RegistrarComprobantesEstado();
     RegistrarInformesComprobantes();
-    RegistrarInformesArticulosPrincipal();
     GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
     GanchosMovimientosArticulo::ingresanStock = [] { return SCIngresanStock; };
     GanchosMovimientosArticulo::egresanStock = [] { return SCEgresanStock; };
@@ -29,5 +32,13 @@ void RegistrarComprobantes()
     GanchosRegistroEntidad::listaTiposComprobantes
         = [](std::array<quint8, 255>& lista) { return GetListaTiposComprobantes(lista); };
     GanchosRegistroEntidad::tiposImprimibles = [] { return SCImprimibles; };
+    RegistroPantallas::Registrar(QStringLiteral("AbrirConsultaSQL"), [](const QVariant&) {
+        AbrirConsultaSQL();
+        return false;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirSucursalesABM"), [](const QVariant&) {
+        int idSucursal = GetIdSucursalActiva();
+        return AbrirSucursalesABM(idSucursal, GetIdEntidadActiva()) == mrOk;
+    });
     GanchosPrincipal::GetNombreTipoComp = [](int tipo) { return GetNombreTipoComp(tipo); };
 }
