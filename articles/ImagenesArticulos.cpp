@@ -35,12 +35,9 @@ bool leerPorCondicion(const QString& condicion, QString& archivo)
     bool existe = false;
     if (!LeerArchivoServidor(servidor, bytes, existe, kPropietario))
         return false;
-    // Written under the stored name reduced to a bare one, inside the session's private folder.
-    const QString destino = EscribirArchivoTemporalPrivado(q.valor(1).toString(), bytes);
-    if (destino.isEmpty())
-        return false;
-    archivo = destino;
-    return true;
+    // The stored name reduced to a bare one, so the file never lands outside the private folder.
+    archivo = EscribirArchivoTemporalPrivado(q.valor(1).toString(), bytes);
+    return !archivo.isEmpty();
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "RegistrarArticulos.h"
 
+#include "ArticulosMuestraMovDeArticulo.h"
+#include "ArticulosRptArticulos.h"
 #include "CopiaArticulo.h"
+#include "DtMod.h"
+#include "DtModArticulos.h"
 #include "DepositosABM.h"
 #include "GanchosOperaciones.h"
 #include "MemoDlg.h"
@@ -14,11 +18,23 @@
 void RegistrarArticulos()
 {
     RegistrarPantallasArticulos();
+    RegistrarPantallasArticulosConsultas();
     GanchosOperaciones::CopiaDatosArticulo = CopiaDatosArticulo;
+    GanchosOperaciones::ImprimirArticulosRptArticulos
+        = [](quint8 tipoPrecio, const QString& rubrosIn, bool conCosto, bool porCodigo) {
+              // The report prices by the type in use, so the chosen one becomes it.
+              if (DtMod)
+                  DtMod->UbicarTipoPrecio(tipoPrecio);
+              ImprimirArticulosRptArticulos(!porCodigo, conCosto, rubrosIn, rubrosIn);
+          };
+    GanchosOperaciones::AbrirArticulosMuestraMovDeArticulo = [](qint64 idArticulo) {
+        TRArticulo a;
+        if (LeerArticulo(LeerArtXId, idArticulo, a))
+            AbrirArticulosMuestraMovDeArticulo(a);
+    };
     GanchosOperaciones::AbrirRubrosDeArticulos
         = [](QString& rubrosIn, QString& rubrosRango) { return AbrirRubrosDeArticulos(rubrosIn, rubrosRango); };
     RegistrarMaestrosArticulos();
-    RegistrarPantallasArticulosConsultas();
     GanchosSelectores::elegirDeposito
         = [](const QString& titulo, int& idDeposito) { return AbrirDepositosABM(titulo, false, idDeposito); };
     // The stock per warehouse of an article, read-only in the memo dialog.

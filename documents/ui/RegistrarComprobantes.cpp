@@ -9,7 +9,6 @@
 #include "SucursalesABM.h"
 #include "RegistrarComprobantesABMLIva.h"
 #include "FrmPrincipal.h"
-#include "InformesArticulosPrincipal.h"
 #include "MovimientosArticulo.h"
 #include "PreciosArticulos.h"
 #include "RegistrarComprobantesEstado.h"
@@ -25,7 +24,6 @@ void RegistrarComprobantes()
     RegistrarComprobantesABMLIva();
     RegistrarComprobantesEstado();
     RegistrarInformesComprobantes();
-    RegistrarInformesArticulosPrincipal();
     GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
     GanchosMovimientosArticulo::ingresanStock = [] { return SCIngresanStock; };
     GanchosMovimientosArticulo::egresanStock = [] { return SCEgresanStock; };
