@@ -187,7 +187,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosMovimientosArticulo::ingresanStock),
         NV_REQUERIDO(GanchosMovimientosArticulo::egresanStock),
         NV_REQUERIDO(GanchosMovimientosArticulo::abrirComprobante),
-        NV_ESPERA(GanchosRptArticulos::elegirMarca, "AbrirArticulosMarcasABM", "the brand picker (articles)"),
+        NV_REQUERIDO(GanchosRptArticulos::elegirMarca),
         NV_REQUERIDO(GanchosStockArticulos::mostrarTexto),
         NV_ESPERA(GanchosCodificacion::imputarCuentaNuevoArticulo, "ElegirCuentaContable",
             "the posting-account question for a new article (accounting)"),

@@ -1,5 +1,6 @@
 #include "RegistrarArticulos.h"
 
+#include "ArticulosMarcasABM.h"
 #include "ArticulosMuestraMovDeArticulo.h"
 #include "ArticulosRptArticulos.h"
 #include "CopiaArticulo.h"
@@ -14,6 +15,7 @@
 #include "PantallasArticulosConsultas.h"
 #include "StockArticulos.h"
 #include "SucursalesConf.h"
+#include "qmkMensajes.h"
 
 void RegistrarArticulos()
 {
@@ -27,6 +29,15 @@ void RegistrarArticulos()
                   DtMod->UbicarTipoPrecio(tipoPrecio);
               ImprimirArticulosRptArticulos(!porCodigo, conCosto, rubrosIn, rubrosIn);
           };
+    // The list report's brand filter: the brand picker; "Sin Marca" lists every brand.
+    GanchosRptArticulos::elegirMarca = [](int& idMarca, QString& nombre) {
+        quint16 id = 0;
+        if (AbrirArticulosMarcasABM(false, id) != mrOk || id == 0)
+            return false;
+        idMarca = id;
+        GetNombreMarca(idMarca, nombre);
+        return true;
+    };
     GanchosOperaciones::AbrirArticulosMuestraMovDeArticulo = [](qint64 idArticulo) {
         TRArticulo a;
         if (LeerArticulo(LeerArtXId, idArticulo, a))
