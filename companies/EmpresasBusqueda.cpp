@@ -43,6 +43,12 @@ QString SqlLikeContiene(const QString& texto)
         + QStringLiteral(" ESCAPE '") + QChar(kEscape) + u'\'';
 }
 
+QString SqlLikeComienza(const QString& texto)
+{
+    return QStringLiteral("LIKE ") + SqlStr(escaparLike(texto.trimmed()) + u'%') + QStringLiteral(" ESCAPE '")
+        + QChar(kEscape) + u'\'';
+}
+
 QString SqlBaseEmpresasMuestra()
 {
     return QStringList {

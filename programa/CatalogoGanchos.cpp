@@ -32,6 +32,8 @@
 #include "GanchosDialogos.h"
 #include "IniciarSistema.h"
 #include "PreciosArticulos.h"
+#include "MovimientosArticulo.h"
+#include "ArticulosRptArticulos.h"
 #include "RegistroEntidad.h"
 #include "StockArticulos.h"
 #include "SucursalesConf.h"
@@ -182,6 +184,10 @@ const QList<TGancho>& CatalogoGanchos()
 
         // ---- Articles ----
         NV_REQUERIDO(GanchosPreciosArticulos::facturasCompra),
+        NV_REQUERIDO(GanchosMovimientosArticulo::ingresanStock),
+        NV_REQUERIDO(GanchosMovimientosArticulo::egresanStock),
+        NV_REQUERIDO(GanchosMovimientosArticulo::abrirComprobante),
+        NV_REQUERIDO(GanchosRptArticulos::elegirMarca),
         NV_REQUERIDO(GanchosStockArticulos::mostrarTexto),
         NV_ESPERA(GanchosCodificacion::imputarCuentaNuevoArticulo, "ElegirCuentaContable",
             "the posting-account question for a new article (accounting)"),
@@ -296,8 +302,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosOperaciones::AbrirDashboardPpal, "AbrirDashboardPpal", "the main dashboard (reports)"),
         NV_ESPERA(GanchosOperaciones::AbrirDashboardArts, "AbrirDashboardArts", "the articles dashboard (reports)"),
         NV_ESPERA(GanchosOperaciones::AbrirDashboardPag2, "AbrirDashboardPag2", "the second dashboard page (reports)"),
-        NV_ESPERA(GanchosOperaciones::ImprimirArticulosRptArticulos, "ImprimirArticulosRptArticulos",
-            "the article price list report (article reports)"),
+        NV_REQUERIDO(GanchosOperaciones::ImprimirArticulosRptArticulos),
         NV_ESPERA(GanchosOperaciones::AbrirArticulosRptStockCritico, "AbrirArticulosRptStockCritico",
             "the critical stock report (reports)"),
         NV_ESPERA(GanchosOperaciones::AbrirArticulosRptStockValorizado, "AbrirArticulosRptStockValorizado",
@@ -307,8 +312,7 @@ const QList<TGancho>& CatalogoGanchos()
             "the multi-select article browser (article screens)"),
         NV_ESPERA(GanchosOperaciones::AbrirArticulosABMConVariantes, "AbrirArticulosABMConVariantes",
             "the variants generator (article screens)"),
-        NV_ESPERA(GanchosOperaciones::AbrirArticulosMuestraMovDeArticulo, "AbrirArticulosMuestraMovDeArticulo",
-            "the movements of an article (article screens)"),
+        NV_REQUERIDO(GanchosOperaciones::AbrirArticulosMuestraMovDeArticulo),
         NV_ESPERA(GanchosOperaciones::AbrirCuentaCorrienteMuestra, "AbrirCuentaCorrienteMuestra",
             "the current-account view (companies)"),
         NV_ESPERA(GanchosOperaciones::AbrirCtaCteDebitoCredito, "AbrirCtaCteDebitoCredito",

@@ -1,22 +1,51 @@
 #include "RegistrarArticulos.h"
 
+#include "ArticulosMarcasABM.h"
+#include "ArticulosMuestraMovDeArticulo.h"
+#include "ArticulosRptArticulos.h"
 #include "CopiaArticulo.h"
+#include "DtMod.h"
+#include "DtModArticulos.h"
 #include "DepositosABM.h"
 #include "GanchosOperaciones.h"
 #include "MemoDlg.h"
 #include "PantallasArticulos.h"
-#include "RegistrarMaestrosArticulos.h"
 #include "RubrosArticulos.h"
+#include "RegistrarMaestrosArticulos.h"
+#include "PantallasArticulosConsultas.h"
 #include "StockArticulos.h"
 #include "SucursalesConf.h"
+#include "qmkMensajes.h"
 
 void RegistrarArticulos()
 {
     RegistrarPantallasArticulos();
-    RegistrarMaestrosArticulos();
+    RegistrarPantallasArticulosConsultas();
     GanchosOperaciones::CopiaDatosArticulo = CopiaDatosArticulo;
+    GanchosOperaciones::ImprimirArticulosRptArticulos
+        = [](quint8 tipoPrecio, const QString& rubrosIn, bool conCosto, bool porCodigo) {
+              // The report prices by the type in use, so the chosen one becomes it.
+              if (DtMod)
+                  DtMod->UbicarTipoPrecio(tipoPrecio);
+              ImprimirArticulosRptArticulos(!porCodigo, conCosto, rubrosIn, rubrosIn);
+          };
+    // The list report's brand filter: the brand picker; "Sin Marca" lists every brand.
+    GanchosRptArticulos::elegirMarca = [](int& idMarca, QString& nombre) {
+        quint16 id = 0;
+        if (AbrirArticulosMarcasABM(false, id) != mrOk || id == 0)
+            return false;
+        idMarca = id;
+        GetNombreMarca(idMarca, nombre);
+        return true;
+    };
+    GanchosOperaciones::AbrirArticulosMuestraMovDeArticulo = [](qint64 idArticulo) {
+        TRArticulo a;
+        if (LeerArticulo(LeerArtXId, idArticulo, a))
+            AbrirArticulosMuestraMovDeArticulo(a);
+    };
     GanchosOperaciones::AbrirRubrosDeArticulos
         = [](QString& rubrosIn, QString& rubrosRango) { return AbrirRubrosDeArticulos(rubrosIn, rubrosRango); };
+    RegistrarMaestrosArticulos();
     GanchosSelectores::elegirDeposito
         = [](const QString& titulo, int& idDeposito) { return AbrirDepositosABM(titulo, false, idDeposito); };
     // The stock per warehouse of an article, read-only in the memo dialog.

@@ -2,12 +2,14 @@
 
 #include "BasesYTablas.h"
 #include "Acciones.h"
+#include "ComprobantesABM.h"
 #include "ComprobantesUi.h"
 #include "DtMod.h"
 #include "FrmConsultaSQL.h"
 #include "SucursalesABM.h"
 #include "RegistrarComprobantesABMLIva.h"
 #include "FrmPrincipal.h"
+#include "MovimientosArticulo.h"
 #include "PreciosArticulos.h"
 #include "RegistrarComprobantesEstado.h"
 #include "RegistrarInformesComprobantes.h"
@@ -23,6 +25,9 @@ void RegistrarComprobantes()
     RegistrarComprobantesEstado();
     RegistrarInformesComprobantes();
     GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
+    GanchosMovimientosArticulo::ingresanStock = [] { return SCIngresanStock; };
+    GanchosMovimientosArticulo::egresanStock = [] { return SCEgresanStock; };
+    GanchosMovimientosArticulo::abrirComprobante = [](qint64 id) { AbrirComprobantesABM(int(id)); };
     GanchosBasesYTablas::tiposCompra = [] { return SCCompras; };
     GanchosRegistroEntidad::listaTiposComprobantes
         = [](std::array<quint8, 255>& lista) { return GetListaTiposComprobantes(lista); };
