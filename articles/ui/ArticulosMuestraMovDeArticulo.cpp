@@ -188,6 +188,9 @@ public:
 
         m_grilla->setObjectName(QStringLiteral("GrdMovimientos"));
         m_grilla->setModel(m_modelo);
+        // "&Ver Comprobante" follows the row the user stands on.
+        connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { actualizarVer(); });
         m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_grilla->setSelectionMode(QAbstractItemView::SingleSelection);
         m_grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -310,8 +313,6 @@ private:
             m_grilla->selectRow(0);
         llenarGrafico();
         actualizarVer();
-        connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { actualizarVer(); }, Qt::UniqueConnection);
     }
 
     const TRMovArticulo* filaActual() const
