@@ -2076,6 +2076,20 @@ void TFrmEmpresasABM::agregarCertificado()
     habilitarSegunEmpresa();
 }
 
+// A stored attachment handed to the user: opened from the private folder, or saved where the user
+// chooses.
+static void entregarAdjunto(QWidget* padre, const QString& nombre, const QByteArray& bytes, bool descargar)
+{
+    if (!descargar) {
+        AbrirArchivoAdjunto(nombre, bytes);
+        return;
+    }
+    const QString ruta = QFileDialog::getSaveFileName(padre, QString(), NombreArchivoSeguro(nombre));
+    QFile f(ruta);
+    if (!ruta.isEmpty() && (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()))
+        MsjError(QStringLiteral("No se pudo escribir el archivo ") + ruta);
+}
+
 void TFrmEmpresasABM::abrirCertificado(bool descargar)
 {
     const qint64 id = idSeleccionado(m_gExenciones);
@@ -2083,14 +2097,7 @@ void TFrmEmpresasABM::abrirCertificado(bool descargar)
     QByteArray bytes;
     if (id == 0 || !LeerCertificadoExencion(id, nombre, bytes))
         return;
-    if (!descargar) {
-        AbrirArchivoAdjunto(nombre, bytes);
-        return;
-    }
-    const QString ruta = QFileDialog::getSaveFileName(this, QString(), NombreArchivoSeguro(nombre));
-    QFile f(ruta);
-    if (!ruta.isEmpty() && (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()))
-        MsjError(QStringLiteral("No se pudo escribir el archivo ") + ruta);
+    entregarAdjunto(this, nombre, bytes, descargar);
 }
 
 void TFrmEmpresasABM::nuevoDocumento()
@@ -2117,14 +2124,7 @@ void TFrmEmpresasABM::abrirDocumento(bool descargar)
     QByteArray bytes;
     if (id == 0 || !LeerDocumentoEmpresa(id, nombre, bytes))
         return;
-    if (!descargar) {
-        AbrirArchivoAdjunto(nombre, bytes);
-        return;
-    }
-    const QString ruta = QFileDialog::getSaveFileName(this, QString(), NombreArchivoSeguro(nombre));
-    QFile f(ruta);
-    if (!ruta.isEmpty() && (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()))
-        MsjError(QStringLiteral("No se pudo escribir el archivo ") + ruta);
+    entregarAdjunto(this, nombre, bytes, descargar);
 }
 
 void TFrmEmpresasABM::eliminarDocumento()
