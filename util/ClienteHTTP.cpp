@@ -75,3 +75,128 @@ QByteArray DescargarHTTP(const QString& url, int segundosLimite)
     }
     return datos;
 }
+
+// ---- Posting to web services ------------------------------------------------------------------
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QUrl>
+
+namespace {
+
+QStringList& hostsReducidos()
+{
+    static QStringList hosts;
+    return hosts;
+}
+
+bool& envioEnCurso()
+{
+    static bool enCurso = false;
+    return enCurso;
+}
+
+} // namespace
+
+void FijarHostsSeguridadReducida(const QStringList& hosts)
+{
+    QStringList limpios;
+    for (const QString& h : hosts) {
+        const QString t = h.trimmed().toLower();
+        if (!t.isEmpty())
+            limpios << t;
+    }
+    hostsReducidos() = limpios;
+}
+
+QStringList HostsSeguridadReducida()
+{
+    return hostsReducidos();
+}
+
+bool UsaSeguridadReducida(const QString& url)
+{
+    const QString host = QUrl(url).host().toLower();
+    return !host.isEmpty() && hostsReducidos().contains(host);
+}
+
+bool HayEnvioHTTPEnCurso()
+{
+    return envioEnCurso();
+}
+
+RespuestaHTTP EnviarHTTP(const PedidoHTTP& pedido)
+{
+    if (envioEnCurso())
+        throw ErrorRed(QStringLiteral("Hay otra consulta en curso a %1.").arg(pedido.url));
+    iniciarCurl();
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), curl_multi_cleanup);
+    if (!curl || !multi)
+        throw ErrorRed(QStringLiteral("No se pudo iniciar el cliente HTTP."));
+    RespuestaHTTP respuesta;
+    char error[CURL_ERROR_SIZE] = {};
+    const QByteArray direccion = pedido.url.toUtf8();
+    const QByteArray ca = QFile::encodeName(autoridades());
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, direccion.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    if (!ca.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+    if (UsaSeguridadReducida(pedido.url))
+        curl_easy_setopt(c, CURLOPT_SSL_CIPHER_LIST, "DEFAULT@SECLEVEL=1");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(qMax(1, pedido.segundosConexion)));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(qMax(1, pedido.segundosLimite)));
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, recibir);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &respuesta.cuerpo);
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, pedido.cuerpo.constData());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(pedido.cuerpo.size()));
+    curl_slist* lista = nullptr;
+    for (const QByteArray& h : pedido.cabeceras)
+        lista = curl_slist_append(lista, h.constData());
+    // No "Expect: 100-continue" round trip before the body.
+    lista = curl_slist_append(lista, "Expect:");
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> cabeceras(lista, curl_slist_free_all);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, lista);
+
+    curl_multi_add_handle(multi.get(), c);
+    struct EnCurso {
+        EnCurso() { envioEnCurso() = true; }
+        ~EnCurso() { envioEnCurso() = false; }
+    } enCurso;
+    CURLcode resultado = CURLE_OK;
+    bool terminado = false;
+    while (!terminado) {
+        int activos = 0;
+        if (curl_multi_perform(multi.get(), &activos) != CURLM_OK) {
+            resultado = CURLE_FAILED_INIT;
+            break;
+        }
+        int pendientes = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi.get(), &pendientes)) {
+            if (m->msg == CURLMSG_DONE) {
+                resultado = m->data.result;
+                terminado = true;
+            }
+        }
+        if (terminado || activos == 0)
+            break;
+        curl_multi_poll(multi.get(), nullptr, 0, 20, nullptr);
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+    }
+    curl_multi_remove_handle(multi.get(), c);
+    if (resultado != CURLE_OK) {
+        const QString detalle = QString::fromUtf8(error[0] ? error : curl_easy_strerror(resultado));
+        throw ErrorRed(QStringLiteral("No se pudo conectar con %1 : %2").arg(pedido.url, detalle));
+    }
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &respuesta.estado);
+    return respuesta;
+}

@@ -34,3 +34,28 @@ CREATE TABLE `CrtsWSAFIP` (
     PRIMARY KEY (`Id_CrtsWSAFIP`),
     INDEX Inx2 (Id_PtoVta, Estado)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
+
+-- The access tickets of the agency's authentication service, one per CUIT, service and environment
+-- (0 production, 1 homologation), shared by every workstation: the service refuses a second ticket
+-- while one is valid. Renewal locks the row.
+CREATE TABLE IF NOT EXISTS `WSAATickets` (
+    `CUIT` BIGINT NOT NULL,
+    `Servicio` VARCHAR(20) NOT NULL,
+    `Entorno` TINYINT NOT NULL,
+    `Token` MEDIUMTEXT,
+    `Sign` TEXT,
+    `Vence` DATETIME,
+    PRIMARY KEY (`CUIT`, `Servicio`, `Entorno`)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
+
+-- A request for authorisation sent to the agency whose answer has not been stored yet: when the
+-- answer is lost, the next attempt asks the agency what became of number Numero before sending again.
+CREATE TABLE IF NOT EXISTS `WSFEIntentos` (
+    `Id_Comp` BIGINT NOT NULL,
+    `Entorno` TINYINT NOT NULL,
+    `PtoVta` INT NOT NULL,
+    `CbteTipo` INT NOT NULL,
+    `Numero` BIGINT NOT NULL,
+    `Fecha` DATETIME,
+    PRIMARY KEY (`Id_Comp`)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;

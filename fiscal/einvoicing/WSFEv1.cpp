@@ -1,0 +1,445 @@
+#include "WSFEv1.h"
+
+#include "ClienteHTTP.h"
+#include "TicketsAcceso.h"
+#include "XmlSoap.h"
+#include "qmkAppMessage.h"
+
+#include <QXmlStreamWriter>
+#include <cmath>
+
+namespace {
+
+const QString kSoap = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+
+void texto(QXmlStreamWriter& w, const QString& nombre, const QString& valor)
+{
+    w.writeTextElement(kNamespaceFEV1, nombre, valor);
+}
+
+void auth(QXmlStreamWriter& w, const QString& token, const QString& sign, qint64 cuit)
+{
+    w.writeStartElement(kNamespaceFEV1, QStringLiteral("Auth"));
+    texto(w, QStringLiteral("Token"), token);
+    texto(w, QStringLiteral("Sign"), sign);
+    texto(w, QStringLiteral("Cuit"), QString::number(cuit));
+    w.writeEndElement();
+}
+
+QByteArray envolver(const std::function<void(QXmlStreamWriter&)>& cuerpo)
+{
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.writeStartDocument();
+    w.writeNamespace(kSoap, QStringLiteral("soap"));
+    w.writeNamespace(kNamespaceFEV1, QStringLiteral("ar"));
+    w.writeStartElement(kSoap, QStringLiteral("Envelope"));
+    w.writeStartElement(kSoap, QStringLiteral("Body"));
+    cuerpo(w);
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+    return xml;
+}
+
+} // namespace
+
+QString NumeroFE(double valor)
+{
+    // Never "-0.00".
+    const double v = std::abs(valor) < 0.005 ? 0.0 : valor;
+    return QString::number(v, 'f', 2);
+}
+
+double FacturaFE::impIVA() const
+{
+    double s = 0;
+    for (const IvaFE& i : iva)
+        s += i.importe;
+    return std::round(s * 100) / 100;
+}
+
+double FacturaFE::impTrib() const
+{
+    double s = 0;
+    for (const TributoFE& t : tributos)
+        s += t.importe;
+    return std::round(s * 100) / 100;
+}
+
+QByteArray SobreFECAESolicitar(
+    const QString& token, const QString& sign, qint64 cuit, int ptoVta, int cbteTipo, const FacturaFE& f)
+{
+    return envolver([&](QXmlStreamWriter& w) {
+        w.writeStartElement(kNamespaceFEV1, QStringLiteral("FECAESolicitar"));
+        auth(w, token, sign, cuit);
+        w.writeStartElement(kNamespaceFEV1, QStringLiteral("FeCAEReq"));
+        w.writeStartElement(kNamespaceFEV1, QStringLiteral("FeCabReq"));
+        // One document per request: an answer then speaks of exactly the number sent.
+        texto(w, QStringLiteral("CantReg"), QStringLiteral("1"));
+        texto(w, QStringLiteral("PtoVta"), QString::number(ptoVta));
+        texto(w, QStringLiteral("CbteTipo"), QString::number(cbteTipo));
+        w.writeEndElement();
+        w.writeStartElement(kNamespaceFEV1, QStringLiteral("FeDetReq"));
+        w.writeStartElement(kNamespaceFEV1, QStringLiteral("FECAEDetRequest"));
+        texto(w, QStringLiteral("Concepto"), QString::number(f.concepto));
+        texto(w, QStringLiteral("DocTipo"), QString::number(f.docTipo));
+        texto(w, QStringLiteral("DocNro"), QString::number(f.docNro));
+        texto(w, QStringLiteral("CbteDesde"), QString::number(f.cbteDesde));
+        texto(w, QStringLiteral("CbteHasta"), QString::number(f.cbteHasta));
+        texto(w, QStringLiteral("CbteFch"), f.cbteFch);
+        texto(w, QStringLiteral("ImpTotal"), NumeroFE(f.impTotal));
+        texto(w, QStringLiteral("ImpTotConc"), NumeroFE(f.impTotConc));
+        texto(w, QStringLiteral("ImpNeto"), NumeroFE(f.impNeto));
+        texto(w, QStringLiteral("ImpOpEx"), NumeroFE(f.impOpEx));
+        texto(w, QStringLiteral("ImpTrib"), NumeroFE(f.impTrib()));
+        texto(w, QStringLiteral("ImpIVA"), NumeroFE(f.impIVA()));
+        if (!f.fchServDesde.isEmpty())
+            texto(w, QStringLiteral("FchServDesde"), f.fchServDesde);
+        if (!f.fchServHasta.isEmpty())
+            texto(w, QStringLiteral("FchServHasta"), f.fchServHasta);
+        if (!f.fchVtoPago.isEmpty())
+            texto(w, QStringLiteral("FchVtoPago"), f.fchVtoPago);
+        texto(w, QStringLiteral("MonId"), f.monId);
+        texto(w, QStringLiteral("MonCotiz"), QString::number(f.monCotiz, 'f', 6));
+        // Documents in another currency must say whether they are paid in it; nothing records it,
+        // so they say no.
+        if (f.monId != QLatin1String("PES"))
+            texto(w, QStringLiteral("CanMisMonExt"), QStringLiteral("N"));
+        texto(w, QStringLiteral("CondicionIVAReceptorId"), QString::number(f.condicionIVAReceptorId));
+        if (!f.asociados.isEmpty()) {
+            w.writeStartElement(kNamespaceFEV1, QStringLiteral("CbtesAsoc"));
+            for (const CompAsocFE& a : f.asociados) {
+                w.writeStartElement(kNamespaceFEV1, QStringLiteral("CbteAsoc"));
+                texto(w, QStringLiteral("Tipo"), QString::number(a.tipo));
+                texto(w, QStringLiteral("PtoVta"), QString::number(a.ptoVta));
+                texto(w, QStringLiteral("Nro"), QString::number(a.nro));
+                texto(w, QStringLiteral("Cuit"), a.cuit);
+                texto(w, QStringLiteral("CbteFch"), a.cbteFch);
+                w.writeEndElement();
+            }
+            w.writeEndElement();
+        }
+        if (!f.tributos.isEmpty()) {
+            w.writeStartElement(kNamespaceFEV1, QStringLiteral("Tributos"));
+            for (const TributoFE& t : f.tributos) {
+                w.writeStartElement(kNamespaceFEV1, QStringLiteral("Tributo"));
+                texto(w, QStringLiteral("Id"), QString::number(t.id));
+                texto(w, QStringLiteral("Desc"), t.desc);
+                texto(w, QStringLiteral("BaseImp"), NumeroFE(t.baseImp));
+                texto(w, QStringLiteral("Alic"), NumeroFE(t.alic));
+                texto(w, QStringLiteral("Importe"), NumeroFE(t.importe));
+                w.writeEndElement();
+            }
+            w.writeEndElement();
+        }
+        if (!f.iva.isEmpty()) {
+            w.writeStartElement(kNamespaceFEV1, QStringLiteral("Iva"));
+            for (const IvaFE& i : f.iva) {
+                w.writeStartElement(kNamespaceFEV1, QStringLiteral("AlicIva"));
+                texto(w, QStringLiteral("Id"), QString::number(i.id));
+                texto(w, QStringLiteral("BaseImp"), NumeroFE(i.baseImp));
+                texto(w, QStringLiteral("Importe"), NumeroFE(i.importe));
+                w.writeEndElement();
+            }
+            w.writeEndElement();
+        }
+        if (!f.opcionales.isEmpty()) {
+            w.writeStartElement(kNamespaceFEV1, QStringLiteral("Opcionales"));
+            for (const OpcionalFE& o : f.opcionales) {
+                w.writeStartElement(kNamespaceFEV1, QStringLiteral("Opcional"));
+                texto(w, QStringLiteral("Id"), o.id);
+                texto(w, QStringLiteral("Valor"), o.valor);
+                w.writeEndElement();
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement(); // FECAEDetRequest
+        w.writeEndElement(); // FeDetReq
+        w.writeEndElement(); // FeCAEReq
+        w.writeEndElement(); // FECAESolicitar
+    });
+}
+
+bool wsfev1::login(QSqlDatabase db, const QByteArray& certificadoPem, const QByteArray& clavePem,
+    const QString& urlLogin, int entorno)
+{
+    ErrorDesc.clear();
+    try {
+        m_ticket = ObtenerTicketAcceso(db, ClaveTicket { CUIT, QStringLiteral("wsfe"), entorno },
+            [&] { return PedirTicketWSAA(urlLogin, QStringLiteral("wsfe"), certificadoPem, clavePem, SegundosLimite); });
+        return true;
+    } catch (const ErrorWSAA& e) {
+        ErrorDesc = e.texto();
+    } catch (const ErrorRed& e) {
+        ErrorDesc = e.texto();
+    }
+    return false;
+}
+
+QByteArray wsfev1::sobre(const QString& operacion, const std::function<void(QXmlStreamWriter&)>& cuerpo) const
+{
+    return envolver([&](QXmlStreamWriter& w) {
+        w.writeStartElement(kNamespaceFEV1, operacion);
+        if (operacion != QLatin1String("FEDummy"))
+            auth(w, m_ticket.token, m_ticket.sign, CUIT);
+        if (cuerpo)
+            cuerpo(w);
+        w.writeEndElement();
+    });
+}
+
+QString wsfev1::erroresDe(const NodoXml& resultado)
+{
+    QStringList lineas;
+    for (const QString& grupo : { QStringLiteral("Errors"), QStringLiteral("Events") }) {
+        const QString hijo = grupo == QLatin1String("Errors") ? QStringLiteral("Err") : QStringLiteral("Evt");
+        for (const NodoXml* e : resultado.todos(grupo, hijo))
+            lineas << e->valor(QStringLiteral("Code")) + QStringLiteral(" - ") + e->valor(QStringLiteral("Msg"));
+    }
+    return lineas.join(QLatin1Char('\n'));
+}
+
+bool wsfev1::llamar(const QString& operacion, const QByteArray& cuerpo, NodoXml& raiz)
+{
+    ErrorDesc.clear();
+    SinRespuesta = false;
+    XMLResponse.clear();
+    PedidoHTTP p;
+    p.url = URL;
+    p.cuerpo = cuerpo;
+    p.segundosLimite = SegundosLimite;
+    p.cabeceras = { QByteArrayLiteral("Content-Type: text/xml; charset=utf-8"),
+        QByteArrayLiteral("SOAPAction: \"") + kNamespaceFEV1.toUtf8() + operacion.toUtf8() + '"' };
+    RespuestaHTTP r;
+    try {
+        r = EnviarHTTP(p);
+    } catch (const ErrorRed& e) {
+        ErrorDesc = e.texto();
+        SinRespuesta = true;
+        return false;
+    }
+    XMLResponse = r.cuerpo;
+    if (!LeerXml(r.cuerpo, raiz)) {
+        ErrorDesc = QStringLiteral("Respuesta ilegible de %1 (HTTP %2).").arg(URL).arg(r.estado);
+        SinRespuesta = true;
+        return false;
+    }
+    const QString fault = FaultSoap(raiz);
+    if (!fault.isEmpty()) {
+        ErrorDesc = fault;
+        return false;
+    }
+    if (r.estado != 200) {
+        ErrorDesc = QStringLiteral("HTTP %1 de %2").arg(r.estado).arg(URL);
+        return false;
+    }
+    return true;
+}
+
+qint64 wsfev1::RecuperaLastCMP(int ptoVta, int tipoComp)
+{
+    NodoXml raiz;
+    const QByteArray s = sobre(QStringLiteral("FECompUltimoAutorizado"), [&](QXmlStreamWriter& w) {
+        texto(w, QStringLiteral("PtoVta"), QString::number(ptoVta));
+        texto(w, QStringLiteral("CbteTipo"), QString::number(tipoComp));
+    });
+    if (!llamar(QStringLiteral("FECompUltimoAutorizado"), s, raiz))
+        return -1;
+    const NodoXml* res = raiz.buscar(QStringLiteral("FECompUltimoAutorizadoResult"));
+    if (!res) {
+        ErrorDesc = QStringLiteral("Respuesta sin resultado de FECompUltimoAutorizado.");
+        return -1;
+    }
+    if (res->buscar(QStringLiteral("Errors"))) {
+        ErrorDesc = erroresDe(*res);
+        return -1;
+    }
+    bool ok = false;
+    const qint64 n = res->valor(QStringLiteral("CbteNro")).toLongLong(&ok);
+    if (!ok) {
+        ErrorDesc = QStringLiteral("Respuesta sin número de FECompUltimoAutorizado.");
+        return -1;
+    }
+    return n;
+}
+
+void wsfev1::Reset()
+{
+    m_factura = FacturaFE();
+    m_cae.clear();
+    m_vencimiento.clear();
+    m_resultado.clear();
+    m_reproceso.clear();
+    m_obs.clear();
+}
+
+void wsfev1::AgregaFactura(int concepto, int docTipo, qint64 docNro, qint64 cbteDesde, qint64 cbteHasta,
+    const QString& cbteFch, double impTotal, double impTotalConc, double impNeto, double impOpEx,
+    const QString& fechaServDesde, const QString& fechaServHasta, const QString& fechaVencPago,
+    const QString& monId, double monCotiz)
+{
+    const int condicion = m_factura.condicionIVAReceptorId;
+    m_factura = FacturaFE();
+    m_factura.condicionIVAReceptorId = condicion;
+    m_factura.concepto = concepto;
+    m_factura.docTipo = docTipo;
+    m_factura.docNro = docNro;
+    m_factura.cbteDesde = cbteDesde;
+    m_factura.cbteHasta = cbteHasta;
+    m_factura.cbteFch = cbteFch;
+    m_factura.impTotal = impTotal;
+    m_factura.impTotConc = impTotalConc;
+    m_factura.impNeto = impNeto;
+    m_factura.impOpEx = impOpEx;
+    m_factura.fchServDesde = fechaServDesde;
+    m_factura.fchServHasta = fechaServHasta;
+    m_factura.fchVtoPago = fechaVencPago;
+    m_factura.monId = monId;
+    m_factura.monCotiz = monCotiz;
+}
+
+void wsfev1::AgregaIVA(int id, double baseImp, double importe)
+{
+    m_factura.iva.append({ id, baseImp, importe });
+}
+
+void wsfev1::AgregaTributo(int id, const QString& desc, double baseImp, double alic, double importe)
+{
+    m_factura.tributos.append({ id, desc, baseImp, alic, importe });
+}
+
+void wsfev1::AgregaOpcional(const QString& id, const QString& valor)
+{
+    m_factura.opcionales.append({ id, valor });
+}
+
+void wsfev1::AgregaCompAsoc(int tipo, int ptoVta, qint64 nro, const QString& cuit, const QString& cbteFch)
+{
+    m_factura.asociados.append({ tipo, ptoVta, nro, cuit, cbteFch });
+}
+
+bool wsfev1::Autorizar(int ptoVenta, int cbteTipo)
+{
+    m_cae.clear();
+    m_vencimiento.clear();
+    m_resultado.clear();
+    m_reproceso.clear();
+    m_obs.clear();
+    NodoXml raiz;
+    const QByteArray s = SobreFECAESolicitar(m_ticket.token, m_ticket.sign, CUIT, ptoVenta, cbteTipo, m_factura);
+    if (!llamar(QStringLiteral("FECAESolicitar"), s, raiz))
+        return false;
+    const NodoXml* res = raiz.buscar(QStringLiteral("FECAESolicitarResult"));
+    if (!res) {
+        ErrorDesc = QStringLiteral("Respuesta sin resultado de FECAESolicitar.");
+        SinRespuesta = true;
+        return false;
+    }
+    const NodoXml* det = res->buscar(QStringLiteral("FeDetResp/FECAEDetResponse"));
+    if (!det) {
+        // Refused as a whole (bad ticket, malformed request): only Errors come back.
+        ErrorDesc = erroresDe(*res);
+        if (ErrorDesc.isEmpty())
+            ErrorDesc = QStringLiteral("FECAESolicitar no devolvió el comprobante.");
+        return false;
+    }
+    m_resultado = det->valor(QStringLiteral("Resultado"));
+    m_cae = det->valor(QStringLiteral("CAE"));
+    m_vencimiento = det->valor(QStringLiteral("CAEFchVto"));
+    m_reproceso = res->valor(QStringLiteral("FeCabResp/Reproceso"));
+    QStringList obs;
+    for (const NodoXml* o : det->todos(QStringLiteral("Observaciones"), QStringLiteral("Obs")))
+        obs << o->valor(QStringLiteral("Code")) + QStringLiteral(" - ") + o->valor(QStringLiteral("Msg"));
+    const QString errores = erroresDe(*res);
+    if (!errores.isEmpty())
+        obs << errores;
+    m_obs = obs.join(QLatin1Char('\n'));
+    return true;
+}
+
+void wsfev1::AutorizarRespuesta(
+    int indice, QString& cae, QString& vencimiento, QString& resultado, QString& reproceso) const
+{
+    Q_UNUSED(indice)
+    cae = m_cae;
+    vencimiento = m_vencimiento;
+    resultado = m_resultado;
+    reproceso = m_reproceso;
+}
+
+QString wsfev1::AutorizarRespuestaObs(int indice) const
+{
+    Q_UNUSED(indice)
+    return m_obs;
+}
+
+bool wsfev1::CmpConsultar(int tipoCbte, int puntoVta, qint64 cbtNro, ComprobanteConsultadoFE& c)
+{
+    NodoXml raiz;
+    const QByteArray s = sobre(QStringLiteral("FECompConsultar"), [&](QXmlStreamWriter& w) {
+        w.writeStartElement(kNamespaceFEV1, QStringLiteral("FeCompConsReq"));
+        texto(w, QStringLiteral("CbteTipo"), QString::number(tipoCbte));
+        texto(w, QStringLiteral("CbteNro"), QString::number(cbtNro));
+        texto(w, QStringLiteral("PtoVta"), QString::number(puntoVta));
+        w.writeEndElement();
+    });
+    if (!llamar(QStringLiteral("FECompConsultar"), s, raiz))
+        return false;
+    const NodoXml* res = raiz.buscar(QStringLiteral("FECompConsultarResult"));
+    const NodoXml* get = res ? res->buscar(QStringLiteral("ResultGet")) : nullptr;
+    if (!get) {
+        ErrorDesc = res ? erroresDe(*res) : QStringLiteral("Respuesta sin resultado de FECompConsultar.");
+        return false;
+    }
+    c = ComprobanteConsultadoFE();
+    c.nro = get->valor(QStringLiteral("CbteDesde")).toLongLong();
+    c.cbteFch = get->valor(QStringLiteral("CbteFch"));
+    c.impTotal = get->valor(QStringLiteral("ImpTotal")).toDouble();
+    c.docTipo = get->valor(QStringLiteral("DocTipo")).toInt();
+    c.docNro = get->valor(QStringLiteral("DocNro")).toLongLong();
+    c.cbteTipo = get->valor(QStringLiteral("CbteTipo")).toInt();
+    c.resultado = get->valor(QStringLiteral("Resultado"));
+    c.cae = get->valor(QStringLiteral("CodAutorizacion"));
+    c.vencimiento = get->valor(QStringLiteral("FchVto"));
+    return true;
+}
+
+bool wsfev1::ParamGetCondicionIvaReceptor(const QString& claseCmp, QList<QPair<int, QString>>& condiciones)
+{
+    NodoXml raiz;
+    const QByteArray s = sobre(QStringLiteral("FEParamGetCondicionIvaReceptor"), [&](QXmlStreamWriter& w) {
+        if (!claseCmp.isEmpty())
+            texto(w, QStringLiteral("ClaseCmp"), claseCmp);
+    });
+    if (!llamar(QStringLiteral("FEParamGetCondicionIvaReceptor"), s, raiz))
+        return false;
+    const NodoXml* res = raiz.buscar(QStringLiteral("FEParamGetCondicionIvaReceptorResult"));
+    if (!res || res->buscar(QStringLiteral("Errors"))) {
+        ErrorDesc = res ? erroresDe(*res) : QStringLiteral("Respuesta sin resultado.");
+        return false;
+    }
+    condiciones.clear();
+    for (const NodoXml* c : res->todos(QStringLiteral("ResultGet"), QStringLiteral("CondicionIvaReceptor")))
+        condiciones.append({ c->valor(QStringLiteral("Id")).toInt(), c->valor(QStringLiteral("Desc")) });
+    return true;
+}
+
+bool wsfev1::Dummy()
+{
+    NodoXml raiz;
+    if (!llamar(QStringLiteral("FEDummy"), sobre(QStringLiteral("FEDummy"), {}), raiz))
+        return false;
+    const NodoXml* res = raiz.buscar(QStringLiteral("FEDummyResult"));
+    if (!res) {
+        ErrorDesc = QStringLiteral("Respuesta sin resultado de FEDummy.");
+        return false;
+    }
+    for (const QString& s : { QStringLiteral("AppServer"), QStringLiteral("DbServer"), QStringLiteral("AuthServer") }) {
+        if (res->valor(s) != QLatin1String("OK")) {
+            ErrorDesc = s + QStringLiteral(": ") + res->valor(s);
+            return false;
+        }
+    }
+    return true;
+}
