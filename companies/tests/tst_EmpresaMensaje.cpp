@@ -6,6 +6,7 @@
 #include "EmpresaMensajeDatos.h"
 #include "Empresas.h"
 #include "NvFirmaPrueba.h"
+#include "NvCapturas.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
 #include "Registros.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -27,6 +29,7 @@
 namespace {
 
 constexpr int kPermModificar = 14;
+
 
 // A tone of the base file's format: 8-bit unsigned, 8,000 samples per second, one channel.
 QByteArray tono(int muestras)
@@ -211,6 +214,7 @@ private slots:
             QVERIFY(!hijo<QWidget>(d, "PnlBotones")->isEnabled());
             auto* tiempo = hijo<QLabel>(d, "LblTiempo");
             QCOMPARE(tiempo->text(), QStringLiteral("00:00:00"));
+            capturarVentana(d, QStringLiteral("mensajes_grabando"));
 
             m_ahora = m_ahora.addMSecs(kLimiteMsjAudioMs - 1);
             QTRY_COMPARE_WITH_TIMEOUT(tiempo->text(), QStringLiteral("00:00:30"), 3000);
@@ -225,6 +229,7 @@ private slots:
             QCOMPARE(grilla->model()->rowCount(), 1);
             QCOMPARE(grilla->model()->index(0, 3).data().toString(), QStringLiteral("ana"));
             hijo<QPushButton>(d, "BtnReproducir")->click();
+            capturarVentana(d, QStringLiteral("mensajes_audio"));
             d->reject();
         });
         m_msj.limpiar();
@@ -302,6 +307,7 @@ private slots:
             QCOMPARE(grupo->title().left(12), QStringLiteral("Mensaje 3 de"));
             QCOMPARE(memo->toPlainText(), QStringLiteral("Llamar antes de ir"));
             QVERIFY(!memo->isEnabled());
+            capturarVentana(d, QStringLiteral("mensajes_texto"));
 
             QTest::keyClick(d, Qt::Key_Home);
             m_msj.responder(mrYes);

@@ -8,6 +8,7 @@
 #include "FiltroSis.h"
 #include "GanchosDialogos.h"
 #include "NvFirmaPrueba.h"
+#include "NvCapturas.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
 #include "Registros.h"
@@ -28,13 +29,6 @@ namespace {
 
 const QDateTime kAhora(QDate(2025, 5, 7), QTime(10, 0)); // a Wednesday
 
-// With NV_CAPTURAS naming a folder, a picture of the window as the test sees it, to look at.
-void capturar(QWidget* w, const QString& nombre)
-{
-    const QString carpeta = qEnvironmentVariable("NV_CAPTURAS");
-    if (!carpeta.isEmpty())
-        w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
-}
 
 } // namespace
 
@@ -195,7 +189,7 @@ private slots:
 
         alAbrirse([](QDialog* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Configuración de Calendario"));
-            capturar(d, QStringLiteral("calendario_configuracion"));
+            capturarVentana(d, QStringLiteral("calendario_configuracion"));
             hijo<QCheckBox>(d, "ChkWDSabado")->setChecked(true);
             hijo<QCheckBox>(d, "ChkWDLunes")->setChecked(false);
             hijo<QTimeEdit>(d, "EdtComienza")->setTime(QTime(8, 30));
@@ -247,7 +241,7 @@ private slots:
         RevisarRecordatoriosCalendario();
         QWidget* w = ventana();
         QVERIFY(w);
-        capturar(w, QStringLiteral("calendario_recordatorios"));
+        capturarVentana(w, QStringLiteral("calendario_recordatorios"));
         auto* lista = w->findChild<QListWidget*>(QStringLiteral("LstRecordatorios"));
         QCOMPARE(lista->count(), 1);
         QVERIFY(lista->item(0)->text().contains(QStringLiteral("Llamar al banco")));
@@ -273,12 +267,12 @@ private slots:
             QCOMPARE(hijo<QLineEdit>(d, "EdtFecha0")->text(), QStringLiteral("07/05/25 Mié"));
             QCOMPARE(hijo<QLineEdit>(d, "EdtFecha10")->text(), QStringLiteral("17/05/25 Sáb"));
             QCOMPARE(hijo<QLineEdit>(d, "EdtFecha120")->text(), QStringLiteral("04/09/25 Jue"));
-            auto* vista = d->findChild<TVistaCalendario*>();
+            auto* vista = static_cast<TVistaCalendario*>(hijo<QWidget>(d, "VistaCalendario"));
             auto* modos = hijo<QComboBox>(d, "CmbVista");
             const QStringList nombres { "dia", "semana", "semanas", "anio" };
             for (int i = 0; i < 4; ++i) {
                 modos->setCurrentIndex(i);
-                capturar(d, QStringLiteral("calendario_") + nombres.at(i));
+                capturarVentana(d, QStringLiteral("calendario_") + nombres.at(i));
             }
             modos->setCurrentIndex(1);
             QCOMPARE(vista->desde(), QDate(2025, 5, 5));

@@ -2,6 +2,7 @@
 // test's own, the system's left alone), the webcam dialog on a stand-in camera, the confirmation
 // dialog and the picture's print preview.
 
+#include "NvCapturas.h"
 #include "NvPruebaDialogos.h"
 #include "RegistroMensajes.h"
 #include "qmkImagenes.h"
@@ -113,7 +114,7 @@ private slots:
             auto* barra = hijo<QStatusBar>(d, "BarraEstado");
             QTRY_COMPARE_WITH_TIMEOUT(barra->currentMessage(), QStringLiteral("Finalizado."), 6000);
             QVERIFY(aceptar->isEnabled());
-            capturar(d, QStringLiteral("escaner"));
+            capturarVentana(d, QStringLiteral("escaner"));
             QTest::keyClick(d, Qt::Key_F2);
         });
         QCOMPARE(AbrirQmkScanner(QStringLiteral("Escanear Documentos"), imagen), int(mrOk));
@@ -171,7 +172,7 @@ private slots:
         alAbrirse([&](QDialog* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Capturar Imagen"));
             QTRY_VERIFY(!hijo<QLabel>(d, "ImgVista")->pixmap().isNull());
-            capturar(d, QStringLiteral("webcam"));
+            capturarVentana(d, QStringLiteral("webcam"));
             alMostrarseImagen([](QWidget* w) {
                 QCOMPARE(w->windowTitle(), QStringLiteral("Guardar Imagen"));
                 w->findChild<QPushButton*>(QStringLiteral("BtnCancelar"))->click();
@@ -245,14 +246,6 @@ private slots:
         QCOMPARE(img->rect.width(), anchoBanda);
         QVERIFY(img->rect.height() < 3000 && img->rect.height() > 900);
         QVERIFY(img->rect.bottom() <= vistas[1].tamanio.height());
-    }
-
-private:
-    static void capturar(QWidget* w, const QString& nombre)
-    {
-        const QString carpeta = qEnvironmentVariable("NV_CAPTURAS");
-        if (!carpeta.isEmpty())
-            w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
     }
 };
 

@@ -491,6 +491,7 @@ public:
         form->addRow(QString(), filaRec);
         form->addRow(QStringLiteral("Nota :"), m_nota);
         m_cuerpo->addLayout(form);
+        m_cuerpo->addLayout(m_filaBotones);
         connect(m_inicio, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& nuevo) {
             // Moving the start keeps the length.
             m_fin->setDateTime(nuevo.addSecs(m_duracion));
@@ -823,6 +824,7 @@ public:
         horas->addRow(QStringLiteral("Horario laboral desde :"), m_comienza);
         horas->addRow(QStringLiteral("hasta :"), m_termina);
         m_cuerpo->addLayout(horas);
+        m_cuerpo->addLayout(m_filaBotones);
     }
 
     TCalendarioConf conf() const

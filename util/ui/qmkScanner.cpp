@@ -58,6 +58,7 @@ public:
         m_barra = new QStatusBar(this);
         m_barra->setObjectName(QStringLiteral("BarraEstado"));
         m_barra->setSizeGripEnabled(false);
+        m_cuerpo->addLayout(m_filaBotones);
         m_cuerpo->addWidget(m_barra);
         botonAceptar()->setEnabled(false);
         connect(m_escanear, &QPushButton::clicked, this, [this] { m_estado = TEstadoScan::Inicio; });
