@@ -302,7 +302,6 @@ TFrmEmpresaMensaje::TFrmEmpresaMensaje(const TREmpresa& e, bool soloLectura)
 
     leerMensajes(-1);
     RegistrarGrilla(m_grilla, false, m_audios);
-    m_grilla->setColumnHidden(0, true);
     m_grilla->horizontalHeader()->setStretchLastSection(true);
     abrirAudios(-1);
     resize(640, 400);
@@ -366,6 +365,9 @@ void TFrmEmpresaMensaje::abrirAudios(int fila)
     m_audios->setHeaderData(1, Qt::Horizontal, QStringLiteral("Fecha"));
     m_audios->setHeaderData(2, Qt::Horizontal, QStringLiteral("Descripción"));
     m_audios->setHeaderData(3, Qt::Horizontal, QStringLiteral("Usuario"));
+    // The key stays out of sight; a new query brings its column back.
+    m_grilla->setColumnHidden(0, true);
+    m_grilla->setColumnWidth(2, 280);
     if (m_grilla->model()) {
         const int filas = m_grilla->model()->rowCount();
         const int elegida = fila < 0 || fila >= filas ? filas - 1 : fila;
@@ -406,6 +408,7 @@ void TFrmEmpresaMensaje::actualizarBotones()
     }
     m_btnReproducir->setVisible(audio && m_actAudio->isEnabled() && m_actAudio->isVisible());
     m_btnReproducir->setEnabled(hayAudios && !grabando);
+    m_btnImprimir->setEnabled(!grabando);
     m_memo->setReadOnly(!ed);
     m_memo->setEnabled(ed);
     QPalette p = m_memo->palette();

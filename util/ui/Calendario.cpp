@@ -365,7 +365,9 @@ void TVistaCalendario::componerSemanas()
             p.drawRect(celda.adjusted(0, 0, -1, -1));
             m_zonas.append({ celda, 0, QDateTime(dia, m_conf.comienza) });
             p.setPen(feriado.isEmpty() ? palette().text().color() : kColorFeriado);
-            QString cab = dia.toString(dia.day() == 1 || (s == 0 && d == 0) ? QStringLiteral("d MMM") : QStringLiteral("d"));
+            QString cab = QString::number(dia.day());
+            if (dia.day() == 1 || (s == 0 && d == 0))
+                cab += u' ' + NombreMesAbreviado(dia);
             if (!feriado.isEmpty())
                 cab += QStringLiteral(" - ") + feriado;
             p.drawText(celda.adjusted(3, 1, -3, 0), Qt::AlignLeft | Qt::AlignTop, cab);
