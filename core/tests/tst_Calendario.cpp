@@ -282,6 +282,22 @@ private slots:
             QCOMPARE(vista->eventos().size(), 0);
             modos->setCurrentIndex(3);
             QCOMPARE(vista->eventos().size(), 3);
+            // A double click on an empty half hour of the day makes an event there.
+            modos->setCurrentIndex(0);
+            hijo<QPushButton>(d, "BtnHoy")->click();
+            alAbrirse([](QDialog* e) {
+                QCOMPARE(e->windowTitle(), QStringLiteral("Nuevo Evento"));
+                capturarVentana(e, QStringLiteral("calendario_evento"));
+                hijo<QLineEdit>(e, "EdtAsunto")->setText(QStringLiteral("Llamar a Juan"));
+                QTest::keyClick(e, Qt::Key_F2);
+            });
+            m_msj.responder(mrNo);
+            QTest::mouseDClick(vista, Qt::LeftButton, {}, QPoint(vista->width() / 2, vista->height() - 4));
+            QCOMPARE(m_msj.textos(), QStringList { "Desea que este evento sea únicamente para \" ana \"?" });
+            m_msj.limpiar();
+            QCOMPARE(vista->eventos().size(), 3);
+            QCOMPARE(vista->eventos().last().titulo, QStringLiteral("Llamar a Juan"));
+            QCOMPARE(vista->eventos().last().inicio, QDateTime(QDate(2025, 5, 7), QTime(17, 30)));
             // A second opening while it is shown does nothing.
             AbrirCalendario();
             QTest::keyClick(d, Qt::Key_Escape);
