@@ -159,8 +159,12 @@ void TVistaCalendario::resizeEvent(QResizeEvent* evento)
     update();
 }
 
-const TVistaCalendario::TZona* TVistaCalendario::zonaEn(const QPoint& p) const
+const TVistaCalendario::TZona* TVistaCalendario::zonaEn(const QPoint& p)
 {
+    // The zones are laid out by the painting: a click before the view was painted again must not
+    // hit those of the period or the view shown before.
+    if (m_zonasVencidas)
+        repaint();
     // Events are laid over the empty times, so the last zone that holds the point wins.
     for (auto it = m_zonas.crbegin(); it != m_zonas.crend(); ++it)
         if (it->rect.contains(p))
@@ -198,8 +202,15 @@ void TVistaCalendario::mouseDoubleClickEvent(QMouseEvent* evento)
     }
 }
 
+void TVistaCalendario::update()
+{
+    m_zonasVencidas = true;
+    QWidget::update();
+}
+
 void TVistaCalendario::paintEvent(QPaintEvent*)
 {
+    m_zonasVencidas = false;
     m_zonas.clear();
     switch (m_modo) {
     case TModoVista::Dia:

@@ -66,7 +66,9 @@ private:
     void componerHoras(int dias);
     void componerSemanas();
     void componerAnio();
-    const TZona* zonaEn(const QPoint& p) const;
+    const TZona* zonaEn(const QPoint& p);
+    // Marks the laid-out zones as stale before asking for a paint.
+    void update();
 
     TModoVista m_modo = TModoVista::Semana;
     QDate m_fecha = QDate::currentDate();
@@ -74,4 +76,5 @@ private:
     QList<TEventoCalendario> m_eventos;
     qint64 m_seleccionado = 0;
     QList<TZona> m_zonas;
+    bool m_zonasVencidas = true;
 };
