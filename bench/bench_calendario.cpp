@@ -4,8 +4,8 @@
 //
 //   cmake --build build --target bench_calendario && NV_DB_SOCKET=... build/bench/bench_calendario [events]
 
+#include "BenchFirma.h"
 #include "Calendario.h"
-#include "CrearBaseDatos.h"
 #include "DtMod.h"
 #include "FiltroSis.h"
 #include "NvTestDb.h"
@@ -16,8 +16,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <algorithm>
 #include <cstdio>
 
@@ -27,24 +25,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int eventos = argc > 1 ? std::atoi(argv[1]) : 20000;
 
-    NvTestDb base(QStringLiteral("bench_calendario"), false);
+    std::unique_ptr<NvTestDb> base;
     QString error;
-    if (!base.ok() || !CrearZtTablesSiFalta(base.db(), &error)
-        || !CrearBaseDeDatosFirma(base.db(), base.nombre(), &error)) {
-        std::printf("sin base: %s\n", qPrintable(error + base.error()));
+    if (!AbrirFirmaBench(QStringLiteral("bench_calendario"), base, error)) {
+        std::printf("sin base: %s\n", qPrintable(error));
         return 1;
     }
-    CreaDtMod();
-    RegistrarDtMod();
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = base.nombre();
-    if (!DtMod->Conectar(p)) {
-        std::printf("sin conexión\n");
-        return 1;
-    }
-    QSqlQuery q(DtMod->MyConnection());
     // Events of ten users, a third of them public, spread over 2025 in working hours.
     const QStringList sql {
         "INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial) VALUES (1, '30111111118', 'Firma')",
@@ -57,14 +43,10 @@ int main(int argc, char** argv)
                        "FROM seq_1_to_%1")
             .arg(eventos),
     };
-    for (const QString& s : sql)
-        if (!q.exec(s)) {
-            std::printf("%s\n", qPrintable(q.lastError().text()));
-            return 1;
-        }
-    DtMod->AbrirEntidades();
-    SetEntidadActiva(1);
-    SetSucursalActiva(1);
+    if (!CargarFilasBench(sql, error)) {
+        std::printf("%s\n", qPrintable(error));
+        return 1;
+    }
     GanchosCalendario::filtroSis = [](quint8 flags) { return GetFiltroSis(flags, QString()); };
     GanchosCalendario::idEntidadActiva = [] { return GetIdEntidadActiva(); };
     GanchosCalendario::idSucursalActiva = [] { return GetIdSucursalActiva(); };
