@@ -204,6 +204,7 @@ bool wsfev1::llamar(const QString& operacion, const QByteArray& cuerpo, NodoXml&
 {
     ErrorDesc.clear();
     SinRespuesta = false;
+    Excepcion = true;
     XMLResponse.clear();
     PedidoHTTP p;
     p.url = URL;
@@ -234,6 +235,7 @@ bool wsfev1::llamar(const QString& operacion, const QByteArray& cuerpo, NodoXml&
         ErrorDesc = QStringLiteral("HTTP %1 de %2").arg(r.estado).arg(URL);
         return false;
     }
+    Excepcion = false;
     return true;
 }
 
@@ -334,6 +336,7 @@ bool wsfev1::Autorizar(int ptoVenta, int cbteTipo)
     if (!res) {
         ErrorDesc = QStringLiteral("Respuesta sin resultado de FECAESolicitar.");
         SinRespuesta = true;
+        Excepcion = true;
         return false;
     }
     const NodoXml* det = res->buscar(QStringLiteral("FeDetResp/FECAEDetResponse"));

@@ -134,6 +134,9 @@ public:
 
     QString ErrorDesc;
     bool SinRespuesta = false;
+    // The call failed without an answer of the service's own (no answer, a SOAP fault, an HTTP
+    // error), as opposed to a refusal it gave in its result.
+    bool Excepcion = false;
     QByteArray XMLResponse;
 
 private:

@@ -137,15 +137,21 @@ private slots:
     void yaAutenticado()
     {
         QVERIFY(m_agencia.fijarModo(QStringLiteral("LoginCms"), QStringLiteral("yaAutenticado")));
-        QTimer::singleShot(100, [this] {
+        // The other workstation stores its ticket once this one has let the row go.
+        const auto otroGuarda = [this] {
             m_firma.ejecutar(m_otro,
                 QStringLiteral("INSERT INTO WSAATickets (CUIT, Servicio, Entorno, Token, Sign, Vence) VALUES "
                                "(%1, 'wsfe', 1, 'TOKEN-OTRO', 'SIGN-OTRO', NOW() + INTERVAL 6 HOUR) "
                                "ON DUPLICATE KEY UPDATE Token = 'TOKEN-OTRO', Sign = 'SIGN-OTRO', "
                                "Vence = NOW() + INTERVAL 6 HOUR").arg(kCuit));
-        });
+        };
         const TicketAcceso t = ObtenerTicketAcceso(m_db.db(), { kCuit, QStringLiteral("wsfe"), 1 }, [&] {
-            return PedirTicketWSAA(m_agencia.urlLogin(), QStringLiteral("wsfe"), m_agencia.certificado(), m_agencia.clave());
+            try {
+                return PedirTicketWSAA(m_agencia.urlLogin(), QStringLiteral("wsfe"), m_agencia.certificado(), m_agencia.clave());
+            } catch (const ErrorWSAA&) {
+                QTimer::singleShot(0, otroGuarda);
+                throw;
+            }
         });
         QCOMPARE(t.token, QStringLiteral("TOKEN-OTRO"));
 
@@ -300,7 +306,7 @@ private slots:
         const QByteArray xml = SobreFECAESolicitar(QStringLiteral("TK"), QStringLiteral("SG"), kCuit, 3, 2, f);
         const QByteArray golden = leerArchivo(QStringLiteral(NV_TEST_DATA_DIR "/FECAESolicitar.xml"));
         QVERIFY2(!golden.isEmpty(), "missing golden file");
-        QCOMPARE(xml, golden.trimmed());
+        QCOMPARE(xml, golden);
     }
 };
 

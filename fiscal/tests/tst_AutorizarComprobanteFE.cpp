@@ -1,0 +1,288 @@
+// The authorisation of a saved document against the fake agency: the document's snapshot is sent
+// and on approval carries the agency's CAE and number; the cases that stop before anything is sent;
+// a lost answer recovered without a second request; the stored certificate key.
+
+#include "CertificadosFE.h"
+#include "ClienteHTTP.h"
+#include "DtMod.h"
+#include "DtModWsFE.h"
+#include "NvFirmaPrueba.h"
+#include "NvServidorAgencia.h"
+#include "NvTestDb.h"
+#include "TicketsAcceso.h"
+#include "TiposComprobantes.h"
+#include "WSFEv1.h"
+#include "qmkString.h"
+#include "ZtWinReg.h"
+
+#include <QDirIterator>
+#include <QtTest>
+
+class TstAutorizarComprobanteFE : public QObject {
+    Q_OBJECT
+
+    NvTestDb m_db { QStringLiteral("tst_autorizarfe"), false };
+    NvFirmaPrueba m_firma { m_db };
+    NvServidorAgencia m_agencia;
+    int m_siguienteId = 100;
+
+    // The boxes shown, without the working notice.
+    QStringList cajas()
+    {
+        QStringList r;
+        for (const RegistroMensajes::Entrada& e : m_firma.mensajes().entradas()) {
+            if (e.clase == RegistroMensajes::Clase::Mensaje)
+                r << e.texto;
+        }
+        return r;
+    }
+
+    void ejecutar(const QString& sql) { m_firma.ejecutar(m_db.db(), sql); }
+    QVariant valor(const QString& sql) { return m_db.valor(sql); }
+
+    // A saved sales document with its snapshot; answers its id.
+    int documento(int tipo, const QDate& fecha, double neto, double iva, int condIVA = 2,
+        const QString& cuit = QStringLiteral("20111111112"))
+    {
+        const int id = ++m_siguienteId;
+        ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, TipoComprobante, NroPtoVta,"
+                                " NroComprobante, Fecha, Id_Empresa, Estado) VALUES (%1, 1, %2, '0003', '00000000', '%3', 7, 20)")
+                     .arg(id).arg(tipo).arg(fecha.toString(Qt::ISODate)));
+        ejecutar(QStringLiteral("INSERT INTO ComprobantesINX (Id_Comp, EsFE, Autorizado) VALUES (%1, 1, 0)").arg(id));
+        ejecutar(QStringLiteral(
+            "INSERT INTO ComprobantesCalc (Id_Entidad, Id_PtoVta, Id_Comp, Tipo, NroPtoVta, Numero, Id_Empresa, CUIT,"
+            " CodCondIVA, FECHA_y_Hora, VENCE, TotalFinal, NetoGravadoFinal, NetoNoGravadoFinal, DivisaComprobante,"
+            " CotizacionDivisaComprobante, EsFE, Autorizado) VALUES (1, 1, %1, %2, '0003', '00000000', 7, '%3', %4,"
+            " '%5 10:00:00', '%5', %6, %7, 0, 'P', 1, 1, 0)")
+                     .arg(id).arg(tipo).arg(cuit).arg(condIVA).arg(fecha.toString(Qt::ISODate))
+                     .arg(neto + iva).arg(neto));
+        if (iva != 0)
+            ejecutar(QStringLiteral("INSERT INTO ComprobantesTasasIva (Id_Comprobante, Id_TasaIVA, PorcIVA, BaseImp,"
+                                    " ImporteIVA, Estado) VALUES (%1, 5, 21, %2, %3, 20)")
+                         .arg(id).arg(neto).arg(iva));
+        return id;
+    }
+
+    int ultimoFake(int tipoAfip)
+    {
+        wsfev1 ws;
+        ws.CUIT = SoloCuitPropio();
+        ws.URL = m_agencia.urlFEv1();
+        if (!ws.login(m_db.db(), m_agencia.certificado(), m_agencia.clave(), m_agencia.urlLogin(), 0))
+            return -1;
+        return int(ws.RecuperaLastCMP(3, tipoAfip));
+    }
+
+    qint64 SoloCuitPropio()
+    {
+        return SoloNumeros(GetNroCUITEntidad(1)).toLongLong();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        NV_REQUIRE_DB(m_db);
+        m_firma.mensajes();
+        QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
+        QVERIFY2(m_firma.insertarFirma(1), qPrintable(m_firma.error()));
+        QVERIFY(m_firma.conectarDtMod());
+        QVERIFY(m_firma.activar(1, 1));
+        QVERIFY2(m_agencia.iniciar(), qPrintable(m_agencia.error()));
+        FijarAutoridadesHTTP(m_agencia.autoridad().archivoCA());
+        FijarPausaYaAutenticado(200);
+
+        // The installation's settings point the services at the fake.
+        QFile ini(m_firma.archivo(QStringLiteral("norvaxa.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Norvaxa]\nClaveCifrado=clave-de-prueba-123\nURLWSAA=%1\nURLWSFEv1=%2\n")
+                      .arg(m_agencia.urlLogin(), m_agencia.urlFEv1()).toUtf8());
+        ini.close();
+        FijarArchivoIni(ini.fileName(), QStringLiteral("Norvaxa"));
+        InicTiposComprobantes(2);
+        ejecutar("UPDATE Entidades SET ImporteLimiteVentaSinIdentificar = 1000 WHERE Id_Entidad = 1");
+        ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, Estado) VALUES "
+                 "(1, 1, '0003', 'Mostrador', 20)");
+
+        // The certificate is stored from its files; the key only in protected form.
+        const QString crt = m_firma.archivo(QStringLiteral("empresa.crt"));
+        QVERIFY(QFile::copy(m_agencia.autoridad().carpeta() + "/cliente.pem", crt));
+        QVERIFY(!CargarCertificadoFE(1, crt));
+        QCOMPARE(cajas().value(0), "No se encuentra " + m_firma.archivo("empresa.Key"));
+        m_firma.mensajes().limpiar();
+        QVERIFY(QFile::copy(m_agencia.autoridad().carpeta() + "/cliente.key", m_firma.archivo("empresa.Key")));
+        QVERIFY(CargarCertificadoFE(1, crt));
+        QFile::remove(m_firma.archivo("empresa.Key"));
+    }
+
+    void cleanupTestCase()
+    {
+        FijarAutoridadesHTTP(QString());
+        m_firma.liberar();
+    }
+
+    void init()
+    {
+        m_firma.mensajes().limpiar();
+        QVERIFY(m_agencia.reiniciar());
+    }
+
+    // The key is stored encrypted under the installation key, opens again with it, not with
+    // another; a row stored in plain text before is read as it is.
+    void claveGuardada()
+    {
+        const QByteArray guardada = valor("SELECT FileKEYBin FROM CrtsWSAFIP WHERE Id_PtoVta = 1").toByteArray();
+        QVERIFY(!guardada.contains("BEGIN"));
+        QVERIFY(!guardada.contains(m_agencia.clave().mid(40, 40)));
+        QByteArray plano;
+        QVERIFY(DescifrarClaveFE(guardada, QStringLiteral("clave-de-prueba-123"), plano));
+        QCOMPARE(plano, m_agencia.clave());
+        QVERIFY(!DescifrarClaveFE(guardada, QStringLiteral("otra"), plano));
+        QVERIFY(DescifrarClaveFE("-----BEGIN PRIVATE KEY-----", QString(), plano));
+        QCOMPARE(plano, QByteArray("-----BEGIN PRIVATE KEY-----"));
+    }
+
+    // Approval: the agency's CAE, its due date and its number reach the snapshot and the document;
+    // the key was never written to a file; one login serves two authorisations.
+    void aprueba()
+    {
+        const int id = documento(12, QDate::currentDate(), 100, 21);
+        const int antes = ultimoFake(1);
+        QVERIFY2(AutorizarComprobanteFE(id, true), qPrintable(cajas().join('|')));
+        QCOMPARE(valor(QStringLiteral("SELECT Autorizado FROM ComprobantesCalc WHERE Id_Comp = %1").arg(id)).toInt(), 1);
+        QCOMPARE(valor(QStringLiteral("SELECT CHAR_LENGTH(CAIE) FROM ComprobantesCalc WHERE Id_Comp = %1").arg(id)).toInt(), 14);
+        QVERIFY(valor(QStringLiteral("SELECT CAIEVto FROM ComprobantesCalc WHERE Id_Comp = %1").arg(id)).toDate().isValid());
+        QCOMPARE(valor(QStringLiteral("SELECT Autorizado FROM ComprobantesINX WHERE Id_Comp = %1").arg(id)).toInt(), 1);
+        QCOMPARE(valor(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(id)).toInt(), antes + 1);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM WSFEIntentos")).toInt(), 0);
+
+        const int otro = documento(12, QDate::currentDate(), 50, 10.5);
+        QVERIFY(AutorizarComprobanteFE(otro, true));
+        QCOMPARE(m_agencia.contador(QStringLiteral("LoginCms")), 1);
+        QCOMPARE(m_agencia.contador(QStringLiteral("FECAESolicitar")), 2);
+        QDirIterator it(GetDirTemporal(), QDir::Files);
+        while (it.hasNext())
+            QVERIFY2(!it.next().startsWith(GetDirTemporal() + QLatin1String("empresa.")), qPrintable(it.filePath()));
+    }
+
+    // Cases that stop before the agency is asked to authorise, with their message, and leave the
+    // document pending; and the receiver's document type by the limit for unidentified sales.
+    void casos_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<double>("neto");
+        QTest::addColumn<double>("iva");
+        QTest::addColumn<int>("condIVA");
+        QTest::addColumn<bool>("autoriza");
+        QTest::addColumn<int>("docTipo");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("consumidor final en el limite") << 13 << 1000.0 << 0.0 << 1 << true << 99 << "";
+        QTest::newRow("consumidor final un centavo arriba") << 13 << 1000.01 << 0.0 << 1 << true << 96 << "";
+        QTest::newRow("letra C no manda IVA") << 14 << 100.0 << 21.0 << 6 << true << 80 << "";
+        QTest::newRow("total cero") << 12 << 0.0 << 0.0 << 2 << false << 0
+                                    << "El importe del comprobante no puede ser cero(0).";
+        QTest::newRow("no responsable sin condicion de receptor")
+            << 12 << 100.0 << 21.0 << 5 << false << 0
+            << "La condición frente al IVA del cliente no tiene código de receptor en AFIP: el comprobante no se puede autorizar.";
+        QTest::newRow("nota de credito sin factura asociada")
+            << 18 << 100.0 << 21.0 << 2 << false << 0 << "Debe asociar alguna Factura para la Autorizar el comprobante.";
+    }
+
+    void casos()
+    {
+        QFETCH(int, tipo);
+        QFETCH(double, neto);
+        QFETCH(double, iva);
+        QFETCH(int, condIVA);
+        QFETCH(bool, autoriza);
+        QFETCH(int, docTipo);
+        QFETCH(QString, mensaje);
+        const int id = documento(tipo, QDate::currentDate(), neto, iva, condIVA);
+        QCOMPARE(AutorizarComprobanteFE(id, false), autoriza);
+        QCOMPARE(valor(QStringLiteral("SELECT Autorizado FROM ComprobantesCalc WHERE Id_Comp = %1").arg(id)).toBool(), autoriza);
+        if (!autoriza) {
+            QCOMPARE(cajas(), QStringList { mensaje });
+            QCOMPARE(m_agencia.contador(QStringLiteral("FECAESolicitar")), 0);
+            // Nobody else must trip over it as an older pending document.
+            ejecutar(QStringLiteral("UPDATE ComprobantesCalc SET EsFE = 0 WHERE Id_Comp = %1").arg(id));
+            return;
+        }
+        QVERIFY(cajas().isEmpty());
+        const int tipoAfip = GetTipoAFIP(tipo);
+        wsfev1 ws;
+        ws.CUIT = SoloCuitPropio();
+        ws.URL = m_agencia.urlFEv1();
+        ws.fijarTicket(LeerTicketAcceso(m_db.db(), { SoloCuitPropio(), QStringLiteral("wsfe"), 0 }));
+        ComprobanteConsultadoFE c;
+        const int nro = valor(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(id)).toInt();
+        QVERIFY2(ws.CmpConsultar(tipoAfip, 3, nro, c), qPrintable(ws.ErrorDesc));
+        QCOMPARE(c.docTipo, docTipo);
+        QCOMPARE(c.docNro, docTipo == 99 ? qint64(0) : qint64(20111111112));
+    }
+
+    // An older pending invoice blocks; one of the same day does not.
+    void pendientesAnteriores()
+    {
+        const QDate hoy = QDate::currentDate();
+        const int mismoDia = documento(12, hoy, 10, 2.1);
+        const int id = documento(12, hoy, 100, 21);
+        QVERIFY(AutorizarComprobanteFE(id, false));
+        const int ayer = documento(12, hoy.addDays(-1), 10, 2.1);
+        const int hoy2 = documento(12, hoy, 100, 21);
+        QVERIFY(!AutorizarComprobanteFE(hoy2, false));
+        QCOMPARE(cajas(),
+            QStringList { "Existen comprobantes pendientes de Autorizar con Fecha anterior al que se intenta autorizar.\n"
+                          "Autorize dichos comprobantes." });
+        for (int x : { mismoDia, ayer, hoy2 })
+            ejecutar(QStringLiteral("UPDATE ComprobantesCalc SET EsFE = 0 WHERE Id_Comp = %1").arg(x));
+    }
+
+    // A lost answer after the agency authorised: the next attempt asks what became of the number
+    // and stores the CAE without a second request. Lost before processing (HTTP 500): exactly one
+    // new request. A refusal leaves no attempt on record.
+    void respuestaPerdida()
+    {
+        const int id = documento(12, QDate::currentDate(), 100, 21);
+        const int antes = ultimoFake(1);
+        QVERIFY(m_agencia.fijarModo(QStringLiteral("FECAESolicitar"), QStringLiteral("cortar")));
+        QVERIFY(!AutorizarComprobanteFE(id, false));
+        QCOMPARE(cajas().value(0).section('\n', 0, 0), QStringLiteral("Error : metodo Autorizar"));
+        m_firma.mensajes().limpiar();
+        QCOMPARE(valor(QStringLiteral("SELECT Autorizado FROM ComprobantesCalc WHERE Id_Comp = %1").arg(id)).toInt(), 0);
+        QCOMPARE(valor(QStringLiteral("SELECT Numero FROM WSFEIntentos WHERE Id_Comp = %1").arg(id)).toInt(), antes + 1);
+        QVERIFY(AutorizarComprobanteFE(id, false));
+        QCOMPARE(m_agencia.contador(QStringLiteral("FECAESolicitar")), 1);
+        QCOMPARE(valor(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(id)).toInt(), antes + 1);
+        QCOMPARE(valor(QStringLiteral("SELECT CHAR_LENGTH(CAIE) FROM ComprobantesCalc WHERE Id_Comp = %1").arg(id)).toInt(), 14);
+
+        const int otro = documento(12, QDate::currentDate(), 100, 21);
+        QVERIFY(m_agencia.fijarModo(QStringLiteral("FECAESolicitar"), QStringLiteral("fault500")));
+        QVERIFY(!AutorizarComprobanteFE(otro, false));
+        QCOMPARE(cajas(),
+            QStringList { "Error : metodo Autorizar\nAFIP interrumpió su servicio de Facturación Electrónica.\n"
+                          "INTENTE AUTORIZAR EN UNOS MINUTOS, desde el MENU - Comprobantes - Comprobantes Electrónicos" });
+        m_firma.mensajes().limpiar();
+        QVERIFY(m_agencia.reiniciar());
+        QVERIFY(AutorizarComprobanteFE(otro, false));
+        QCOMPARE(m_agencia.contador(QStringLiteral("FECAESolicitar")), 1);
+        QCOMPARE(valor(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(otro)).toInt(), antes + 2);
+
+        // Refused: the number was not next.
+        const int rechazado = documento(12, QDate::currentDate(), 100, 21);
+        ejecutar(QStringLiteral("UPDATE ComprobantesCalc SET TotalFinal = 1 WHERE Id_Comp = %1").arg(rechazado));
+        QVERIFY(!AutorizarComprobanteFE(rechazado, false));
+        QVERIFY(cajas().value(0).contains(QLatin1String("10048")));
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM WSFEIntentos")).toInt(), 0);
+        ejecutar(QStringLiteral("UPDATE ComprobantesCalc SET EsFE = 0 WHERE Id_Comp = %1").arg(rechazado));
+    }
+
+    // Clearing the cache with a valid ticket leaves it: no new login.
+    void borrarCacheConTicketValido()
+    {
+        const int id = documento(12, QDate::currentDate(), 100, 21);
+        QVERIFY(AutorizarComprobanteFE(id, true));
+        QCOMPARE(m_agencia.contador(QStringLiteral("LoginCms")), 0);
+    }
+};
+
+QTEST_MAIN(TstAutorizarComprobanteFE)
+#include "tst_AutorizarComprobanteFE.moc"
