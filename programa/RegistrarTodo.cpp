@@ -7,6 +7,7 @@
 #include "RegistrarEmpresas.h"
 #include "OperacionesPrincipal.h"
 #include "RegistrarFacturacion.h"
+#include "RegistrarFiscal.h"
 #include "RegistrarLogistica.h"
 #include "RegistrarTesoreria.h"
 #include "RegistrarUtil.h"
@@ -19,6 +20,7 @@ void RegistrarTodo()
     RegistrarArticulos();
     RegistrarComprobantes();
     RegistrarFacturacion();
+    RegistrarFiscal();
     RegistrarTesoreria();
     RegistrarContabilidad();
     RegistrarLogistica();

@@ -200,3 +200,17 @@ RespuestaHTTP EnviarHTTP(const PedidoHTTP& pedido)
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &respuesta.estado);
     return respuesta;
 }
+
+QString BibliotecaTLSHTTP()
+{
+    const curl_version_info_data* v = curl_version_info(CURLVERSION_NOW);
+    return v && v->ssl_version ? QString::fromLatin1(v->ssl_version) : QString();
+}
+
+QString AutoridadesPorDefectoHTTP()
+{
+    const curl_version_info_data* v = curl_version_info(CURLVERSION_NOW);
+    if (v && v->cainfo)
+        return QFile::decodeName(v->cainfo);
+    return v && v->capath ? QFile::decodeName(v->capath) : QString();
+}

@@ -47,3 +47,8 @@ bool UsaSeguridadReducida(const QString& url);
 RespuestaHTTP EnviarHTTP(const PedidoHTTP& pedido);
 // A transfer is running (EnviarHTTP is waiting for its answer).
 bool HayEnvioHTTPEnCurso();
+
+// The TLS library libcurl speaks through ("OpenSSL/3.0.15") and the authorities file it trusts when
+// the installation names none (empty when it has no default file).
+QString BibliotecaTLSHTTP();
+QString AutoridadesPorDefectoHTTP();

@@ -2,6 +2,7 @@
 // authority, and a recorder standing in for the desktop's opener.
 
 #include "AbrirArchivo.h"
+#include "NvAutoridadPrueba.h"
 #include "ClienteHTTP.h"
 #include "ZtWinReg.h"
 #include "qmkAppMessage.h"
@@ -27,13 +28,6 @@ print(srv.server_address[1], flush=True)
 srv.serve_forever()
 )";
 
-bool openssl(const QString& carpeta, const QStringList& argumentos)
-{
-    QProcess p;
-    p.setWorkingDirectory(carpeta);
-    p.start(QStringLiteral("openssl"), argumentos);
-    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 void escribir(const QString& archivo, const QByteArray& datos)
 {
@@ -54,6 +48,7 @@ class TstRutinasSistema : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    NvAutoridadPrueba m_ca;
     QProcess m_servidor;
     QString m_base;
 
@@ -63,21 +58,14 @@ private slots:
         QVERIFY(m_dir.isValid());
         const QString d = m_dir.path();
         // A test-time authority and a server certificate for the loopback address it signs.
-        QVERIFY(openssl(d, { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem",
-            "-days", "2", "-subj", "/CN=Autoridad de prueba", "-addext", "basicConstraints=critical,CA:TRUE",
-            "-addext", "keyUsage=critical,keyCertSign" }));
-        QVERIFY(openssl(d, { "req", "-newkey", "rsa:2048", "-nodes", "-keyout", "srv.key", "-out", "srv.csr",
-            "-subj", "/CN=127.0.0.1" }));
-        escribir(d + "/ext.cnf", "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
-        QVERIFY(openssl(d, { "x509", "-req", "-in", "srv.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-            "-CAcreateserial", "-out", "srv.pem", "-days", "2", "-extfile", "ext.cnf" }));
+        QVERIFY2(m_ca.crear(), qPrintable(m_ca.error()));
         QDir().mkpath(d + "/web");
         escribir(d + "/web/padron.txt", QByteArray("CUIT;ALICUOTA\n30111111115;1.5\n").repeated(200));
         escribir(d + "/servidor.py", kServidor);
 
         const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
         QVERIFY(!python.isEmpty());
-        m_servidor.start(python, { d + "/servidor.py", d + "/srv.pem", d + "/srv.key", d + "/web" });
+        m_servidor.start(python, { d + "/servidor.py", m_ca.archivoCertServidor(), m_ca.archivoClaveServidor(), d + "/web" });
         QVERIFY(m_servidor.waitForReadyRead(30000));
         const int puerto = m_servidor.readLine().trimmed().toInt();
         QVERIFY(puerto > 0);
@@ -94,7 +82,7 @@ private slots:
 
     void descargaConCertificadoVerificado()
     {
-        FijarAutoridadesHTTP(m_dir.filePath("ca.pem"));
+        FijarAutoridadesHTTP(m_ca.archivoCA());
         const QString destino = m_dir.filePath("bajado.txt");
         QVERIFY(DescargaArchivoHTTP(m_base + "padron.txt", destino));
         QCOMPARE(leer(destino), leer(m_dir.filePath("web/padron.txt")));
@@ -119,7 +107,7 @@ private slots:
         QFETCH(QString, ruta);
         QFETCH(bool, confiaAutoridad);
         QFETCH(QString, detalle);
-        FijarAutoridadesHTTP(confiaAutoridad ? m_dir.filePath("ca.pem") : QString());
+        FijarAutoridadesHTTP(confiaAutoridad ? m_ca.archivoCA() : QString());
         const QString destino = m_dir.filePath("fallido.txt");
         QFile::remove(destino);
         try {

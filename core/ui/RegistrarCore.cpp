@@ -166,9 +166,8 @@ void registrarInicio()
     G::GetIdEntidadActiva = [] { return ::GetIdEntidadActiva(); };
     G::GetCodCondIVAEntidad = [](qint64 idEntidad) { return quint8(::GetCodCondIVAEntidad(idEntidad)); };
     G::AbrirQPtosVtasSis = [] { ::AbrirQPtosVtasSis(); };
-    // Linux needs no auxiliary libraries written out and has no self-updater: both steps answer as
-    // an installation that is up to date.
-    G::InstalarDependencias = [] { return true; };
+    // Linux has no self-updater: the step answers as an installation that is up to date. The check
+    // of the dependencies is filled by the fiscal subsystem.
     G::ActualizaSistema = [] { return false; };
     G::EjecutarBucleMensajes = [] { return QApplication::exec(); };
     // "Ejecutar Script SQL" lets the user type the statements before they run.

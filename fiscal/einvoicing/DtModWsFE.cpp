@@ -301,7 +301,7 @@ bool AutorizarComprobanteFE(int idComprobante, bool borrarCache)
     ws.URL = DireccionWSFEv1(test);
     const QString urlLogin = DireccionLoginFE(test);
     if (!ws.login(ConexionDtMod(), CertificadoFEActual().certificado, CertificadoFEActual().clave, urlLogin, test ? 1 : 0)) {
-        MsjError(ws.SinRespuesta || ws.ErrorDesc.isEmpty() ? QStringLiteral("Error al logearse en ") + urlLogin : ws.ErrorDesc);
+        MsjError(ws.Excepcion || ws.ErrorDesc.isEmpty() ? QStringLiteral("Error al logearse en ") + urlLogin : ws.ErrorDesc);
         return parar();
     }
     EscribirLog(QStringLiteral("Conectado a WSAA:") + urlLogin);

@@ -109,11 +109,12 @@ TicketAcceso ObtenerTicketAcceso(
                 return false;
             }
         }
+        // Stored in the session's local time, whatever offset the service wrote.
         t = nuevo;
         return EjecutaSQLConValores(db,
             QStringLiteral("UPDATE WSAATickets SET Token = ?, Sign = ?, Vence = ?"
                            " WHERE CUIT = ? AND Servicio = ? AND Entorno = ?"),
-            QVariantList { nuevo.token, nuevo.sign, nuevo.vence } + valoresClave(clave), kPropietario,
+            QVariantList { nuevo.token, nuevo.sign, nuevo.vence.toLocalTime() } + valoresClave(clave), kPropietario,
             QStringLiteral("MyQGrabar"));
     });
     if (fallo)

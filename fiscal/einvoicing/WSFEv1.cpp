@@ -171,8 +171,10 @@ bool wsfev1::login(QSqlDatabase db, const QByteArray& certificadoPem, const QByt
         return true;
     } catch (const ErrorWSAA& e) {
         ErrorDesc = e.texto();
+        Excepcion = false;
     } catch (const ErrorRed& e) {
         ErrorDesc = e.texto();
+        Excepcion = true;
     }
     return false;
 }

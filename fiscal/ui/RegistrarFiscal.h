@@ -1,0 +1,3 @@
+#pragma once
+// Connects the fiscal and electronic-invoicing subsystem to the program.
+void RegistrarFiscal();
