@@ -62,6 +62,8 @@ private slots:
     }
     void cleanupTestCase()
     {
+        if (!m_db.ok())
+            return;
         m_firma.ejecutar(QStringLiteral("DELETE FROM zttables.Localidades WHERE Id_Localidad BETWEEN 990001 AND 990004"));
         m_firma.liberar();
     }

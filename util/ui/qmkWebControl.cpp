@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +37,32 @@ template <class F> bool esperar(F listo, QEventLoop& bucle, int msLimite)
     while (!listo() && limite.isActive())
         bucle.exec();
     return listo();
+}
+
+// Starts a call whose answer the page gives later to the callback, and waits for it. The answer may
+// come after the wait has given up: it then lands in the shared state, not in a frame that no
+// longer exists. False when no answer came in time.
+template <class T>
+bool esperarRespuesta(const std::function<void(const std::function<void(const T&)>&)>& lanzar, T& valor, int msLimite)
+{
+    struct Respuesta {
+        bool lista = false;
+        T valor;
+        QEventLoop bucle;
+    };
+    auto r = std::make_shared<Respuesta>();
+    std::weak_ptr<Respuesta> debil = r;
+    lanzar([debil](const T& v) {
+        if (auto viva = debil.lock()) {
+            viva->lista = true;
+            viva->valor = v;
+            viva->bucle.quit();
+        }
+    });
+    if (!esperar([&] { return r->lista; }, r->bucle, msLimite))
+        return false;
+    valor = r->valor;
+    return true;
 }
 
 // The arguments of a script, as the JSON literal the script receives as its parameter a.
@@ -117,26 +144,14 @@ void TWebControl::Clear()
 
 QVariant TWebControl::ejecutar(const QString& script)
 {
-    if (!FWebBrowser)
-        return QVariant();
-    // The answer may come after the wait has given up: it then lands in the shared state, not in a
-    // frame that no longer exists.
-    struct Respuesta {
-        bool lista = false;
-        QVariant valor;
-        QEventLoop bucle;
-    };
-    auto r = std::make_shared<Respuesta>();
-    std::weak_ptr<Respuesta> debil = r;
-    FWebBrowser->page()->runJavaScript(script, [debil](const QVariant& v) {
-        if (auto viva = debil.lock()) {
-            viva->lista = true;
-            viva->valor = v;
-            viva->bucle.quit();
-        }
-    });
-    esperar([&] { return r->lista; }, r->bucle, kEsperaMs);
-    return r->valor;
+    QVariant valor;
+    if (FWebBrowser) {
+        QWebEnginePage* pagina = FWebBrowser->page();
+        esperarRespuesta<QVariant>(
+            [&](const std::function<void(const QVariant&)>& respuesta) { pagina->runJavaScript(script, respuesta); }, valor,
+            kEsperaMs);
+    }
+    return valor;
 }
 
 void TWebControl::WebFormNames()
@@ -258,24 +273,13 @@ void TWebControl::WebSaveAsHTML(const QString& archivo)
     const QString falla = QStringLiteral("SaveAs HTML fail!");
     if (!FWebBrowser)
         throw ErrorWebControl(falla.toStdString());
-    struct Respuesta {
-        bool lista = false;
-        QString html;
-        QEventLoop bucle;
-    };
-    auto r = std::make_shared<Respuesta>();
-    std::weak_ptr<Respuesta> debil = r;
-    FWebBrowser->page()->toHtml([debil](const QString& html) {
-        if (auto viva = debil.lock()) {
-            viva->lista = true;
-            viva->html = html;
-            viva->bucle.quit();
-        }
-    });
-    if (!esperar([&] { return r->lista; }, r->bucle, kEsperaMs))
+    QString html;
+    QWebEnginePage* pagina = FWebBrowser->page();
+    if (!esperarRespuesta<QString>(
+            [&](const std::function<void(const QString&)>& respuesta) { pagina->toHtml(respuesta); }, html, kEsperaMs))
         throw ErrorWebControl(falla.toStdString());
     QSaveFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(r->html.toUtf8()) < 0 || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(html.toUtf8()) < 0 || !f.commit())
         throw ErrorWebControl(falla.toStdString());
 }
 
