@@ -36,16 +36,7 @@ bool ejecutar(const QString& sql)
 
 bool abrir(QSqlQueryModel* modelo, const QString& sql)
 {
-    if (!modelo)
-        return false;
-    modelo->clear();
-    ConsultaSQL q(kPropietario, QStringLiteral("MyQInsumos"));
-    if (!q.ejecutar(sql))
-        return false;
-    modelo->setQuery(q.tomar());
-    while (modelo->canFetchMore())
-        modelo->fetchMore();
-    return true;
+    return DtMod && modelo && DtMod->AbrirModelo(modelo, sql, QStringLiteral("MyQInsumos"));
 }
 
 } // namespace

@@ -273,16 +273,19 @@ protected:
 private:
     // ---- Building the form ----
 
-    QLineEdit* texto(const char* campo, int largo, bool soloLectura = false)
+    QLineEdit* texto(const char* campo, int largo, bool soloLectura = false, bool mayusculas = false)
     {
         auto* e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("Edt") + QLatin1String(campo));
         e->setProperty(kCampo, QLatin1String(campo));
         e->setMaxLength(largo);
         e->setReadOnly(soloLectura);
+        // Upper case first, so the field takes the text as the box shows it.
+        if (mayusculas)
+            EditEnMayusculas(e);
         if (!soloLectura)
-            connect(e, &QLineEdit::textEdited, this, [this, e](const QString& t) {
-                setValor(e->property(kCampo).toString(), t);
+            connect(e, &QLineEdit::textEdited, this, [this, e] {
+                setValor(e->property(kCampo).toString(), m_todoMayusculas ? e->text().toUpper() : e->text());
                 ABMHabilitarGrabar(m_abm);
             });
         m_textos << e;
@@ -374,24 +377,14 @@ private:
         m_codigo = new QLineEdit(this);
         m_codigo->setObjectName(QStringLiteral("EdtCodigo"));
         m_codigo->setMaxLength(20);
-        connect(m_codigo, &QLineEdit::textEdited, m_codigo, [this](const QString& t) {
-            const int c = m_codigo->cursorPosition();
-            m_codigo->setText(t.toUpper());
-            m_codigo->setCursorPosition(c);
-        });
+        EditEnMayusculas(m_codigo);
         connect(m_codigo, &QLineEdit::editingFinished, this, [this] { salirDelCodigo(); });
         m_btnNuevo = new QToolButton(this);
         m_btnNuevo->setObjectName(QStringLiteral("BtnNuevo"));
         m_btnNuevo->setText(QStringLiteral("+"));
         m_btnNuevo->setToolTip(QStringLiteral("Nuevo Artículo"));
         connect(m_btnNuevo, &QToolButton::clicked, this, [this] { nuevoArticulo(); });
-        m_codigoExtenso = texto("CodigoExtenso", 20);
-        connect(m_codigoExtenso, &QLineEdit::textEdited, m_codigoExtenso, [this](const QString& t) {
-            const int c = m_codigoExtenso->cursorPosition();
-            m_codigoExtenso->setText(t.toUpper());
-            m_codigoExtenso->setCursorPosition(c);
-            setValor(QStringLiteral("CodigoExtenso"), t.toUpper());
-        });
+        m_codigoExtenso = texto("CodigoExtenso", 20, false, true);
         m_id = new QLineEdit(this);
         m_id->setObjectName(QStringLiteral("EdtIdArticulo"));
         m_id->setReadOnly(true);
@@ -734,7 +727,8 @@ private:
     void preparar()
     {
         AplicaPermisosUsuario(this);
-        if (DtMod && DtMod->SucursalBool(QStringLiteral("TodosLosCamposEnMayuscula")))
+        m_todoMayusculas = DtMod && DtMod->SucursalBool(QStringLiteral("TodosLosCamposEnMayuscula"));
+        if (m_todoMayusculas)
             EditsEnMayusculas(this);
         const bool tecnico = EsUsuarioTecnico();
         m_id->setVisible(tecnico);
@@ -1080,6 +1074,7 @@ private:
     QSqlRecord m_original;
     QSqlRecord m_fila;
     bool m_cargando = false;
+    bool m_todoMayusculas = false;
     bool m_enCodigo = false;
     bool m_salir = false;
     bool m_grabados = false;

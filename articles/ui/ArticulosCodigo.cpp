@@ -71,11 +71,7 @@ public:
         m_cuerpo->addWidget(m_barra);
         botonAceptar()->setEnabled(false);
 
-        connect(m_codigo, &QLineEdit::textEdited, this, [this](const QString& t) {
-            const int cursor = m_codigo->cursorPosition();
-            m_codigo->setText(t.toUpper());
-            m_codigo->setCursorPosition(cursor);
-        });
+        EditEnMayusculas(m_codigo);
         connect(m_codigo, &QLineEdit::editingFinished, this, [this] { salirDelCodigo(); });
         // Enter in the code (a scanner ends every code with it) only leaves the code: the same key
         // must not also press the button the look-up focuses.

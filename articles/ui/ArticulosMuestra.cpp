@@ -86,11 +86,7 @@ public:
         caja->addWidget(m_descripcion, 0, 3);
         agregarBusqueda(m_codigo, int(TBuscaArticuloPor::Codigo));
         agregarBusqueda(m_descripcion, int(TBuscaArticuloPor::Descripcion));
-        connect(m_codigo, &QLineEdit::textEdited, m_codigo, [this](const QString& t) {
-            const int cursor = m_codigo->cursorPosition();
-            m_codigo->setText(t.toUpper());
-            m_codigo->setCursorPosition(cursor);
-        });
+        EditEnMayusculas(m_codigo);
 
         m_etiquetaMarca = new QLabel(QStringLiteral("Marca :"), m_busqueda);
         m_marca = new QComboBox(m_busqueda);
