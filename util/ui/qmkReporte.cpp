@@ -1001,7 +1001,7 @@ QString TPaginaReporte::Texto(const QString& nombre) const
 
 QPageLayout TReporteCompuesto::DisenioPagina() const
 {
-    return QPageLayout(QPageSize(QPageSize::A4), orientacion, QMarginsF(0, 0, 0, 0));
+    return QPageLayout(papel.value_or(QPageSize(QPageSize::A4)), orientacion, QMarginsF(0, 0, 0, 0));
 }
 
 // ---- Output -------------------------------------------------------------------------------------
@@ -1096,6 +1096,7 @@ void PrepararImpresora(const TReporteCompuesto& reporte, QPrinter& impresora)
     impresora.setFullPage(true);
     impresora.setDocName(reporte.titulo);
     impresora.setPageLayout(reporte.DisenioPagina());
+    impresora.setCopyCount(qMax(1, reporte.copias));
 }
 
 } // namespace
@@ -1125,4 +1126,12 @@ void PrevisualizarReporte(const TReporteCompuesto& reporte, QWidget* padre)
     QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista,
         [&reporte](QPrinter* p) { DibujarReporte(reporte, *p); });
     vista.exec();
+}
+
+QString NombreImpresoraPorIndice(int indice)
+{
+    const QStringList impresoras = QPrinterInfo::availablePrinterNames();
+    if (impresoras.isEmpty())
+        return QString();
+    return indice >= 0 && indice < impresoras.size() ? impresoras.at(indice) : impresoras.first();
 }

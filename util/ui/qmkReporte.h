@@ -15,6 +15,7 @@
 #include <QList>
 #include <QMarginsF>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -270,6 +271,8 @@ struct TReporteCompuesto {
     QPageLayout::Orientation orientacion = QPageLayout::Portrait;
     QSizeF tamanio; // report units
     QList<TPaginaReporte> paginas;
+    std::optional<QPageSize> papel; // unset: A4
+    int copias = 1; // made by the printer from each page
 
     QPageLayout DisenioPagina() const;
 };
@@ -296,3 +299,7 @@ bool GuardarReportePdf(const TReporteCompuesto& reporte, const QString& archivo)
 bool ImprimirReporte(const TReporteCompuesto& reporte, QPrinter* impresora = nullptr);
 // Modal preview, from which the user may print.
 void PrevisualizarReporte(const TReporteCompuesto& reporte, QWidget* padre = nullptr);
+
+// The printer at that position of the system's list; the first one when there is no such position;
+// empty when there is no printer at all.
+QString NombreImpresoraPorIndice(int indice);
