@@ -50,7 +50,7 @@ void EscribirForm(const QString& archivo, int renglones, bool multiHoja, const Q
 QString VersionDe(const QString& archivo)
 {
     const QByteArray b = LeerBytes(archivo);
-    return QString::fromLatin1(b.mid(1, quint8(b.value(0))));
+    return b.isEmpty() ? QString() : QString::fromLatin1(b.mid(1, quint8(b.at(0))));
 }
 
 } // namespace
