@@ -263,6 +263,21 @@ private slots:
             QCOMPARE(DecodificaBarrasI25(texto), digitos);
     }
 
+    // The QR picture for screens: untouched for an empty text, otherwise 105 pixels a side and
+    // readable.
+    void bitmapQR()
+    {
+        QImage imagen(3, 3, QImage::Format_RGB32);
+        GeneraBitmapQR(QString(), imagen);
+        QCOMPARE(imagen.size(), QSize(3, 3));
+        GeneraBitmapQR(QStringLiteral("0001-00000123"), imagen);
+        QCOMPARE(imagen.size(), QSize(105, 105));
+        const QString png = ruta(QStringLiteral("qr.png"));
+        QVERIFY(imagen.scaled(420, 420).save(png));
+        QCOMPARE(Ejecutar(QStringLiteral("zbarimg"), { QStringLiteral("-q"), png }).trimmed(),
+            QStringLiteral("QR-Code:0001-00000123"));
+    }
+
     void papel()
     {
         QCOMPARE(PapelFormulario(10, 0, 0).id(), QPageSize::A4Small);

@@ -4,6 +4,7 @@
 #include "ActualizaFormulariosImpresion.h"
 #include "ComprobantesImpGral.h"
 #include "DtModEtiquetasEmpresas.h"
+#include "qmkMensajes.h"
 
 void RegistrarImpresion()
 {
@@ -11,6 +12,7 @@ void RegistrarImpresion()
         = [](quint8 formulario) { return CargaFormularioEtiqueta(formulario); };
     RegistroPantallas::Registrar(QStringLiteral("ActualizaFormulariosImpresion"), [](const QVariant&) {
         ActualizaFormulariosImpresion();
+        MsjInfo(QStringLiteral("Conversión de formularios finalizada."));
         return false;
     });
 }

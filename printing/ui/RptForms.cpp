@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include <qrencode.h>
@@ -109,31 +111,51 @@ TElementoPagina rectangulo(const QString& nombre, const QRectF& r, const QColor&
     return e;
 }
 
-// The modules of a QR code (level L, mode chosen by the encoder, a quiet zone of one module) as
-// dark runs stretched over the rectangle, on white. Nothing for an empty text.
-void agregarQR(QList<TElementoPagina>& destino, const QString& nombre, const QString& texto, const QRectF& r)
+// The modules of a QR code of the text (level L, mode chosen by the encoder), row by row; the side
+// is 0 when the text cannot be encoded.
+struct TModulosQR {
+    int lado = 0;
+    QList<bool> oscuros;
+    bool oscuro(int x, int y) const { return oscuros[y * lado + x]; }
+};
+
+TModulosQR modulosQR(const QString& texto)
 {
-    if (texto.isEmpty())
-        return;
+    TModulosQR m;
     const QByteArray datos = texto.toUtf8();
     std::unique_ptr<QRcode, void (*)(QRcode*)> qr(
         QRcode_encodeString(datos.constData(), 0, QR_ECLEVEL_L, QR_MODE_8, 1), QRcode_free);
     if (!qr)
+        return m;
+    m.lado = qr->width;
+    m.oscuros.resize(qsizetype(m.lado) * m.lado);
+    for (int i = 0; i < m.oscuros.size(); ++i)
+        m.oscuros[i] = qr->data[i] & 1;
+    return m;
+}
+
+// The QR code with a quiet zone of one module, as dark runs stretched over the rectangle, on white.
+// Nothing for an empty text.
+void agregarQR(QList<TElementoPagina>& destino, const QString& nombre, const QString& texto, const QRectF& r)
+{
+    if (texto.isEmpty())
         return;
-    const int modulos = qr->width;
-    const int lado = modulos + 2;
+    const TModulosQR qr = modulosQR(texto);
+    if (qr.lado == 0)
+        return;
+    const int lado = qr.lado + 2;
     const qreal ancho = r.width() / lado;
     const qreal alto = r.height() / lado;
     destino << rectangulo(nombre, r, Qt::white);
-    for (int y = 0; y < modulos; ++y) {
+    for (int y = 0; y < qr.lado; ++y) {
         int x = 0;
-        while (x < modulos) {
-            if (!(qr->data[y * modulos + x] & 1)) {
+        while (x < qr.lado) {
+            if (!qr.oscuro(x, y)) {
                 ++x;
                 continue;
             }
             const int desde = x;
-            while (x < modulos && (qr->data[y * modulos + x] & 1))
+            while (x < qr.lado && qr.oscuro(x, y))
                 ++x;
             destino << rectangulo(nombre,
                 QRectF(r.left() + (desde + 1) * ancho, r.top() + (y + 1) * alto, (x - desde) * ancho, alto),
@@ -472,4 +494,25 @@ bool GuardaReportePDF(const TReporteCompuesto* reporte, const QString& archivo)
     pdf.papel = PapelPdf(reporte->papel);
     GuardarReportePdf(pdf, archivo);
     return QFileInfo::exists(archivo);
+}
+
+void GeneraBitmapQR(const QString& texto, QImage& imagen)
+{
+    if (texto.isEmpty())
+        return;
+    const TModulosQR qr = modulosQR(texto);
+    if (qr.lado == 0)
+        return;
+    constexpr int kLado = 105;
+    const int lado = qr.lado + 2;
+    QImage resultado(kLado, kLado, QImage::Format_RGB32);
+    resultado.fill(Qt::white);
+    QPainter pintor(&resultado);
+    const qreal escala = qreal(kLado) / lado;
+    for (int y = 0; y < qr.lado; ++y)
+        for (int x = 0; x < qr.lado; ++x)
+            if (qr.oscuro(x, y))
+                pintor.fillRect(QRectF((x + 1) * escala, (y + 1) * escala, escala, escala), Qt::black);
+    pintor.end();
+    imagen = resultado;
 }

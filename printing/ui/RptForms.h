@@ -8,6 +8,7 @@
 
 #include "qmkReporte.h"
 
+#include <QImage>
 #include <QPageSize>
 #include <QString>
 #include <QtGlobal>
@@ -34,3 +35,7 @@ void ImprimeFormulario(const QString& titulo, const QString& archivoFrm, const Q
 // Any report of the program to a PDF file with the form's paper rules. False for no report, an
 // empty name or a folder that does not exist; otherwise whether the file exists afterwards.
 bool GuardaReportePDF(const TReporteCompuesto* reporte, const QString& archivo);
+
+// A 105-pixel square picture of the QR code of the text (level L, one module of quiet zone), for
+// screens that show it; an empty text leaves the picture as it was.
+void GeneraBitmapQR(const QString& texto, QImage& imagen);

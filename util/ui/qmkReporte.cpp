@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLocale>
 #include <QPageSize>
@@ -14,6 +15,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextLayout>
@@ -1122,6 +1124,9 @@ void PrevisualizarReporte(const TReporteCompuesto& reporte, QWidget* padre)
     PrepararImpresora(reporte, impresora);
     QPrintPreviewDialog vista(&impresora, padre);
     vista.setWindowTitle(reporte.titulo);
+    // The whole screen even where no window manager maximises it.
+    if (const QScreen* pantalla = padre ? padre->screen() : QGuiApplication::primaryScreen())
+        vista.setGeometry(pantalla->availableGeometry());
     vista.setWindowState(vista.windowState() | Qt::WindowMaximized);
     QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista,
         [&reporte](QPrinter* p) { DibujarReporte(reporte, *p); });
