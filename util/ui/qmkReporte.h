@@ -299,6 +299,9 @@ bool GuardarReportePdf(const TReporteCompuesto& reporte, const QString& archivo)
 bool ImprimirReporte(const TReporteCompuesto& reporte, QPrinter* impresora = nullptr);
 // Modal preview, from which the user may print.
 void PrevisualizarReporte(const TReporteCompuesto& reporte, QWidget* padre = nullptr);
+// Tests take the previewed reports instead of the preview window; an empty function gives the
+// window back.
+void FijarVistaPreviaReportes(std::function<void(const TReporteCompuesto& reporte)> vista);
 
 // The printer at that position of the system's list; the first one when there is no such position;
 // empty when there is no printer at all.
