@@ -271,8 +271,7 @@ const QList<TGancho>& CatalogoGanchos()
             "the printing of special form 781 (document printing)"),
 
         // ---- Documents: company labels ----
-        NV_ESPERA(GanchosEtiquetasEmpresas::cargaFormularioEtiqueta, "CargaFormularioEtiqueta",
-            "the label print forms (document printing)"),
+        NV_REQUERIDO(GanchosEtiquetasEmpresas::cargaFormularioEtiqueta),
         NV_ESPERA(GanchosEtiquetasEmpresas::imprimeEtiquetasEmpresas, "ImprimeEtiquetasEmpresas",
             "the company labels of the label print forms (document printing)"),
 

@@ -7,6 +7,7 @@
 #include "RegistrarEmpresas.h"
 #include "OperacionesPrincipal.h"
 #include "RegistrarFacturacion.h"
+#include "RegistrarImpresion.h"
 #include "RegistrarLogistica.h"
 #include "RegistrarTesoreria.h"
 #include "RegistrarUtil.h"
@@ -19,6 +20,7 @@ void RegistrarTodo()
     RegistrarArticulos();
     RegistrarComprobantes();
     RegistrarFacturacion();
+    RegistrarImpresion();
     RegistrarTesoreria();
     RegistrarContabilidad();
     RegistrarLogistica();
