@@ -106,3 +106,32 @@ bool TEditorFacturador::EstampaComprobanteTmp()
 {
     return ::EstampaComprobanteTmp(m_db, IdCompTmp);
 }
+
+bool TEditorFacturador::InicFacturador()
+{
+    leerSucursal();
+    IdCompTmp = 0;
+    IdCompEdit = 0;
+    IdCompOri = 0;
+    IdRenglonActual = 0;
+    CotizacionDivisaEq = 0;
+    CantidadTmpByLoop = 0;
+    InicializoComp = false;
+    EsEdit = false;
+    ShowForm = true;
+    EsFacturadorXParametro = false;
+    Art = TRArticulo {};
+    Emp = TREmpresa {};
+    EsCompra = SFCompras.contiene(TipoFacturador);
+    EsConcepto = SFConceptos.contiene(TipoFacturador);
+    EsImprimible = SFImprimibles.contiene(TipoFacturador);
+    EsMovIntStk = SFMovIntStk.contiene(TipoFacturador);
+    YaAplicoRecargo = false;
+    ProcesandoComprobanteBase = false;
+    EstaUsandoArtsByLoop = false;
+    EsFacturacionAgrupadaDeRemitos = false;
+    MuestraDlgs = true;
+    IdDespachoUnico = 0;
+    BorraTmpVencidos();
+    return CreaComprobanteTmp();
+}
