@@ -24,12 +24,6 @@ constexpr quint8 kTipoDocCUIT = 80;
 // The column of the lines grid that takes the quantity.
 constexpr int kColumnaCantidad = 4;
 
-TEditorFacturador* editorConBorrador()
-{
-    TEditorFacturador* ed = FacturadorAbierto();
-    return ed && ed->IdCompTmp != 0 ? ed : nullptr;
-}
-
 bool script(const TEditorFacturador& ed, const QString& texto)
 {
     return EjecutaScriptFacturador(ed.conexion(), texto);
@@ -290,7 +284,7 @@ QString scriptAgrupar(qint64 idCompTmp, qint64 idArticulo)
 
 void CargarEmpresaEnComprobante(const TREmpresa& emp)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return;
     TREmpresa e = emp;
@@ -342,7 +336,7 @@ void CargarEmpresaEnComprobante(const TREmpresa& emp)
         for (const char* col : { "CodEmpresa", "EmpresaNombre", "CUIT", "DIRECCION", "Localidad", "PROVINCIA",
                  "TELEFONO", "CONTACTO", "HORARIO", "Observaciones", "CODPOSTAL", "PorcDescuento", "CodigoVendedor",
                  "Expreso", "CodigoProveedorParaElCliente", "NROINGBRUTOS" })
-            c.fijar(QLatin1String(col), QString());
+            c.fijar(QLatin1String(col), QStringLiteral(""));
         if (ed->EsCompra)
             c.fijar(QStringLiteral("Id_Emisor"), 0);
         c.fijar(QStringLiteral("CodCondIVA"), 1);
@@ -357,13 +351,13 @@ void CargarEmpresaEnComprobante(const TREmpresa& emp)
 
 bool CopiarCalculoAComprobanteTmp(qint64 idComp)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     return !ed || copiarCalculo(*ed, idComp, false);
 }
 
 bool EditarCalculoEnComprobanteTmp(qint64 idComp)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     return !ed || copiarCalculo(*ed, idComp, true);
 }
 
@@ -372,7 +366,7 @@ bool EditarCalculoEnComprobanteTmp(qint64 idComp)
 bool AgruparRenglonesArticulo(qint64& idArticulo)
 {
     idArticulo = 0;
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return false;
     ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQAux"));
@@ -420,7 +414,7 @@ bool AgruparRenglonesArticulo(qint64& idArticulo)
 
 void DividirCantidades(double divisor)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     // Dividing by 0 would leave every quantity empty.
     if (!ed || divisor == 0)
         return;
@@ -439,7 +433,7 @@ void DividirCantidades(double divisor)
 
 void BorrarRenglones()
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return;
     script(*ed, QStringLiteral("DELETE FROM TMP_ComprobanteDetalle\rWHERE (Id_TmpComp = %1);").arg(ed->IdCompTmp));
@@ -449,7 +443,7 @@ void BorrarRenglones()
 
 void BorrarComprobanteTmp()
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return;
     QString texto;
@@ -463,7 +457,7 @@ void BorrarComprobanteTmp()
 
 void BorrarRenglonesXTipoArticulo(const Conjunto256& tiposArticulo)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed || tiposArticulo.estaVacio())
         return;
     script(*ed,
@@ -475,7 +469,7 @@ void BorrarRenglonesXTipoArticulo(const Conjunto256& tiposArticulo)
 
 void AsignarPtoVtaRenglones(int idPtoVta)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return;
     script(*ed,
@@ -486,7 +480,7 @@ void AsignarPtoVtaRenglones(int idPtoVta)
 
 int ContarRenglonesSinVerificar()
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return 0;
     return ValorSQL(ed->conexion(),
@@ -499,7 +493,7 @@ int ContarRenglonesSinVerificar()
 
 void PendienteIgualCantidad()
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return;
     const quint8 tipo = tipoEncabezado(*ed);
@@ -514,7 +508,7 @@ void PendienteIgualCantidad()
 
 void AsignarPuedeSuperarCantidad(bool puede)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return;
     script(*ed,
@@ -525,7 +519,7 @@ void AsignarPuedeSuperarCantidad(bool puede)
 
 void CantidadOriginalIgualCantidad()
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return;
     script(*ed,
@@ -565,7 +559,7 @@ bool DecideAfectoStock(const TRReglaAfectoStock& r, const TConjuntosTiposComprob
 
 void MarcarAfectoStock()
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return;
     TRReglaAfectoStock r;
@@ -590,7 +584,7 @@ void MarcarAfectoStock()
 
 void AsignarDespachoUnico()
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed || !ed->EsMovIntStk || ed->IdDespachoUnico == 0)
         return;
     TRDespacho d;
@@ -625,7 +619,7 @@ void CancelarComprobante(bool reiniciar)
 
 double SumaOtrosTributosXTipo(quint8 idTributo)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return 0;
     return ValorSQL(ed->conexion(),

@@ -18,12 +18,6 @@ enum : int {
     kCtaCte = 16,
 };
 
-TEditorFacturador* editorConBorrador()
-{
-    TEditorFacturador* ed = FacturadorAbierto();
-    return ed && ed->IdCompTmp != 0 ? ed : nullptr;
-}
-
 QString importe(double valor)
 {
     return FormatFloat(QStringLiteral("0.00"), valor, QLocale::c());
@@ -33,7 +27,7 @@ QString importe(double valor)
 
 double GetTotalRecargoCobroMixto()
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return 0;
     return ValorSQL(ed->conexion(),
@@ -47,7 +41,7 @@ double GetTotalRecargoCobroMixto()
 void GetDetalleCobroMixto(bool soloTarjetas, QString& texto)
 {
     texto.clear();
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return;
     ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQTmpCobroMixto"));

@@ -17,6 +17,11 @@ TEditorFacturador* FacturadorAbierto()
     return g_abierto;
 }
 
+TEditorFacturador* FacturadorConBorrador()
+{
+    return g_abierto && g_abierto->IdCompTmp != 0 ? g_abierto : nullptr;
+}
+
 TEditorFacturador::TEditorFacturador(TFacturador tipo, QSqlDatabase db)
     : TipoFacturador(tipo)
     , m_db(db.isValid() ? db : Ganchos::Conexion())

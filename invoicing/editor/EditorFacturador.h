@@ -73,6 +73,13 @@ public:
     qint64 IdCompEdit = 0;
     // The lines grid's current line (Id_TmpCompDet); 0 for none.
     qint64 IdRenglonActual = 0;
+    // The article last read for a line, and the company of the document.
+    TRArticulo Art;
+    TREmpresa Emp;
+    // The base document the draft was made from.
+    qint64 IdCompOri = 0;
+    // The single customs dispatch of an internal stock movement; 0 for none.
+    int IdDespachoUnico = 0;
 
     bool ShowForm = true;
     bool EsFacturadorXParametro = false;
@@ -103,3 +110,5 @@ private:
 };
 
 TEditorFacturador* FacturadorAbierto();
+// The open editor when it has a draft; nullptr otherwise.
+TEditorFacturador* FacturadorConBorrador();

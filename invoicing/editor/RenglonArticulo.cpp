@@ -17,8 +17,6 @@
 #include "qmkNumero.h"
 #include "qmkPermisos.h"
 
-#include <QDialog>
-
 namespace {
 
 const QString& kPropietario = kPropietarioFacturador;
@@ -29,12 +27,6 @@ const Conjunto256 kTiposBaseRecargo { 1, 2, 5, 6 };
 constexpr quint8 kPrecioAPreguntar = 127;
 // Object kind of an article in the account assignments.
 constexpr int kObjetoArticulo = 22;
-
-TEditorFacturador* editorConBorrador()
-{
-    TEditorFacturador* ed = FacturadorAbierto();
-    return ed && ed->IdCompTmp != 0 ? ed : nullptr;
-}
 
 // What the line procedures read of the draft header.
 struct TEncabezadoRenglon {
@@ -88,12 +80,12 @@ void defectos(const TEditorFacturador& ed, const TEncabezadoRenglon& enc, TCambi
     c.fijar(QStringLiteral("Piezas"), 0);
     c.fijar(QStringLiteral("Id_Despacho"), 0);
     c.fijar(QStringLiteral("Id_Marca"), 0);
-    c.fijar(QStringLiteral("Descripcion"), QString());
+    c.fijar(QStringLiteral("Descripcion"), QStringLiteral(""));
     c.fijar(QStringLiteral("Id_TasaIva"), 5);
     c.fijar(QStringLiteral("PorcAlicuotaIVA"), 21);
     c.fijar(QStringLiteral("PorcGravadoIVA"), 100);
     c.fijar(QStringLiteral("PorcDescuento"), 0);
-    c.fijar(QStringLiteral("PorcDescuentoStr"), QString());
+    c.fijar(QStringLiteral("PorcDescuentoStr"), QStringLiteral(""));
     for (const char* col : { "CostoPantallaunitario", "CostoNeto", "PrecioOriginalArticulo", "PrecioBase",
              "RecargoPublico", "UnidadesXPaquete", "ENTREGADO", "Pendiente" })
         c.fijar(QLatin1String(col), 0);
@@ -102,7 +94,7 @@ void defectos(const TEditorFacturador& ed, const TEncabezadoRenglon& enc, TCambi
     c.fijar(QStringLiteral("CotizacionDivisa"), enc.CotizacionDivisaComprobante);
     c.fijar(QStringLiteral("PuedeSuperarCantidad"), true);
     c.fijar(QStringLiteral("Id_Unidad"), 7);
-    c.fijar(QStringLiteral("CodigoArticuloProveedor"), QString());
+    c.fijar(QStringLiteral("CodigoArticuloProveedor"), QStringLiteral(""));
     c.fijar(QStringLiteral("Estado"), GetEstadoInicialComprobante(enc.Tipo));
 }
 
@@ -286,7 +278,7 @@ bool hayRenglonesDeArticulos(const TEditorFacturador& ed)
 
 void InicializarRenglon(const TRArticulo& art)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     TEncabezadoRenglon enc;
     if (!ed || !leerEncabezado(*ed, enc) || !asegurarRenglon(*ed))
         return;
@@ -319,7 +311,7 @@ void InicializarRenglon(const TRArticulo& art)
 
 void CargarArticuloEnRenglon(const TRArticulo& art)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     TEncabezadoRenglon enc;
     if (!ed || art.IdArticulo == 0 || !leerEncabezado(*ed, enc) || !asegurarRenglon(*ed))
         return;
@@ -330,7 +322,7 @@ void CargarArticuloEnRenglon(const TRArticulo& art)
 
 void ElegirPrecioComprobante(const TREmpresa& emp)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return;
     const int precioSucursal = HayConexionDtMod() ? DtMod->SucursalInt(QStringLiteral("PrecioFactCliente")) : 0;
@@ -359,7 +351,7 @@ void ElegirPrecioComprobante(const TREmpresa& emp)
 
 bool BuscarArticulo(quint8 modo)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     TEncabezadoRenglon enc;
     if (!ed || !leerEncabezado(*ed, enc))
         return false;
@@ -383,7 +375,7 @@ bool BuscarArticulo(quint8 modo)
 
 double SumaRenglones(bool conImpuestos, const Conjunto256& tiposArticulo)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return 0;
     QString sql = conImpuestos ? QStringLiteral("SELECT SUM(TotalImpuestoIncluidoFinal * Cantidad)AS Result\n")

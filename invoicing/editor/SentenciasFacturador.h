@@ -19,8 +19,11 @@ bool EjecutaScriptFacturador(QSqlDatabase db, const QString& script);
 class TCambiosFila {
 public:
     void fijar(const QString& columna, const QVariant& valor);
-    // A text cut to its column's length.
-    void texto(const QString& columna, const QString& valor, int largo) { fijar(columna, valor.left(largo)); }
+    // A text cut to its column's length; an empty text is written empty, never as NULL.
+    void texto(const QString& columna, const QString& valor, int largo)
+    {
+        fijar(columna, valor.isEmpty() ? QStringLiteral("") : valor.left(largo));
+    }
     bool vacio() const { return m_cambios.isEmpty(); }
     // UPDATE tabla SET … WHERE (clave = id)AND(Id_TmpComp = idCompTmp): never a row of another draft.
     bool grabar(QSqlDatabase db, const QString& tabla, const QString& clave, qint64 id, qint64 idCompTmp,

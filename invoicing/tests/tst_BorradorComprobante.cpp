@@ -139,7 +139,7 @@ private slots:
         auto ed = editor(TFNCreArticulos, 19);
         QVERIFY(CopiarCalculoAComprobanteTmp(kFactura));
         // The header figures, the carrier cut to the draft's column.
-        QCOMPARE(borrador(*ed).first(), QStringLiteral("7|1210|Expreso del Sur Norte|Contado"));
+        QCOMPARE(borrador(*ed).first(), QStringLiteral("7|1210|Expreso del Sur Nort|Contado"));
         // Only the live line that is not a surcharge, a new line of this draft without its links.
         const QStringList lineas = filas(
             QStringLiteral("Id_Articulo, Cantidad + 0e0, Estado, Id_CompDetalleOri, IFNULL(Id_CompDetalleCalc, 0), "

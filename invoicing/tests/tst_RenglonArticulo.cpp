@@ -13,6 +13,8 @@
 #include "NvTestDb.h"
 #include "RenglonArticulo.h"
 #include "DtModArticulos.h"
+#include "PreciosArticulos.h"
+#include "ZtWinReg.h"
 
 #include <QtTest>
 
@@ -34,6 +36,7 @@ class TstRenglonArticulo : public QObject {
 
     NvTestDb m_db { QStringLiteral("tst_renglonart"), false };
     NvFirmaPrueba m_firma { m_db };
+    QTemporaryDir m_dir;
 
     void ejecutar(const QString& sql) { m_firma.ejecutar(sql); }
     QVariant valor(const QString& sql) { return m_db.valor(sql); }
@@ -81,8 +84,8 @@ class TstRenglonArticulo : public QObject {
                                 "Divisa, Estado%3) VALUES (%1, 1, 'A%1', 'Articulo %1', %2, 'P', 20%4)")
                      .arg(id)
                      .arg(tipo)
-                     .arg(columnas.isEmpty() ? QString() : u", " + columnas,
-                         valores.isEmpty() ? QString() : u", " + valores));
+                     .arg(columnas.isEmpty() ? QString() : QStringLiteral(", ") + columnas,
+                         valores.isEmpty() ? QString() : QStringLiteral(", ") + valores));
     }
 
 private slots:
@@ -121,7 +124,8 @@ private slots:
                                 "VALUES (%1, 1, 95)")
                      .arg(kListaEspecial));
         ejecutar(QStringLiteral("INSERT INTO UsuariosAlistsEspeciales (Id_Usuario, Id_AListEsp) VALUES (7, 308)"));
-        // The supplier's last purchase of article 1 carried a cascaded discount.
+        // The supplier's last purchase of article 1 (a purchase invoice) carried a cascaded discount.
+        GanchosPreciosArticulos::facturasCompra = [] { return SetOfTipoComprobante { 27 }; };
         ejecutar(QStringLiteral(
             "INSERT INTO Ventas (Id_Entidad, Id_Comprobante, TipoComprobante, Fecha, Id_Empresa, Id_Articulo, "
             "PorcDescuentoStr, Descuento, NetoGravado, Estado) VALUES (1, 10, 27, '2024-01-10', %1, 1, '10+5', "
@@ -134,6 +138,7 @@ private slots:
         GanchosFacturacion::cotizacionDivisa = nullptr;
         GanchosFacturacion::convertirDivisa = nullptr;
         GanchosFacturacion::convertirImporteADivisa = nullptr;
+        GanchosPreciosArticulos::facturasCompra = nullptr;
         m_firma.liberar();
     }
 
@@ -292,6 +297,37 @@ private slots:
         d.ed->Art = TRArticulo {};
         QVERIFY(!BuscarArticulo(0));
         QCOMPARE(d.ed->Art.IdArticulo, 0);
+    }
+
+    void articuloSinCuentaContable()
+    {
+        // An installation that posts every article refuses one without an account, when it keeps
+        // its books here.
+        const QString ini = m_dir.filePath(QStringLiteral("norvaxa.ini"));
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Norvaxa]\r\nEsPelvar=SI\r\n");
+        f.close();
+        FijarArchivoIni(ini, QStringLiteral("Norvaxa"));
+        ejecutar(QStringLiteral("INSERT INTO UsuariosAlistsEspeciales (Id_Usuario, Id_AListEsp) VALUES (7, 3605)"));
+        GanchosFacturacion::getCantImputacionContabObj = [](int tipo, qint64 id) { return tipo == 22 && id == 7 ? 1 : 0; };
+
+        TDoc d = documento(TFFactArticulos, QStringLiteral("PrecioSeleccionado = 2"));
+        InicializarRenglon(articulo(7));
+        QVERIFY(d.ed->IdRenglonActual != 0);
+        QVERIFY(m_firma.mensajes().vacio());
+        d.ed->IdRenglonActual = 0;
+        InicializarRenglon(articulo(8));
+        QCOMPARE(m_firma.mensajes().textos(),
+            QStringList { QStringLiteral("El articulo, no posee asignacion a ninguna cuenta del plan de cuentas.") });
+        m_firma.mensajes().limpiar();
+        QCOMPARE(d.ed->IdRenglonActual, qint64(0));
+        QCOMPARE(valor(QStringLiteral("SELECT GROUP_CONCAT(Id_Articulo) FROM TMP_ComprobanteDetalle")).toString(),
+            QStringLiteral("7"));
+
+        GanchosFacturacion::getCantImputacionContabObj = nullptr;
+        ejecutar(QStringLiteral("DELETE FROM UsuariosAlistsEspeciales WHERE Id_AListEsp = 3605"));
+        QVERIFY(QFile::remove(ini));
     }
 
     void lecturasDelCobroMixto()
