@@ -339,6 +339,42 @@ private slots:
         GanchosOperaciones::GetSaldoCtaCte = nullptr;
     }
 
+    void cancelarBorraElBorradorYReinicia()
+    {
+        struct TVentana : TVentanaFacturador {
+            QStringList pasos;
+            void PreparaBotones() override { pasos << QStringLiteral("botones"); }
+            void reiniciar(bool express) override { pasos << QStringLiteral("reiniciar %1").arg(express); }
+        } ventana;
+        auto ed = editor(TFFactArticulos, 13);
+        ed->setVentana(&ventana);
+        renglon(*ed, 1, 2, 10);
+        ejecutar(QStringLiteral("INSERT INTO TMP_CompCobroMixto (Id_CompTmp, Importe) VALUES (%1, 5)").arg(ed->IdCompTmp));
+        ejecutar(QStringLiteral("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Importe) VALUES (%1, 5)").arg(ed->IdCompTmp));
+        const qint64 anterior = ed->IdCompTmp;
+        ed->InicializoComp = true;
+
+        CancelarComprobante(false);
+        QCOMPARE(ventana.pasos, QStringList { QStringLiteral("botones") });
+        QVERIFY(!ed->InicializoComp);
+        for (const char* consulta : { "SELECT COUNT(*) FROM TMP_Comprobante", "SELECT COUNT(*) FROM TMP_ComprobanteDetalle",
+                 "SELECT COUNT(*) FROM TMP_CompCobroMixto", "SELECT COUNT(*) FROM TMP_CompOtrosTributos" })
+            QCOMPARE(valor(QLatin1String(consulta)).toInt(), 0);
+
+        // Restarted: a new draft and the window's own part.
+        ed.reset();
+        ed = editor(TFFactArticulos, 13);
+        ed->setVentana(&ventana);
+        ventana.pasos.clear();
+        const qint64 segundo = ed->IdCompTmp;
+        CancelarComprobante(true);
+        QCOMPARE(ventana.pasos, (QStringList { QStringLiteral("botones"), QStringLiteral("reiniciar 0") }));
+        QVERIFY(ed->IdCompTmp != 0 && ed->IdCompTmp != segundo && ed->IdCompTmp != anterior);
+        QCOMPARE(valor(QStringLiteral("SELECT GROUP_CONCAT(Id_TmpComp) FROM TMP_Comprobante")).toLongLong(), ed->IdCompTmp);
+        ejecutar(QStringLiteral("DELETE FROM TMP_CompCobroMixto"));
+        ejecutar(QStringLiteral("DELETE FROM TMP_CompOtrosTributos"));
+    }
+
     void volcadoDeLaCopia()
     {
         const QByteArray xdgAnterior = qgetenv("XDG_DATA_HOME");
