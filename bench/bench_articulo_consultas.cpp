@@ -3,15 +3,15 @@
 // 1 s), and a 2 MB picture stored in the firm database and read back into the private temporary
 // folder (goal: under 200 ms). Needs the private server (NV_DB_SOCKET) and zttables.
 //
-//   cmake --build build --target bench_articulo_consultas && NV_DB_SOCKET=... QT_QPA_PLATFORM=offscreen \
-//     build/bench/bench_articulo_consultas
+//   cmake --build build --target bench_articulo_consultas
+//   NV_DB_SOCKET=... QT_QPA_PLATFORM=offscreen build/bench/bench_articulo_consultas
 
+#include "BenchFirma.h"
 #include "ArticulosMuestraMovDeArticulo.h"
 #include "CrearBaseDatos.h"
 #include "DtMod.h"
 #include "ImagenesArticulos.h"
 #include "MovimientosArticulo.h"
-#include "NvTestDb.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -37,24 +37,8 @@ bool Preparar(QString& error)
 {
     if (DtMod)
         return true;
-    g_base = std::make_unique<NvTestDb>(QStringLiteral("bench_artcons"), false);
-    if (!g_base->ok()) {
-        error = g_base->error();
+    if (!AbrirFirmaBench(QStringLiteral("bench_artcons"), g_base, error))
         return false;
-    }
-    if (!CrearZtTablesSiFalta(g_base->db(), &error) || !CrearBaseDeDatosFirma(g_base->db(), g_base->nombre(), &error))
-        return false;
-    CreaDtMod();
-    RegistrarDtMod();
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = g_base->nombre();
-    if (!DtMod->Conectar(p)) {
-        error = QStringLiteral("sin conexión");
-        return false;
-    }
-    QSqlQuery q(DtMod->MyConnection());
     // Purchases and sales alternate over a year, each with its own header; a tenth in dollars.
     const QStringList sql {
         "INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial) VALUES (1, '30111111118', 'Firma')",
@@ -75,14 +59,8 @@ bool Preparar(QString& error)
             .arg(kLineas),
         "ANALYZE TABLE Ventas, Facturas",
     };
-    for (const QString& s : sql)
-        if (!q.exec(s)) {
-            error = s.left(120) + QStringLiteral(" : ") + q.lastError().text();
-            return false;
-        }
-    DtMod->AbrirEntidades();
-    SetEntidadActiva(1);
-    SetSucursalActiva(1);
+    if (!CargarFilasBench(sql, error))
+        return false;
     GanchosMovimientosArticulo::ingresanStock = [] { return SetOfTipoComprobante { 27 }; };
     GanchosMovimientosArticulo::egresanStock = [] { return SetOfTipoComprobante { 1 }; };
     return true;

@@ -5,11 +5,11 @@
 //
 //   cmake --build build --target bench_empresas_abm && NV_DB_SOCKET=... build/bench/bench_empresas_abm
 
+#include "BenchFirma.h"
 #include "CrearBaseDatos.h"
 #include "DtMod.h"
 #include "Empresas.h"
 #include "EmpresasABM.h"
-#include "NvTestDb.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,24 +32,8 @@ bool Preparar(QString& error)
 {
     if (DtMod)
         return true;
-    g_base = std::make_unique<NvTestDb>(QStringLiteral("bench_empabm"), false);
-    if (!g_base->ok()) {
-        error = g_base->error();
+    if (!AbrirFirmaBench(QStringLiteral("bench_empabm"), g_base, error))
         return false;
-    }
-    if (!CrearZtTablesSiFalta(g_base->db(), &error) || !CrearBaseDeDatosFirma(g_base->db(), g_base->nombre(), &error))
-        return false;
-    CreaDtMod();
-    RegistrarDtMod();
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = g_base->nombre();
-    if (!DtMod->Conectar(p)) {
-        error = QStringLiteral("sin conexión");
-        return false;
-    }
-    QSqlQuery q(DtMod->MyConnection());
     const QStringList sql {
         "INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial) VALUES (1, '30111111118', 'Firma')",
         "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre) VALUES (1, 1, 'Central')",
@@ -60,14 +44,8 @@ bool Preparar(QString& error)
                        "FROM seq_1_to_%1")
             .arg(kEmpresas),
     };
-    for (const QString& s : sql)
-        if (!q.exec(s)) {
-            error = q.lastError().text();
-            return false;
-        }
-    DtMod->AbrirEntidades();
-    SetEntidadActiva(1);
-    SetSucursalActiva(1);
+    if (!CargarFilasBench(sql, error))
+        return false;
     CreaDtModEmpresas();
     return true;
 }

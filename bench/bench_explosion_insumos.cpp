@@ -5,11 +5,11 @@
 //   cmake --build build --target bench_explosion_insumos && NV_DB_SOCKET=...
 //   build/bench/bench_explosion_insumos
 
+#include "BenchFirma.h"
 #include "CrearBaseDatos.h"
 #include "DtMod.h"
 #include "FiltroSis.h"
 #include "InsumosArticulos.h"
-#include "NvTestDb.h"
 #include "ZtWinReg.h"
 
 #include <QCoreApplication>
@@ -23,33 +23,13 @@
 namespace {
 
 std::unique_ptr<NvTestDb> g_base;
-std::unique_ptr<QTemporaryDir> g_carpeta;
 
 bool Preparar(QString& error)
 {
     if (DtMod)
         return true;
-    g_base = std::make_unique<NvTestDb>(QStringLiteral("bench_insumos"), false);
-    if (!g_base->ok()) {
-        error = g_base->error();
+    if (!AbrirFirmaBench(QStringLiteral("bench_insumos"), g_base, error))
         return false;
-    }
-    if (!CrearZtTablesSiFalta(g_base->db(), &error)
-        || !CrearBaseDeDatosFirma(g_base->db(), g_base->nombre(), &error))
-        return false;
-    g_carpeta = std::make_unique<QTemporaryDir>();
-    FijarArchivoIni(g_carpeta->filePath(QStringLiteral("Norvaxa.ini")), QStringLiteral("Norvaxa"));
-    CreaDtMod();
-    RegistrarDtMod();
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = g_base->nombre();
-    if (!DtMod->Conectar(p)) {
-        error = QStringLiteral("sin conexión");
-        return false;
-    }
-    QSqlQuery q(DtMod->MyConnection());
     // Article 1 is the product; each level's articles follow the previous level's.
     const int porNivel[] = { 5, 10, 20, 40, 80, 100 };
     int siguiente = 2;
@@ -73,11 +53,8 @@ bool Preparar(QString& error)
             "INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad) VALUES ")
             + filas.join(u','),
     };
-    for (const QString& s : sql)
-        if (!q.exec(s)) {
-            error = q.lastError().text();
-            return false;
-        }
+    if (!CargarFilasBench(sql, error, false))
+        return false;
     return true;
 }
 

@@ -6,13 +6,13 @@
 //   cmake --build build --target bench_guardar_comprobante && NV_DB_SOCKET=...
 //   build/bench/bench_guardar_comprobante
 
+#include "BenchFirma.h"
 #include "CrearBaseDatos.h"
 #include "DtMod.h"
 #include "DtModComprobantes.h"
 #include "DtModComprobantesDetalle.h"
 #include "DtModComprobantesNumeracion.h"
 #include "FiltroSis.h"
-#include "NvTestDb.h"
 #include "StockArticulos.h"
 #include "TiposComprobantes.h"
 #include "ZtWinReg.h"
@@ -31,34 +31,14 @@ constexpr int kLineas = 30;
 constexpr int kArticulos = 500;
 
 std::unique_ptr<NvTestDb> g_base;
-std::unique_ptr<QTemporaryDir> g_carpeta;
 TREmpresa g_cliente;
 
 bool Preparar(QString& error)
 {
     if (DtMod)
         return true;
-    g_base = std::make_unique<NvTestDb>(QStringLiteral("bench_guardar"), false);
-    if (!g_base->ok()) {
-        error = g_base->error();
+    if (!AbrirFirmaBench(QStringLiteral("bench_guardar"), g_base, error))
         return false;
-    }
-    if (!CrearZtTablesSiFalta(g_base->db(), &error)
-        || !CrearBaseDeDatosFirma(g_base->db(), g_base->nombre(), &error))
-        return false;
-    g_carpeta = std::make_unique<QTemporaryDir>();
-    FijarArchivoIni(g_carpeta->filePath(QStringLiteral("Norvaxa.ini")), QStringLiteral("Norvaxa"));
-    CreaDtMod();
-    RegistrarDtMod();
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = g_base->nombre();
-    if (!DtMod->Conectar(p)) {
-        error = QStringLiteral("sin conexión");
-        return false;
-    }
-    QSqlQuery q(DtMod->MyConnection());
     const QStringList sql {
         "INSERT INTO Entidades (Id_Entidad, NroCUIT, CodCondIVA, RazonSocial) VALUES (1, '30111111118', 1, "
         "'Firma')",
@@ -71,14 +51,8 @@ bool Preparar(QString& error)
                        "SELECT seq, 1, CONCAT('ART-', seq), CONCAT('Artículo ', seq), 20 FROM seq_1_to_%1")
             .arg(kArticulos),
     };
-    for (const QString& s : sql)
-        if (!q.exec(s)) {
-            error = q.lastError().text();
-            return false;
-        }
-    DtMod->AbrirEntidades();
-    SetEntidadActiva(1);
-    SetSucursalActiva(1);
+    if (!CargarFilasBench(sql, error))
+        return false;
     GanchosFiltroSis::recargaUsuarioSesion = [] {};
     UsuarioActivo.IdUsuario = 1;
     LlenaTiposComprobantes(ConjuntosTiposComprobantes, 1, {});

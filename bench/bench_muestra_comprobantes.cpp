@@ -11,6 +11,7 @@
 // this firm, and the lines screen of an order with pending quantities, as PNG files there
 // (QT_QPA_PLATFORM=offscreen).
 
+#include "BenchFirma.h"
 #include "../documents/tests/SqlMuestraReferencia.h"
 #include "ComprobanteDetalle.h"
 #include "ComprobantesBusqueda.h"
@@ -19,7 +20,6 @@
 #include "Empresas.h"
 #include "CrearBaseDatos.h"
 #include "DtMod.h"
-#include "NvTestDb.h"
 #include "TiposComprobantes.h"
 
 #include <QApplication>
@@ -47,24 +47,8 @@ bool Preparar(QString& error)
 {
     if (DtMod)
         return true;
-    g_base = std::make_unique<NvTestDb>(QStringLiteral("bench_muestra"), false);
-    if (!g_base->ok()) {
-        error = g_base->error();
+    if (!AbrirFirmaBench(QStringLiteral("bench_muestra"), g_base, error))
         return false;
-    }
-    if (!CrearZtTablesSiFalta(g_base->db(), &error) || !CrearBaseDeDatosFirma(g_base->db(), g_base->nombre(), &error))
-        return false;
-    CreaDtMod();
-    RegistrarDtMod();
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = g_base->nombre();
-    if (!DtMod->Conectar(p)) {
-        error = QStringLiteral("sin conexión");
-        return false;
-    }
-    QSqlQuery q(DtMod->MyConnection());
     // Companies named from a small vocabulary; documents of five kinds spread over 2020-2024, one in
     // ten unpaid, orders, quotations and delivery notes not invoiced, every snapshot row with an
     // observation now and then.
@@ -101,14 +85,8 @@ bool Preparar(QString& error)
         "CONCAT('Obs ', Id_Comprobante), NULL) FROM Facturas",
         "ANALYZE TABLE Facturas, ComprobantesCalc, Empresas",
     };
-    for (const QString& s : sql)
-        if (!q.exec(s)) {
-            error = q.lastError().text();
-            return false;
-        }
-    DtMod->AbrirEntidades();
-    SetEntidadActiva(1);
-    SetSucursalActiva(1);
+    if (!CargarFilasBench(sql, error))
+        return false;
     LlenaTiposComprobantes(ConjuntosTiposComprobantes, 1, {});
     return true;
 }

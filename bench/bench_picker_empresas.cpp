@@ -4,10 +4,10 @@
 //
 //   cmake --build build --target bench_picker_empresas && NV_DB_SOCKET=... build/bench/bench_picker_empresas
 
+#include "BenchFirma.h"
 #include "CrearBaseDatos.h"
 #include "DtMod.h"
 #include "EmpresasBusqueda.h"
-#include "NvTestDb.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,25 +27,8 @@ bool Preparar(QString& error)
 {
     if (DtMod)
         return true;
-    g_base = std::make_unique<NvTestDb>(QStringLiteral("bench_picker"), false);
-    if (!g_base->ok()) {
-        error = g_base->error();
+    if (!AbrirFirmaBench(QStringLiteral("bench_picker"), g_base, error))
         return false;
-    }
-    if (!CrearZtTablesSiFalta(g_base->db(), &error)
-        || !CrearBaseDeDatosFirma(g_base->db(), g_base->nombre(), &error))
-        return false;
-    CreaDtMod();
-    RegistrarDtMod();
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = g_base->nombre();
-    if (!DtMod->Conectar(p)) {
-        error = QStringLiteral("sin conexión");
-        return false;
-    }
-    QSqlQuery q(DtMod->MyConnection());
     // Names from a small vocabulary, so a word matches a realistic share of the companies; the
     // rows go in with one INSERT … SELECT over the server's number sequence.
     const QStringList sql {
@@ -63,14 +46,8 @@ bool Preparar(QString& error)
             .arg(kEmpresas)
             .replace(QStringLiteral("%%"), QStringLiteral("%")),
     };
-    for (const QString& s : sql)
-        if (!q.exec(s)) {
-            error = q.lastError().text();
-            return false;
-        }
-    DtMod->AbrirEntidades();
-    SetEntidadActiva(1);
-    SetSucursalActiva(1);
+    if (!CargarFilasBench(sql, error))
+        return false;
     return true;
 }
 

@@ -285,20 +285,6 @@ QString NombreArchivoSinCarpeta(const QString& nombre)
     return nombre.mid(corte + 1);
 }
 
-QString NombreArchivoLocalSeguro(const QString& nombre)
-{
-    QString r;
-    for (const QChar ch : NombreArchivoSinCarpeta(nombre))
-        if (ch.unicode() >= 32 && ch != u':' && ch != u'/' && ch != u'\\')
-            r += ch;
-    while (r.contains(QLatin1String("..")))
-        r.replace(QLatin1String(".."), QLatin1String("."));
-    while (r.startsWith(u'.'))
-        r.remove(0, 1);
-    r = r.trimmed();
-    return r.isEmpty() ? QStringLiteral("documento") : r;
-}
-
 QString ExtensionArchivoServidor(const QString& nombre)
 {
     const QString sinCarpeta = NombreArchivoSinCarpeta(nombre);
@@ -310,18 +296,6 @@ QString ExtensionArchivoServidor(const QString& nombre)
         if (ch.unicode() < 128 && ch.isLetterOrNumber())
             ext += ch;
     return ext.isEmpty() ? QString() : u'.' + ext.left(10);
-}
-
-bool EsDocumentoParaAbrir(const QString& nombre)
-{
-    static const QStringList kTipos { QStringLiteral("pdf"), QStringLiteral("png"), QStringLiteral("jpg"),
-        QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("tif"),
-        QStringLiteral("tiff"), QStringLiteral("webp"), QStringLiteral("txt"), QStringLiteral("csv"),
-        QStringLiteral("rtf"), QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("xls"),
-        QStringLiteral("xlsx"), QStringLiteral("ppt"), QStringLiteral("pptx"), QStringLiteral("odt"),
-        QStringLiteral("ods"), QStringLiteral("odp") };
-    const QString ext = ExtensionArchivoServidor(nombre).mid(1).toLower();
-    return kTipos.contains(ext);
 }
 
 QString NombreDocumentoEscaneado(const QDateTime& momento)

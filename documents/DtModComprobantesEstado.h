@@ -120,13 +120,8 @@ bool CambiarSaldoYEstadoComprobante(int idComprobante, double saldo);
 
 // The name without any folder, whichever separator the user's system writes.
 QString NombreArchivoSinCarpeta(const QString& nombre);
-// A name safe to write in a folder of ours: no separators, no "..", no control characters; never
-// empty.
-QString NombreArchivoLocalSeguro(const QString& nombre);
 // The extension kept on the server name: "." and the letters and digits of the file's suffix.
 QString ExtensionArchivoServidor(const QString& nombre);
-// Documents and pictures that the desktop may open on their own; anything else is only downloaded.
-bool EsDocumentoParaAbrir(const QString& nombre);
 // The display name of a scanned page, from the moment it was taken.
 QString NombreDocumentoEscaneado(const QDateTime& momento);
 

@@ -49,7 +49,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <array>
 
 namespace GanchosComprobantesABM {
@@ -117,12 +116,6 @@ struct TGrilla {
 
 class TFrmComprobantesABM;
 std::array<QPointer<TFrmComprobantesABM>, kMaxVisoresComprobantes> g_visores {};
-
-QTemporaryDir& carpetaPrivada()
-{
-    static QTemporaryDir carpeta(QDir::tempPath() + QStringLiteral("/norvaxa-docs-XXXXXX"));
-    return carpeta;
-}
 
 QString texto(const QSqlRecord& r, const char* campo) { return r.value(QLatin1String(campo)).toString(); }
 double numero(const QSqlRecord& r, const char* campo) { return r.value(QLatin1String(campo)).toDouble(); }
@@ -1225,24 +1218,8 @@ void TFrmComprobantesABM::abrirDocumento()
 {
     QString nombre;
     QByteArray bytes;
-    if (!LeerDocumentoComprobante(idDocumentoActual(), nombre, bytes))
-        return;
-    const QString local = NombreArchivoLocalSeguro(nombre);
-    if (!EsDocumentoParaAbrir(local)) {
-        MsjError(QStringLiteral("El documento \"") + local
-            + QStringLiteral("\" no es un documento ni una imagen: guárdelo con \"Descargar\"."));
-        return;
-    }
-    QTemporaryDir& carpeta = carpetaPrivada();
-    if (!carpeta.isValid())
-        return;
-    QFile f(carpeta.filePath(local));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
-        MsjError(QStringLiteral("No se puede escribir el archivo \"") + f.fileName() + u'"');
-        return;
-    }
-    f.close();
-    AbrirConProgramaAsociado(f.fileName());
+    if (LeerDocumentoComprobante(idDocumentoActual(), nombre, bytes))
+        AbrirArchivoAdjunto(nombre, bytes);
 }
 
 void TFrmComprobantesABM::descargarDocumento()
@@ -1251,7 +1228,7 @@ void TFrmComprobantesABM::descargarDocumento()
     QByteArray bytes;
     if (!LeerDocumentoComprobante(idDocumentoActual(), nombre, bytes))
         return;
-    const QString local = NombreArchivoLocalSeguro(nombre);
+    const QString local = NombreArchivoSeguro(nombre);
     const QString ext = ExtensionArchivoServidor(local);
     const QString filtro = ext.isEmpty() ? QString()
                                          : QStringLiteral("Archivos ") + ext + QStringLiteral(" (*") + ext + u')';

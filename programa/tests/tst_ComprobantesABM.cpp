@@ -398,12 +398,7 @@ private slots:
     void documentosAdjuntos()
     {
         QCOMPARE(NombreArchivoSinCarpeta(QStringLiteral("C:\\Scans\\fac.pdf")), QStringLiteral("fac.pdf"));
-        QCOMPARE(NombreArchivoLocalSeguro(QStringLiteral("..")), QStringLiteral("documento"));
-        QCOMPARE(NombreArchivoLocalSeguro(QStringLiteral("a..\\..\\b.pdf")), QStringLiteral("b.pdf"));
         QCOMPARE(ExtensionArchivoServidor(QStringLiteral("x.p$d'f")), QStringLiteral(".pdf"));
-        QVERIFY(!EsDocumentoParaAbrir(QStringLiteral("x.exe")));
-        QVERIFY(!EsDocumentoParaAbrir(QStringLiteral("x.desktop")));
-        QVERIFY(EsDocumentoParaAbrir(QStringLiteral("X.PDF")));
 
         const int id = documento(ConjuntoPrimero(SCFacturasCompra), 2, 10, 10);
         const QByteArray programa("MZ\x90\x00 not really", 15);
