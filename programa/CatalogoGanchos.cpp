@@ -40,6 +40,7 @@
 #include "Usuarios.h"
 #include "UsuariosFotos.h"
 #include "ZtWinReg.h"
+#include "qmkCalendario.h"
 #include "qmkCompress.h"
 #include "qmkGanchos.h"
 #include "qmkGraphics.h"
@@ -69,7 +70,12 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(Ganchos::esUsuarioTecnico),
         NV_REQUERIDO(Ganchos::conexion),
         NV_REQUERIDO(Ganchos::detenerPrograma),
-        NV_ESPERA(Ganchos::abrirCalendario, "AbrirCalendario", "the events calendar (utility library)"),
+        NV_REQUERIDO(Ganchos::abrirCalendario),
+        NV_REQUERIDO(GanchosCalendario::filtroSis),
+        NV_REQUERIDO(GanchosCalendario::idEntidadActiva),
+        NV_REQUERIDO(GanchosCalendario::idSucursalActiva),
+        NV_REQUERIDO(GanchosCalendario::inicCalendarioConf),
+        NV_REQUERIDO(GanchosCalendario::aplicaPermisosUsuario),
         NV_REQUERIDO(Ganchos::abrirInformacionSistema),
         NV_REQUERIDO(GanchosDialogos::fechaHoraServidor),
         NV_REQUERIDO(GanchosDialogos::skinEntidadActiva),
@@ -144,8 +150,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosPrincipal::ActualizaArchivosSistema),
         NV_ESPERA(GanchosPrincipal::ChequearVencimientoCAI, "ChequearVencimientoCAI",
             "the warning of printed-document authorisations about to expire (fiscal)"),
-        NV_ESPERA(GanchosPrincipal::AbrirCalendarioEventos, "TDtModZtScheduler",
-            "the events calendar's store and reminders (utility library)"),
+        NV_REQUERIDO(GanchosPrincipal::AbrirCalendarioEventos),
         NV_REQUERIDO(GanchosPrincipal::GetNombreClaseEmpresa),
         NV_REQUERIDO(GanchosPrincipal::GetNombrePluralClaseEmpresa),
         NV_REQUERIDO(GanchosPrincipal::GetNombreTipoComp),
@@ -155,8 +160,7 @@ const QList<TGancho>& CatalogoGanchos()
 
         // ---- Companies ----
         NV_REQUERIDO(GanchosEmpresas::elegirArchivoFotoPerfil),
-        NV_ESPERA(GanchosEmpresasCodigo::mostrarMensajesEmpresa, "MostrarMensajesEmpresa",
-            "the company messages with recorded audio (companies)"),
+        NV_REQUERIDO(GanchosEmpresasCodigo::mostrarMensajesEmpresa),
         NV_REQUERIDO(GanchosEmpresasMuestra::abrirEmpresasABM),
         NV_REQUERIDO(GanchosEmpresasMuestra::abrirEmpresasAltaRapida),
         NV_REQUERIDO(GanchosEmpresasABM::verComprobantes),
@@ -244,7 +248,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosComprobantesABM::abrirArticulo, "AbrirArticulosABM", "the article master screen (articles)"),
         NV_ESPERA(GanchosComprobantesABM::informeAfectados, "PDFComprobantesImpagosEmpresa",
             "the unpaid-documents report (reports)"),
-        NV_ESPERA(GanchosComprobantesABM::escanear, "AbrirQmkScanner", "the scanner dialog (utility library)"),
+        NV_REQUERIDO(GanchosComprobantesABM::escanear),
         NV_ESPERA(GanchosNotasCreditosPorDiferencia::elegirArticulo, "AbrirArticulosMuestra",
             "the article browser and picker (articles)"),
         NV_ESPERA(GanchosNotasCreditosPorDiferencia::facturarNotaCreditoConcepto, "FacturarExpressXParametro",

@@ -7,6 +7,7 @@
 #include "DlgComun.h"
 #include "DtMod.h"
 #include "EmpresaComisiones.h"
+#include "EmpresaMensaje.h"
 #include "Empresas.h"
 #include "EmpresasABMDatos.h"
 #include "EmpresasAltaRapida.h"
@@ -24,8 +25,11 @@
 #include "qmkABM.h"
 #include "qmkAppMessage.h"
 #include "qmkGanchos.h"
+#include "qmkGraphics.h"
 #include "qmkMensajes.h"
+#include "qmkImagenes.h"
 #include "qmkPermisos.h"
+#include "qmkScanner.h"
 #include "qmkString.h"
 
 #include <QAction>
@@ -80,6 +84,8 @@ constexpr int kPermisoAltaEmpresa = 13;
 constexpr int kPermisoModificarEmpresa = 14;
 constexpr int kPermisoAsignarVendedor = 26;
 constexpr int kPermisoComisionVendedor = 27;
+// The report printer slot the stored certificates are previewed on.
+constexpr int kSlotImpresoraConstancias = 1;
 
 constexpr int kDocCUIT = 80;
 constexpr int kDocCUIL = 86;
@@ -243,6 +249,9 @@ private:
     void abrirPaginaWeb();
     void verCheques(int modo);
     void lanzarComisiones(bool descuentos);
+    void mensajes();
+    void verConstancia();
+    void escanearDocumento();
     void verComprobantes();
     void riesgo();
     void elegirCategoria();
@@ -522,7 +531,7 @@ TFrmEmpresasABM::TFrmEmpresasABM(int idEmp)
         lado->addWidget(b);
         return b;
     };
-    m_btnMensajes = lateral(QStringLiteral("&Mensajes (F5)"), "BtnMensajes", {});
+    m_btnMensajes = lateral(QStringLiteral("&Mensajes (F5)"), "BtnMensajes", [this] { mensajes(); });
     m_btnDescuentos = lateral(QStringLiteral("&Descuentos (F6)"), "BtnDescuentos", [this] { lanzarComisiones(true); });
     m_btnComisiones = lateral(QStringLiteral("&Comisiones (F7)"), "BtnComisiones", [this] { lanzarComisiones(false); });
     m_btnCtaCte = lateral(QStringLiteral("&Cta.Cte (F8)"), "BtnCtaCte", {});
@@ -570,7 +579,7 @@ TFrmEmpresasABM::TFrmEmpresasABM(int idEmp)
     raiz->addWidget(m_barra);
 
     // Buttons whose screens come with later work stay disabled until then.
-    for (QPushButton* b : { m_btnMensajes, m_btnCtaCte, m_btnFicha })
+    for (QPushButton* b : { m_btnCtaCte, m_btnFicha })
         b->setEnabled(false);
     resize(1040, 640);
 }
@@ -1008,6 +1017,11 @@ QWidget* TFrmEmpresasABM::construirImpuestos()
     connect(m_btnQuitarConstancia, &QPushButton::clicked, this, [this] { quitarConstancia(); });
     m_btnVerConstancia = new QPushButton(QStringLiteral("Ver"), wc);
     m_btnVerConstancia->setObjectName(QStringLiteral("BtnVerConstancia"));
+    connect(m_btnVerConstancia, &QPushButton::clicked, this, [this] { verConstancia(); });
+    connect(m_gConstancias, &QTableView::doubleClicked, this, [this] {
+        if (m_btnVerConstancia->isEnabled())
+            verConstancia();
+    });
     for (QPushButton* b : { agregarConst, m_btnQuitarConstancia, m_btnVerConstancia }) {
         b->setAutoDefault(false);
         bc->addWidget(b);
@@ -1284,7 +1298,7 @@ QWidget* TFrmEmpresasABM::construirDocumentos()
     connect(nuevo, &QPushButton::clicked, this, [this] { nuevoDocumento(); });
     auto* scan = new QPushButton(QStringLiteral("Scanear Documento"), w);
     scan->setObjectName(QStringLiteral("BtnScanearDocumento"));
-    scan->setEnabled(false);
+    connect(scan, &QPushButton::clicked, this, [this] { escanearDocumento(); });
     m_btnAbrirDoc = new QPushButton(QStringLiteral("Abrir"), w);
     m_btnAbrirDoc->setObjectName(QStringLiteral("BtnAbrirDocumento"));
     connect(m_btnAbrirDoc, &QPushButton::clicked, this, [this] { abrirDocumento(false); });
@@ -1512,6 +1526,7 @@ void TFrmEmpresasABM::refrescarCentroDeCostos()
 void TFrmEmpresasABM::habilitarSegunEmpresa()
 {
     const bool hay = m_idEmp != 0;
+    m_btnMensajes->setEnabled(hay);
     m_btnDescuentos->setEnabled(hay && Ganchos::EsUsuarioTecnico());
     m_btnComisiones->setEnabled(hay && Ganchos::EsUsuarioTecnico());
     m_btnCbtes->setEnabled(hay && bool(GanchosEmpresasABM::verComprobantes));
@@ -1523,7 +1538,7 @@ void TFrmEmpresasABM::habilitarSegunEmpresa()
     m_btnBorrar->setEnabled(hay);
     m_tabs->setTabEnabled(m_tabs->indexOf(m_tabZonas), hay && m_actZonas->isEnabled());
     const bool constancias = m_mConstancias.rowCount() > 0;
-    m_btnVerConstancia->setEnabled(false);
+    m_btnVerConstancia->setEnabled(constancias);
     m_btnQuitarConstancia->setEnabled(constancias);
     const bool exenciones = m_mExenciones.rowCount() > 0;
     const int filaEx = m_gExenciones->currentIndex().row();
@@ -1657,7 +1672,7 @@ bool TFrmEmpresasABM::manejarTecla(int tecla, Qt::KeyboardModifiers mods)
     case Qt::Key_F4:
         return si(m_btnBorrar, [this] { borrar(); });
     case Qt::Key_F5:
-        return ctrl ? false : true;
+        return ctrl ? false : si(m_btnMensajes, [this] { mensajes(); });
     case Qt::Key_F6:
         return si(m_btnDescuentos, [this] { lanzarComisiones(true); });
     case Qt::Key_F7:
@@ -1921,6 +1936,12 @@ void TFrmEmpresasABM::verCheques(int modo)
     GanchosEmpresasABM::verCheques(empresa(), modo, desde, hasta);
 }
 
+void TFrmEmpresasABM::mensajes()
+{
+    if (m_idEmp != 0)
+        AbrirEmpresaMensaje(empresa());
+}
+
 void TFrmEmpresasABM::lanzarComisiones(bool descuentos)
 {
     if (m_idEmp == 0)
@@ -2115,6 +2136,34 @@ void TFrmEmpresasABM::nuevoDocumento()
     AgregarDocumentoEmpresa(m_idEmp, NombreArchivoDeRuta(ruta), f.readAll());
     refrescarListas();
     habilitarSegunEmpresa();
+}
+
+void TFrmEmpresasABM::escanearDocumento()
+{
+    if (m_idEmp == 0)
+        return;
+    QImage imagen;
+    if (AbrirQmkScanner(QStringLiteral("Escanear Documentos"), imagen) != mrOk || imagen.isNull())
+        return;
+    QString nombre = QStringLiteral("NuevoDocumento");
+    if (AbrirLinea(QStringLiteral("Nuevo nombre del documento"), nombre, true) != mrOk)
+        return;
+    AgregarDocumentoEmpresa(m_idEmp, NombreArchivoSeguro(nombre + QStringLiteral(".jpg")), BitmapAJPEGStream(imagen));
+    refrescarListas();
+    habilitarSegunEmpresa();
+}
+
+void TFrmEmpresasABM::verConstancia()
+{
+    const qint64 id = idSeleccionado(m_gConstancias);
+    QByteArray jpeg;
+    QDate hasta;
+    QImage imagen;
+    if (id == 0 || !LeerConstanciaCUIT(id, jpeg, hasta) || !imagen.loadFromData(jpeg))
+        return;
+    AbrirQmkImagenesPrn(QStringLiteral("Constancia de CUIT de ") + empresa().Nombre
+            + QStringLiteral(" válido hasta ") + hasta.toString(QStringLiteral("dd/MM/yyyy")),
+        imagen, kSlotImpresoraConstancias);
 }
 
 void TFrmEmpresasABM::abrirDocumento(bool descargar)

@@ -5,6 +5,7 @@
 #include "DlgComun.h"
 #include "Empresas.h"
 #include "EmpresaComisiones.h"
+#include "EmpresaMensaje.h"
 #include "EmpresasABM.h"
 #include "EmpresasAltaRapida.h"
 #include "EmpresasCodigo.h"
@@ -41,6 +42,7 @@ void RegistrarEmpresas()
     };
     GanchosOperaciones::EsEmpresaBloqueada = [](int idEmpresa) { return EsEmpresaBloqueada(idEmpresa, true); };
     GanchosOperaciones::EsEmpresaSupervisada = [](int idEmpresa) { return EsEmpresaSupervisada(idEmpresa); };
+    GanchosEmpresasCodigo::mostrarMensajesEmpresa = [](const TREmpresa& e) { MostrarMensajesEmpresa(e); };
     GanchosEmpresasMuestra::abrirEmpresasABM = [](int idEmpresa) { AbrirEmpresasABM(idEmpresa); };
     GanchosEmpresasMuestra::abrirEmpresasAltaRapida = [](const QString& titulo, TREmpresa& e) {
         return AbrirEmpresasAltaRapida(titulo, e.Clase.isNull() ? QChar(u'C') : e.Clase, e);

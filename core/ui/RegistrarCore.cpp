@@ -2,6 +2,8 @@
 
 #include "Acciones.h"
 #include "AccionesUsuario.h"
+#include "AplicaPermisos.h"
+#include "Calendario.h"
 #include "DatosCondicionesDeFacturacion.h"
 #include "DatosCondicionesGenerales.h"
 #include "DlgComun.h"
@@ -220,6 +222,22 @@ void registrarPantallas()
         return AbrirEntidadesABM(id) == mrOk;
     });
     R::Registrar(QStringLiteral("BorraTemporalesSistema"), [](const QVariant&) { return BorraTemporalesSistema(); });
+    R::Registrar(QStringLiteral("AbrirCalendario"), [](const QVariant&) {
+        AbrirCalendario();
+        return true;
+    });
+}
+
+// The events calendar lives in the utility library and reaches the session through its slots.
+void registrarCalendario()
+{
+    GanchosCalendario::filtroSis = [](quint8 flags) { return GetFiltroSis(flags, QString()); };
+    GanchosCalendario::idEntidadActiva = [] { return GetIdEntidadActiva(); };
+    GanchosCalendario::idSucursalActiva = [] { return GetIdSucursalActiva(); };
+    GanchosCalendario::inicCalendarioConf = InicCalendarioConf;
+    GanchosCalendario::aplicaPermisosUsuario = AplicaPermisosUsuario;
+    GanchosPrincipal::AbrirCalendarioEventos
+        = [](bool administradoresVenTodo) { AbrirCalendarioEventos(administradoresVenTodo); };
 }
 
 } // namespace
@@ -231,6 +249,7 @@ void RegistrarCore()
     registrarReportes();
     registrarInicio();
     registrarPantallas();
+    registrarCalendario();
     RegistrarDtMod();
     RegistrarBasesYTablas();
     RegistrarUsuarios();

@@ -15,7 +15,9 @@
 #include "RegistrarInformesComprobantes.h"
 #include "RegistroEntidad.h"
 #include "TiposComprobantes.h"
+#include "qmkGraphics.h"
 #include "qmkMensajes.h"
+#include "qmkScanner.h"
 
 void RegistrarComprobantes()
 {
@@ -28,6 +30,13 @@ void RegistrarComprobantes()
     GanchosMovimientosArticulo::ingresanStock = [] { return SCIngresanStock; };
     GanchosMovimientosArticulo::egresanStock = [] { return SCEgresanStock; };
     GanchosMovimientosArticulo::abrirComprobante = [](qint64 id) { AbrirComprobantesABM(int(id)); };
+    GanchosComprobantesABM::escanear = [](const QString& titulo, QByteArray& jpeg) {
+        QImage imagen;
+        if (AbrirQmkScanner(titulo, imagen) != mrOk || imagen.isNull())
+            return false;
+        jpeg = BitmapAJPEGStream(imagen);
+        return true;
+    };
     GanchosBasesYTablas::tiposCompra = [] { return SCCompras; };
     GanchosRegistroEntidad::listaTiposComprobantes
         = [](std::array<quint8, 255>& lista) { return GetListaTiposComprobantes(lista); };

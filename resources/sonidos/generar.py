@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the program's short WAVE sounds (16-bit mono, 22050 Hz) from plain tones.
+"""Writes the program's short WAVE sounds (16-bit mono, 22050 Hz) from plain tones, and the
+recorder's base file.
 
 Run again only to change a sound; the .wav files beside this script are what the program embeds.
 """
@@ -37,3 +38,16 @@ def escribir(nombre, muestras):
 escribir("Error1", tono(660, 0.12) + silencio(0.03) + tono(440, 0.18))
 escribir("Confirm1", tono(523, 0.08) + tono(784, 0.12))
 escribir("Add1", tono(1046, 0.06))
+
+
+def escribir_base_grabacion():
+    """The recorder's base file: 8-bit mono at 8,000 Hz, 160 samples of silence (204 bytes)."""
+    ruta = os.path.join(os.path.dirname(os.path.abspath(__file__)), "WAVBASEREC1.wav")
+    with wave.open(ruta, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(1)
+        w.setframerate(8000)
+        w.writeframes(bytes([0x80]) * 160)
+
+
+escribir_base_grabacion()

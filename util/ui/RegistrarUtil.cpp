@@ -1,5 +1,6 @@
 #include "RegistrarUtil.h"
 
+#include "Calendario.h"
 #include "FrmqmkCompress.h"
 #include "GanchosDialogos.h"
 #include "qmkGanchos.h"
@@ -14,4 +15,6 @@ void RegistrarUtil()
     // Alt+F10 from any screen: the about box, from which the system information opens.
     Ganchos::abrirInformacionSistema = [] { AbrirQmkInfo(); };
     GanchosDialogos::versionPrograma = [] { return GetVersionExe(); };
+    // Ctrl+F6 from any screen: the events calendar.
+    Ganchos::abrirCalendario = [] { AbrirCalendario(); };
 }

@@ -1113,8 +1113,27 @@ bool ImprimirReporte(const TReporteCompuesto& reporte, QPrinter* impresora)
     return DibujarReporte(reporte, propia);
 }
 
+namespace {
+
+std::function<void(const TReporteCompuesto&)>& vistaPrevia()
+{
+    static std::function<void(const TReporteCompuesto&)> v;
+    return v;
+}
+
+} // namespace
+
+void FijarVistaPreviaReportes(std::function<void(const TReporteCompuesto&)> vista)
+{
+    vistaPrevia() = std::move(vista);
+}
+
 void PrevisualizarReporte(const TReporteCompuesto& reporte, QWidget* padre)
 {
+    if (vistaPrevia()) {
+        vistaPrevia()(reporte);
+        return;
+    }
     QPrinter impresora(QPrinter::HighResolution);
     if (!reporte.impresora.isEmpty() && !QPrinterInfo::printerInfo(reporte.impresora).isNull())
         impresora.setPrinterName(reporte.impresora);

@@ -296,3 +296,6 @@ bool GuardarReportePdf(const TReporteCompuesto& reporte, const QString& archivo)
 bool ImprimirReporte(const TReporteCompuesto& reporte, QPrinter* impresora = nullptr);
 // Modal preview, from which the user may print.
 void PrevisualizarReporte(const TReporteCompuesto& reporte, QWidget* padre = nullptr);
+// Tests take the previewed reports instead of the preview window; an empty function gives the
+// window back.
+void FijarVistaPreviaReportes(std::function<void(const TReporteCompuesto& reporte)> vista);
