@@ -61,7 +61,7 @@ bool leerEncabezado(const TEditorFacturador& ed, TEncabezadoRenglon& e)
     return true;
 }
 
-bool esVentaPorPrecio(const TEditorFacturador& ed)
+bool esVenta(const TEditorFacturador& ed)
 {
     return !ed.EsCompra;
 }
@@ -164,7 +164,7 @@ void cargar(TEditorFacturador& ed, const TEncabezadoRenglon& enc, const TRArticu
     // 7. A special price list of the company replaces the price on sales (the percentage of a
     // percentage surcharge).
     double porcentaje = art.Porcentaje;
-    if (esVentaPorPrecio(ed) && UsaListasDePreciosEspeciales()) {
+    if (esVenta(ed) && UsaListasDePreciosEspeciales()) {
         double especial = 0;
         if (GetPrecioEspecialArticulo(ed.Emp.IdListaEspecial, art.IdArticulo, especial)) {
             if (art.TipoArticulo == 7)
@@ -195,7 +195,7 @@ void cargar(TEditorFacturador& ed, const TEncabezadoRenglon& enc, const TRArticu
     c.texto(QStringLiteral("Unidades"), unidad, 10);
 
     // 11. A print form that prints the supplier's code asks which one.
-    if (esVentaPorPrecio(ed) && GanchosFacturacion::formularioUsaVariable
+    if (esVenta(ed) && GanchosFacturacion::formularioUsaVariable
         && GanchosFacturacion::formularioUsaVariable(QStringLiteral("CodArtProveedorRn"))) {
         QString codigo;
         if (TInteraccionFacturador* i = ed.interaccion(); i && i->elegirCodigoProveedor(art.IdArticulo, codigo))
