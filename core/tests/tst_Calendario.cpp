@@ -179,7 +179,9 @@ private slots:
     // screen stores what is chosen, for that branch only.
     void diasYHorasLaborables()
     {
-        QCOMPARE(valor("SELECT COUNT(*) FROM CalendarioConf").toInt(), 0);
+        // Another branch's row, first in the table, is not the active branch's.
+        ejecutar(QStringLiteral("INSERT INTO CalendarioConf (Id_Entidad, Id_Sucursal, WDSabado, WComienza) "
+                                "VALUES (1, 2, TRUE, '07:00')"));
         TCalendarioConf conf;
         QVERIFY(LeerCalendarioConf(conf));
         QCOMPARE(conf.dias, (std::array<bool, 7> { true, true, true, true, true, false, false }));
@@ -248,6 +250,15 @@ private slots:
         w->findChild<QPushButton*>(QStringLiteral("BtnDescartar"))->click();
         QTRY_VERIFY(!ventana());
         QVERIFY(valor("SELECT ReminderDate IS NULL FROM CalendarioEventos WHERE Caption = 'Llamar al banco'").toBool());
+
+        // An administrator's calendar shows everyone's events, the reminders stay the user's own
+        // and the public ones.
+        evento(1, 8, false, QStringLiteral("Privado de beto"), QStringLiteral("2025-05-07 10:30"));
+        ejecutar(QStringLiteral("UPDATE CalendarioEventos SET ReminderDate = '2025-05-07 09:55' "
+                                "WHERE Caption = 'Privado de beto'"));
+        AbrirCalendarioEventos(true);
+        QCOMPARE(DtModZtScheduler()->Eventos(kAhora.addDays(-1), kAhora.addDays(1)).size(), 3);
+        QVERIFY(DtModZtScheduler()->RecordatoriosPendientes(kAhora).isEmpty());
     }
 
     // The screen opens only with its right; it shows the user, the dates ahead from the server's
