@@ -317,6 +317,15 @@ bool QuitarConstanciaCUIT(qint64 idConstancia)
                 + n(idConstancia) + u')');
 }
 
+bool AgregarConstanciaCUIT(int idEmpresa, const QDate& desde, const QDate& hasta, const QByteArray& imagen)
+{
+    return idEmpresa != 0 && !imagen.isEmpty()
+        && ejecutarConValores(QStringLiteral("MyTEmpConstanciasCUIT"),
+            QStringLiteral("INSERT INTO Empresas_ConstanciasCUIT (Id_Empresa, FechaDesde, FechaHasta, Imagen, Estado)\n"
+                           "VALUES (?, ?, ?, ?, 20)"),
+            { idEmpresa, desde, hasta, imagen });
+}
+
 bool LeerConstanciaCUIT(qint64 idConstancia, QByteArray& imagen, QDate& fechaHasta)
 {
     QSqlRecord r;

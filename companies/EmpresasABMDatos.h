@@ -69,6 +69,9 @@ bool AbrirLugaresEntregaEmpresa(int idEmpresa, QSqlQueryModel* modelo);
 // Tax-id certificates: key, Fecha Desde, Fecha Hasta.
 bool AbrirConstanciasCUITEmpresa(int idEmpresa, QSqlQueryModel* modelo);
 bool QuitarConstanciaCUIT(qint64 idConstancia);
+// Adds a certificate of the company with its validity and its picture (JPEG bytes); false when it
+// was not stored.
+bool AgregarConstanciaCUIT(int idEmpresa, const QDate& desde, const QDate& hasta, const QByteArray& imagen);
 // The picture of a certificate not annulled nor deleted and its end date.
 bool LeerConstanciaCUIT(qint64 idConstancia, QByteArray& imagen, QDate& fechaHasta);
 

@@ -314,6 +314,20 @@ QList<TRItemLista> ListaProvinciasEntidad()
         QStringLiteral("MyQProvincias"));
 }
 
+QList<TRItemLista> ListaLocalidadesProvincia(int idProvincia)
+{
+    return lista(QStringLiteral("SELECT Id_Localidad, Localidad FROM zttables.Localidades WHERE (Id_Provincia = %1) "
+                                "ORDER BY Localidad")
+                     .arg(idProvincia),
+        QStringLiteral("MyQLocalidades"));
+}
+
+QList<TRItemLista> ListaPaisesAfip()
+{
+    return lista(QStringLiteral("SELECT Codigo, Pais FROM zttables.afip_paises ORDER BY Denominacion"),
+        QStringLiteral("MyQPaises"));
+}
+
 QList<TRItemLista> ListaCatalogoActividades()
 {
     return lista(QStringLiteral("SELECT CodigoActividad, Descripcion "

@@ -69,6 +69,10 @@ bool GuardarEntidadABM(TREntidadABM& r);
 // Pick lists: active VAT conditions (zttables.CondicionesIVAQel) and provinces by name.
 QList<TRItemLista> ListaCondicionesIVAEntidad();
 QList<TRItemLista> ListaProvinciasEntidad();
+// The localities of a province by name (zttables.Localidades; the codes are the localities' ids),
+// and the tax agency's countries by their official name, each with its code and the name users read.
+QList<TRItemLista> ListaLocalidadesProvincia(int idProvincia);
+QList<TRItemLista> ListaPaisesAfip();
 // The tax agency's activity catalogue: code and description.
 QList<TRItemLista> ListaCatalogoActividades();
 

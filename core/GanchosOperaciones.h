@@ -4,6 +4,7 @@
 // routine.
 
 #include "Registros.h"
+#include "qmkGoogleMapsDatos.h"
 #include "qmkRConj.h"
 
 #include <QList>
@@ -26,14 +27,6 @@ struct TRDireccionOperacion {
     QString Pais;
 };
 
-// A mark on the map form.
-struct TRGoogleMapsMark {
-    QString Titulo; // at most 120 characters
-    QString Direccion; // at most 120
-    QString Localidad; // at most 60
-    QString Provincia; // at most 60
-    QString Pais; // at most 40
-};
 
 namespace GanchosOperaciones {
 // ---- Companies ----

@@ -32,6 +32,8 @@ bool composicionEstricta()
 
 int main(int argc, char* argv[])
 {
+    // The embedded browser (maps, agency pages) shares the application's graphics contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Norvaxa"));
     QApplication::setApplicationVersion(QStringLiteral(NV_VERSION));

@@ -43,6 +43,7 @@
 #include "qmkCalendario.h"
 #include "qmkCompress.h"
 #include "qmkGanchos.h"
+#include "qmkGoogleMapsDatos.h"
 #include "qmkGraphics.h"
 #include "qmkLog.h"
 #include "qmkMensajes.h"
@@ -93,6 +94,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosCompress::mostrarProgreso),
         NV_REQUERIDO(GanchosCompress::cerrarProgreso),
         NV_REQUERIDO(GanchosBasesYTablas::tiposCompra),
+        NV_REQUERIDO(GanchosMapas::configuracion),
 
         // ---- Application core ----
         NV_REQUERIDO(GanchosConsultaSQL::esQueryDebug),
@@ -183,8 +185,8 @@ const QList<TGancho>& CatalogoGanchos()
             "the posting account of a new company (accounting)"),
         NV_ESPERA(GanchosEmpresasAltaRapida::actualizarPadronEmpresa, "ActualizaPadronArbaEmpresa",
             "the registry rates of one company (companies)"),
-        NV_ESPERA(GanchosEmpresasMuestra::mostrarMapa, "AbrirQmkGoogleMaps", "the maps form (utility library)"),
-        NV_ESPERA(GanchosDepositosABM::mostrarMapa, "AbrirQmkGoogleMaps", "the maps form (utility library)"),
+        NV_REQUERIDO(GanchosEmpresasMuestra::mostrarMapa),
+        NV_REQUERIDO(GanchosDepositosABM::mostrarMapa),
 
         // ---- Articles ----
         NV_REQUERIDO(GanchosPreciosArticulos::facturasCompra),
@@ -321,9 +323,9 @@ const QList<TGancho>& CatalogoGanchos()
             "the current-account view (companies)"),
         NV_ESPERA(GanchosOperaciones::AbrirCtaCteDebitoCredito, "AbrirCtaCteDebitoCredito",
             "the manual current-account debit and credit (companies)"),
-        NV_ESPERA(GanchosOperaciones::AbrirWebVerificaCUIT, "AbrirWebVerificaCUIT", "the CUIT certificate page (companies)"),
-        NV_ESPERA(GanchosOperaciones::AbrirDlgDireccion, "AbrirDlgDireccion", "the address dialog (utility library)"),
-        NV_ESPERA(GanchosOperaciones::AbrirQmkGoogleMaps, "AbrirQmkGoogleMaps", "the map form (utility library)"),
+        NV_REQUERIDO(GanchosOperaciones::AbrirWebVerificaCUIT),
+        NV_REQUERIDO(GanchosOperaciones::AbrirDlgDireccion),
+        NV_REQUERIDO(GanchosOperaciones::AbrirQmkGoogleMaps),
         NV_ESPERA(GanchosOperaciones::AbrirEmpresaImporteAImputar, "AbrirEmpresaImporteAImputar",
             "the amount of a collection or payment (treasury screens)"),
         NV_ESPERA(GanchosOperaciones::AbrirCobrosPagosImputarComprobrobantesImpagos,

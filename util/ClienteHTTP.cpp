@@ -39,7 +39,7 @@ QString AutoridadesHTTP()
     return autoridades();
 }
 
-QByteArray DescargarHTTP(const QString& url, int segundosLimite)
+QByteArray DescargarHTTP(const QString& url, int segundosLimite, const QString& agente)
 {
     iniciarCurl();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
@@ -49,6 +49,7 @@ QByteArray DescargarHTTP(const QString& url, int segundosLimite)
     char error[CURL_ERROR_SIZE] = {};
     const QByteArray direccion = url.toUtf8();
     const QByteArray ca = QFile::encodeName(autoridades());
+    const QByteArray nombre = agente.toUtf8();
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, direccion.constData());
     // Only the web's own protocols, also after a redirection: no file:// or other schemes.
@@ -65,6 +66,8 @@ QByteArray DescargarHTTP(const QString& url, int segundosLimite)
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 20L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, long(qMax(1, segundosLimite)));
+    if (!nombre.isEmpty())
+        curl_easy_setopt(c, CURLOPT_USERAGENT, nombre.constData());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, recibir);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &datos);

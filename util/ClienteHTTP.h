@@ -11,4 +11,6 @@ QString AutoridadesHTTP();
 
 // Fetches the address into datos. Throws ErrorRed (qmkAppMessage.h) with the transfer's error when
 // the server cannot be reached, its certificate is not trusted or it answers with an HTTP error.
-QByteArray DescargarHTTP(const QString& url, int segundosLimite = 60);
+// A program that names itself to the server (some services require it) gives agente as its
+// User-Agent.
+QByteArray DescargarHTTP(const QString& url, int segundosLimite = 60, const QString& agente = QString());

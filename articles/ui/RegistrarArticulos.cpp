@@ -8,6 +8,7 @@
 #include "DtModArticulos.h"
 #include "DepositosABM.h"
 #include "GanchosOperaciones.h"
+#include "MarcaMapaSucursal.h"
 #include "MemoDlg.h"
 #include "PantallasArticulos.h"
 #include "RubrosArticulos.h"
@@ -15,6 +16,7 @@
 #include "PantallasArticulosConsultas.h"
 #include "StockArticulos.h"
 #include "SucursalesConf.h"
+#include "qmkGoogleMaps.h"
 #include "qmkMensajes.h"
 
 void RegistrarArticulos()
@@ -22,6 +24,22 @@ void RegistrarArticulos()
     RegistrarPantallasArticulos();
     RegistrarPantallasArticulosConsultas();
     GanchosOperaciones::CopiaDatosArticulo = CopiaDatosArticulo;
+    // The warehouse on the map, after the active branch.
+    GanchosDepositosABM::mostrarMapa = [](const QString& titulo, const QSqlRecord& r) {
+        TRGoogleMapsMark inicial;
+        TARGoogleMapsMarks marcas;
+        LimpiarGoogleMapsMarks(inicial, marcas);
+        MarcaSucursalActiva(inicial, true);
+        TRGoogleMapsMark deposito;
+        deposito.Titulo = r.value(QStringLiteral("Nombre")).toString().left(120);
+        deposito.Direccion = (r.value(QStringLiteral("Calle")).toString() + u' ' + r.value(QStringLiteral("Numero")).toString())
+                                 .left(120);
+        deposito.Localidad = r.value(QStringLiteral("Localidad")).toString().left(60);
+        deposito.Provincia = r.value(QStringLiteral("Provincia")).toString().left(60);
+        deposito.Pais = QStringLiteral("Argentina");
+        marcas << deposito;
+        AbrirQmkGoogleMaps(titulo, inicial, marcas);
+    };
     GanchosOperaciones::ImprimirArticulosRptArticulos
         = [](quint8 tipoPrecio, const QString& rubrosIn, bool conCosto, bool porCodigo) {
               // The report prices by the type in use, so the chosen one becomes it.

@@ -20,6 +20,7 @@
 #include "Linea.h"
 #include "ProvinciasLocalidades.h"
 #include "TAppMsg.h"
+#include "WebVerificaCUIT.h"
 #include "ZonasABM.h"
 #include "ZtWinReg.h"
 #include "qmkABM.h"
@@ -261,6 +262,7 @@ private:
     void quitarZona();
     void editarLugares();
     void irATransporte();
+    void agregarConstancia();
     void quitarConstancia();
     void eliminarExencion();
     void agregarCertificado();
@@ -324,7 +326,7 @@ private:
     QLabel *m_agipPerc = nullptr, *m_agipRet = nullptr, *m_agipFecha = nullptr;
     QTableView *m_gConstancias = nullptr, *m_gExenciones = nullptr, *m_gZonas = nullptr, *m_gLugares = nullptr,
                *m_gDocumentos = nullptr;
-    QPushButton *m_btnVerConstancia = nullptr, *m_btnQuitarConstancia = nullptr;
+    QPushButton *m_btnVerConstancia = nullptr, *m_btnQuitarConstancia = nullptr, *m_btnAgregarConstancia = nullptr;
     QPushButton *m_btnEliminarExencion = nullptr, *m_btnCertificado = nullptr, *m_btnAbrirCert = nullptr,
                 *m_btnDescargarCert = nullptr;
     QPushButton *m_btnAbrirDoc = nullptr, *m_btnDescargarDoc = nullptr, *m_btnEliminarDoc = nullptr;
@@ -1011,7 +1013,8 @@ QWidget* TFrmEmpresasABM::construirImpuestos()
     auto* bc = new QVBoxLayout;
     auto* agregarConst = new QPushButton(QStringLiteral("Agregar"), wc);
     agregarConst->setObjectName(QStringLiteral("BtnAgregarConstancia"));
-    agregarConst->setEnabled(false);
+    m_btnAgregarConstancia = agregarConst;
+    connect(agregarConst, &QPushButton::clicked, this, [this] { agregarConstancia(); });
     m_btnQuitarConstancia = new QPushButton(QStringLiteral("Quitar"), wc);
     m_btnQuitarConstancia->setObjectName(QStringLiteral("BtnQuitarConstancia"));
     connect(m_btnQuitarConstancia, &QPushButton::clicked, this, [this] { quitarConstancia(); });
@@ -1538,6 +1541,7 @@ void TFrmEmpresasABM::habilitarSegunEmpresa()
     m_btnBorrar->setEnabled(hay);
     m_tabs->setTabEnabled(m_tabs->indexOf(m_tabZonas), hay && m_actZonas->isEnabled());
     const bool constancias = m_mConstancias.rowCount() > 0;
+    m_btnAgregarConstancia->setEnabled(hay);
     m_btnVerConstancia->setEnabled(constancias);
     m_btnQuitarConstancia->setEnabled(constancias);
     const bool exenciones = m_mExenciones.rowCount() > 0;
@@ -2055,6 +2059,21 @@ void TFrmEmpresasABM::irATransporte()
     mostrar(idTransp);
     m_tabs->setCurrentWidget(m_tabGenerales);
     m_codigo->setFocus();
+}
+
+// The agency's certificate page on the company; it stores the certificate itself.
+void TFrmEmpresasABM::agregarConstancia()
+{
+    TREmpresa e;
+    if (m_idEmp == 0 || !LeerEmpresa(LeerEmpXId, m_idEmp, e))
+        return;
+    if (!ValidarCUIT(e.CUIT, false)) {
+        MsjError(QStringLiteral("El Nro. de C.U.I.T. No es Válido."));
+        return;
+    }
+    AbrirWebVerificaCUIT(e);
+    refrescarListas();
+    habilitarSegunEmpresa();
 }
 
 void TFrmEmpresasABM::quitarConstancia()

@@ -4,6 +4,7 @@
 #include "Empresas.h"
 #include "EmpresasMuestra.h"
 #include "LugaresEntrega.h"
+#include "MarcaMapaSucursal.h"
 #include "ProvinciasLocalidades.h"
 #include "TAppMsg.h"
 #include "TablaSimpleABM.h"
@@ -12,6 +13,7 @@
 #include "qmkAppMessage.h"
 #include "qmkMensajes.h"
 #include "qmkString.h"
+#include "ui/qmkGoogleMaps.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -106,6 +108,8 @@ public:
         mapa->setObjectName(QStringLiteral("BtnVerMapa"));
         mapa->setAutoDefault(false);
         mapa->setEnabled(false);
+        connect(mapa, &QPushButton::clicked, this, [this] { verEnMapa(); });
+        m_mapa = mapa;
         agregarBotonEdicion(mapa);
         m_sucursal = new QPushButton(QStringLiteral("Retira / Brinda en Sucursal [F4]"), this);
         m_sucursal->setObjectName(QStringLiteral("BtnRetiraEnSucursal"));
@@ -158,6 +162,8 @@ protected:
     {
         const int prov = fila < 0 ? 0 : modelo()->record(fila).value(QStringLiteral("CodigoProvincia")).toInt();
         localidades(prov);
+        if (m_mapa)
+            m_mapa->setEnabled(fila >= 0);
     }
     void alHabilitarEdicion(bool habilitada) override
     {
@@ -225,6 +231,26 @@ private:
         setValorCampo(QStringLiteral("Id_Transporte"), t.IdEmpresa);
         setValorCampo(QStringLiteral("Cod_Transporte"), t.Codigo);
     }
+    // The branch as the start mark and this place as the one further mark.
+    void verEnMapa()
+    {
+        const int fila = filaModelo();
+        if (fila < 0)
+            return;
+        const QSqlRecord r = modelo()->record(fila);
+        TRGoogleMapsMark inicial;
+        TARGoogleMapsMarks marcas;
+        LimpiarGoogleMapsMarks(inicial, marcas);
+        MarcaSucursalActiva(inicial, true);
+        TRGoogleMapsMark lugar;
+        lugar.Titulo = (m_e.Nombre + QStringLiteral(" (") + m_e.Codigo + u')').left(120);
+        lugar.Direccion = r.value(QStringLiteral("Direccion")).toString().left(120);
+        lugar.Localidad = r.value(QStringLiteral("Localidad")).toString().left(60);
+        lugar.Provincia = r.value(QStringLiteral("Provincia")).toString().left(60);
+        lugar.Pais = QStringLiteral("Argentina");
+        marcas << lugar;
+        AbrirQmkGoogleMaps(lugar.Direccion, inicial, marcas);
+    }
     void retiraEnSucursal()
     {
         LugarEntregaDeSucursal(m_lugarSucursal);
@@ -240,6 +266,7 @@ private:
     TComboClave* m_provincia;
     QComboBox* m_localidad;
     QPushButton* m_sucursal;
+    QPushButton* m_mapa = nullptr;
 };
 
 } // namespace

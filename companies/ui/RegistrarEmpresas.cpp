@@ -14,9 +14,12 @@
 #include "Entidades.h"
 #include "FrmPrincipal.h"
 #include "GanchosOperaciones.h"
+#include "MarcaMapaSucursal.h"
 #include "SucursalesConf.h"
+#include "WebVerificaCUIT.h"
 #include "ZonasABM.h"
 #include "ElegirImagen.h"
+#include "qmkGoogleMaps.h"
 
 void RegistrarEmpresas()
 {
@@ -46,6 +49,28 @@ void RegistrarEmpresas()
     GanchosEmpresasMuestra::abrirEmpresasABM = [](int idEmpresa) { AbrirEmpresasABM(idEmpresa); };
     GanchosEmpresasMuestra::abrirEmpresasAltaRapida = [](const QString& titulo, TREmpresa& e) {
         return AbrirEmpresasAltaRapida(titulo, e.Clase.isNull() ? QChar(u'C') : e.Clase, e);
+    };
+
+    GanchosOperaciones::AbrirWebVerificaCUIT = [](const TREmpresa& e) { AbrirWebVerificaCUIT(e); };
+    // The companies shown, after the active branch, one mark each.
+    GanchosEmpresasMuestra::mostrarMapa = [](const QString& titulo, const QList<QSqlRecord>& empresas) {
+        TRGoogleMapsMark inicial;
+        TARGoogleMapsMarks marcas;
+        LimpiarGoogleMapsMarks(inicial, marcas);
+        MarcaSucursalActiva(inicial, false);
+        for (const QSqlRecord& r : empresas.mid(0, kMaxGoogleMapsMarks)) {
+            const auto v = [&r](const char* campo) { return r.value(QLatin1String(campo)).toString(); };
+            TRGoogleMapsMark m;
+            m.Titulo = (v("Nombre") + QStringLiteral(" (") + v("Codigo") + u')').left(120);
+            m.Direccion = v("Direccion").left(120);
+            m.Localidad = v("Localidad").left(60);
+            m.Provincia = v("Provincia").left(60);
+            m.Pais = QStringLiteral("Argentina");
+            m.Telefono = v("Telefono").left(60);
+            m.Vendedor = v("Vendedor").left(40);
+            marcas << m;
+        }
+        AbrirQmkGoogleMaps(titulo, inicial, marcas);
     };
 
     namespace R = RegistroPantallas;

@@ -7,6 +7,7 @@
 #include "DatosCondicionesDeFacturacion.h"
 #include "DatosCondicionesGenerales.h"
 #include "DlgComun.h"
+#include "DlgDireccion.h"
 #include "DlgSupervisarAccion.h"
 #include "DtMod.h"
 #include "Entidades.h"
@@ -33,6 +34,7 @@
 #include "ZtWinReg.h"
 #include "qmkGanchos.h"
 #include "ElegirImagen.h"
+#include "qmkGoogleMaps.h"
 #include "qmkGraphics.h"
 #include "qmkLog.h"
 #include "qmkPsw.h"
@@ -87,6 +89,24 @@ void registrarPuesto()
     };
     GanchosDialogos::direccionServicioIpPublica
         = [] { return LeerIniString(SeccionIni(), QStringLiteral("ServicioIPPublica")); };
+    // The map's outside services: none is built in, each is a template of the INI file.
+    GanchosMapas::configuracion = [] {
+        const QString seccion = QStringLiteral("Mapas");
+        TRConfigMapas c;
+        c.mosaicos = LeerIniString(seccion, QStringLiteral("Mosaicos"));
+        c.atribucion = LeerIniString(seccion, QStringLiteral("Atribucion"));
+        c.trafico = LeerIniString(seccion, QStringLiteral("Trafico"));
+        c.clima = LeerIniString(seccion, QStringLiteral("Clima"));
+        c.geocodificador = LeerIniString(seccion, QStringLiteral("Geocodificador"));
+        return c;
+    };
+    GanchosOperaciones::AbrirQmkGoogleMaps = [](const QString& titulo, const TRGoogleMapsMark& marca,
+                                                 const TARGoogleMapsMarks& marcas) {
+        AbrirQmkGoogleMaps(titulo, marca, marcas);
+    };
+    GanchosOperaciones::AbrirDlgDireccion = [](TRDireccionOperacion& d) {
+        return AbrirDlgDireccion(QString(), d.Calle, d.Numero, d.Pais, d.Localidad, d.Provincia);
+    };
     GanchosDialogos::fechaHoraServidor = [] {
         // Before the login there is no server to ask: the workstation's clock.
         return HayConexionDtMod() ? GetFechaHoraServidor() : QDateTime::currentDateTime();
