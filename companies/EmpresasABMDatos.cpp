@@ -82,9 +82,9 @@ bool esTexto(const QVariant& v)
     return v.typeId() == QMetaType::QString;
 }
 
-// The changed columns of a row as "col = ?" pieces and their values. The names come from the
-// server's own record of the table; keys and stamps are left to the program.
-void cambios(const QSqlRecord& original, const QSqlRecord& editada, const QStringList& fijas, QStringList& sets,
+} // namespace
+
+void ColumnasCambiadas(const QSqlRecord& original, const QSqlRecord& editada, const QStringList& fijas, QStringList& sets,
     QVariantList& valores)
 {
     for (int i = 0; i < original.count(); ++i) {
@@ -105,8 +105,6 @@ void cambios(const QSqlRecord& original, const QSqlRecord& editada, const QStrin
         valores << v;
     }
 }
-
-} // namespace
 
 bool LeerFilaEmpresa(int idEmpresa, QSqlRecord& fila)
 {
@@ -146,12 +144,12 @@ bool GrabarFilaEmpresa(int idEmpresa, const QSqlRecord& original, const QSqlReco
         return false;
     QStringList sets;
     QVariantList valores;
-    cambios(original, editada,
+    ColumnasCambiadas(original, editada,
         { QStringLiteral("Id_Empresa"), QStringLiteral("FechaCambioDatos"), QStringLiteral("LastUpdate") }, sets,
         valores);
     QStringList setsAux;
     QVariantList valoresAux;
-    cambios(auxOriginal, auxEditada, { QStringLiteral("Id_Emp"), QStringLiteral("Id_EmpAux") }, setsAux, valoresAux);
+    ColumnasCambiadas(auxOriginal, auxEditada, { QStringLiteral("Id_Emp"), QStringLiteral("Id_EmpAux") }, setsAux, valoresAux);
     if (sets.isEmpty() && setsAux.isEmpty())
         return true;
     return EjecutaTransaccion(ConexionDtMod(), kPropietario, [&] {

@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <QUrl>
 #include <QtGlobal>
 
@@ -27,6 +29,13 @@ bool LeerFilaEmpresaAux(int idEmpresa, QSqlRecord& fila);
 // Whether two values of a column are the same as far as saving goes: null and empty text are the
 // same, numbers compare as numbers.
 bool MismoValorColumna(const QVariant& a, const QVariant& b);
+
+// The changed columns of a row as "`col` = ?" pieces and their values, for an UPDATE: the columns
+// of the original whose value in the edited record differs (MismoValorColumna), texts cut to their
+// column and blank texts written as NULL. The names come from the server's own record of the
+// table; columns in fijas (keys and stamps) and names that are not plain identifiers are skipped.
+void ColumnasCambiadas(const QSqlRecord& original, const QSqlRecord& editada, const QStringList& fijas,
+    QStringList& sets, QVariantList& valores);
 
 // Writes the columns of the edited records that differ from the originals, in one transaction,
 // and stamps FechaCambioDatos with the server's date. Texts are cut to their columns. Keys, the

@@ -33,7 +33,9 @@
 #include "IniciarSistema.h"
 #include "PreciosArticulos.h"
 #include "MovimientosArticulo.h"
+#include "ArticulosCodigo.h"
 #include "ArticulosRptArticulos.h"
+#include "CodigoArtCOT.h"
 #include "RegistroEntidad.h"
 #include "StockArticulos.h"
 #include "SucursalesConf.h"
@@ -195,14 +197,17 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosMovimientosArticulo::abrirComprobante),
         NV_REQUERIDO(GanchosRptArticulos::elegirMarca),
         NV_REQUERIDO(GanchosStockArticulos::mostrarTexto),
+        NV_ESPERA(GanchosArticulosCodigo::geometriaEditor, "AbrirFacturador",
+            "the document editor's window, under which the quick code entry sits (invoicing)"),
+        NV_ESPERA(GanchosCodigoArtCOT::nomenclador, "TDtArbaCOT",
+            "the product nomenclator of the transport-permit data module (fiscal)"),
         NV_ESPERA(GanchosCodificacion::imputarCuentaNuevoArticulo, "ElegirCuentaContable",
             "the posting-account question for a new article (accounting)"),
 
         // ---- Documents ----
         NV_ESPERA(GanchosComprobantesMuestra::imprimirComprobantes, "RptComprobantesLista",
             "the documents report (reports)"),
-        NV_ESPERA(GanchosDlgComprobanteDetalle::elegirArticulo, "AbrirArticulosMuestra",
-            "the article browser (articles)"),
+        NV_REQUERIDO(GanchosDlgComprobanteDetalle::elegirArticulo),
         NV_REQUERIDO(GanchosAnulacion::BorrarCCEmpreDeComprobante),
         NV_REQUERIDO(GanchosAnulacion::BorrarCCEmpreDeSubComprobante),
         NV_REQUERIDO(GanchosAnulacion::BorrarCajaDeComprobante),
@@ -247,12 +252,11 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosComprobantesABM::editarEnFacturador, "EditarComprobante",
             "editing a quotation or order (invoicing)"),
         NV_REQUERIDO(GanchosComprobantesABM::editarXTotales),
-        NV_ESPERA(GanchosComprobantesABM::abrirArticulo, "AbrirArticulosABM", "the article master screen (articles)"),
+        NV_REQUERIDO(GanchosComprobantesABM::abrirArticulo),
         NV_ESPERA(GanchosComprobantesABM::informeAfectados, "PDFComprobantesImpagosEmpresa",
             "the unpaid-documents report (reports)"),
         NV_REQUERIDO(GanchosComprobantesABM::escanear),
-        NV_ESPERA(GanchosNotasCreditosPorDiferencia::elegirArticulo, "AbrirArticulosMuestra",
-            "the article browser and picker (articles)"),
+        NV_REQUERIDO(GanchosNotasCreditosPorDiferencia::elegirArticulo),
         NV_ESPERA(GanchosNotasCreditosPorDiferencia::facturarNotaCreditoConcepto, "FacturarExpressXParametro",
             "the document editor's programmatic entry (invoicing)"),
         NV_ESPERA(GanchosNotasCreditosPorDiferencia::verCtaCte, "AbrirCuentaCorrienteMuestra",
@@ -294,7 +298,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosOperaciones::AnulaOEliminaComprobante),
         NV_REQUERIDO(GanchosOperaciones::FormateaNroComprobante),
         NV_REQUERIDO(GanchosOperaciones::AbrirComprobanteDetalle),
-        NV_ESPERA(GanchosOperaciones::ElegirArticulo, "AbrirArticulosCodigo", "the article picker (article screens)"),
+        NV_REQUERIDO(GanchosOperaciones::ElegirArticulo),
         NV_REQUERIDO(GanchosOperaciones::AbrirArticulosAltaRapida),
         NV_REQUERIDO(GanchosOperaciones::CopiaDatosArticulo),
         NV_REQUERIDO(GanchosOperaciones::GetSaldoCtaCte),
@@ -313,9 +317,8 @@ const QList<TGancho>& CatalogoGanchos()
             "the critical stock report (reports)"),
         NV_ESPERA(GanchosOperaciones::AbrirArticulosRptStockValorizado, "AbrirArticulosRptStockValorizado",
             "the valued stock report (reports)"),
-        NV_ESPERA(GanchosOperaciones::AbrirArticulosMuestra, "AbrirArticulosMuestra", "the article browser (article screens)"),
-        NV_ESPERA(GanchosOperaciones::AbrirArticulosMuestraMultiSel, "AbrirArticulosMuestraMultiSel",
-            "the multi-select article browser (article screens)"),
+        NV_REQUERIDO(GanchosOperaciones::AbrirArticulosMuestra),
+        NV_REQUERIDO(GanchosOperaciones::AbrirArticulosMuestraMultiSel),
         NV_ESPERA(GanchosOperaciones::AbrirArticulosABMConVariantes, "AbrirArticulosABMConVariantes",
             "the variants generator (article screens)"),
         NV_REQUERIDO(GanchosOperaciones::AbrirArticulosMuestraMovDeArticulo),

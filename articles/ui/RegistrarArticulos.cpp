@@ -1,6 +1,10 @@
 #include "RegistrarArticulos.h"
 
+#include "Acciones.h"
+#include "ArticulosABM.h"
+#include "ArticulosCodigo.h"
 #include "ArticulosMarcasABM.h"
+#include "ArticulosMuestra.h"
 #include "ArticulosMuestraMovDeArticulo.h"
 #include "ArticulosRptArticulos.h"
 #include "CopiaArticulo.h"
@@ -18,6 +22,47 @@
 #include "SucursalesConf.h"
 #include "qmkGoogleMaps.h"
 #include "qmkMensajes.h"
+
+namespace {
+
+constexpr quint8 kTipoPrecioPublico = 2;
+constexpr quint8 kTipoArticuloBase = 5;
+
+// The master screen, the browser and the code dialog, as the main window and other screens reach
+// them.
+void RegistrarBuscadoresArticulos()
+{
+    RegistroPantallas::Registrar(QStringLiteral("AbrirArticulosABM"),
+        [](const QVariant& id) { return AbrirArticulosABM(id.toInt()); });
+    GanchosOperaciones::AbrirArticulosMuestra = [](const QString& rubrosPermitidos) {
+        TRArticulo a;
+        AbrirArticulosMuestra(ArtOrdXDescripcion, kTipoPrecioPublico, rubrosPermitidos, TSOBTiposArticulos {}, true,
+            true, true, a);
+    };
+    GanchosOperaciones::AbrirArticulosMuestraMultiSel = [](int tipoArticulo, QList<qint64>& ids) {
+        ids.clear();
+        QString lista;
+        TSOBTiposArticulos tipos;
+        tipos.incluir(tipoArticulo > 0 ? tipoArticulo : kTipoArticuloBase);
+        const int r = AbrirArticulosMuestraMultiSel(
+            ArtOrdXDescripcion, kTipoPrecioPublico, QString(), tipos, true, true, true, lista);
+        for (const QString& id : lista.split(u',', Qt::SkipEmptyParts))
+            ids << id.toLongLong();
+        return r;
+    };
+    GanchosOperaciones::ElegirArticulo = [](const QString& titulo, qint64& idArticulo, QString& codigo) {
+        TRArticulo a;
+        LimpiaRArticulo(a);
+        const int r = AbrirArticulosCodigo(titulo, a);
+        if (r == mrOk) {
+            idArticulo = a.IdArticulo;
+            codigo = a.Codigo;
+        }
+        return r;
+    };
+}
+
+} // namespace
 
 void RegistrarArticulos()
 {
@@ -64,6 +109,7 @@ void RegistrarArticulos()
     GanchosOperaciones::AbrirRubrosDeArticulos
         = [](QString& rubrosIn, QString& rubrosRango) { return AbrirRubrosDeArticulos(rubrosIn, rubrosRango); };
     RegistrarMaestrosArticulos();
+    RegistrarBuscadoresArticulos();
     GanchosSelectores::elegirDeposito
         = [](const QString& titulo, int& idDeposito) { return AbrirDepositosABM(titulo, false, idDeposito); };
     // The stock per warehouse of an article, read-only in the memo dialog.

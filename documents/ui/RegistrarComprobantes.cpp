@@ -1,6 +1,11 @@
 #include "RegistrarComprobantes.h"
 
+#include "ArticulosABM.h"
+#include "ArticulosMuestra.h"
 #include "BasesYTablas.h"
+#include "DlgComprobanteDetalle.h"
+#include "NotasCreditosPorDiferencia.h"
+#include "qmkPermisos.h"
 #include "Acciones.h"
 #include "ComprobantesABM.h"
 #include "ComprobantesUi.h"
@@ -49,5 +54,22 @@ void RegistrarComprobantes()
         int idSucursal = GetIdSucursalActiva();
         return AbrirSucursalesABM(idSucursal, GetIdEntidadActiva()) == mrOk;
     });
+    // The article browser in the line dialog and the credit notes by difference.
+    GanchosDlgComprobanteDetalle::elegirArticulo = [](QString& codigo) {
+        TRArticulo a;
+        LimpiaRArticulo(a);
+        if (AbrirArticulosMuestra(ArtOrdXDescripcion, 2, GetListaRubrosPermitidos(), TSOBTiposArticulos {}, true, true,
+                false, a)
+                != mrOk
+            || a.IdArticulo == 0)
+            return false;
+        codigo = a.Codigo;
+        return true;
+    };
+    GanchosComprobantesABM::abrirArticulo = [](int idArticulo) { AbrirArticulosABM(idArticulo); };
+    GanchosNotasCreditosPorDiferencia::elegirArticulo = [](TRArticulo& articulo) {
+        return AbrirArticulosMuestra(
+            ArtOrdXDescripcion, 2, QString(), TSOBTiposArticulos {}, true, true, false, articulo);
+    };
     GanchosPrincipal::GetNombreTipoComp = [](int tipo) { return GetNombreTipoComp(tipo); };
 }

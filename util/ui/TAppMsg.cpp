@@ -370,19 +370,23 @@ void SetDecimalesForm(QWidget* form, int decimales)
     }
 }
 
+void EditEnMayusculas(QLineEdit* e)
+{
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& texto) {
+        const QString mayusculas = texto.toUpper();
+        if (mayusculas == texto)
+            return;
+        const int cursor = e->cursorPosition();
+        e->setText(mayusculas);
+        e->setCursorPosition(cursor);
+    });
+}
+
 void EditsEnMayusculas(QWidget* form)
 {
     for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
-        if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
-            continue;
-        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& texto) {
-            const QString mayusculas = texto.toUpper();
-            if (mayusculas == texto)
-                return;
-            const int cursor = e->cursorPosition();
-            e->setText(mayusculas);
-            e->setCursorPosition(cursor);
-        });
+        if (!qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+            EditEnMayusculas(e);
     }
 }
 

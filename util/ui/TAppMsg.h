@@ -11,6 +11,7 @@
 
 class QGroupBox;
 class QKeyEvent;
+class QLineEdit;
 class QStatusBar;
 
 // Catches what no handler caught, so the event loop goes on after the error is shown.
@@ -41,7 +42,10 @@ void CapturaHint(QStatusBar* barra);
 // Every amount editor (QDoubleSpinBox) of the form shows that many decimals (1 to 8; 1 otherwise)
 // with thousands separators.
 void SetDecimalesForm(QWidget* form, int decimales);
+// Every text box of the form turns what is typed into upper case.
 void EditsEnMayusculas(QWidget* form);
+// The same for one box.
+void EditEnMayusculas(QLineEdit* caja);
 void HabilitarControlesPanel(QWidget* panel, bool habilitar);
 void HabilitarControlesGroupBox(QGroupBox* grupo, bool habilitar);
 void AjustarFormASkin(QWidget* form, const QString& skin);

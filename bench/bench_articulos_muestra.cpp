@@ -1,0 +1,204 @@
+// The article browser over 200,000 articles: each search kind from the statement to every row
+// fetched into the grid's query, as Enter in a search box does before the grid is filled (goal:
+// under 100 ms each; the unfiltered list measured too), and the article master screen over the
+// same articles: opening it on the first article and moving to the next and prior one (goal: under
+// 100 ms each). Needs the private server (NV_DB_SOCKET) and zttables; runs offscreen.
+//
+//   cmake --build build --target bench_articulos_muestra && NV_DB_SOCKET=... build/bench/bench_articulos_muestra
+
+#include "ArticulosABM.h"
+#include "ArticulosBusqueda.h"
+#include "CrearBaseDatos.h"
+#include "DtMod.h"
+#include "NvTestDb.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kArticulos = 200000;
+
+std::unique_ptr<NvTestDb> g_base;
+
+bool Preparar(QString& error)
+{
+    if (DtMod)
+        return true;
+    g_base = std::make_unique<NvTestDb>(QStringLiteral("bench_artmuestra"), false);
+    if (!g_base->ok()) {
+        error = g_base->error();
+        return false;
+    }
+    if (!CrearZtTablesSiFalta(g_base->db(), &error) || !CrearBaseDeDatosFirma(g_base->db(), g_base->nombre(), &error))
+        return false;
+    CreaDtMod();
+    RegistrarDtMod();
+    TParametrosConexion p;
+    p.socket = NvTestDb::socketPath();
+    p.usuario = QStringLiteral("root");
+    p.base = g_base->nombre();
+    if (!DtMod->Conectar(p)) {
+        error = QStringLiteral("sin conexión");
+        return false;
+    }
+    QSqlQuery q(DtMod->MyConnection());
+    // Descriptions from a small vocabulary, so a word matches a realistic share; a fifth of the
+    // articles have a brand and one in three has stock in two warehouses.
+    const QStringList sql {
+        "INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial) VALUES (1, '30111111118', 'Firma')",
+        "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre) VALUES (1, 1, 'Central')",
+        "INSERT INTO Articulos_Marcas (Id_Marca, Id_Entidad, Marca, Estado) VALUES (1, 1, 'Bosch', 20), "
+        "(2, 1, 'Stanley', 20)",
+        QStringLiteral(
+            "INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, CodigoExtenso, Descripcion, TipoArticulo, Rubro, "
+            "Id_Marca, PrecioVenta1, Id_TasaIVA, Estado) "
+            "SELECT 1, 1, CONCAT(ELT(1 + seq MOD 4, 'AB', 'CD', 'EF', 'GH'), seq), CONCAT('779', LPAD(seq, 10, '0')), "
+            "CONCAT(ELT(1 + seq MOD 9, 'TORNILLO', 'TUERCA', 'ARANDELA', 'CAÑO', 'CODO', 'LLAVE', 'PINZA', 'CABLE', "
+            "'CINTA'), ' ', ELT(1 + seq MOD 5, 'ACERO', 'BRONCE', 'PVC', 'GALVANIZADO', 'INOX'), ' ', seq MOD 100, "
+            "'MM ', seq), 1, seq MOD 50, IF(seq MOD 5 = 0, 1 + seq MOD 2, NULL), seq MOD 1000, 5, 20 "
+            "FROM seq_1_to_%1")
+            .arg(kArticulos),
+        "INSERT INTO StockInx (Id_Articulo, Id_Entidad, Id_Deposito, Stock, Estado) "
+        "SELECT Id_Articulo, 1, D.seq, Id_Articulo MOD 17, 20 FROM Articulos, seq_1_to_2 AS D "
+        "WHERE Id_Articulo MOD 3 = 0",
+        "ANALYZE TABLE Articulos, StockInx",
+    };
+    for (const QString& s : sql)
+        if (!q.exec(s)) {
+            error = q.lastError().text();
+            return false;
+        }
+    DtMod->AbrirEntidades();
+    SetEntidadActiva(1);
+    SetSucursalActiva(1);
+    return true;
+}
+
+void BM_Buscar(benchmark::State& state, TBuscaArticuloPor por, const char* texto)
+{
+    QString error;
+    if (!Preparar(error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    TColumnasArticulosMuestra c { QStringLiteral("PrecioVenta1"), true, true, false, 1 };
+    TBusquedaArticulos b;
+    b.por = por;
+    b.texto = QString::fromUtf8(texto);
+    b.usaMarcas = true;
+    b.orden = por == TBuscaArticuloPor::Codigo ? ArtOrdXCodigo : ArtOrdXDescripcion;
+    int filas = 0;
+    for (auto _ : state) {
+        QSqlQueryModel modelo;
+        QElapsedTimer reloj;
+        reloj.start();
+        if (!AbrirBusquedaArticulos(&modelo, SqlBuscaArticulos(SqlBaseArticulosMuestra(c), b))) {
+            state.SkipWithError("la búsqueda falló");
+            return;
+        }
+        while (modelo.canFetchMore())
+            modelo.fetchMore();
+        filas = modelo.rowCount();
+        state.SetIterationTime(reloj.nsecsElapsed() / 1e9);
+    }
+    state.counters["filas"] = filas;
+}
+BENCHMARK_CAPTURE(BM_Buscar, codigo_uno, TBuscaArticuloPor::Codigo, "AB123456")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK_CAPTURE(BM_Buscar, codigo_barras, TBuscaArticuloPor::Codigo, "7790000123456")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK_CAPTURE(BM_Buscar, codigo_parte, TBuscaArticuloPor::Codigo, "AB1234")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK_CAPTURE(BM_Buscar, descripcion_tres_palabras, TBuscaArticuloPor::Descripcion, "tornillo acero 12mm")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK_CAPTURE(BM_Buscar, descripcion_una_palabra, TBuscaArticuloPor::Descripcion, "tornillo")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_Buscar, sin_filtro, TBuscaArticuloPor::Descripcion, "")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// Runs f on the screen once its own event loop shows it.
+void AlMostrarse(std::function<void(QWidget*)> f)
+{
+    QTimer::singleShot(0, [f] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d) {
+            AlMostrarse(f);
+            return;
+        }
+        f(d);
+    });
+}
+
+void BM_AbrirMaestro(benchmark::State& state)
+{
+    QString error;
+    if (!Preparar(error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    for (auto _ : state) {
+        QElapsedTimer reloj;
+        qint64 ns = 0;
+        AlMostrarse([&](QWidget* d) {
+            ns = reloj.nsecsElapsed();
+            QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
+        });
+        reloj.start();
+        AbrirArticulosABM(0);
+        state.SetIterationTime(ns / 1e9);
+    }
+}
+BENCHMARK(BM_AbrirMaestro)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+void BM_Navegar(benchmark::State& state, Qt::Key tecla)
+{
+    QString error;
+    if (!Preparar(error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    QString ultimo;
+    AlMostrarse([&](QWidget* d) {
+        auto* codigo = d->findChild<QLineEdit*>(QStringLiteral("EdtCodigo"));
+        for (auto _ : state) {
+            QElapsedTimer reloj;
+            reloj.start();
+            QKeyEvent k(QEvent::KeyPress, tecla, Qt::NoModifier);
+            QApplication::sendEvent(d, &k);
+            state.SetIterationTime(reloj.nsecsElapsed() / 1e9);
+        }
+        ultimo = codigo->text();
+        QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
+    });
+    // From the middle of the list, so prior has somewhere to go.
+    AbrirArticulosABM(kArticulos / 2);
+    state.SetLabel(qPrintable(QStringLiteral("última: ") + ultimo));
+}
+BENCHMARK_CAPTURE(BM_Navegar, siguiente, Qt::Key_PageDown)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+BENCHMARK_CAPTURE(BM_Navegar, anterior, Qt::Key_PageUp)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    LiberaDtMod();
+    g_base.reset();
+    return 0;
+}
