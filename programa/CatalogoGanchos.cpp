@@ -344,8 +344,6 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosFacturacion::convertirDivisa),
         NV_REQUERIDO(GanchosFacturacion::convertirImporteADivisa),
         NV_REQUERIDO(GanchosFacturacion::crearInteraccion),
-        NV_ESPERA(GanchosFacturacion::abrirArticulosMuestra, "AbrirArticulosMuestra",
-            "the article browser (articles)"),
         NV_ESPERA(GanchosFacturacion::formularioUsaVariable, "FormularioUsaVariable", "the print forms (printing)"),
         NV_ESPERA(GanchosFacturacion::getCantImputacionContabObj, "GetCantImputacionContabObj",
             "the account assignments of an object (accounting)"),
