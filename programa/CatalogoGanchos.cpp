@@ -343,7 +343,6 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosFacturacion::convertirDivisa),
         NV_REQUERIDO(GanchosFacturacion::convertirImporteADivisa),
         NV_REQUERIDO(GanchosFacturacion::crearInteraccion),
-        NV_REQUERIDO(GanchosFacturacion::abrirArticulosMuestra),
         NV_REQUERIDO(GanchosFacturacion::formularioUsaVariable),
         NV_ESPERA(GanchosFacturacion::getCantImputacionContabObj, "GetCantImputacionContabObj",
             "the account assignments of an object (accounting)"),

@@ -7,8 +7,6 @@ std::function<QChar()> divisaEqSucursal;
 std::function<double(QChar, QChar, double)> convertirDivisa;
 std::function<double(QChar, double, double)> convertirImporteADivisa;
 std::function<TInteraccionFacturador*()> crearInteraccion;
-std::function<int(quint8, quint8, const QString&, const Conjunto256&, bool, bool, TRArticulo&)>
-    abrirArticulosMuestra;
 std::function<bool(const QString&)> formularioUsaVariable;
 std::function<int(int, qint64)> getCantImputacionContabObj;
 } // namespace GanchosFacturacion

@@ -2,9 +2,6 @@
 // What the document editor uses of subsystems built after it, as slots their Registrar… routines
 // fill. An empty slot takes the path the editor has without that subsystem.
 
-#include "RegistrosArticulos.h"
-#include "qmkRConj.h"
-
 #include <QChar>
 #include <QString>
 #include <functional>
@@ -22,11 +19,6 @@ extern std::function<double(QChar desde, QChar hacia, double importe)> convertir
 extern std::function<double(QChar divisa, double importe, double cotizacion)> convertirImporteADivisa;
 // The editor's own window layer: the real dialogs for an editor that shows them.
 extern std::function<TInteraccionFacturador*()> crearInteraccion;
-// The article browser (sort mode, price type, allowed categories, listed article types, for sale,
-// for purchase, the chosen article); the modal result, 1 when an article was chosen.
-extern std::function<int(quint8 modo, quint8 tipoPrecio, const QString& rubros, const Conjunto256& tipos,
-    bool esParaVenta, bool esParaCompra, TRArticulo& articulo)>
-    abrirArticulosMuestra;
 // Printing: the print form loaded for the document uses the variable. Empty: no form is loaded.
 extern std::function<bool(const QString& variable)> formularioUsaVariable;
 // Accounting: the account assignments of an object (kind 22: an article). Empty: not checked.

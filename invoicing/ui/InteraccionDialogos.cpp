@@ -1,9 +1,9 @@
 #include "InteraccionDialogos.h"
 
 #include "ArticuloMensajes.h"
+#include "ArticulosMuestra.h"
 #include "ArticulosProveedores.h"
 #include "FloatDlg.h"
-#include "GanchosFacturacion.h"
 #include "Linea.h"
 #include "TiposDePrecios.h"
 
@@ -22,10 +22,9 @@ bool TInteraccionDialogos::pedirTexto(const QString& titulo, int largo, QString&
 bool TInteraccionDialogos::elegirArticulo(quint8 modo, quint8 tipoPrecio, const QString& rubros,
     const Conjunto256& tipos, bool esParaVenta, bool esParaCompra, int& idArticulo)
 {
-    if (!GanchosFacturacion::abrirArticulosMuestra)
-        return false;
     TRArticulo art;
-    if (GanchosFacturacion::abrirArticulosMuestra(modo, tipoPrecio, rubros, tipos, esParaVenta, esParaCompra, art)
+    if (AbrirArticulosMuestra(TArticulosOrdenadosX(modo), tipoPrecio, rubros, tipos, esParaVenta, esParaCompra, false,
+            art)
             != QDialog::Accepted
         || art.IdArticulo == 0)
         return false;
