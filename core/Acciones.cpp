@@ -1,5 +1,7 @@
 #include "Acciones.h"
 
+#include "AccionesLotes.h"
+
 #include "DtMod.h"
 
 #include <QSet>
@@ -952,6 +954,11 @@ bool UsaArticulosConComponentes()
 bool UsaVehiculos()
 {
     return usaAccionEspecial(307);
+}
+
+bool UsaLotesSeries()
+{
+    return usaAccionEspecial(304);
 }
 
 bool UsaListasDePreciosEspeciales()

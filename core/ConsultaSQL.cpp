@@ -1,11 +1,16 @@
 #include "ConsultaSQL.h"
 
+#include "ConflictosSQL.h"
+#include "VolcadoQueryDebug.h"
+
 #include "Cp1252.h"
 #include "qmkAppMessage.h"
 #include "qmkGanchos.h"
 #include "qmkMensajes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QHash>
 #include <QRegularExpression>
 #include <QRandomGenerator>
@@ -20,6 +25,7 @@ std::function<bool()> esQueryDebug;
 namespace {
 
 bool g_queryDebug = false;
+std::function<QTime()> g_relojQueryDebug;
 
 QSet<QString>& propietariosDebug()
 {
@@ -161,10 +167,33 @@ void ConsultaSQL::volcarDebug() const
 {
     if (!g_queryDebug && (propietariosDebug().isEmpty() || !QueryDebugPropietario(m_propietario)))
         return;
-    QFile archivo(NombreArchivoQueryDebug(m_propietario, m_componente, QTime::currentTime()));
-    // The dump is a diagnostic aid: a folder that cannot be written must not stop the statement.
+    EscribeArchivoQueryDebug(m_propietario, m_componente, m_sql);
+}
+
+QString CarpetaQueryDebug()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+void MarcaConflictoSQL(const QSqlDatabase& db, const QSqlError& error)
+{
+    marcaConflicto(db, error);
+}
+
+void SetRelojQueryDebug(std::function<QTime()> reloj)
+{
+    g_relojQueryDebug = std::move(reloj);
+}
+
+void EscribeArchivoQueryDebug(const QString& propietario, const QString& componente, const QString& texto)
+{
+    const QString carpeta = CarpetaQueryDebug();
+    if (carpeta.isEmpty() || !QDir().mkpath(carpeta))
+        return;
+    const QTime hora = g_relojQueryDebug ? g_relojQueryDebug() : QTime::currentTime();
+    QFile archivo(QDir(carpeta).filePath(NombreArchivoQueryDebug(propietario, componente, hora)));
     if (archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        archivo.write(ACp1252(m_sql));
+        archivo.write(ACp1252(texto));
 }
 
 namespace {

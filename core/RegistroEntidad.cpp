@@ -404,6 +404,11 @@ QString RegGetFormsPath(int idPtoVta)
     return ruta.isEmpty() ? CarpetaPorDefectoPuesto() : ruta;
 }
 
+QString RegGetFormsPathGuardado(int idPtoVta)
+{
+    return leer(clavePtoVta(idPtoVta), kFormsPath, QString()).toString();
+}
+
 void RegSetFormsPath(int idPtoVta, const QString& ruta)
 {
     escribir(clavePtoVta(idPtoVta), kFormsPath, ruta);

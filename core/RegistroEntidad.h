@@ -74,6 +74,8 @@ void RegSetPrnTipoCmpPDF(quint8 idPtoVta, quint8 tipo, bool valor);
 
 // The default folder when the value is empty.
 QString RegGetFormsPath(int idPtoVta);
+// The value as stored: empty when it, or the point of sale's key, is missing.
+QString RegGetFormsPathGuardado(int idPtoVta);
 void RegSetFormsPath(int idPtoVta, const QString& ruta);
 QString RegGetCrtFE(int idPtoVta);
 void RegSetCrtFE(int idPtoVta, const QString& archivo);

@@ -1,5 +1,6 @@
 #include "ScriptSQL.h"
 
+#include "ConflictosSQL.h"
 #include "ConsultaSQL.h"
 
 #include <QSqlError>
@@ -191,6 +192,7 @@ bool ejecutarSentencia(QSqlDatabase& db, const QList<SentenciaSQL>& sentencias, 
         return true;
     }
     const QSqlError e = q.lastError();
+    MarcaConflictoSQL(db, e);
     r.ok = false;
     r.nroSentencia = k + 1;
     r.linea = s.linea;

@@ -275,8 +275,7 @@ const QList<TGancho>& CatalogoGanchos()
             "the printing of special form 781 (document printing)"),
 
         // ---- Documents: company labels ----
-        NV_ESPERA(GanchosEtiquetasEmpresas::cargaFormularioEtiqueta, "CargaFormularioEtiqueta",
-            "the label print forms (document printing)"),
+        NV_REQUERIDO(GanchosEtiquetasEmpresas::cargaFormularioEtiqueta),
         NV_ESPERA(GanchosEtiquetasEmpresas::imprimeEtiquetasEmpresas, "ImprimeEtiquetasEmpresas",
             "the company labels of the label print forms (document printing)"),
 
@@ -341,7 +340,12 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosFacturacion::cotizacionDivisa),
         NV_REQUERIDO(GanchosFacturacion::divisaSucursal),
         NV_REQUERIDO(GanchosFacturacion::divisaEqSucursal),
+        NV_REQUERIDO(GanchosFacturacion::convertirDivisa),
+        NV_REQUERIDO(GanchosFacturacion::convertirImporteADivisa),
         NV_REQUERIDO(GanchosFacturacion::crearInteraccion),
+        NV_REQUERIDO(GanchosFacturacion::formularioUsaVariable),
+        NV_ESPERA(GanchosFacturacion::getCantImputacionContabObj, "GetCantImputacionContabObj",
+            "the account assignments of an object (accounting)"),
     };
     return catalogo;
 }

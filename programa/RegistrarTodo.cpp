@@ -8,6 +8,7 @@
 #include "OperacionesPrincipal.h"
 #include "RegistrarFacturacion.h"
 #include "RegistrarFiscal.h"
+#include "RegistrarImpresion.h"
 #include "RegistrarLogistica.h"
 #include "RegistrarTesoreria.h"
 #include "RegistrarUtil.h"
@@ -20,6 +21,7 @@ void RegistrarTodo()
     RegistrarArticulos();
     RegistrarComprobantes();
     RegistrarFacturacion();
+    RegistrarImpresion();
     RegistrarFiscal();
     RegistrarTesoreria();
     RegistrarContabilidad();

@@ -30,4 +30,6 @@ void RegistrarTesoreria()
     GanchosFacturacion::cotizacionDivisa = [](QChar divisa) { return CotizacionDivisa(divisa); };
     GanchosFacturacion::divisaSucursal = [] { return DivisaSucursal(); };
     GanchosFacturacion::divisaEqSucursal = [] { return DivisaEqSucursal(); };
+    GanchosFacturacion::convertirDivisa = ConvertirDivisa;
+    GanchosFacturacion::convertirImporteADivisa = ConvertirImporteADivisa;
 }

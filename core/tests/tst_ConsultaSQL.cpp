@@ -2,6 +2,7 @@
 // the server, naming the column; texts it can hold (Windows-1252 as MariaDB's latin1) are written.
 
 #include "ConsultaSQL.h"
+#include "VolcadoQueryDebug.h"
 #include "DtMod.h"
 #include "FrmPrincipal.h"
 #include "NvPruebaDialogos.h"
@@ -144,12 +145,15 @@ private slots:
     // A form's statements are dumped before they run, and only that form's; nothing without DtMod.
     void depuracionDeUnFormulario()
     {
+        // The dumps go to the program's data folder, here a temporary one.
         QTemporaryDir dir;
-        const QString anterior = QDir::currentPath();
-        QDir::setCurrent(dir.path());
+        const QByteArray xdgAnterior = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
+        const QDir carpeta(CarpetaQueryDebug());
+        QVERIFY(carpeta.path().startsWith(dir.path()));
         QWidget form;
         form.setObjectName(QStringLiteral("FrmPrueba"));
-        const auto volcados = [&] { return QDir(dir.path()).entryList({ QStringLiteral("*.Sql") }); };
+        const auto volcados = [&] { return carpeta.entryList({ QStringLiteral("*.Sql") }); };
 
         SetDebugQuerys(&form, true);
         ConsultaSQL(m_db.db(), QStringLiteral("FrmPrueba"), QStringLiteral("MyQ")).ejecutar(QStringLiteral("SELECT 1"));
@@ -161,7 +165,7 @@ private slots:
         ConsultaSQL(m_db.db(), QStringLiteral("FrmOtro"), QStringLiteral("MyQ")).ejecutar(QStringLiteral("SELECT 3"));
         QCOMPARE(volcados().size(), 1);
         QVERIFY(volcados().first().startsWith(QStringLiteral("FrmPrueba_MyQ_")));
-        QFile f(dir.filePath(volcados().first()));
+        QFile f(carpeta.filePath(volcados().first()));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("SELECT 2"));
         f.close();
@@ -171,7 +175,10 @@ private slots:
         ConsultaSQL(m_db.db(), QStringLiteral("FrmPrueba"), QStringLiteral("MyQ")).ejecutar(QStringLiteral("SELECT 4"));
         QVERIFY(volcados().isEmpty());
         LiberaDtMod();
-        QDir::setCurrent(anterior);
+        if (xdgAnterior.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", xdgAnterior);
     }
 
     // "Ejecutar Script SQL": typed in a multi-line editor; a failure names the statement, the

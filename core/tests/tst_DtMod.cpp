@@ -4,6 +4,7 @@
 #include "ConsultaSQL.h"
 #include "CrearBaseDatos.h"
 #include "DtMod.h"
+#include "VolcadoQueryDebug.h"
 #include "NvTestDb.h"
 #include "RegistroMensajes.h"
 #include "ZtWinReg.h"
@@ -369,17 +370,28 @@ void TstDtMod::valorSQL()
 
 void TstDtMod::volcadoQueryDebug()
 {
+    // The dump goes to the user's data folder of the program, never to the current folder.
     const QString anterior = QDir::currentPath();
+    const QByteArray xdgAnterior = qgetenv("XDG_DATA_HOME");
+    const QString datos = m_dir.filePath(QStringLiteral("datos"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(datos));
     QDir::setCurrent(m_dir.path());
     SetQueryDebug(true);
     ConsultaSQL q(QStringLiteral("TstDtMod"), QStringLiteral("MyQGen"));
     const bool ok = q.ejecutar(QStringLiteral("SELECT 'Ñandú' AS Result"));
     SetQueryDebug(false);
+    const QString carpeta = CarpetaQueryDebug();
     QDir::setCurrent(anterior);
+    if (xdgAnterior.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", xdgAnterior);
     QVERIFY(ok);
-    const QStringList archivos = QDir(m_dir.path()).entryList({ QStringLiteral("TstDtMod_MyQGen_*.Sql") });
+    QVERIFY(carpeta.startsWith(datos));
+    QVERIFY(QDir(m_dir.path()).entryList({ QStringLiteral("*.Sql") }).isEmpty());
+    const QStringList archivos = QDir(carpeta).entryList({ QStringLiteral("TstDtMod_MyQGen_*.Sql") });
     QCOMPARE(archivos.size(), 1);
-    QFile f(m_dir.filePath(archivos.first()));
+    QFile f(QDir(carpeta).filePath(archivos.first()));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(),
         QByteArray("SELECT '\xD1"

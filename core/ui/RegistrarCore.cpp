@@ -36,13 +36,13 @@
 #include "ElegirImagen.h"
 #include "qmkGoogleMaps.h"
 #include "qmkGraphics.h"
+#include "qmkReporte.h"
 #include "qmkLog.h"
 #include "qmkPsw.h"
 #include "qmkSonidos.h"
 
 #include <QApplication>
 #include <QHash>
-#include <QPrinterInfo>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -154,11 +154,7 @@ void registrarReportes()
     };
     // The workstation keeps the position of the printer in the system's list.
     GanchosReporte::impresoraReportes = [](int slot) {
-        if (!ZtWinReg)
-            return QString();
-        const QStringList impresoras = QPrinterInfo::availablePrinterNames();
-        const int indice = ZtWinReg->WRegGetPrinterIndex(quint8(slot));
-        return indice < impresoras.size() ? impresoras.at(indice) : QString();
+        return ZtWinReg ? NombreImpresoraPorIndice(ZtWinReg->WRegGetPrinterIndex(quint8(slot))) : QString();
     };
     GanchosReporte::productoYFabricante = [] {
         return QGuiApplication::applicationDisplayName() + QLatin1Char(' ') + QCoreApplication::organizationName();

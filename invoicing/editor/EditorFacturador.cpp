@@ -17,6 +17,11 @@ TEditorFacturador* FacturadorAbierto()
     return g_abierto;
 }
 
+TEditorFacturador* FacturadorConBorrador()
+{
+    return g_abierto && g_abierto->IdCompTmp != 0 ? g_abierto : nullptr;
+}
+
 TEditorFacturador::TEditorFacturador(TFacturador tipo, QSqlDatabase db)
     : TipoFacturador(tipo)
     , m_db(db.isValid() ? db : Ganchos::Conexion())
@@ -105,4 +110,33 @@ bool TEditorFacturador::CreaComprobanteTmp()
 bool TEditorFacturador::EstampaComprobanteTmp()
 {
     return ::EstampaComprobanteTmp(m_db, IdCompTmp);
+}
+
+bool TEditorFacturador::InicFacturador()
+{
+    leerSucursal();
+    IdCompTmp = 0;
+    IdCompEdit = 0;
+    IdCompOri = 0;
+    IdRenglonActual = 0;
+    CotizacionDivisaEq = 0;
+    CantidadTmpByLoop = 0;
+    InicializoComp = false;
+    EsEdit = false;
+    ShowForm = true;
+    EsFacturadorXParametro = false;
+    Art = TRArticulo {};
+    Emp = TREmpresa {};
+    EsCompra = SFCompras.contiene(TipoFacturador);
+    EsConcepto = SFConceptos.contiene(TipoFacturador);
+    EsImprimible = SFImprimibles.contiene(TipoFacturador);
+    EsMovIntStk = SFMovIntStk.contiene(TipoFacturador);
+    YaAplicoRecargo = false;
+    ProcesandoComprobanteBase = false;
+    EstaUsandoArtsByLoop = false;
+    EsFacturacionAgrupadaDeRemitos = false;
+    MuestraDlgs = true;
+    IdDespachoUnico = 0;
+    BorraTmpVencidos();
+    return CreaComprobanteTmp();
 }

@@ -7,6 +7,8 @@
 
 #include "Facturador.h"
 #include "InteraccionFacturador.h"
+#include "Registros.h"
+#include "RegistrosArticulos.h"
 
 #include <QChar>
 #include <QSqlDatabase>
@@ -31,6 +33,9 @@ public:
     // The lines grid (not owned); none for an editor without window.
     void setGrilla(TGrillaFacturador* grilla) { m_grilla = grilla; }
     TGrillaFacturador* grilla() const { return m_grilla; }
+    // The editor's window (not owned); none for an editor without window.
+    void setVentana(TVentanaFacturador* ventana) { m_ventana = ventana; }
+    TVentanaFacturador* ventana() const { return m_ventana; }
     // The grid's pending cell change, posted through the line procedures; nothing without a grid.
     void procesarColumnaRenglon();
     // Without a grid the procedures act as on the last column.
@@ -45,6 +50,10 @@ public:
     bool CreaComprobanteTmp();
     // The periodic stamp of the draft (every 10 seconds while the editor is open).
     bool EstampaComprobanteTmp();
+    // The editor prepared for a new document: the branch read again, the document's fields and
+    // flags reset, drafts of gone editors purged and a new draft made. The window prepares its own
+    // part after it. False when no draft could be made.
+    bool InicFacturador();
 
     // ---- Fields ----
     TFacturador TipoFacturador;
@@ -64,6 +73,13 @@ public:
     qint64 IdCompEdit = 0;
     // The lines grid's current line (Id_TmpCompDet); 0 for none.
     qint64 IdRenglonActual = 0;
+    // The article last read for a line, and the company of the document.
+    TRArticulo Art;
+    TREmpresa Emp;
+    // The base document the draft was made from.
+    qint64 IdCompOri = 0;
+    // The single customs dispatch of an internal stock movement; 0 for none.
+    int IdDespachoUnico = 0;
 
     bool ShowForm = true;
     bool EsFacturadorXParametro = false;
@@ -83,11 +99,16 @@ public:
     bool BajaStockSoloConRemito = false;
     // The last scan was a composite code.
     bool TieneCodigoCompuesto = false;
+    // The draft invoices a batch of delivery notes together.
+    bool EsFacturacionAgrupadaDeRemitos = false;
 
 private:
     QSqlDatabase m_db;
     mutable std::unique_ptr<TInteraccionFacturador> m_interaccion;
     TGrillaFacturador* m_grilla = nullptr;
+    TVentanaFacturador* m_ventana = nullptr;
 };
 
 TEditorFacturador* FacturadorAbierto();
+// The open editor when it has a draft; nullptr otherwise.
+TEditorFacturador* FacturadorConBorrador();

@@ -4,7 +4,11 @@ namespace GanchosFacturacion {
 std::function<double(QChar)> cotizacionDivisa;
 std::function<QChar()> divisaSucursal;
 std::function<QChar()> divisaEqSucursal;
+std::function<double(QChar, QChar, double)> convertirDivisa;
+std::function<double(QChar, double, double)> convertirImporteADivisa;
 std::function<TInteraccionFacturador*()> crearInteraccion;
+std::function<bool(const QString&)> formularioUsaVariable;
+std::function<int(int, qint64)> getCantImputacionContabObj;
 } // namespace GanchosFacturacion
 
 double CotizacionDivisaFacturador(QChar divisa)
@@ -20,4 +24,16 @@ QChar DivisaSucursalFacturador()
 QChar DivisaEqSucursalFacturador()
 {
     return GanchosFacturacion::divisaEqSucursal ? GanchosFacturacion::divisaEqSucursal() : QChar(u'P');
+}
+
+double ConvertirDivisaFacturador(QChar desde, QChar hacia, double importe)
+{
+    return GanchosFacturacion::convertirDivisa ? GanchosFacturacion::convertirDivisa(desde, hacia, importe) : importe;
+}
+
+double ConvertirImporteADivisaFacturador(QChar divisa, double importe, double cotizacion)
+{
+    return GanchosFacturacion::convertirImporteADivisa
+        ? GanchosFacturacion::convertirImporteADivisa(divisa, importe, cotizacion)
+        : importe;
 }

@@ -3,6 +3,7 @@
 // fill. An empty slot takes the path the editor has without that subsystem.
 
 #include <QChar>
+#include <QString>
 #include <functional>
 
 class TInteraccionFacturador;
@@ -12,11 +13,21 @@ namespace GanchosFacturacion {
 extern std::function<double(QChar divisa)> cotizacionDivisa;
 extern std::function<QChar()> divisaSucursal;
 extern std::function<QChar()> divisaEqSucursal;
+// Treasury: an amount at the current rates of two currencies, and an amount stated at a given rate
+// expressed in a currency at its current rate.
+extern std::function<double(QChar desde, QChar hacia, double importe)> convertirDivisa;
+extern std::function<double(QChar divisa, double importe, double cotizacion)> convertirImporteADivisa;
 // The editor's own window layer: the real dialogs for an editor that shows them.
 extern std::function<TInteraccionFacturador*()> crearInteraccion;
+// Printing: the print form loaded for the document uses the variable. Empty: no form is loaded.
+extern std::function<bool(const QString& variable)> formularioUsaVariable;
+// Accounting: the account assignments of an object (kind 22: an article). Empty: not checked.
+extern std::function<int(int tipoObjeto, qint64 idObjeto)> getCantImputacionContabObj;
 } // namespace GanchosFacturacion
 
 // Without the treasury every amount is in the branch's currency ('P') at rate 1.
 double CotizacionDivisaFacturador(QChar divisa);
 QChar DivisaSucursalFacturador();
 QChar DivisaEqSucursalFacturador();
+double ConvertirDivisaFacturador(QChar desde, QChar hacia, double importe);
+double ConvertirImporteADivisaFacturador(QChar divisa, double importe, double cotizacion);

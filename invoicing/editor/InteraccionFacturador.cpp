@@ -26,3 +26,36 @@ bool TInteraccionGuion::pedirTexto(const QString& titulo, int largo, QString& te
     texto = r.toString().left(largo);
     return true;
 }
+
+bool TInteraccionGuion::elegirArticulo(
+    quint8, quint8, const QString&, const Conjunto256&, bool, bool, int& idArticulo)
+{
+    QVariant r;
+    if (!siguiente(QStringLiteral("Muestra de Articulos"), r))
+        return false;
+    idArticulo = r.toInt();
+    return true;
+}
+
+void TInteraccionGuion::mostrarNotasArticulo(int idArticulo)
+{
+    m_preguntas << QStringLiteral("Notas %1").arg(idArticulo);
+}
+
+bool TInteraccionGuion::elegirCodigoProveedor(int idArticulo, QString& codigo)
+{
+    QVariant r;
+    if (!siguiente(QStringLiteral("Codigos de Proveedor %1").arg(idArticulo), r))
+        return false;
+    codigo = r.toString();
+    return true;
+}
+
+bool TInteraccionGuion::elegirTipoPrecio(quint8& tipoPrecio)
+{
+    QVariant r;
+    if (!siguiente(QStringLiteral("Tipos de Precios"), r))
+        return false;
+    tipoPrecio = static_cast<quint8>(r.toUInt());
+    return true;
+}

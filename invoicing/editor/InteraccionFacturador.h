@@ -4,6 +4,8 @@
 // script of answers, and silent or batch callers nothing, so no question is ever put to them.
 // Message boxes stay with the util message functions, whose presenter the program and the tests set.
 
+#include "qmkRConj.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,18 @@ public:
     virtual bool pedirNumero(const QString& titulo, int decimales, double& valor) = 0;
     // The one-line text dialog of at most largo characters; false when cancelled.
     virtual bool pedirTexto(const QString& titulo, int largo, QString& texto) = 0;
+    // The article browser: the sort mode, the price type it shows, the categories the user may work
+    // with, the article types it lists (all for an empty set) and whether it serves a sale or a
+    // purchase; true with the chosen article's id.
+    virtual bool elegirArticulo(quint8 modo, quint8 tipoPrecio, const QString& rubros, const Conjunto256& tipos,
+        bool esParaVenta, bool esParaCompra, int& idArticulo)
+        = 0;
+    // The article's notes screen.
+    virtual void mostrarNotasArticulo(int idArticulo) = 0;
+    // One of the article's supplier codes; false when none was chosen.
+    virtual bool elegirCodigoProveedor(int idArticulo, QString& codigo) = 0;
+    // The price-type chooser; false when left without choosing.
+    virtual bool elegirTipoPrecio(quint8& tipoPrecio) = 0;
 };
 
 // Answers given in advance, in order. Every question is recorded by its title; a question with no
@@ -27,6 +41,13 @@ public:
     const QStringList& preguntas() const { return m_preguntas; }
     bool pedirNumero(const QString& titulo, int decimales, double& valor) override;
     bool pedirTexto(const QString& titulo, int largo, QString& texto) override;
+    // The browser, the supplier codes and the price types take their answers from the same list
+    // (an id, a code, a type); the notes screen is only recorded.
+    bool elegirArticulo(quint8 modo, quint8 tipoPrecio, const QString& rubros, const Conjunto256& tipos,
+        bool esParaVenta, bool esParaCompra, int& idArticulo) override;
+    void mostrarNotasArticulo(int idArticulo) override;
+    bool elegirCodigoProveedor(int idArticulo, QString& codigo) override;
+    bool elegirTipoPrecio(quint8& tipoPrecio) override;
 
 private:
     bool siguiente(const QString& titulo, QVariant& respuesta);
@@ -43,4 +64,23 @@ public:
     virtual void procesarColumnaRenglon() = 0;
     // The current column is the last one (the quantity column for internal movements).
     virtual bool esUltimaColumna() const = 0;
+    // The lines are read again from the draft.
+    virtual void refrescar() { }
+    // The line becomes the current one.
+    virtual void ubicarRenglon(qint64 idRenglon) { Q_UNUSED(idRenglon); }
+    // The column (0 the first) becomes the current one.
+    virtual void seleccionarColumna(int columna) { Q_UNUSED(columna); }
+    // A new empty line is appended and made current.
+    virtual void agregarRenglon() { }
+};
+
+// The editor's window as the procedures of the core see it; none for an editor without window.
+class TVentanaFacturador {
+public:
+    virtual ~TVentanaFacturador() = default;
+    // The buttons follow whether a document is started.
+    virtual void PreparaBotones() = 0;
+    // After the editor was prepared again: the company panel enabled, the company code focused
+    // (not in express mode) and the status line cleared.
+    virtual void reiniciar(bool express) = 0;
 };

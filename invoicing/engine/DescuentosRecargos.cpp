@@ -18,12 +18,6 @@ const QString kPropietario = QStringLiteral("FrmFacturador");
 // "Realizar Descuento Item Factura"
 constexpr int kPermisoDescuentoItem = 7;
 
-TEditorFacturador* editorConBorrador()
-{
-    TEditorFacturador* ed = FacturadorAbierto();
-    return ed && ed->IdCompTmp != 0 ? ed : nullptr;
-}
-
 struct TRenglonDescuento {
     qint64 IdArticulo = 0;
     QString CodigoArticulo;
@@ -86,7 +80,7 @@ bool pedirNumero(TEditorFacturador& ed, const QString& titulo, double& valor)
 
 bool MarcarRenglonesConDescuento()
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return false;
     return EjecutaScriptSQL(ed->conexion(),
@@ -97,7 +91,7 @@ bool MarcarRenglonesConDescuento()
 
 bool AsignarDirectivaRenglones(qint64 idDirectiva, qint64 idArticulo)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed || idDirectiva == 0 || idArticulo == 0)
         return false;
     return EjecutaScriptSQL(ed->conexion(),
@@ -110,7 +104,7 @@ bool AsignarDirectivaRenglones(qint64 idDirectiva, qint64 idArticulo)
 
 bool DescuentoRenglon(bool preguntar, double valor)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed || ed->EsMovIntStk || ed->IdRenglonActual == 0)
         return false;
     if (!TienePermiso(kPermisoDescuentoItem, true))
@@ -175,7 +169,7 @@ bool DescuentoRenglon(bool preguntar, double valor)
 
 bool DescuentoGeneral(const QString& texto)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return false;
     const QString cascada = texto.trimmed().left(10);
@@ -191,7 +185,7 @@ bool DescuentoGeneral(const QString& texto)
 
 bool RecargoGeneral()
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed || !TienePermiso(kPermisoDescuentoItem, true))
         return false;
     ed->procesarColumnaRenglon();
@@ -223,7 +217,7 @@ bool RecargoGeneral()
 
 bool RecargoFijo()
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return false;
     ed->procesarColumnaRenglon();

@@ -47,12 +47,6 @@ bool distinto(double antes, double despues, int decimales)
     return TruncarDecimales(decimales, despues) != antes;
 }
 
-TEditorFacturador* editorConBorrador()
-{
-    TEditorFacturador* ed = FacturadorAbierto();
-    return ed && ed->IdCompTmp != 0 ? ed : nullptr;
-}
-
 bool leerRenglones(ConsultaSQL& q, QList<TRRenglonTotales>& renglones)
 {
     while (q.siguiente()) {
@@ -70,7 +64,7 @@ bool leerRenglones(ConsultaSQL& q, QList<TRRenglonTotales>& renglones)
 // The draft as read, the engine's settings, and the write-back: the frame of every procedure.
 template <typename F> auto conBorrador(qint64 idRenglon, bool conOtros, F&& calculo)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     using R = decltype(calculo(*ed, std::declval<TRConfigTotales&>(), std::declval<TBorradorTotales&>()));
     if (!ed)
         return R {};
@@ -290,7 +284,7 @@ bool GrabarCambiosTotales(
 
 double CalcularTotalesFactura()
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return 0;
     if (ed->EsMovIntStk) {
@@ -316,7 +310,7 @@ double CalcularTotalesFactura()
 
 void RecalcularRenglon(bool precioConIVA, bool mostrarConIVA, double precio)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed || ed->EsMovIntStk || ed->IdRenglonActual == 0)
         return;
     conBorrador(ed->IdRenglonActual, false, [&](TEditorFacturador& e, TRConfigTotales& cfg, TBorradorTotales& b) {
@@ -328,7 +322,7 @@ void RecalcularRenglon(bool precioConIVA, bool mostrarConIVA, double precio)
 
 void RecalcularRenglones(bool borrarVacios)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return;
     if (borrarVacios)
@@ -352,7 +346,7 @@ void RecalcularRenglones(bool borrarVacios)
 
 void ProcesarCambioGrilla()
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed || !ed->CambioDBGrid)
         return;
     if (!ed->EsMovIntStk && ed->IdRenglonActual != 0)
@@ -377,7 +371,7 @@ double CalcularOtrosTributos(double base)
 
 bool EsPrecioConIVAIncluido()
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return false;
     TBorradorTotales b;
@@ -389,7 +383,7 @@ bool EsPrecioConIVAIncluido()
 
 bool EsRenglonVacio()
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed || ed->IdRenglonActual == 0)
         return false;
     bool ok = false;
@@ -406,7 +400,7 @@ bool EsRenglonVacio()
 
 double CalcularCostoPonderado()
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed || ed->IdRenglonActual == 0)
         return 0;
     ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobanteDetalle"));
@@ -432,7 +426,7 @@ double CalcularCostoPonderado()
 
 bool ConvertirDivisaComprobante(QChar divisaOrigen, QChar divisaDestino)
 {
-    TEditorFacturador* ed = editorConBorrador();
+    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed || divisaOrigen == divisaDestino)
         return false;
     double cotizacion = 0;

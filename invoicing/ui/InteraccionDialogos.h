@@ -1,5 +1,5 @@
 #pragma once
-// The editor's questions put through the program's own small dialogs.
+// The editor's questions put through the program's own small dialogs and pickers.
 
 #include "InteraccionFacturador.h"
 
@@ -7,4 +7,9 @@ class TInteraccionDialogos : public TInteraccionFacturador {
 public:
     bool pedirNumero(const QString& titulo, int decimales, double& valor) override;
     bool pedirTexto(const QString& titulo, int largo, QString& texto) override;
+    bool elegirArticulo(quint8 modo, quint8 tipoPrecio, const QString& rubros, const Conjunto256& tipos,
+        bool esParaVenta, bool esParaCompra, int& idArticulo) override;
+    void mostrarNotasArticulo(int idArticulo) override;
+    bool elegirCodigoProveedor(int idArticulo, QString& codigo) override;
+    bool elegirTipoPrecio(quint8& tipoPrecio) override;
 };

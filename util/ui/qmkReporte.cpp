@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLocale>
 #include <QPageSize>
@@ -14,6 +15,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextLayout>
@@ -1001,7 +1003,7 @@ QString TPaginaReporte::Texto(const QString& nombre) const
 
 QPageLayout TReporteCompuesto::DisenioPagina() const
 {
-    return QPageLayout(QPageSize(QPageSize::A4), orientacion, QMarginsF(0, 0, 0, 0));
+    return QPageLayout(papel.value_or(QPageSize(QPageSize::A4)), orientacion, QMarginsF(0, 0, 0, 0));
 }
 
 // ---- Output -------------------------------------------------------------------------------------
@@ -1096,6 +1098,7 @@ void PrepararImpresora(const TReporteCompuesto& reporte, QPrinter& impresora)
     impresora.setFullPage(true);
     impresora.setDocName(reporte.titulo);
     impresora.setPageLayout(reporte.DisenioPagina());
+    impresora.setCopyCount(qMax(1, reporte.copias));
 }
 
 } // namespace
@@ -1140,8 +1143,19 @@ void PrevisualizarReporte(const TReporteCompuesto& reporte, QWidget* padre)
     PrepararImpresora(reporte, impresora);
     QPrintPreviewDialog vista(&impresora, padre);
     vista.setWindowTitle(reporte.titulo);
+    // The whole screen even where no window manager maximises it.
+    if (const QScreen* pantalla = padre ? padre->screen() : QGuiApplication::primaryScreen())
+        vista.setGeometry(pantalla->availableGeometry());
     vista.setWindowState(vista.windowState() | Qt::WindowMaximized);
     QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista,
         [&reporte](QPrinter* p) { DibujarReporte(reporte, *p); });
     vista.exec();
+}
+
+QString NombreImpresoraPorIndice(int indice)
+{
+    const QStringList impresoras = QPrinterInfo::availablePrinterNames();
+    if (impresoras.isEmpty())
+        return QString();
+    return indice >= 0 && indice < impresoras.size() ? impresoras.at(indice) : impresoras.first();
 }

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QMarginsF>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -270,6 +271,8 @@ struct TReporteCompuesto {
     QPageLayout::Orientation orientacion = QPageLayout::Portrait;
     QSizeF tamanio; // report units
     QList<TPaginaReporte> paginas;
+    std::optional<QPageSize> papel; // unset: A4
+    int copias = 1; // made by the printer from each page
 
     QPageLayout DisenioPagina() const;
 };
@@ -299,3 +302,7 @@ void PrevisualizarReporte(const TReporteCompuesto& reporte, QWidget* padre = nul
 // Tests take the previewed reports instead of the preview window; an empty function gives the
 // window back.
 void FijarVistaPreviaReportes(std::function<void(const TReporteCompuesto& reporte)> vista);
+
+// The printer at that position of the system's list; the first one when there is no such position;
+// empty when there is no printer at all.
+QString NombreImpresoraPorIndice(int indice);

@@ -1,0 +1,632 @@
+#include "BorradorComprobante.h"
+
+#include "Acciones.h"
+#include "AccionesLotes.h"
+#include "ConsultaSQL.h"
+#include "DescuentosRecargos.h"
+#include "DespachosVehiculos.h"
+#include "DtMod.h"
+#include "DtModComprobantesConsultas.h"
+#include "EditorFacturador.h"
+#include "Empresas.h"
+#include "GanchosOperaciones.h"
+#include "SentenciasFacturador.h"
+#include "TotalesFacturaTmp.h"
+#include "VolcadoSQLDebug.h"
+#include "qmkString.h"
+
+namespace {
+
+const QString& kPropietario = kPropietarioFacturador;
+
+// Identity-document type of a tax id (CUIT).
+constexpr quint8 kTipoDocCUIT = 80;
+// The column of the lines grid that takes the quantity.
+constexpr int kColumnaCantidad = 4;
+
+bool script(const TEditorFacturador& ed, const QString& texto)
+{
+    return EjecutaScriptFacturador(ed.conexion(), texto);
+}
+
+quint8 tipoEncabezado(const TEditorFacturador& ed)
+{
+    return static_cast<quint8>(ValorSQL(ed.conexion(),
+        QStringLiteral("SELECT Tipo AS Result\nFROM TMP_Comprobante\nWHERE (Id_TmpComp = %1);").arg(ed.IdCompTmp),
+        kPropietario, QStringLiteral("MyQInt"))
+            .toUInt());
+}
+
+void refrescarGrilla(const TEditorFacturador& ed)
+{
+    if (TGrillaFacturador* g = ed.grilla())
+        g->refrescar();
+}
+
+// ---- The copy of a stored document -------------------------------------------------------------
+
+// Header columns a copy takes from the stored calculation.
+const QStringList& columnasEncabezadoCopia()
+{
+    static const QStringList c = [] {
+        QStringList r { QStringLiteral("Id_Vendedor"), QStringLiteral("CodigoVendedor"), QStringLiteral("Id_Garante"),
+            QStringLiteral("CodigoGarante"), QStringLiteral("CodigoProveedorParaElCliente"),
+            QStringLiteral("PorcDescuento"), QStringLiteral("PorcRecargo"), QStringLiteral("ImporteRecargoFijo"),
+            QStringLiteral("PrecioSeleccionado"), QStringLiteral("DireccionEntrega"),
+            QStringLiteral("CodigoProvinciaEntrega"), QStringLiteral("ProvinciaEntrega"),
+            QStringLiteral("Id_PaisEntrega"), QStringLiteral("CodTransporte"), QStringLiteral("CONCEPTO"),
+            QStringLiteral("FConIVAIncluido"), QStringLiteral("VENCE") };
+        for (const char* col : { "PorcComisionVendedor", "PorcComisionVendedorCalculada", "SubTotal1FRM", "SubTotal2FRM",
+                 "Subtotal3FRM", "ImporteIVAFRM", "ImporteDescuentoSinIVA", "ImporteDescuentoConIVA",
+                 "ImporteDescuentoFRM", "ImporteIVA", "ImporteIVAFinal", "ImporteIVARNIFinal", "ImporteIVARNIFRM" })
+            r << QLatin1String(col);
+        for (int n = 1; n <= 9; ++n)
+            r << QStringLiteral("PorcIVA%1").arg(n) << QStringLiteral("BaseImpIVA%1").arg(n)
+              << QStringLiteral("NoGrabadoIVA%1").arg(n) << QStringLiteral("ImporteIVA%1").arg(n);
+        for (const char* col : { "NetoGravado", "NetoNoGravado", "NetoTotal", "NetoGravadoFinal", "NetoNoGravadoFinal",
+                 "NetoTotalFinal", "NetoComputableFinal", "NetoNoComputableFinal", "ImportePercepcionesTotal",
+                 "ImporteImpInternoTotal", "ImporteImpInternoPorc", "ImporteImpInternoFijo",
+                 "ImporteImpInternoTotalFinal", "ImporteImpInternoPorcFinal", "ImporteRetencionunitaria",
+                 "TotalIVAIncluidoFinal", "TotalSinIVAIncluidoFinal", "ImporteComisionVendedor", "TotalFinal",
+                 "TotalRNIFinal", "IVAPantalla", "IVARNIPantalla", "SubTotalPantalla", "TotalPantalla", "TotalCosto",
+                 "TotalGanancia", "Tasa", "Peso", "Volumen", "Piezas", "CantArticulos", "Id_CondicionPago", "CondPago",
+                 "Nota", "Preguntar", "MultPiezas" })
+            r << QLatin1String(col);
+        return r;
+    }();
+    return c;
+}
+
+// Line columns copied as they are stored: amounts, taxes, article, quantities, prices, discounts,
+// dates and flags.
+const QStringList& columnasRenglonCopia()
+{
+    static const QStringList c = QStringLiteral(
+        "Inicializo Fecha NroRenglon ImportePantalla ImportePantallaSD ImportePantallaunitario "
+        "ImportePantallaunitarioSD CostoPantallaunitario CostoPantallaTotal GananciaPantallaunitario "
+        "GananciaPantallaTotal PrecioBase CodActividadAfip PorcGravadoIVA Id_TasaIva PorcAlicuotaIVA "
+        "ImporteNetoGravadoBase ImporteNetoNoGravadoBase ImporteNetoTotalBase ImporteIVABase ImporteIVARNIBase "
+        "ImporteNetoComputableBase ImporteNetoNoComputableBase CostoNoGravado CostoNeto PorcImpuestoInterno "
+        "ImporteImpInternoFijoBase ImporteImpInternoPorcBase ImporteImpInternoTotalBase "
+        "ImporteImpuestosDescontablesBase TotalImpuestoIncluidoFinal TotalSinImpuestoIncluidoFinal "
+        "TotalImpuestoIncluido TotalSinImpuestoIncluido ImporteRetencionunitaria TotalCDescFRM TotalSDescFRM "
+        "TotalxCantCDescFRM TotalxCantSDescFRM TotalxCantNetoGravadoCDescFRM TotalxCantNetoNoGravadoCDescFRM "
+        "Id_Articulo CodigoArticulo CodigoArticuloAnterior CodigoExtensoArticulo CodigoArticuloProveedor "
+        "TipoArticulo Unidades Descripcion Observacion DivisaArticulo CotizacionDivisa Concepto "
+        "EsArticuloImportado Id_Despacho DESPACHO ORIGEN ADUANA Id_Unidad Cantidad CantTotal Id_Marca Marca "
+        "USARCantTotal Piezas CantidadDias Paquetes UnidadesXPaquete TipoPrecio TipoPrecioOriginal "
+        "RecargoPublico RecargoFijoPublico PrecioOriginalArticulo ImporteComisionVendedor RubroComision "
+        "RubroDescuento PorcDescuento PorcDescuentoStr PorcDescuentoRubro Porcentaje Rubro ENTREGA ENTREGADO "
+        "Peso Volumen NOFACTURAR SOLOAPEDIDO FechaVto FechaEntregaMax FechaDesde FechaHasta Id_Proveedor "
+        "AfectaStock Id_Deposito Id_DirectivaVenta")
+                                      .split(u' ');
+    return c;
+}
+
+QString prefijadas(const QStringList& columnas, const QString& prefijo)
+{
+    QStringList r;
+    for (const QString& c : columnas)
+        r << prefijo + c;
+    return r.join(QStringLiteral(", "));
+}
+
+QString scriptEncabezadoCopia(qint64 idCompTmp, qint64 idComp)
+{
+    QStringList asignaciones;
+    for (const QString& c : columnasEncabezadoCopia())
+        asignaciones << QStringLiteral("Tmp.%1:= CL.%1").arg(c);
+    // The stored carrier text is wider than the draft's.
+    asignaciones << QStringLiteral("Tmp.Expreso:= LEFT(CL.Expreso, 20)");
+    return QStringLiteral("UPDATE Tmp_Comprobante AS Tmp, ComprobantesCalc AS CL\n  SET ")
+        + asignaciones.join(QStringLiteral(",\n      "))
+        + QStringLiteral("\n  WHERE (Tmp.Id_TmpComp = %1)AND(CL.Id_Comp = %2);").arg(idCompTmp).arg(idComp);
+}
+
+// The lines of the stored calculation into the draft, after its own lines are deleted. A copy
+// leaves out the amounts computed from other lines and links each line to its stored line only
+// for the time of the script; editing keeps every link and the pending quantity.
+QString scriptRenglonesCopia(qint64 idCompTmp, qint64 idComp, bool edicion)
+{
+    QString destino = QStringLiteral(
+        "Id_TmpComp, Id_Entidad, Id_Sucursal, Id_PtoVta, Tipo, PuedeSuperarCantidad, CantidadOriginal, Estado, "
+        "Id_CompDetalleOri");
+    QString origen = QStringLiteral("T.Id_TmpComp, T.Id_Entidad, T.Id_Sucursal, T.Id_PtoVta, T.Tipo, TRUE, 0, 98, ");
+    QString condicion = QStringLiteral("(T.Id_TmpComp = %1)AND(CD.Id_Comp = %2)AND NOT(IFNULL(CD.Estado, 20) = 22)")
+                            .arg(idCompTmp)
+                            .arg(idComp);
+    if (edicion) {
+        destino += QStringLiteral(", Id_CompDetalleCalc, Id_CompDetalle, Id_ComprobanteOri, Id_CompDetalleCalcOri, "
+                                  "Pendiente");
+        origen += QStringLiteral("CD.Id_CompDetalleOri, CD.Id_CompDetalleCalc, CD.Id_CompDetalle, CD.Id_ComprobanteOri, "
+                                 "CD.Id_CompDetalleCalcOri, CD.Pendiente");
+    } else {
+        destino += QStringLiteral(", TieneVehiculo");
+        origen += QStringLiteral("CD.Id_CompDetalle, ''");
+        condicion += QStringLiteral("AND NOT(IFNULL(CD.TipoArticulo, 1) = 7)");
+    }
+    return QStringLiteral("DELETE FROM TMP_ComprobanteDetalle\nWHERE (Id_TmpComp = %1);\n").arg(idCompTmp)
+        + QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (%1, %2)\nSELECT %3, %4\n"
+                         "FROM TMP_Comprobante AS T, CompDetallesCalc AS CD\nWHERE %5\n"
+                         "ORDER BY CD.NroRenglon, CD.Id_CompDetalleCalc;\n")
+              .arg(destino, columnasRenglonCopia().join(QStringLiteral(", ")), origen,
+                  prefijadas(columnasRenglonCopia(), QStringLiteral("CD.")), condicion);
+}
+
+QString scriptVehiculosCopia(qint64 idCompTmp)
+{
+    return QStringLiteral(
+        "DELETE FROM TMP_CompDetalleVehiculos\nWHERE (Id_TmpComp = %1);\n"
+        "INSERT INTO TMP_CompDetalleVehiculos(Id_TmpComp, Id_TmpCompDet, Id_Articulo, Id_Vehiculo)\n"
+        "SELECT D.Id_TmpComp, D.Id_TmpCompDet, D.Id_Articulo, V.Id_Vehiculo\n"
+        "FROM TMP_ComprobanteDetalle AS D\n"
+        "  INNER JOIN VehiculosComprobantes AS V ON (V.Id_CompDetalle = D.Id_CompDetalleOri)\n"
+        "WHERE (D.Id_TmpComp = %1)AND(V.Estado = 20);\n"
+        "UPDATE TMP_ComprobanteDetalle AS D\n  SET D.TieneVehiculo:= 'Ok'\n"
+        "WHERE (D.Id_TmpComp = %1)\n"
+        "      AND EXISTS(SELECT V.Id_TMPDetVehiculos FROM TMP_CompDetalleVehiculos AS V\n"
+        "                 WHERE (V.Id_TmpComp = %1)AND(V.Id_TmpCompDet = D.Id_TmpCompDet));\n")
+        .arg(idCompTmp);
+}
+
+QString scriptLotesCopia(qint64 idCompTmp, qint64 idComp)
+{
+    return QStringLiteral(
+        "DELETE FROM TMP_CompDetalleLotes\nWHERE (Id_TmpComp = %1);\n"
+        "INSERT INTO TMP_CompDetalleLotes (Id_TmpComp, Id_TmpCompDet, Id_CompDetalle, Id_Articulo, Id_Lote, Lote,\n"
+        "                                  FVtoLote, Partida, FVtoPartida)\n"
+        "SELECT %1, 0, L.Id_CompDetalle, L.Id_Articulo, L.Id_Lote, L.Lote, L.FVtoLote, L.Partida, L.FVtoPartida\n"
+        "FROM CompDetalleCalcLotes AS L\n"
+        "WHERE (L.Id_Comp = %2)AND NOT(IFNULL(L.Estado, 20) = 22);\n"
+        "UPDATE TMP_CompDetalleLotes AS L, TMP_ComprobanteDetalle AS D\n"
+        "  SET L.Id_TmpCompDet:= D.Id_TmpCompDet\n"
+        "WHERE (L.Id_TmpComp = %1)AND(D.Id_TmpComp = %1)AND(D.Id_CompDetalleOri = L.Id_CompDetalle);\n"
+        "DELETE FROM TMP_CompDetalleLotes\nWHERE (Id_TmpComp = %1)AND(Id_TmpCompDet = 0);\n"
+        "UPDATE TMP_CompDetalleLotes\n  SET Id_CompDetalle:= NULL\nWHERE (Id_TmpComp = %1);\n"
+        "UPDATE TMP_ComprobanteDetalle AS D\n  SET D.TieneLote:= 'Ok',\n      D.UsaLotesSeries:= TRUE\n"
+        "WHERE (D.Id_TmpComp = %1)\n"
+        "      AND EXISTS(SELECT L.Id_TMPCompDetLotes FROM TMP_CompDetalleLotes AS L\n"
+        "                 WHERE (L.Id_TmpComp = %1)AND(L.Id_TmpCompDet = D.Id_TmpCompDet));\n")
+        .arg(idCompTmp)
+        .arg(idComp);
+}
+
+// The header script, then the lines script, each dumped for diagnosis before it runs. Both run as
+// one unit: were the lines deleted and their copy then failed, the user's lines would be lost.
+bool copiarCalculo(TEditorFacturador& ed, qint64 idComp, bool edicion)
+{
+    const QString encabezado = scriptEncabezadoCopia(ed.IdCompTmp, idComp);
+    QString renglones = scriptRenglonesCopia(ed.IdCompTmp, idComp, edicion);
+    if (!edicion) {
+        const quint8 tipoCopiado = static_cast<quint8>(ValorSQL(ed.conexion(),
+            QStringLiteral("SELECT Tipo AS Result\nFROM ComprobantesCalc\nWHERE (Id_Comp = %1)\nLIMIT 1;").arg(idComp),
+            kPropietario, QStringLiteral("MyQInt"))
+                .toUInt());
+        if (UsaVehiculos() && SCNCreditoVenta.contiene(tipoEncabezado(ed)) && SCFacturasVenta.contiene(tipoCopiado))
+            renglones += scriptVehiculosCopia(ed.IdCompTmp);
+        if (UsaLotesSeries())
+            renglones += scriptLotesCopia(ed.IdCompTmp, idComp);
+        renglones += QStringLiteral("UPDATE TMP_ComprobanteDetalle\n  SET Id_CompDetalleOri:= 0\n"
+                                    "WHERE (Id_TmpComp = %1);\n")
+                         .arg(ed.IdCompTmp);
+    }
+    const bool ok = EjecutaTransaccion(ed.conexion(), kPropietario, [&] {
+        VolcarSQLDebug(kPropietario, kScriptFacturador, encabezado);
+        if (!script(ed, encabezado))
+            return false;
+        VolcarSQLDebug(kPropietario, kScriptFacturador, renglones);
+        return script(ed, renglones);
+    });
+    refrescarGrilla(ed);
+    return ok;
+}
+
+// ---- Merging lines ------------------------------------------------------------------------------
+
+QString scriptAgrupar(qint64 idCompTmp, qint64 idArticulo)
+{
+    static const QStringList sumas = QStringLiteral(
+        "ImportePantalla ImportePantallaSD CostoPantallaTotal ImporteNetoGravadoBase ImporteNetoNoGravadoBase "
+        "ImporteNetoTotalBase ImporteIVABase ImporteIVARNIBase ImporteNetoComputableBase ImporteNetoNoComputableBase "
+        "ImporteImpInternoFijoBase ImporteImpInternoPorcBase ImporteImpInternoTotalBase "
+        "ImporteImpuestosDescontablesBase TotalCDescFRM TotalSDescFRM TotalxCantCDescFRM TotalxCantSDescFRM "
+        "TotalxCantNetoGravadoCDescFRM TotalxCantNetoNoGravadoCDescFRM TotalImpDescFRM TotalxCantImpDescFRM "
+        "Piezas Paquetes ENTREGADO Pendiente Peso Volumen GananciaPantallaTotal ImporteRetencionunitaria")
+                                          .split(u' ');
+    static const QStringList maximos
+        = { QStringLiteral("ImportePantallaunitario"), QStringLiteral("ImportePantallaunitarioSD"),
+              QStringLiteral("PrecioBase") };
+    static const QStringList propias = { QStringLiteral("Id_TmpCompDet"), QStringLiteral("Cantidad"),
+        QStringLiteral("CantTotal"), QStringLiteral("CodigoArticuloAnterior"), QStringLiteral("YaTieneDescuento"),
+        QStringLiteral("Estado") };
+    QStringList destino, origen;
+    for (const QString& c : sumas) {
+        destino << c;
+        origen << QStringLiteral("SUM(%1)").arg(c);
+    }
+    for (const QString& c : maximos) {
+        destino << c;
+        origen << QStringLiteral("MAX(%1)").arg(c);
+    }
+    destino << QStringLiteral("Cantidad") << QStringLiteral("CantTotal") << QStringLiteral("CodigoArticuloAnterior")
+            << QStringLiteral("YaTieneDescuento") << QStringLiteral("Estado");
+    origen << QStringLiteral("SUM(Cantidad)") << QStringLiteral("SUM(Cantidad)") << QStringLiteral("MIN(CodigoArticulo)")
+           << QStringLiteral("FALSE") << QStringLiteral("2");
+    // Every other column is the same on the lines of one article; the first line's is taken.
+    static const QStringList resto = [] {
+        QStringList r { QStringLiteral("Id_TmpComp"), QStringLiteral("Id_Entidad"), QStringLiteral("Id_Sucursal"),
+            QStringLiteral("Id_PtoVta"), QStringLiteral("Tipo"), QStringLiteral("TieneVehiculo"),
+            QStringLiteral("UsaLotesSeries"), QStringLiteral("TieneLote"), QStringLiteral("PesoOriginal"),
+            QStringLiteral("PuedeSuperarCantidad"), QStringLiteral("CantidadOriginal"),
+            QStringLiteral("Id_CompDetalleCalc"), QStringLiteral("Id_CompDetalle"), QStringLiteral("Id_ComprobanteOri"),
+            QStringLiteral("Id_CompDetalleOri"), QStringLiteral("Id_CompDetalleCalcOri") };
+        return r;
+    }();
+    for (const QString& c : resto + columnasRenglonCopia()) {
+        if (destino.contains(c, Qt::CaseInsensitive) || propias.contains(c, Qt::CaseInsensitive))
+            continue;
+        destino << c;
+        origen << QStringLiteral("MIN(%1)").arg(c);
+    }
+    const QString delArticulo
+        = QStringLiteral("WHERE (Id_TmpComp = %1)AND(Id_Articulo = %2)").arg(idCompTmp).arg(idArticulo);
+    return QStringLiteral("UPDATE TMP_ComprobanteDetalle\n  SET Estado:= 98\n%1AND NOT(Estado IN (22));\n")
+               .arg(delArticulo)
+        + QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (%1)\nSELECT %2\nFROM TMP_ComprobanteDetalle\n"
+                         "%3AND(Estado = 98)\nGROUP BY Id_Articulo;\n")
+              .arg(destino.join(QStringLiteral(", ")), origen.join(QStringLiteral(", ")), delArticulo)
+        + QStringLiteral("DELETE FROM TMP_ComprobanteDetalle\n%1AND(Estado = 98);\n").arg(delArticulo);
+}
+
+} // namespace
+
+// ---- The company --------------------------------------------------------------------------------
+
+void CargarEmpresaEnComprobante(const TREmpresa& emp)
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return;
+    TREmpresa e = emp;
+    if (e.IdEmpresa == 0 && ed->Emp.IdEmpresa != 0)
+        LeerEmpresa(LeerEmpXId, ed->Emp.IdEmpresa, e);
+    TCambiosFila c;
+    if (e.IdEmpresa != 0) {
+        c.fijar(QStringLiteral("Id_Empresa"), e.IdEmpresa);
+        if (ed->EsCompra)
+            c.fijar(QStringLiteral("Id_Emisor"), e.IdEmpresa);
+        c.texto(QStringLiteral("CodEmpresa"), e.Codigo, 10);
+        c.texto(QStringLiteral("EmpresaNombre"), e.Nombre, 40);
+        c.fijar(QStringLiteral("CodCondIVA"), e.CodCondIVA);
+        c.fijar(QStringLiteral("TipoDocEmpresa"), e.TipoDocumento);
+        c.fijar(QStringLiteral("Id_CondicionPago"), e.IdCondPago);
+        c.fijar(QStringLiteral("PrecioSeleccionado"), e.TipoPrecio);
+        c.texto(QStringLiteral("CUIT"), e.TipoDocumento == kTipoDocCUIT ? FormatearCUIT(e.CUIT) : SoloNumeros(e.CUIT), 20);
+        c.texto(QStringLiteral("DIRECCION"), e.Direccion, 40);
+        c.texto(QStringLiteral("Localidad"), e.Localidad, 20);
+        c.texto(QStringLiteral("PROVINCIA"), e.Provincia, 20);
+        c.texto(QStringLiteral("TELEFONO"), e.Telefono, 40);
+        c.texto(QStringLiteral("CONTACTO"), e.Contacto, 40);
+        c.texto(QStringLiteral("HORARIO"), e.Horario, 30);
+        c.texto(QStringLiteral("Observaciones"), e.Observaciones, 80);
+        c.texto(QStringLiteral("CODPOSTAL"), e.CodPostal, 8);
+        c.fijar(QStringLiteral("PorcRecargo"), e.Recargo);
+        c.texto(QStringLiteral("PorcDescuento"), e.Descuento, 10);
+        c.fijar(QStringLiteral("Id_Vendedor"), e.Id_Vendedor);
+        c.texto(QStringLiteral("CodigoVendedor"), e.CodigoVendedor, 10);
+        c.fijar(QStringLiteral("PorcComisionVendedor"), e.PorcComisionVendedor);
+        c.fijar(QStringLiteral("Id_Garante"), e.Id_Garante);
+        c.texto(QStringLiteral("Expreso"), e.Expreso, 20);
+        c.fijar(QStringLiteral("Id_Transporte"), e.Id_Transporte);
+        c.fijar(QStringLiteral("EmpresaTieneCtaCte"), e.CuentaCC);
+        const QString divisa = e.Divisa.isNull() ? QString() : QString(e.Divisa);
+        c.fijar(QStringLiteral("DivisaComprobante"), divisa);
+        c.fijar(QStringLiteral("DivisaCtaCte"), divisa);
+        c.fijar(QStringLiteral("CodPROV"), e.CodigoProvincia);
+        c.fijar(QStringLiteral("Id_Pais"), e.IdPais);
+        c.texto(QStringLiteral("CodigoProveedorParaElCliente"), e.CodigoParaElCliente, 10);
+        c.texto(QStringLiteral("NROINGBRUTOS"), e.NroIngBrutos, 15);
+        c.fijar(QStringLiteral("Saldo_CtaCte"),
+            GanchosOperaciones::GetSaldoCtaCte ? GanchosOperaciones::GetSaldoCtaCte(e.IdEmpresa) : 0.0);
+    } else {
+        // An unidentified final consumer.
+        for (const char* col : { "Id_Empresa", "Id_Vendedor", "Id_Garante", "Id_Transporte", "PorcRecargo",
+                 "PorcComisionVendedor", "Saldo_CtaCte", "CodPROV" })
+            c.fijar(QLatin1String(col), 0);
+        for (const char* col : { "CodEmpresa", "EmpresaNombre", "CUIT", "DIRECCION", "Localidad", "PROVINCIA",
+                 "TELEFONO", "CONTACTO", "HORARIO", "Observaciones", "CODPOSTAL", "PorcDescuento", "CodigoVendedor",
+                 "Expreso", "CodigoProveedorParaElCliente", "NROINGBRUTOS" })
+            c.fijar(QLatin1String(col), QStringLiteral(""));
+        if (ed->EsCompra)
+            c.fijar(QStringLiteral("Id_Emisor"), 0);
+        c.fijar(QStringLiteral("CodCondIVA"), 1);
+        c.fijar(QStringLiteral("EmpresaTieneCtaCte"), false);
+        c.fijar(QStringLiteral("Id_Pais"), 200);
+    }
+    c.grabar(ed->conexion(), QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), ed->IdCompTmp,
+        ed->IdCompTmp, QStringLiteral("MyQTmpComprobante"));
+}
+
+// ---- Stored documents ---------------------------------------------------------------------------
+
+bool CopiarCalculoAComprobanteTmp(qint64 idComp)
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    return !ed || copiarCalculo(*ed, idComp, false);
+}
+
+bool EditarCalculoEnComprobanteTmp(qint64 idComp)
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    return !ed || copiarCalculo(*ed, idComp, true);
+}
+
+// ---- Lines --------------------------------------------------------------------------------------
+
+bool AgruparRenglonesArticulo(qint64& idArticulo)
+{
+    idArticulo = 0;
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return false;
+    ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQAux"));
+    if (!q.ejecutar(QStringLiteral("SELECT Id_Articulo As IdArt, COUNT(*)AS Cnt\n"
+                                   "FROM TMP_ComprobanteDetalle\n"
+                                   "WHERE (Id_TmpComp = %1)\n"
+                                   "      AND NOT(Estado IN (22))\n"
+                                   "      AND NOT((Id_Articulo = 0)OR(Id_Articulo IS NULL))\n"
+                                   "GROUP BY Id_Articulo\n"
+                                   "HAVING (Cnt > 1);")
+                        .arg(ed->IdCompTmp))
+        || !q.siguiente())
+        return false;
+    idArticulo = q.valor(0).toLongLong();
+    const QString texto = scriptAgrupar(ed->IdCompTmp, idArticulo);
+    VolcarSQLDebug(kPropietario, kScriptFacturador, texto);
+    if (!EjecutaTransaccion(ed->conexion(), kPropietario, [&] { return script(*ed, texto); }))
+        return false;
+
+    refrescarGrilla(*ed);
+    CantidadOriginalIgualCantidad();
+    ed->CambioDBGrid = false;
+    MarcarRenglonesConDescuento();
+    ed->IdRenglonActual = ValorSQL(ed->conexion(),
+        QStringLiteral("SELECT Id_TmpCompDet AS Result\nFROM TMP_ComprobanteDetalle\n"
+                       "WHERE (Id_TmpComp = %1)AND(Id_Articulo = %2)AND NOT(Estado = 22)\nLIMIT 1;")
+            .arg(ed->IdCompTmp)
+            .arg(idArticulo),
+        kPropietario, QStringLiteral("MyQInt"))
+                              .toLongLong();
+    TGrillaFacturador* g = ed->grilla();
+    if (g) {
+        g->ubicarRenglon(ed->IdRenglonActual);
+        g->seleccionarColumna(kColumnaCantidad);
+    }
+    ed->CambioDBGrid = true;
+    ed->procesarColumnaRenglon();
+    if (g) {
+        g->seleccionarColumna(0);
+        g->agregarRenglon();
+    }
+    CantidadOriginalIgualCantidad();
+    return true;
+}
+
+void DividirCantidades(double divisor)
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    // Dividing by 0 would leave every quantity empty.
+    if (!ed || divisor == 0)
+        return;
+    const QString d = SqlFloat(divisor, 2);
+    if (!script(*ed,
+            QStringLiteral("UPDATE TMP_ComprobanteDetalle\r  SET Cantidad := (Cantidad / %1),CantTotal:= (CantTotal / %1)"
+                           "WHERE (Id_TmpComp = %2)AND NOT(Estado = 22);")
+                .arg(d)
+                .arg(ed->IdCompTmp)))
+        return;
+    RecalcularRenglones(false);
+    CalcularTotalesFactura();
+    MarcarRenglonesConDescuento();
+    refrescarGrilla(*ed);
+}
+
+void BorrarRenglones()
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return;
+    script(*ed, QStringLiteral("DELETE FROM TMP_ComprobanteDetalle\rWHERE (Id_TmpComp = %1);").arg(ed->IdCompTmp));
+    ed->IdRenglonActual = 0;
+    refrescarGrilla(*ed);
+}
+
+void BorrarComprobanteTmp()
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return;
+    QString texto;
+    for (const char* tabla : { "TMP_ComprobanteDetalle", "TMP_CompDetalleLotes", "TMP_CompDetalleLotesSeries",
+             "TMP_Comprobante", "TMP_TasasIVA", "TMP_CompOtrosTributos" })
+        texto += QStringLiteral("DELETE FROM %1\nWHERE (Id_TmpComp = %2);\n").arg(QLatin1String(tabla)).arg(ed->IdCompTmp);
+    texto += QStringLiteral("DELETE FROM TMP_CompCobroMixto\nWHERE (Id_CompTmp = %1);\n").arg(ed->IdCompTmp);
+    EjecutaTransaccion(ed->conexion(), kPropietario, [&] { return script(*ed, texto); });
+    ed->IdRenglonActual = 0;
+}
+
+void BorrarRenglonesXTipoArticulo(const Conjunto256& tiposArticulo)
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed || tiposArticulo.estaVacio())
+        return;
+    script(*ed,
+        QStringLiteral("DELETE FROM Tmp_ComprobanteDetalle\nWHERE (Id_TmpComp = %1)\n      AND(TipoArticulo IN (%2))")
+            .arg(ed->IdCompTmp)
+            .arg(ConjuntoBytesATexto(tiposArticulo)));
+    refrescarGrilla(*ed);
+}
+
+void AsignarPtoVtaRenglones(int idPtoVta)
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return;
+    script(*ed,
+        QStringLiteral("UPDATE Tmp_ComprobanteDetalle\nSET Id_PtoVta:= %1\nWHERE (Id_TmpComp = %2);")
+            .arg(idPtoVta)
+            .arg(ed->IdCompTmp));
+}
+
+int ContarRenglonesSinVerificar()
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return 0;
+    return ValorSQL(ed->conexion(),
+        QStringLiteral("SELECT COUNT(*)AS Result\nFROM TMP_ComprobanteDetalle\nWHERE (Id_TmpComp = %1)\n"
+                       "      AND NOT(Estado IN (22))AND NOT SOLOAPEDIDO;")
+            .arg(ed->IdCompTmp),
+        kPropietario, QStringLiteral("MyQInt"))
+        .toInt();
+}
+
+void PendienteIgualCantidad()
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return;
+    const quint8 tipo = tipoEncabezado(*ed);
+    const bool entregaDespues = tipo == 6 || tipo == 95 || tipo == 114 || tipo == 126 || SCRemitos.contiene(tipo)
+        || (SCFacturasVenta.contiene(tipo) && ed->BajaStockSoloConRemito);
+    if (!entregaDespues)
+        return;
+    script(*ed,
+        QStringLiteral("UPDATE Tmp_ComprobanteDetalle\nSET Pendiente:= Cantidad\nWHERE (Id_TmpComp = %1);")
+            .arg(ed->IdCompTmp));
+}
+
+void AsignarPuedeSuperarCantidad(bool puede)
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return;
+    script(*ed,
+        QStringLiteral("UPDATE Tmp_ComprobanteDetalle\nSET PuedeSuperarCantidad:= %1\nWHERE (Id_TmpComp = %2);")
+            .arg(puede ? 1 : 0)
+            .arg(ed->IdCompTmp));
+}
+
+void CantidadOriginalIgualCantidad()
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return;
+    script(*ed,
+        QStringLiteral("UPDATE Tmp_ComprobanteDetalle\nSET CantidadOriginal:= Cantidad\nWHERE (Id_TmpComp = %1);")
+            .arg(ed->IdCompTmp));
+}
+
+// ---- Stock --------------------------------------------------------------------------------------
+
+bool DecideAfectoStock(const TRReglaAfectoStock& r, const TConjuntosTiposComprobantes& c)
+{
+    if (r.EsConcepto || r.EsFacturacionAgrupadaDeRemitos)
+        return false;
+    if (c.SCFacturasVenta.contiene(r.Tipo) && r.BajaStockSoloConRemito)
+        return false;
+    if (!c.SCIngresanStock.contiene(r.Tipo) && !c.SCEgresanStock.contiene(r.Tipo))
+        return false;
+    if (r.Tipo == 6)
+        return r.ReservaStock;
+    if (c.SCRemitos.contiene(r.Tipo) && !r.ProcesandoComprobanteBase)
+        return true;
+    if (r.Tipo == 22)
+        return false;
+    if (r.ProcesandoComprobanteBase) {
+        // A delivery note made from an invoice moves the stock the invoice left unmoved.
+        if (r.Tipo == 25 && c.SCFacturasVenta.contiene(r.TipoBase) && r.BajaStockSoloConRemito)
+            return true;
+        // The stock moved with the delivery note already.
+        if (c.SCRemitos.contiene(r.TipoBase))
+            return false;
+        if (r.TipoBase == 6)
+            return !r.ReservaStock;
+        return r.TipoBase == 10 || r.TipoBase == 22;
+    }
+    return true;
+}
+
+void MarcarAfectoStock()
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return;
+    TRReglaAfectoStock r;
+    r.Tipo = tipoEncabezado(*ed);
+    r.EsConcepto = ed->EsConcepto;
+    r.EsFacturacionAgrupadaDeRemitos = ed->EsFacturacionAgrupadaDeRemitos;
+    r.BajaStockSoloConRemito = ed->BajaStockSoloConRemito;
+    r.ReservaStock = HayConexionDtMod() && DtMod->SucursalBool(QStringLiteral("ReservaStock"));
+    r.ProcesandoComprobanteBase = ed->ProcesandoComprobanteBase;
+    if (r.ProcesandoComprobanteBase)
+        r.TipoBase = static_cast<quint8>(GetTipoComprobanteXId(static_cast<int>(ed->IdCompOri)));
+    const bool afecta = DecideAfectoStock(r, ConjuntosTiposComprobantes);
+    const QString texto = afecta
+        ? QStringLiteral("UPDATE Tmp_Comprobante\nSET AfectoStock:= TRUE\nWHERE (Id_TmpComp = %1);\n"
+                         "UPDATE Tmp_ComprobanteDetalle\nSET AfectaStock:= ArticuloManejaStock(Id_Articulo)\n"
+                         "WHERE (Id_TmpComp = %1)AND NOT(Id_Articulo IS NULL);")
+        : QStringLiteral("UPDATE Tmp_Comprobante\nSET AfectoStock:= FALSE\nWHERE (Id_TmpComp = %1);\n"
+                         "UPDATE Tmp_ComprobanteDetalle\nSET AfectaStock:= FALSE\nWHERE (Id_TmpComp = %1);");
+    EjecutaTransaccion(ed->conexion(), kPropietario, [&] { return script(*ed, texto.arg(ed->IdCompTmp)); });
+    refrescarGrilla(*ed);
+}
+
+void AsignarDespachoUnico()
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed || !ed->EsMovIntStk || ed->IdDespachoUnico == 0)
+        return;
+    TRDespacho d;
+    if (!LeerDespacho(ed->IdDespachoUnico, d))
+        return;
+    script(*ed,
+        QStringLiteral("UPDATE TMP_ComprobanteDetalle\r  SET Id_Despacho:= %1,\r      Despacho   := %2\r"
+                       "WHERE (Id_TmpComp = %3)\r      AND EsArticuloImportado AND NOT(Estado = 22);")
+            .arg(d.IdDespacho)
+            .arg(SqlStr(d.Despacho.left(20)))
+            .arg(ed->IdCompTmp));
+    refrescarGrilla(*ed);
+}
+
+// ---- The document -------------------------------------------------------------------------------
+
+void CancelarComprobante(bool reiniciar)
+{
+    TEditorFacturador* ed = FacturadorAbierto();
+    if (!ed)
+        return;
+    BorrarComprobanteTmp();
+    ed->InicializoComp = false;
+    if (TVentanaFacturador* v = ed->ventana())
+        v->PreparaBotones();
+    if (!reiniciar)
+        return;
+    ed->InicFacturador();
+    if (TVentanaFacturador* v = ed->ventana())
+        v->reiniciar(ed->EsExpress);
+}
+
+double SumaOtrosTributosXTipo(quint8 idTributo)
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return 0;
+    return ValorSQL(ed->conexion(),
+        QStringLiteral("SELECT SUM(Importe)AS Result\nFROM TMP_CompOtrosTributos\n"
+                       "WHERE (Id_TmpComp = %1)AND(Id_Tributo = %2);")
+            .arg(ed->IdCompTmp)
+            .arg(idTributo),
+        kPropietario, QStringLiteral("MyQFloat"))
+        .toDouble();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Filling the open editor's current line from an article: the line reset to neutral defaults, then
+// description, units, tax data, cost and above all the price, chosen by the document's price type,
+// raised by the company's surcharge, replaced by a special price list, converted to the document's
+// currency and rounded to the branch's price decimals. The totals engine splits the price
+// afterwards. Also the document's price type and the article search. With no editor or draft open
+// each procedure does nothing.
+
+#include "Registros.h"
+#include "RegistrosArticulos.h"
+#include "qmkRConj.h"
+
+// The current line reset to its defaults (a new line appended when there is none) and, when an
+// article is given, filled from it; an article with notes shows them.
+void InicializarRenglon(const TRArticulo& art = TRArticulo {});
+// The current line filled from the article; nothing for article 0.
+void CargarArticuloEnRenglon(const TRArticulo& art);
+// The document's price type, by kind, company and branch; 127 asks until a type is chosen.
+void ElegirPrecioComprobante(const TREmpresa& emp);
+// The article browser; true when an article was chosen and read into the editor's Art.
+bool BuscarArticulo(quint8 modo);
+// The sum over the draft's live lines of the final unit total (with or without taxes) times the
+// quantity, over the given article types (all for an empty set).
+double SumaRenglones(bool conImpuestos, const Conjunto256& tiposArticulo = Conjunto256 {});

@@ -1,0 +1,43 @@
+#include "SentenciasFacturador.h"
+
+#include "ConsultaSQL.h"
+#include "ScriptSQL.h"
+
+#include <QStringList>
+
+bool EjecutaScriptFacturador(QSqlDatabase db, const QString& script)
+{
+    ResultadoScript r;
+    if (EjecutaScriptSQL(db, script, false, 0, &r))
+        return true;
+    ReportaErrorSQL(kPropietarioFacturador + u'.' + kScriptFacturador, r.nroError, r.mensaje());
+    return false;
+}
+
+void TCambiosFila::fijar(const QString& columna, const QVariant& valor)
+{
+    for (auto& [c, v] : m_cambios)
+        if (c == columna) {
+            v = valor;
+            return;
+        }
+    m_cambios.append({ columna, valor });
+}
+
+bool TCambiosFila::grabar(QSqlDatabase db, const QString& tabla, const QString& clave, qint64 id, qint64 idCompTmp,
+    const QString& componente) const
+{
+    if (m_cambios.isEmpty())
+        return true;
+    QStringList asignaciones;
+    QVariantList valores;
+    for (const auto& [c, v] : m_cambios) {
+        asignaciones << c + QStringLiteral(" = ?");
+        valores << v;
+    }
+    valores << id << idCompTmp;
+    return EjecutaSQLConValores(db,
+        QStringLiteral("UPDATE %1\n  SET ").arg(tabla) + asignaciones.join(QStringLiteral(",\n      "))
+            + QStringLiteral("\nWHERE (%1 = ?)AND(Id_TmpComp = ?);").arg(clave),
+        valores, kPropietarioFacturador, componente);
+}

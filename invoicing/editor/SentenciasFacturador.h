@@ -1,0 +1,34 @@
+#pragma once
+// The editor's statement components: its script component, whose statements run one by one on the
+// editor's connection through the script runner (a failing statement stops the script and is
+// reported with the component's name and the statement), and the columns a procedure sets on one
+// draft row, written in one statement with bound values.
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <utility>
+
+inline const QString kPropietarioFacturador = QStringLiteral("FrmFacturador");
+inline const QString kScriptFacturador = QStringLiteral("MySptTMP");
+
+bool EjecutaScriptFacturador(QSqlDatabase db, const QString& script);
+
+// The columns set on a row, in order; a column set twice keeps the last value.
+class TCambiosFila {
+public:
+    void fijar(const QString& columna, const QVariant& valor);
+    // A text cut to its column's length; an empty text is written empty, never as NULL.
+    void texto(const QString& columna, const QString& valor, int largo)
+    {
+        fijar(columna, valor.isEmpty() ? QStringLiteral("") : valor.left(largo));
+    }
+    bool vacio() const { return m_cambios.isEmpty(); }
+    // UPDATE tabla SET … WHERE (clave = id)AND(Id_TmpComp = idCompTmp): never a row of another draft.
+    bool grabar(QSqlDatabase db, const QString& tabla, const QString& clave, qint64 id, qint64 idCompTmp,
+        const QString& componente) const;
+
+private:
+    QList<std::pair<QString, QVariant>> m_cambios;
+};

@@ -1,0 +1,18 @@
+#include "RegistrarImpresion.h"
+
+#include "Acciones.h"
+#include "ActualizaFormulariosImpresion.h"
+#include "ComprobantesImpGral.h"
+#include "DtModEtiquetasEmpresas.h"
+#include "qmkMensajes.h"
+
+void RegistrarImpresion()
+{
+    GanchosEtiquetasEmpresas::cargaFormularioEtiqueta
+        = [](quint8 formulario) { return CargaFormularioEtiqueta(formulario); };
+    RegistroPantallas::Registrar(QStringLiteral("ActualizaFormulariosImpresion"), [](const QVariant&) {
+        ActualizaFormulariosImpresion();
+        MsjInfo(QStringLiteral("Conversión de formularios finalizada."));
+        return false;
+    });
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Fills the slots of earlier subsystems that document printing serves and registers its entries.
+void RegistrarImpresion();
