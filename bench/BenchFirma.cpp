@@ -4,9 +4,11 @@
 #include "DtMod.h"
 #include "ZtWinReg.h"
 
+#include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 
 bool AbrirFirmaBench(const QString& nombre, std::unique_ptr<NvTestDb>& base, QString& error)
 {
@@ -46,4 +48,16 @@ bool CargarFilasBench(const QStringList& sql, QString& error, bool activar)
         SetSucursalActiva(1);
     }
     return true;
+}
+
+void AlMostrarse(std::function<void(QWidget*)> f)
+{
+    QTimer::singleShot(0, [f] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d) {
+            AlMostrarse(f);
+            return;
+        }
+        f(d);
+    });
 }

@@ -6,7 +6,9 @@
 #include "NvTestDb.h"
 
 #include <QString>
+#include <QWidget>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 bool AbrirFirmaBench(const QString& nombre, std::unique_ptr<NvTestDb>& base, QString& error);
@@ -14,3 +16,6 @@ bool AbrirFirmaBench(const QString& nombre, std::unique_ptr<NvTestDb>& base, QSt
 // Runs each statement on the program's connection; the failing one is named in `error`. With
 // `activar`, the firm's own company 1 and its branch 1 become the active ones afterwards.
 bool CargarFilasBench(const QStringList& sql, QString& error, bool activar = true);
+
+// Runs f on the modal screen once its own event loop shows it.
+void AlMostrarse(std::function<void(QWidget*)> f);

@@ -7,17 +7,14 @@
 //   cmake --build build --target bench_articulos_muestra && NV_DB_SOCKET=... build/bench/bench_articulos_muestra
 
 #include "ArticulosABM.h"
+#include "BenchFirma.h"
 #include "ArticulosBusqueda.h"
-#include "CrearBaseDatos.h"
 #include "DtMod.h"
-#include "NvTestDb.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -34,24 +31,8 @@ bool Preparar(QString& error)
 {
     if (DtMod)
         return true;
-    g_base = std::make_unique<NvTestDb>(QStringLiteral("bench_artmuestra"), false);
-    if (!g_base->ok()) {
-        error = g_base->error();
+    if (!AbrirFirmaBench(QStringLiteral("bench_artmuestra"), g_base, error))
         return false;
-    }
-    if (!CrearZtTablesSiFalta(g_base->db(), &error) || !CrearBaseDeDatosFirma(g_base->db(), g_base->nombre(), &error))
-        return false;
-    CreaDtMod();
-    RegistrarDtMod();
-    TParametrosConexion p;
-    p.socket = NvTestDb::socketPath();
-    p.usuario = QStringLiteral("root");
-    p.base = g_base->nombre();
-    if (!DtMod->Conectar(p)) {
-        error = QStringLiteral("sin conexión");
-        return false;
-    }
-    QSqlQuery q(DtMod->MyConnection());
     // Descriptions from a small vocabulary, so a word matches a realistic share; a fifth of the
     // articles have a brand and one in three has stock in two warehouses.
     const QStringList sql {
@@ -73,15 +54,7 @@ bool Preparar(QString& error)
         "WHERE Id_Articulo MOD 3 = 0",
         "ANALYZE TABLE Articulos, StockInx",
     };
-    for (const QString& s : sql)
-        if (!q.exec(s)) {
-            error = q.lastError().text();
-            return false;
-        }
-    DtMod->AbrirEntidades();
-    SetEntidadActiva(1);
-    SetSucursalActiva(1);
-    return true;
+    return CargarFilasBench(sql, error);
 }
 
 void BM_Buscar(benchmark::State& state, TBuscaArticuloPor por, const char* texto)
@@ -125,19 +98,6 @@ BENCHMARK_CAPTURE(BM_Buscar, descripcion_una_palabra, TBuscaArticuloPor::Descrip
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK_CAPTURE(BM_Buscar, sin_filtro, TBuscaArticuloPor::Descripcion, "")
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-
-// Runs f on the screen once its own event loop shows it.
-void AlMostrarse(std::function<void(QWidget*)> f)
-{
-    QTimer::singleShot(0, [f] {
-        QWidget* d = QApplication::activeModalWidget();
-        if (!d) {
-            AlMostrarse(f);
-            return;
-        }
-        f(d);
-    });
-}
 
 void BM_AbrirMaestro(benchmark::State& state)
 {

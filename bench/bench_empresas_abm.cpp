@@ -50,19 +50,6 @@ bool Preparar(QString& error)
     return true;
 }
 
-// Runs f on the screen once its own event loop shows it.
-void AlMostrarse(std::function<void(QWidget*)> f)
-{
-    QTimer::singleShot(0, [f] {
-        QWidget* d = QApplication::activeModalWidget();
-        if (!d) {
-            AlMostrarse(f);
-            return;
-        }
-        f(d);
-    });
-}
-
 void BM_AbrirMaestro(benchmark::State& state)
 {
     QString error;
