@@ -27,6 +27,20 @@ void iniciarCurl()
     std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// What every transfer of ours keeps: only the web's own protocols, the peer's certificate checked
+// against our authorities and its host name, TLS 1.2 at least, no signals for the timeouts.
+void fijarSeguridad(CURL* c)
+{
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    const QByteArray ca = QFile::encodeName(autoridades());
+    if (!ca.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+}
+
 } // namespace
 
 void FijarAutoridadesHTTP(const QString& archivoPem)
@@ -48,22 +62,15 @@ QByteArray DescargarHTTP(const QString& url, int segundosLimite, const QString& 
     QByteArray datos;
     char error[CURL_ERROR_SIZE] = {};
     const QByteArray direccion = url.toUtf8();
-    const QByteArray ca = QFile::encodeName(autoridades());
     const QByteArray nombre = agente.toUtf8();
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, direccion.constData());
-    // Only the web's own protocols, also after a redirection: no file:// or other schemes.
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    fijarSeguridad(c);
+    // A redirection only to https: no file:// or other schemes.
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    if (!ca.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
     curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 20L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, long(qMax(1, segundosLimite)));
     if (!nombre.isEmpty())
@@ -140,19 +147,12 @@ RespuestaHTTP EnviarHTTP(const PedidoHTTP& pedido)
     RespuestaHTTP respuesta;
     char error[CURL_ERROR_SIZE] = {};
     const QByteArray direccion = pedido.url.toUtf8();
-    const QByteArray ca = QFile::encodeName(autoridades());
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, direccion.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    fijarSeguridad(c);
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    if (!ca.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
     if (UsaSeguridadReducida(pedido.url))
         curl_easy_setopt(c, CURLOPT_SSL_CIPHER_LIST, "DEFAULT@SECLEVEL=1");
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(qMax(1, pedido.segundosConexion)));
     curl_easy_setopt(c, CURLOPT_TIMEOUT, long(qMax(1, pedido.segundosLimite)));
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
