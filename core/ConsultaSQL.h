@@ -3,7 +3,7 @@
 // ConsultaSQL: it checks the outcome, hands a failure to the application-wide error handler with
 // the name of the statement's owner, and still answers false, so the caller sees the failure too.
 // With the INI switch QUERYDEBUG on, each statement is first written to
-// "<owner>_<component>_<hhmmss>.Sql" in the current folder.
+// "<owner>_<component>_<hhmmss>.Sql" in the program's data folder (CarpetaQueryDebug).
 //
 // Writes that span several tables run inside one TransaccionSQL; a stand-alone LOCK TABLES …
 // UNLOCK TABLES is taken with BloqueoTablas (DtMod.h). Neither nests: LOCK TABLES commits an open
