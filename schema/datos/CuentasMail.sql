@@ -15,7 +15,7 @@ CREATE TABLE CuentasMail (
     SMTPPort SMALLINT DEFAULT 25,
     ConAutenticacion BOOL NOT NULL DEFAULT TRUE,
     Usr VARCHAR(100) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
-    PassW VARCHAR(40) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    PassW VARCHAR(200) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
     AsuntoDef VARCHAR(100) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
     MensajeDef MEDIUMTEXT CHARACTER SET latin1 COLLATE latin1_spanish_ci,
     PieMensajeDef MEDIUMTEXT CHARACTER SET latin1 COLLATE latin1_spanish_ci,
