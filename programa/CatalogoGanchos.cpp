@@ -3,6 +3,7 @@
 #include "Acciones.h"
 #include "AccionesUsuario.h"
 #include "BasesYTablas.h"
+#include "CRM.h"
 #include "Codificacion.h"
 #include "ComprobantesABMLIva.h"
 #include "ComprobantesMuestra.h"
@@ -31,6 +32,7 @@
 #include "GanchosOperaciones.h"
 #include "GanchosDialogos.h"
 #include "IniciarSistema.h"
+#include "MailCuentasABM.h"
 #include "PreciosArticulos.h"
 #include "MovimientosArticulo.h"
 #include "ArticulosCodigo.h"
@@ -189,6 +191,16 @@ const QList<TGancho>& CatalogoGanchos()
             "the registry rates of one company (companies)"),
         NV_REQUERIDO(GanchosEmpresasMuestra::mostrarMapa),
         NV_REQUERIDO(GanchosDepositosABM::mostrarMapa),
+        NV_REQUERIDO(GanchosCRM::perteneceAConjunto),
+        NV_REQUERIDO(GanchosCRM::nombreAbrevYNro),
+        NV_REQUERIDO(GanchosCRM::idsComprobantesAfectados),
+        NV_REQUERIDO(GanchosCRM::provinciaRetencion),
+        NV_REQUERIDO(GanchosCRM::guardaReportePDF),
+        NV_ESPERA(GanchosCRM::imprimirPdfComprobante, "ImprimeComprobante", "document printing (printing)"),
+        NV_ESPERA(GanchosCRM::pdfComprobantesImpagos, "PDFComprobantesImpagosEmpresa",
+            "the report of a company's unpaid documents (reports)"),
+        NV_REQUERIDO(GanchosMailCuentas::elegirPuntoDeVenta),
+        NV_REQUERIDO(GanchosMailCuentas::seleccionarPuntoDeVenta),
 
         // ---- Articles ----
         NV_REQUERIDO(GanchosPreciosArticulos::facturasCompra),
@@ -235,8 +247,7 @@ const QList<TGancho>& CatalogoGanchos()
             "the reprint on the fiscal printer (fiscal)"),
         NV_ESPERA(GanchosComprobantesABM::esPuntoDeVentaFiscal, "ReimprimirComprobanteFiscalPorId",
             "the points of sale that issue on a fiscal printer (fiscal)"),
-        NV_ESPERA(GanchosComprobantesABM::enviarPorMail, "EnviarComprobantePorMail",
-            "mailing a document (companies)"),
+        NV_REQUERIDO(GanchosComprobantesABM::enviarPorMail),
         NV_ESPERA(GanchosComprobantesABM::asentar, "AsentarComprobante", "posting a document (accounting)"),
         NV_ESPERA(GanchosComprobantesABM::expedicion, "AbrirExpedicionComprobante",
             "the dispatch state of a document (logistics)"),
