@@ -5,6 +5,7 @@
 #include "AbrirArchivo.h"
 #include "CRM.h"
 #include "DtMod.h"
+#include "Empresas.h"
 #include "EmpresasEMails.h"
 #include "FrmPrincipal.h"
 #include "GanchosOperaciones.h"
@@ -177,6 +178,7 @@ private slots:
         QVERIFY2(m_firma.insertarFirma(1, 2), qPrintable(m_firma.error()));
         QVERIFY(m_firma.conectarDtMod());
         QVERIFY(m_firma.activar(1, 1));
+        CreaDtModEmpresas();
         if (!HayClaveEncriptacion())
             EstablecerClaveEncriptacion(QStringLiteral("clave de la instalación de prueba"));
         // The installation trusts the test authority for its mail server.

@@ -13,8 +13,8 @@ CREATE TABLE `CuentasMailTipos` (
 -- Kind 1 keeps its three lines, the second and third with their leading blank.
 INSERT INTO `CuentasMailTipos` (`TipoCuenta`, `Descripcion`, `Asunto`, `Mensaje`, `Estado`) VALUES
     (0, 'General', '', '', 20),
-    (1, 'Comprobantes', 'Envio de Comprobante', CONCAT('Estimado/a Cliente:', CHAR(13), CHAR(10),
-        ' Nos ponemos en contacto para hacerle llegar la factura como archivo adjunto en este e-mail.', CHAR(13), CHAR(10),
+    (1, 'Comprobantes', 'Envio de Comprobante', CONCAT('Estimado/a Cliente:', CHAR(13, 10 USING latin1),
+        ' Nos ponemos en contacto para hacerle llegar la factura como archivo adjunto en este e-mail.', CHAR(13, 10 USING latin1),
         ' Asimismo, le informamos que esta modalidad de envío de la factura no cambia los medios de pago vigentes.'), 20),
     (2, 'Cuenta Corriente', 'Envio de analítico de Cuenta Corriente', 'Envio de analítico de Cuenta Corriente', 20),
     (3, 'Saldo Cta.Cte', 'Envio de saldo de Cuenta Corriente', 'Envio de saldo de Cuenta Corriente', 20),
