@@ -444,7 +444,7 @@ private slots:
     void saldoSoloSiSePide()
     {
         const int id = cuenta(1, QStringLiteral("ventas@prueba.local"), QStringLiteral("Saldo"));
-        habilitar(id, gmFacturas, QStringLiteral("Su saldo es @saldoctactecliente"), true);
+        habilitar(id, gmFacturas, QStringLiteral("Su saldo es @SALDOCTACTECLIENTE"), true);
         QVERIFY(EnviarComprobantePorMail(false, comprobante(1), false));
         QCOMPARE(m_llamadasSaldo, 1);
         QVERIFY(decodificar(m_smtp.recibidos().value(0))
@@ -527,7 +527,12 @@ private slots:
         EnviarCtaCtePorMail(&reporte, e, QDate(2026, 11, 1), QDate(2026, 11, 30));
         QCOMPARE(vistas, QStringList({ "Seleccione una cuenta E-Mail de envio", "Mensaje" }));
         QCOMPARE(mensaje, QStringLiteral("Mensaje de la cuenta\nPeríodo : 01/11/2026 al 30/11/2026"));
-        QCOMPARE(m_msj.textos(), QStringList { "Se ha enviado el informe por E-Mail a cliente@destino.local" });
+        QStringList cajas;
+        for (const auto& e : m_msj.entradas())
+            if (e.clase == RegistroMensajes::Clase::Mensaje)
+                cajas << e.texto;
+        QCOMPARE(cajas, QStringList { "Se ha enviado el informe por E-Mail a cliente@destino.local" });
+        QVERIFY(!m_msj.procesoVisible());
         const Correo c = decodificar(m_smtp.recibidos().value(0));
         QCOMPARE(c.asunto, QStringLiteral("Informe de Cuenta Corriente"));
         QCOMPARE(c.adjuntos, QStringList { "Cuenta de Cliente-Peña al 30-11-2026.pdf" });

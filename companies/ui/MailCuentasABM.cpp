@@ -170,6 +170,7 @@ TFrmMailCuentasABM::TFrmMailCuentasABM(bool modoEdicion, const Conjunto256& tipo
     m_grilla->verticalHeader()->hide();
     m_grilla->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_grilla->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_grilla->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     m_grilla->setMinimumHeight(130);
     connect(m_grilla, &QTableWidget::currentCellChanged, this, [this] { mostrarCuenta(); });
     connect(m_grilla, &QTableWidget::cellDoubleClicked, this, [this] {
@@ -295,6 +296,7 @@ TFrmMailCuentasABM::TFrmMailCuentasABM(bool modoEdicion, const Conjunto256& tipo
     filaPtos->addWidget(m_ptosVta, 1);
     m_btnAgregarPtoVta = boton(filaPtos, QStringLiteral("..."), "BtnAgregarPtoVta", [this] { agregarPtoVta(); });
     m_btnAgregarPtoVta->setToolTip(QStringLiteral("Asociar un punto de venta"));
+    m_btnAgregarPtoVta->setMaximumWidth(36);
     m_btnQuitarPtoVta = boton(filaPtos, QStringLiteral("Quitar"), "BtnQuitarPtoVta", [this] { quitarPtoVta(); });
     m_btnQuitarPtoVta->setToolTip(QStringLiteral("Quitar un punto de venta asociado"));
     derecha->addLayout(filaPtos);
