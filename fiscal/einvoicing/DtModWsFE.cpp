@@ -18,6 +18,10 @@
 
 #include <cmath>
 
+namespace GanchosFE {
+std::function<bool(const QString&, QString&)> seleccionarComprobantes;
+} // namespace GanchosFE
+
 namespace {
 
 const QString kPropietario = QStringLiteral("DtModWsFE");
@@ -57,6 +61,26 @@ void cierre(bool borrarCache, qint64 cuit)
     }
     CertificadoFEActual().limpiar();
     MsjProcesoCerrar();
+}
+
+// Every sales invoice of the customer in the active company that is not deleted, joined by ",".
+QString facturasDelCliente(qint64 idEmpresa)
+{
+    QStringList tipos;
+    for (int t = 0; t < 256; ++t)
+        if (SCFacturasVenta.contiene(t))
+            tipos << QString::number(t);
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQGen"));
+    q.preparar(QStringLiteral("SELECT Id_Comprobante FROM Facturas WHERE Id_Empresa = ? AND Id_Entidad = ?"
+                              " AND NOT(Estado = 22) AND TipoComprobante IN (%1) ORDER BY Fecha, Id_Comprobante")
+            .arg(tipos.join(QLatin1Char(','))));
+    q.enlazar(0, idEmpresa);
+    q.enlazar(1, GetIdEntidadActiva());
+    QStringList ids;
+    if (q.ejecutarPreparada())
+        while (q.siguiente())
+            ids << q.valor(0).toString();
+    return ids.join(QLatin1Char(','));
 }
 
 struct Intento {
@@ -267,6 +291,13 @@ bool AutorizarComprobanteFE(int idComprobante, bool borrarCache)
     if (SCNCreditoVenta.contiene(c.tipo) || SCNDebitoVenta.contiene(c.tipo)) {
         GetIdsComprobantesAfectados(int(c.idComp), SCFacturasVenta, asociados);
         asociados.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+        // Nothing applied: the user associates some of the customer's invoices by hand.
+        if (asociados.trimmed().isEmpty()) {
+            QString ids = facturasDelCliente(c.idEmpresa);
+            if (!ids.isEmpty() && GanchosFE::seleccionarComprobantes
+                && GanchosFE::seleccionarComprobantes(QStringLiteral("Asociar Comprobantes"), ids))
+                asociados = ListaIds(ids);
+        }
         if (asociados.trimmed().isEmpty()) {
             MsjError(QStringLiteral("Debe asociar alguna Factura para la Autorizar el comprobante."));
             return parar();

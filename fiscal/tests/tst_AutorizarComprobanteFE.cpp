@@ -283,6 +283,34 @@ private slots:
         QCOMPARE(m_agencia.contador(QStringLiteral("LoginCms")), 0);
     }
 
+    // A credit note with no invoice applied offers the customer's invoices to associate: a choice
+    // authorises it with that invoice, no choice stops with the message and leaves it pending.
+    void asociarComprobantes()
+    {
+        const int factura = documento(12, QDate::currentDate(), 100, 21);
+        QVERIFY(AutorizarComprobanteFE(factura, false));
+        QString titulo, ofrecidos;
+        bool elige = false;
+        GanchosFE::seleccionarComprobantes = [&](const QString& t, QString& ids) {
+            titulo = t;
+            ofrecidos = ids;
+            ids = QString::number(factura);
+            return elige;
+        };
+        const int nota = documento(18, QDate::currentDate(), 10, 2.1);
+        QVERIFY(!AutorizarComprobanteFE(nota, false));
+        QCOMPARE(cajas(), QStringList { QStringLiteral("Debe asociar alguna Factura para la Autorizar el comprobante.") });
+        QCOMPARE(titulo, QStringLiteral("Asociar Comprobantes"));
+        const QStringList lista = ofrecidos.split(',');
+        QVERIFY2(lista.contains(QString::number(factura)) && !lista.contains(QString::number(nota)), qPrintable(ofrecidos));
+        m_firma.mensajes().limpiar();
+        elige = true;
+        const bool ok = AutorizarComprobanteFE(nota, false);
+        GanchosFE::seleccionarComprobantes = nullptr;
+        QVERIFY2(ok, qPrintable(cajas().join('|')));
+        QCOMPARE(valor(QStringLiteral("SELECT Autorizado FROM ComprobantesCalc WHERE Id_Comp = %1").arg(nota)).toInt(), 1);
+    }
+
     // A stored ticket the service refuses (error 600) is forgotten: one new login, and the
     // document is authorised in the same call.
     void ticketRechazado()
