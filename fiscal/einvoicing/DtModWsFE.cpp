@@ -83,6 +83,13 @@ QString facturasDelCliente(qint64 idEmpresa)
     return ids.join(QLatin1Char(','));
 }
 
+// Under the installation's DEBUG switch, a plain message before each call to the service.
+void depurar(const QString& texto, int tipoAFIP)
+{
+    if (EsDebug())
+        MsjTexto(texto + QString::number(tipoAFIP));
+}
+
 struct Intento {
     bool hay = false;
     int entorno = 0;
@@ -338,6 +345,7 @@ bool AutorizarComprobanteFE(int idComprobante, bool borrarCache)
     EscribirLog(QStringLiteral("Conectado a WSAA:") + urlLogin);
     EscribirLog(QStringLiteral("Conectado a WSW :") + ws.URL);
 
+    depurar(QStringLiteral("LWsFEv1.RecuperaLastCMP : TC "), tipoAFIP);
     qint64 ultimo = ws.RecuperaLastCMP(ptoVta, tipoAFIP);
     if (ultimo < 0 && ws.TicketRechazado) {
         // The service no longer takes the stored ticket (a login from elsewhere replaced it, or
@@ -401,6 +409,7 @@ bool AutorizarComprobanteFE(int idComprobante, bool borrarCache)
 
     ws.Reset();
     ws.FijarCondicionIVAReceptor(condicionReceptor);
+    depurar(QStringLiteral("LWsFEv1.AgregaFactura : TC "), tipoAFIP);
     ws.AgregaFactura(concepto, docTipo, docNro, n, n, cbteFch, total, totConc, neto, 0, servDesde, servHasta, vtoPago,
         PamiMoneda(c.divisa), c.cotizacion);
     if (!letraC) {
@@ -453,6 +462,7 @@ bool AutorizarComprobanteFE(int idComprobante, bool borrarCache)
         }))
         return parar();
 
+    depurar(QStringLiteral("LWsFEv1.Autorizar : TC "), tipoAFIP);
     if (!ws.Autorizar(ptoVta, tipoAFIP)) {
         if (ws.Excepcion) {
             MsjError(QStringLiteral("Error : metodo Autorizar\n") + kInterrumpido + QLatin1Char('\n') + kIntenteMenu);

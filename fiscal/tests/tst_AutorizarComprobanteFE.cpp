@@ -311,6 +311,29 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT Autorizado FROM ComprobantesCalc WHERE Id_Comp = %1").arg(nota)).toInt(), 1);
     }
 
+    // Under the DEBUG switch a plain message names each call to the service with the agency's type.
+    void mensajesDeDepuracion()
+    {
+        const QString ruta = m_firma.archivo(QStringLiteral("norvaxa.ini"));
+        QFile ini(ruta);
+        QVERIFY(ini.open(QIODevice::Append));
+        ini.write("DEBUG=SI\n");
+        ini.close();
+        const int id = documento(12, QDate::currentDate(), 100, 21);
+        const bool ok = AutorizarComprobanteFE(id, false);
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QByteArray texto = ini.readAll();
+        ini.close();
+        texto.replace("DEBUG=SI\n", "");
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(texto);
+        ini.close();
+        QVERIFY(ok);
+        const QString tipo = QString::number(GetTipoAFIP(12));
+        QCOMPARE(cajas(), (QStringList { "LWsFEv1.RecuperaLastCMP : TC " + tipo, "LWsFEv1.AgregaFactura : TC " + tipo,
+                              "LWsFEv1.Autorizar : TC " + tipo }));
+    }
+
     // A stored ticket the service refuses (error 600) is forgotten: one new login, and the
     // document is authorised in the same call.
     void ticketRechazado()
