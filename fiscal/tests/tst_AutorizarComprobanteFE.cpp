@@ -63,6 +63,22 @@ class TstAutorizarComprobanteFE : public QObject {
         return id;
     }
 
+    // Runs accion with the installation switch clave on ("SI"), then takes it out again.
+    void conSwitch(const QByteArray& clave, const std::function<void()>& accion)
+    {
+        QFile ini(m_firma.archivo(QStringLiteral("norvaxa.ini")));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray antes = ini.readAll();
+        ini.close();
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(antes + clave + "=SI\n");
+        ini.close();
+        accion();
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(antes);
+        ini.close();
+    }
+
     int ultimoFake(int tipoAfip)
     {
         wsfev1 ws;
@@ -232,6 +248,11 @@ private slots:
         QCOMPARE(cajas(),
             QStringList { "Existen comprobantes pendientes de Autorizar con Fecha anterior al que se intenta autorizar.\n"
                           "Autorize dichos comprobantes." });
+        // The installation may switch the check off.
+        m_firma.mensajes().limpiar();
+        bool ok = false;
+        conSwitch("NOChequeaComprobantesSinAutorizarPreviamente", [&] { ok = AutorizarComprobanteFE(hoy2, false); });
+        QVERIFY2(ok, qPrintable(cajas().join('|')));
         for (int x : { mismoDia, ayer, hoy2 })
             ejecutar(QStringLiteral("UPDATE ComprobantesCalc SET EsFE = 0 WHERE Id_Comp = %1").arg(x));
     }
@@ -314,20 +335,9 @@ private slots:
     // Under the DEBUG switch a plain message names each call to the service with the agency's type.
     void mensajesDeDepuracion()
     {
-        const QString ruta = m_firma.archivo(QStringLiteral("norvaxa.ini"));
-        QFile ini(ruta);
-        QVERIFY(ini.open(QIODevice::Append));
-        ini.write("DEBUG=SI\n");
-        ini.close();
         const int id = documento(12, QDate::currentDate(), 100, 21);
-        const bool ok = AutorizarComprobanteFE(id, false);
-        QVERIFY(ini.open(QIODevice::ReadOnly));
-        QByteArray texto = ini.readAll();
-        ini.close();
-        texto.replace("DEBUG=SI\n", "");
-        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write(texto);
-        ini.close();
+        bool ok = false;
+        conSwitch("DEBUG", [&] { ok = AutorizarComprobanteFE(id, false); });
         QVERIFY(ok);
         const QString tipo = QString::number(GetTipoAFIP(12));
         QCOMPARE(cajas(), (QStringList { "LWsFEv1.RecuperaLastCMP : TC " + tipo, "LWsFEv1.AgregaFactura : TC " + tipo,
