@@ -66,12 +66,17 @@ class TstAutorizarComprobanteFE : public QObject {
     // Runs accion with the installation switch clave on ("SI"), then takes it out again.
     void conSwitch(const QByteArray& clave, const std::function<void()>& accion)
     {
+        conIni(clave + "=SI\n", accion);
+    }
+    // Runs accion with the lines added to the installation's settings, then takes them out again.
+    void conIni(const QByteArray& lineas, const std::function<void()>& accion)
+    {
         QFile ini(m_firma.archivo(QStringLiteral("norvaxa.ini")));
         QVERIFY(ini.open(QIODevice::ReadOnly));
         const QByteArray antes = ini.readAll();
         ini.close();
         QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write(antes + clave + "=SI\n");
+        ini.write(antes + lineas);
         ini.close();
         accion();
         QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
