@@ -89,6 +89,7 @@ bool Componer(TConformacionCobroPago& s, int vuelta)
             return false;
     s.RecalcularTotales();
     s.IdUsuarioOper = 1;
+    s.IdPtoVtaConformacion = 1;
     return true;
 }
 

@@ -386,6 +386,56 @@ bool GrabarPagoCupones(const TConformacionCobroPago& s, const TRComprobante& c)
     return true;
 }
 
+// Holds the boxes of a failed save and shows only the last one, the failing step's own text (a
+// failed statement is reported by the data layer first, then by the step that ran it).
+class UltimoAviso final : public PresentadorMensajes {
+public:
+    UltimoAviso()
+        : m_anterior(PresentadorMensajesActual())
+    {
+        InstalarPresentadorMensajes(this);
+    }
+    ~UltimoAviso() override
+    {
+        InstalarPresentadorMensajes(m_anterior);
+        if (m_hay)
+            m_anterior->mensaje(m_icono, m_titulo, m_texto);
+    }
+    UltimoAviso(const UltimoAviso&) = delete;
+    UltimoAviso& operator=(const UltimoAviso&) = delete;
+
+    void mensaje(Icono icono, const QString& titulo, const QString& texto) override
+    {
+        m_hay = true;
+        m_icono = icono;
+        m_titulo = titulo;
+        m_texto = texto;
+    }
+    bool siNo(const QString& titulo, const QString& texto) override { return m_anterior->siNo(titulo, texto); }
+    int temporizado(const QString& texto, int segundos, int tipo) override
+    {
+        return m_anterior->temporizado(texto, segundos, tipo);
+    }
+    bool confirmaConTecla(const QString& texto, int teclaVirtual) override
+    {
+        return m_anterior->confirmaConTecla(texto, teclaVirtual);
+    }
+    void procesoMostrar(int tipo, const QString& texto) override { m_anterior->procesoMostrar(tipo, texto); }
+    void procesoCerrar() override { m_anterior->procesoCerrar(); }
+    int conBotones(const QString& titulo, const QString& texto, TMsgDlgType tipo, const TMsgDlgButtons& botones,
+        const QStringList& captions) override
+    {
+        return m_anterior->conBotones(titulo, texto, tipo, botones, captions);
+    }
+
+private:
+    PresentadorMensajes* m_anterior;
+    bool m_hay = false;
+    Icono m_icono = Icono::Ninguno;
+    QString m_titulo;
+    QString m_texto;
+};
+
 // ---- Steps 4 to 12 ------------------------------------------------------------------------------
 
 bool GrabarPasos(TConformacionCobroPago& s, const TRPreparacionCobroPago& p, TRComprobante& c,
@@ -599,8 +649,8 @@ bool GrabarCobroPago(TConformacionCobroPago& s)
     TRPosteriorCobroPago post;
     bool ok = PrepararCobroPago(s, p);
     if (ok) {
-        // The boxes of a failed attempt show once its transaction has been rolled back.
-        AvisosDiferidos avisos;
+        // The failing step's box shows once the transaction has been rolled back.
+        UltimoAviso aviso;
         ok = GrabarCobroPagoTransaccion(s, p, post);
     }
     if (ok)

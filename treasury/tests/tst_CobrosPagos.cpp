@@ -53,6 +53,7 @@ int PuestoQueCobra(int argc, char** argv)
     if (!SetEntidadActiva(1) || !SetSucursalActiva(1))
         return 101;
     GanchosFiltroSis::recargaUsuarioSesion = [] {};
+    CreaDtModEmpresas();
     UsuarioActivo.IdUsuario = 7;
     LlenaTiposComprobantes(ConjuntosTiposComprobantes, 1, {});
     RegistrarTesoreria();
@@ -70,6 +71,7 @@ int PuestoQueCobra(int argc, char** argv)
         impagos[0].EstadoPos = 2;
         if (!s.Preparar(TOCCobro, TOIMenu, impagos, QDateTime(QDate(2024, 6, 1), QTime(10, 0)), e, 60))
             return 103;
+        s.IdPtoVtaConformacion = 1;
         s.ImporteDivisaCja = 60;
         s.RecalcularTotales();
         guardado = GrabarCobroPago(s);
@@ -78,6 +80,7 @@ int PuestoQueCobra(int argc, char** argv)
     for (const QString& t : mensajes.textos())
         std::printf("%s\n", t.toUtf8().constData());
     std::fflush(stdout);
+    LiberaDtModEmpresas();
     LiberaDtMod();
     return 0;
 }
@@ -91,9 +94,9 @@ const QList<QPair<QString, QString>> kTablasEscritas {
     { "CCEmpre", "Id_CCEmpre" },
     { "Caja", "Id_Caja" },
     { "Cheques", "Id_Cheque" },
-    { "ComprobantesAfectadosSaldos", "Id_CompAfectadoSaldo" },
+    { "ComprobantesAfectadosSaldos", "Id_CompAfectadosSaldos" },
     { "ComprobantesFormaPagoDetalle", "Id_CompFormaPagoDet" },
-    { "ComprobantesFacturasOtrosTributos", "Id_OT" },
+    { "ComprobantesFacturasOtrosTributos", "Id_OtroTributo" },
 };
 
 } // namespace
@@ -111,7 +114,7 @@ class TstCobrosPagos : public QObject {
     QVariant valor(const QString& sql) { return m_db.valor(sql); }
     QString texto(const QString& sql) { return valor(sql).toString(); }
 
-    void empresa(int id, const QString& codigo, QChar clase, bool cuentaCC, int condIVA = 1, int cobrador = 0,
+    void empresa(int id, const QString& codigo, QChar clase, bool cuentaCC, int condIVA = 2, int cobrador = 0,
         double comisionCobrador = 0)
     {
         ejecutar(QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre, Clase, CuentaCC, Divisa, "
@@ -184,6 +187,7 @@ class TstCobrosPagos : public QObject {
         aplicar(s, aplicaciones);
         QVERIFY(s.Preparar(oper, TOIMenu, s.CImpagos, QDateTime(QDate(2024, 6, 1), QTime(10, 0)), e, importe));
         s.IdUsuarioOper = 7;
+        s.IdPtoVtaConformacion = 1;
     }
 
     void fila(TConformacionCobroPago& s, const QString& tabla, const QVariantMap& valores)
@@ -315,6 +319,14 @@ class TstCobrosPagos : public QObject {
         return r.join(u'\n');
     }
 
+    // The companies whose balance in the index is not the live sum of their ledger.
+    QString desvios()
+    {
+        return texto("SELECT IFNULL(GROUP_CONCAT(I.Id_Emp), '') FROM CCEmpreInxSaldos I WHERE ROUND(I.Saldo, 2) <> "
+                     "(SELECT ROUND(IFNULL(SUM(Importe), 0), 2) FROM CCEmpre C WHERE C.Id_Empresa = I.Id_Emp AND "
+                     "C.Id_Entidad = I.Id_Entidad AND IFNULL(C.Estado, 20) NOT IN (3, 22))");
+    }
+
     qint64 ultimo(quint8 tipo)
     {
         return valor(QStringLiteral("SELECT IFNULL(MAX(Id_Comprobante), 0) FROM Facturas WHERE TipoComprobante = %1")
@@ -344,9 +356,11 @@ private slots:
         NV_REQUIRE_DB(m_db);
         QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
         QVERIFY2(m_firma.insertarFirma(1), qPrintable(m_firma.error()));
-        ejecutar("UPDATE Sucursales SET Moneda = 'P', MonedaExtranjeraCaja = 'D', UsaCobradores = 1 "
-                 "WHERE Id_Sucursal = 1");
+        ejecutar("UPDATE Sucursales SET Moneda = 'P', MonedaExtranjeraCaja = 'D', UsaCobradores = 1, "
+                 "EmiteReciboX = 0, EmiteRecibosLegales = 0 WHERE Id_Sucursal = 1");
         ejecutar("UPDATE Divisas SET Valor = 10 WHERE Codigo = 'D'");
+        // The own company issues letters A and B: a registered payer in the letter rules' codes.
+        ejecutar("UPDATE Entidades SET CodCondIVA = 2 WHERE Id_Entidad = 1");
         ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta) VALUES (1, 1, '0001')");
         for (const int tipo : { 5, 24, 29, 30, 42, 48, 52, 90, 91, 92, 96, 99, 100, 103, 104, 105, 106, 107, 110, 113,
                  115, 116, 120 })
@@ -354,30 +368,35 @@ private slots:
                          .arg(tipo));
         QVERIFY(m_firma.conectarDtMod());
         QVERIFY(m_firma.activar(1, 1));
+        CreaDtModEmpresas();
         UsuarioActivo.IdUsuario = 7;
         UsuarioActivo.Usuario = QStringLiteral("cajero");
         LlenaTiposComprobantes(ConjuntosTiposComprobantes, 1, {});
         RegistrarTesoreria();
-        QVERIFY(SCFacturasVenta.contiene(1) && SCNCreditoVenta.contiene(3) && SCFacturasCompra.contiene(26));
+        QVERIFY(SCFacturasVenta.contiene(12) && SCNCreditoVenta.contiene(18) && SCFacturasCompra.contiene(26));
 
-        empresa(50, "CLI", u'C', true, 1, 60);
+        empresa(50, "CLI", u'C', true, 2, 60);
         empresa(51, "PRO", u'P', true);
         empresa(52, "COMP", u'C', true);
         empresa(53, "SINCC", u'C', false);
-        empresa(60, "COB", u'E', true, 1, 0, 5);
+        empresa(60, "COB", u'E', true, 2, 0, 5);
         empresa(61, "VEN", u'V', true);
         empresa(70, "BCO", u'B', true);
         empresa(71, "TARJ", u'T', true);
-        documento(1001, 1, 50, 100, 61, 3);
-        documento(1002, 1, 50, 200, 61, 6);
-        documento(1003, 3, 50, 30);
-        documento(1004, 1, 53, 100);
+        documento(1001, 12, 50, 100, 61, 3);
+        documento(1002, 12, 50, 200, 61, 6);
+        documento(1003, 18, 50, 30);
+        documento(1004, 12, 53, 100);
         documento(2001, 26, 51, 300);
         for (const auto& [id, importe] : QList<QPair<int, double>> { { 501, 100 }, { 502, 80 }, { 503, 50 }, { 504, 40 } })
             chequeEnCartera(id, importe);
     }
 
-    void cleanupTestCase() { m_firma.liberar(); }
+    void cleanupTestCase()
+    {
+        LiberaDtModEmpresas();
+        m_firma.liberar();
+    }
 
     void init()
     {
@@ -393,7 +412,7 @@ private slots:
         ejecutar("DROP TRIGGER IF EXISTS nv_falla");
         for (const auto& [tabla, clave] : kTablasEscritas)
             ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 > %3").arg(tabla, clave).arg(m_maximos.value(tabla)));
-        ejecutar("UPDATE Facturas SET Saldo = Total, Estado = IF(TipoComprobante = 3, 1, 2) WHERE Id_Comprobante "
+        ejecutar("UPDATE Facturas SET Saldo = Total, Estado = IF(TipoComprobante = 18, 1, 2) WHERE Id_Comprobante "
                  "IN (1001, 1002, 1003, 1004, 2001)");
         ejecutar("UPDATE Cheques SET EnCartera = 1, Estado = 20, Id_Comprobante_Egreso = NULL, Id_EntregadoA = NULL, "
                  "FechaRechazo = NULL, Id_ComprobanteRechazo = NULL WHERE Id_Cheque BETWEEN 501 AND 504");
@@ -436,12 +455,7 @@ private slots:
                            .arg(id)),
             detalle);
         QCOMPARE(valor(QStringLiteral("SELECT Id_Usuario FROM Facturas WHERE Id_Comprobante = %1").arg(id)).toInt(), 7);
-        // The ledger stays balanced with its index.
-        QCOMPARE(valor("SELECT COUNT(*) FROM CCEmpreInxSaldos I WHERE ROUND(I.Saldo, 2) <> (SELECT "
-                       "ROUND(IFNULL(SUM(Importe), 0), 2) FROM CCEmpre C WHERE C.Id_Empresa = I.Id_Emp AND "
-                       "C.Id_Entidad = I.Id_Entidad AND IFNULL(C.Estado, 20) NOT IN (3, 22))")
-                     .toInt(),
-            0);
+        QCOMPARE(desvios(), QString());
         QVERIFY(foto() != antes);
 
         QVERIFY(BorrarCobroPago(id, quint8(estado)));
@@ -468,7 +482,7 @@ private slots:
                                       "ROUND(PorcComisionVendedor, 2), ROUND(ImporteComisionVendedor, 2)) FROM Facturas "
                                       "WHERE Id_Comprobante = %1")
                            .arg(id)),
-            QStringLiteral("200.00|FA 1001,FA 1002 c/Saldo Cta.|60|5.00|10.00").replace("FA", GetNombreAbrevTipoComp(1)));
+            QStringLiteral("200.00|FA 1001,FA 1002 c/Saldo Cta.|60|5.00|10.00").replace("FA", GetNombreAbrevTipoComp(12)));
         QCOMPARE(texto("SELECT GROUP_CONCAT(CONCAT_WS(':', Id_Comprobante, ROUND(Saldo, 2), Estado) ORDER BY "
                        "Id_Comprobante) FROM Facturas WHERE Id_Comprobante IN (1001, 1002)"),
             QStringLiteral("1001:0.00:1,1002:50.00:2"));
@@ -593,7 +607,7 @@ private slots:
         TConformacionCobroPago s;
         componerCobro(s);
         ejecutar("INSERT INTO ComprobantesAfectadosSaldos (Id_Comprobante, Tipo, Id_ComprobanteAfectado, "
-                 "TipoAfectado, ImporteAplicado, Estado) VALUES (1003, 3, 1004, 1, 30, 20)");
+                 "TipoAfectado, ImporteAplicado, Estado) VALUES (1003, 18, 1004, 12, 30, 20)");
         const QString antes = sumas();
         QVERIFY(!GrabarCobroPago(s));
         QCOMPARE(sumas(), antes);
@@ -647,7 +661,7 @@ private slots:
         QCOMPARE(int(p.Tipo), tipo);
         QCOMPARE(m_mensajes.textos(), preguntas);
         m_mensajes.limpiar();
-        ejecutar("UPDATE Empresas SET CodCondIVA = 1 WHERE Id_Empresa = 53");
+        ejecutar("UPDATE Empresas SET CodCondIVA = 2 WHERE Id_Empresa = 53");
     }
 
     // The legal-number dialog: a taken number is refused and asked again; cancelling writes
@@ -709,6 +723,40 @@ private slots:
         QVERIFY(!BorrarCobroPago(1001, 20));
         QVERIFY(!BorrarCobroPago(0, 22));
         QCOMPARE(sumas(), antes);
+    }
+
+    // Saves, undos, an annulment and a deletion one after another: every balance of the index is
+    // still its ledger's live sum.
+    void mezclaDeOperaciones()
+    {
+        TConformacionCobroPago cobro;
+        componerCobro(cobro);
+        QVERIFY(GrabarCobroPago(cobro));
+        const int idCobro = int(ultimo(kTipoCobro));
+        TConformacionCobroPago pago;
+        componerPago(pago);
+        QVERIFY(GrabarCobroPago(pago));
+        TConformacionCobroPago deposito;
+        componerDeposito(deposito);
+        QVERIFY(GrabarCobroPago(deposito));
+        QCOMPARE(desvios(), QString());
+        m_mensajes.responder(mrYes);
+        QVERIFY(AnulaOEliminaComprobante(idCobro, false, false, 3));
+        m_mensajes.limpiar();
+        QVERIFY(AnulaOEliminaComprobante(int(ultimo(kTipoDepositoBanco)), false, false, 22));
+        QVERIFY(BorrarCobroPago(int(ultimo(kTipoOrdenPago)), 22));
+        TConformacionCobroPago otra;
+        preparar(otra, TOCCobro, 50, 100, { { 1001, 100 } });
+        otra.SaldoCtaCte = 100;
+        otra.RecalcularTotales();
+        QVERIFY(GrabarCobroPago(otra));
+        QCOMPARE(desvios(), QString());
+        // Only the last collection is live: its own entry and the commissions it earned.
+        QCOMPARE(texto(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', TipoComprobante, Id_Empresa) ORDER BY "
+                                      "Id_CCEmpre) FROM CCEmpre WHERE IFNULL(Estado, 20) NOT IN (3, 22) AND "
+                                      "Id_Comprobante > 2001 AND Id_Comprobante <> %1")
+                           .arg(ultimo(kTipoCobro))),
+            QString());
     }
 
     // A cheque's life: received, deposited, rejected by a debit note, the note undone, the deposit
