@@ -262,6 +262,20 @@ bool GrabarPagoCheques(const TConformacionCobroPago& s, const TRComprobante& c)
     return true;
 }
 
+// A transfer or coupon document of the operation: the bank or card account's entry (hanging from
+// the operation, so that its undo takes it along), the account's last operation and the relation.
+bool AsientoDeCuenta(const TRComprobante& c, const TRComprobante& companero, const TREmpresa& cuenta,
+    const QString& concepto)
+{
+    TRComprobante l = companero;
+    l.IdComprobante = c.IdComprobante;
+    l.IdSubComprobante = companero.IdComprobante;
+    CopiaEmpresaAComprobante(cuenta, l);
+    l.Concepto = concepto;
+    return InsertaCCEmpre(l) && SetFechaUltimaOperEmpresa(cuenta.IdEmpresa, c.Fecha)
+        && InsertaComprobanteAfectadoSaldo(companero.IdComprobante, 0, c.IdComprobante, 0, companero.Total, 0, 20);
+}
+
 bool GrabarPagoTransferencias(const TConformacionCobroPago& s, const TRComprobante& c)
 {
     const quint8 tipo = s.TOper == TOCCobro ? kTipoTransfCobro : kTipoTransfPago;
@@ -311,13 +325,8 @@ bool GrabarPagoTransferencias(const TConformacionCobroPago& s, const TRComproban
         t.Total = importe;
         if (!InsertaComprobante(t))
             return false;
-        TRComprobante l = t;
-        l.IdComprobante = c.IdComprobante;
-        l.IdSubComprobante = t.IdComprobante;
-        CopiaEmpresaAComprobante(banco, l);
-        l.Concepto = QStringLiteral("TfBco-") + QuitarEspacios(nroTrf) + QStringLiteral(" de ") + CodNomEmpresa(s.E);
-        if (!InsertaCCEmpre(l) || !SetFechaUltimaOperEmpresa(banco.IdEmpresa, c.Fecha)
-            || !InsertaComprobanteAfectadoSaldo(t.IdComprobante, 0, c.IdComprobante, 0, importe, 0, 20)
+        if (!AsientoDeCuenta(c, t, banco,
+                QStringLiteral("TfBco-") + QuitarEspacios(nroTrf) + QStringLiteral(" de ") + CodNomEmpresa(s.E))
             || !InsertaCajaTransferencia(c, t) || !InsertaFormaPagoDetalle(c, t, 7))
             return false;
     }
@@ -353,14 +362,8 @@ bool GrabarPagoCupones(const TConformacionCobroPago& s, const TRComprobante& c)
             cup.Total = importe;
             if (!InsertaComprobante(cup))
                 return false;
-            TRComprobante l = cup;
-            l.IdComprobante = c.IdComprobante;
-            l.IdSubComprobante = cup.IdComprobante;
-            CopiaEmpresaAComprobante(tarjeta, l);
-            l.Concepto = (QStringLiteral("Pago con Cupon ") + nroCupon + QStringLiteral(" a ") + CodNomEmpresa(s.E))
-                             .left(80);
-            if (!InsertaCCEmpre(l) || !SetFechaUltimaOperEmpresa(tarjeta.IdEmpresa, c.Fecha)
-                || !InsertaComprobanteAfectadoSaldo(cup.IdComprobante, 0, c.IdComprobante, 0, importe, 0, 20))
+            if (!AsientoDeCuenta(c, cup, tarjeta,
+                    (QStringLiteral("Pago con Cupon ") + nroCupon + QStringLiteral(" a ") + CodNomEmpresa(s.E)).left(80)))
                 return false;
             m = cup;
             m.Divisa = s.DivisaOperacion;

@@ -253,7 +253,8 @@ private slots:
         QCOMPARE(valor("SELECT CONCAT_WS(':', ROUND(Saldo, 2), Estado) FROM Facturas WHERE Id_Comprobante = 900001")
                      .toString(),
             QStringLiteral("40.00:2"));
-        QCOMPARE(valor("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 42").toInt(), 1);
+        // One receipt (an X receipt: the branch issues them by default).
+        QCOMPARE(valor("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante IN (42, 90)").toInt(), 1);
     }
 
     // Every node holds the same rows, and the workstations did meet conflicts.
