@@ -358,8 +358,7 @@ const QList<TGancho>& CatalogoGanchos()
         // ---- Treasury: collections and payments ----
         NV_REQUERIDO(GanchosCobrosPagos::pedirNroComprobante),
         NV_ESPERA(GanchosCobrosPagos::imprimirComprobante, "ImprimeComprobante", "document printing (printing)"),
-        NV_ESPERA(GanchosCobrosPagos::enviarComprobantePorMail, "EnviarComprobantePorMail",
-            "mailing a document (companies)"),
+        NV_REQUERIDO(GanchosCobrosPagos::enviarComprobantePorMail),
         NV_ESPERA(GanchosCobrosPagos::asentarComprobante, "AsentarComprobante", "posting a document (accounting)"),
         NV_ESPERA(GanchosFacturacion::getCantImputacionContabObj, "GetCantImputacionContabObj",
             "the account assignments of an object (accounting)"),
