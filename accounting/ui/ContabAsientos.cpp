@@ -1,5 +1,6 @@
 #include "ContabAsientos.h"
 
+#include "AplicaPermisos.h"
 #include "ComprobantesMuestra.h"
 #include "ContabAsientosDatos.h"
 #include "ContabAsientosMuestra.h"
@@ -12,6 +13,7 @@
 #include "qmkMensajes.h"
 #include "qmkNumero.h"
 #include "qmkString.h"
+#include "TAppMsg.h"
 
 #include <QDateEdit>
 #include <QEventLoop>
@@ -209,6 +211,8 @@ public:
     void inicializarEditor()
     {
         setEnabled(true);
+        if (DtMod && DtMod->SucursalBool(QStringLiteral("TodosLosCamposEnMayuscula")))
+            EditsEnMayusculas(this);
         IdUltCtaConsultada = 0;
         InicEditorContabAsientos = true;
         m_editable = true;
@@ -620,6 +624,7 @@ TFrmContabAsientos* crearEditor()
     if (!CargarContabDatos() || IdEjercicioActivo == 0)
         return nullptr;
     g_editor = new TFrmContabAsientos;
+    AplicaPermisosUsuario(g_editor);
     FormPropietario = g_editor.data();
     return g_editor;
 }
