@@ -205,8 +205,7 @@ const QList<TGancho>& CatalogoGanchos()
             "the posting-account question for a new article (accounting)"),
 
         // ---- Documents ----
-        NV_ESPERA(GanchosComprobantesMuestra::imprimirComprobantes, "RptComprobantesLista",
-            "the documents report (reports)"),
+        NV_REQUERIDO(GanchosComprobantesMuestra::imprimirComprobantes),
         NV_REQUERIDO(GanchosDlgComprobanteDetalle::elegirArticulo),
         NV_REQUERIDO(GanchosAnulacion::BorrarCCEmpreDeComprobante),
         NV_REQUERIDO(GanchosAnulacion::BorrarCCEmpreDeSubComprobante),

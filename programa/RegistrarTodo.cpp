@@ -10,6 +10,7 @@
 #include "RegistrarFiscal.h"
 #include "RegistrarImpresion.h"
 #include "RegistrarLogistica.h"
+#include "RegistrarReportes.h"
 #include "RegistrarTesoreria.h"
 #include "RegistrarUtil.h"
 
@@ -26,6 +27,7 @@ void RegistrarTodo()
     RegistrarTesoreria();
     RegistrarContabilidad();
     RegistrarLogistica();
+    RegistrarReportes();
     // Last: the window's operations register once every slot they chain is filled.
     RegistrarOperacionesPrincipal();
 }
