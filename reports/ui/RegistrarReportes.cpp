@@ -1,8 +1,10 @@
 #include "RegistrarReportes.h"
 
 #include "Acciones.h"
+#include "ComprobantesABM.h"
 #include "ComprobantesMuestra.h"
 #include "ComprobantesRptComprobantes.h"
+#include "ComprobantesRptImpagosPorVendedorConDetalle.h"
 #include "XtrasRptCuadroResultado.h"
 
 void RegistrarReportes()
@@ -16,4 +18,7 @@ void RegistrarReportes()
         return true;
     });
     GanchosComprobantesMuestra::imprimirComprobantes = RptComprobantesLista;
+    GanchosComprobantesABM::informeAfectados = [](const QString& titulo, const QString& ids) {
+        PDFComprobantesImpagosEmpresa(titulo, ids, QString());
+    };
 }
