@@ -24,25 +24,25 @@ QList<TColumnaReporte> columnas()
     const Qt::Alignment izq = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment centro = Qt::AlignCenter;
     const auto imp = [der](const char* titulo, const char* col, bool totaliza = true) {
-        return TColumnaReporte { QString::fromUtf8(titulo), QLatin1String(col), 58, TFormatoCampo::Importe, der, totaliza };
+        return TColumnaReporte { QString::fromUtf8(titulo), QLatin1String(col), 62, TFormatoCampo::Importe, der, totaliza };
     };
     return {
-        { QStringLiteral("Tipo y Número"), QStringLiteral("NombreAbrevYNroLegalComprobante"), 88, TFormatoCampo::Texto, izq },
-        { QStringLiteral("Fecha"), QStringLiteral("Fecha"), 34, TFormatoCampo::Fecha, centro },
-        { QStringLiteral("Vence"), QStringLiteral("Vence"), 34, TFormatoCampo::Fecha, centro },
-        { QStringLiteral("Cod.Empresa"), QStringLiteral("CodigoEmpresa"), 42, TFormatoCampo::Texto, izq },
-        { QStringLiteral("Empresa"), QStringLiteral("NombreEmpresa"), 128, TFormatoCampo::Texto, izq },
+        { QStringLiteral("Tipo y Número"), QStringLiteral("NombreAbrevYNroLegalComprobante"), 95, TFormatoCampo::Texto, izq },
+        { QStringLiteral("Fecha"), QStringLiteral("Fecha"), 40, TFormatoCampo::Fecha, centro },
+        { QStringLiteral("Vence"), QStringLiteral("Vence"), 40, TFormatoCampo::Fecha, centro },
+        { QStringLiteral("Cod.Empresa"), QStringLiteral("CodigoEmpresa"), 50, TFormatoCampo::Texto, izq },
+        { QStringLiteral("Empresa"), QStringLiteral("NombreEmpresa"), 150, TFormatoCampo::Texto, izq },
         { QStringLiteral("Vendedor"), QStringLiteral("CodigoVendedor"), 38, TFormatoCampo::Texto, izq },
-        { QStringLiteral("CUIT"), QStringLiteral("NroCUIT"), 58, TFormatoCampo::Texto, izq },
-        { QStringLiteral("Descuentos"), QStringLiteral("Descuentos"), 40, TFormatoCampo::Texto, der },
+        { QStringLiteral("CUIT"), QStringLiteral("NroCUIT"), 62, TFormatoCampo::Texto, izq },
+        { QStringLiteral("Descuentos"), QStringLiteral("Descuentos"), 48, TFormatoCampo::Texto, der },
         imp("Gravado", "NetoGravado"),
         imp("No Gravado", "NetoNoGravado"),
         imp("SubTotal", "SubTotal"),
         imp("IVA+RNI", "IvaMasRni"),
         imp("Total", "Total"),
         imp("Saldo", "Saldo"),
-        { QStringLiteral("T.Cambio"), QStringLiteral("CotizacionDivisa"), 36, TFormatoCampo::Importe, der },
-        { QStringLiteral("Estado"), QStringLiteral("EstadoStr"), 54, TFormatoCampo::Texto, izq },
+        { QStringLiteral("T.Cambio"), QStringLiteral("CotizacionDivisa"), 44, TFormatoCampo::Importe, der },
+        { QStringLiteral("Estado"), QStringLiteral("EstadoStr"), 60, TFormatoCampo::Texto, izq },
     };
 }
 
@@ -68,6 +68,9 @@ TReporte DeclararRptComprobantes(const QString& titulo, const QString& tituloEti
     for (const QString& c : kImportes)
         sumas.insert(c, QStringLiteral("Tot") + c);
     TListado l = NuevoListado(titulo, tituloEtiqueta, QPageLayout::Landscape, columnas(), sumas);
+    for (TElementoBanda& e : l.reporte.detalle.elementos)
+        if (e.formato == TFormatoCampo::Fecha)
+            e.mascara = QStringLiteral("dd/MM/yy");
 
     // An annulled document hides its amounts unless the user chose its state.
     if (!estados.contiene(3)) {
