@@ -12,6 +12,7 @@
 #include "RegistrarLogistica.h"
 #include "RegistrarReportes.h"
 #include "RegistrarTesoreria.h"
+#include "RegistrarTesoreriaUi.h"
 #include "RegistrarUtil.h"
 
 void RegistrarTodo()
@@ -25,6 +26,7 @@ void RegistrarTodo()
     RegistrarImpresion();
     RegistrarFiscal();
     RegistrarTesoreria();
+    RegistrarTesoreriaUi();
     RegistrarContabilidad();
     RegistrarLogistica();
     RegistrarReportes();
