@@ -201,8 +201,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosCRM::provinciaRetencion),
         NV_REQUERIDO(GanchosCRM::guardaReportePDF),
         NV_ESPERA(GanchosCRM::imprimirPdfComprobante, "ImprimeComprobante", "document printing (printing)"),
-        NV_ESPERA(GanchosCRM::pdfComprobantesImpagos, "PDFComprobantesImpagosEmpresa",
-            "the report of a company's unpaid documents (reports)"),
+        NV_REQUERIDO(GanchosCRM::pdfComprobantesImpagos),
         NV_REQUERIDO(GanchosMailCuentas::elegirPuntoDeVenta),
         NV_REQUERIDO(GanchosMailCuentas::seleccionarPuntoDeVenta),
 
