@@ -158,8 +158,8 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosPrincipal::GetNombreClaseEmpresa),
         NV_REQUERIDO(GanchosPrincipal::GetNombrePluralClaseEmpresa),
         NV_REQUERIDO(GanchosPrincipal::GetNombreTipoComp),
-        NV_ESPERA(GanchosPrincipal::ExisteFacturador, "AbrirFacturador", "the document editor (invoicing)"),
-        NV_ESPERA(GanchosPrincipal::CerrarFacturador, "AbrirFacturador", "the document editor (invoicing)"),
+        NV_REQUERIDO(GanchosPrincipal::ExisteFacturador),
+        NV_REQUERIDO(GanchosPrincipal::CerrarFacturador),
         NV_REQUERIDO(GanchosPrincipal::DetenerPrograma),
 
         // ---- Companies ----
@@ -197,8 +197,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosMovimientosArticulo::abrirComprobante),
         NV_REQUERIDO(GanchosRptArticulos::elegirMarca),
         NV_REQUERIDO(GanchosStockArticulos::mostrarTexto),
-        NV_ESPERA(GanchosArticulosCodigo::geometriaEditor, "AbrirFacturador",
-            "the document editor's window, under which the quick code entry sits (invoicing)"),
+        NV_REQUERIDO(GanchosArticulosCodigo::geometriaEditor),
         NV_ESPERA(GanchosCodigoArtCOT::nomenclador, "TDtArbaCOT",
             "the product nomenclator of the transport-permit data module (fiscal)"),
         NV_ESPERA(GanchosCodificacion::imputarCuentaNuevoArticulo, "ElegirCuentaContable",
@@ -249,8 +248,7 @@ const QList<TGancho>& CatalogoGanchos()
             "the verification of an electronic document (fiscal)"),
         NV_ESPERA(GanchosComprobantesABM::imprimirEtiquetas, "AbrirListaDePreciosFormatos",
             "the price-list formats window (articles)"),
-        NV_ESPERA(GanchosComprobantesABM::editarEnFacturador, "EditarComprobante",
-            "editing a quotation or order (invoicing)"),
+        NV_REQUERIDO(GanchosComprobantesABM::editarEnFacturador),
         NV_REQUERIDO(GanchosComprobantesABM::editarXTotales),
         NV_REQUERIDO(GanchosComprobantesABM::abrirArticulo),
         NV_ESPERA(GanchosComprobantesABM::informeAfectados, "PDFComprobantesImpagosEmpresa",
@@ -344,6 +342,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosFacturacion::convertirImporteADivisa),
         NV_REQUERIDO(GanchosFacturacion::crearInteraccion),
         NV_REQUERIDO(GanchosFacturacion::formularioUsaVariable),
+        NV_REQUERIDO(GanchosFacturacion::cargaFormularioImpresion),
         NV_ESPERA(GanchosFacturacion::getCantImputacionContabObj, "GetCantImputacionContabObj",
             "the account assignments of an object (accounting)"),
     };
