@@ -24,6 +24,8 @@ struct TRCabeceraTmp {
     int CodCondIVA = 0;
     int TipoDocEmpresa = 0;
     QString CUIT;
+    QString Direccion;
+    QString Localidad;
     int CodPROV = 0;
     quint8 Tipo = 0;
     int IdPtoVta = 0;
@@ -121,6 +123,9 @@ public:
     void SetCondIVA(int codCondIVA);
     // The tax id typed in the header; false (with its message) when it is not a valid CUIT.
     bool SetCUIT(const QString& texto);
+    // The perceptions of the document as the header's view lists them: one line per other-tax row
+    // with an amount and the total; empty when no row has an amount.
+    QString TextoPercepciones() const;
     // Writes a header column.
     bool FijarCabecera(const QString& columna, const QVariant& valor);
 

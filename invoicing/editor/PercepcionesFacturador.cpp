@@ -10,6 +10,7 @@
 #include "TiposComprobantes.h"
 #include "ZtWinReg.h"
 #include "qmkMensajes.h"
+#include "qmkNumero.h"
 #include "qmkRConj.h"
 #include "qmkString.h"
 
@@ -195,4 +196,27 @@ bool TEditorFacturador::PreparaPercepciones()
                 f.agente.Concepto.left(50), f.Porc, f.anticipo ? 1 : 0 },
             kPropietarioFacturador, QStringLiteral("MyQOtrosTributos"));
     return !detenido && aplicoRegla;
+}
+
+QString TEditorFacturador::TextoPercepciones() const
+{
+    if (IdCompTmp == 0)
+        return QString();
+    ConsultaSQL q(m_db, kPropietarioFacturador, QStringLiteral("MyQOtrosTributos"));
+    if (!q.ejecutar(QStringLiteral("SELECT A.Concepto, T.Porc, T.Importe\n"
+                                   "FROM TMP_CompOtrosTributos T\n"
+                                   "LEFT JOIN Entidades_AgentePercRet A ON (A.Id_AgentePercRet = T.Id_AgentePercRet)\n"
+                                   "WHERE (T.Id_TmpComp = %1)AND NOT(T.Importe = 0)\n"
+                                   "ORDER BY T.Id_TMPOT;")
+                        .arg(IdCompTmp)))
+        return QString();
+    QStringList lineas;
+    while (q.siguiente())
+        lineas << q.valor(0).toString() + QStringLiteral(" %") + QString::number(q.valor(1).toDouble(), 'f', 2)
+                + QStringLiteral(" : ") + TextoImporte(q.valor(2).toDouble());
+    if (lineas.isEmpty())
+        return QString();
+    lineas << QStringLiteral("--------------------------")
+           << QStringLiteral("TOTAL : ") + TextoImporte(LeerCabecera().ImportePercepcionesTotal);
+    return lineas.join(u'\n');
 }

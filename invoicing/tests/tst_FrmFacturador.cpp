@@ -16,9 +16,11 @@
 #include "RegistrarFacturacion.h"
 #include "TiposComprobantes.h"
 #include "Usuarios.h"
+#include "ZtWinReg.h"
 #include "qmkGanchos.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -249,6 +251,40 @@ private slots:
         QCOMPARE(cajasAlDetener, 1);
         QCOMPARE(detenciones, 1);
         msj().limpiar();
+    }
+
+    void pedidoExpressYTeclado()
+    {
+        // The on-screen keyboard is the program the workstation names; one that is not there
+        // leaves the button off.
+        const QString ini = m_firma.archivo(QStringLiteral("teclado.ini"));
+        for (const auto& [programa, habilitado] : { std::pair { QStringLiteral("true"), true },
+                 std::pair { QStringLiteral("teclado-que-no-existe"), false } }) {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("[Norvaxa]\r\nTecladoEnPantalla=%1\r\n").arg(programa).toLatin1());
+            f.close();
+            FijarArchivoIni(ini, QStringLiteral("Norvaxa"));
+            bool visto = false;
+            bool modal = false;
+            QTimer::singleShot(0, this, [&] {
+                QDialog* w = VentanaFrmFacturador();
+                QVERIFY(w);
+                const auto cerrar = qScopeGuard([w] { w->reject(); });
+                modal = QApplication::activeModalWidget() == w;
+                auto* teclado = w->findChild<QPushButton*>(QStringLiteral("BtnTeclado"));
+                QVERIFY(teclado);
+                QCOMPARE(teclado->isEnabled(), habilitado);
+                QCOMPARE(w->windowTitle(), QStringLiteral("Editor Nota de Pedido Express"));
+                visto = true;
+            });
+            qint64 id = -1;
+            QCOMPARE(int(AbrirPedidoExpress(id)), int(mrCancel));
+            QCOMPARE(id, 0);
+            QVERIFY(visto);
+            QVERIFY(modal);
+        }
+        FijarArchivoIni(QString(), QString());
     }
 
     // ---- Header ----

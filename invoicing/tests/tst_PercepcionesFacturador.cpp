@@ -10,6 +10,7 @@
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "TiposComprobantes.h"
+#include "qmkNumero.h"
 
 #include <QtTest>
 #include <functional>
@@ -169,6 +170,27 @@ private slots:
         if (!c.preguntas.isEmpty())
             QCOMPARE(preguntas->preguntas(), c.preguntas);
         msj.limpiar();
+    }
+
+    void textoPercepciones()
+    {
+        // The header's view lists the rows that carry an amount, then the total.
+        TEditorFacturador ed(TFFactArticulos);
+        ed.leerSucursal();
+        QVERIFY(ed.CreaComprobanteTmp());
+        QVERIFY(ed.TextoPercepciones().isEmpty());
+        ejecutar(QStringLiteral("INSERT INTO Entidades_AgentePercRet (Id_AgentePercRet, Id_Entidad, Id_TipoTributo, "
+                                "TipoAgente, Concepto, Estado) VALUES (91, 1, 3, 'Percepción', 'Perc. IVA', 20), "
+                                "(92, 1, 2, 'Percepción', 'Perc. IIBB', 20)"));
+        ejecutar(QStringLiteral("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_AgentePercRet, Porc, Importe) VALUES "
+                                "(%1, 91, 1.5, 15), (%1, 92, 0, 0)")
+                     .arg(ed.IdCompTmp));
+        ejecutar(QStringLiteral("UPDATE TMP_Comprobante SET ImportePercepcionesTotal = 15 WHERE Id_TmpComp = %1")
+                     .arg(ed.IdCompTmp));
+        QCOMPARE(ed.TextoPercepciones(),
+            QStringLiteral("Perc. IVA %1.50 : ") + TextoImporte(15) + QStringLiteral("\n--------------------------\nTOTAL : ")
+                + TextoImporte(15));
+        ejecutar(QStringLiteral("DELETE FROM Entidades_AgentePercRet"));
     }
 
 private:

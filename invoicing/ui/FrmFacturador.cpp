@@ -15,6 +15,7 @@
 #include "EmpresasCodigo.h"
 #include "EmpresasMuestra.h"
 #include "InteraccionDialogos.h"
+#include "MemoDlg.h"
 #include "ComprobantesImpGral.h"
 #include "TiposComprobantes.h"
 #include "TiposFacturador.h"
@@ -282,7 +283,10 @@ void TFrmFacturador::construir()
     m_panelDatos = new QGroupBox(QStringLiteral("Datos"), this);
     m_panelDatos->setObjectName(QStringLiteral("panelDatos"));
     auto* fd = new QFormLayout(m_panelDatos);
-    m_lblVendedor = new QLabel(GetNombreClaseEmpresa(SetOfClasesEmpresas { quint8('V') }) + QStringLiteral(" :"), m_panelDatos);
+    QString claseVendedor = GetNombreClaseEmpresa(SetOfClasesEmpresas { quint8('V') }).trimmed();
+    if (claseVendedor.isEmpty())
+        claseVendedor = QStringLiteral("Vendedor");
+    m_lblVendedor = new QLabel(claseVendedor + QStringLiteral(" :"), m_panelDatos);
     m_vendedor = new QLabel(m_panelDatos);
     m_vendedor->setObjectName(QStringLiteral("lblVendedor"));
     fd->addRow(m_lblVendedor, m_vendedor);
@@ -299,6 +303,8 @@ void TFrmFacturador::construir()
     filaPto->addWidget(m_btnPtoVta);
     filaPto->addStretch();
     fd->addRow(QStringLiteral("Punto de Venta :"), filaPto);
+    // Internal moves keep the point of sale they were given.
+    m_btnPtoVta->setVisible(!m_ed.EsMovIntStk);
     if (m_ed.EsCompra) {
         fd->labelForField(filaPto)->setVisible(false);
         m_ptoVta->setVisible(false);
@@ -422,6 +428,11 @@ void TFrmFacturador::construir()
     connect(m_btnPtoVta, &QPushButton::clicked, this, &TFrmFacturador::cambiarPtoVta);
     connect(m_btnDeposito, &QPushButton::clicked, this, &TFrmFacturador::cambiarDeposito);
     connect(m_salir, &QPushButton::clicked, this, &TFrmFacturador::salir);
+    connect(m_verPerc, &QPushButton::clicked, this, [this] {
+        QString texto = m_ed.TextoPercepciones();
+        if (!texto.isEmpty())
+            AbrirMemoDlg(QStringLiteral("Percepciones del Comprobante"), true, texto);
+    });
     connect(m_porcDesc, &QLineEdit::editingFinished, this, [this] {
         if (m_ed.InicializoComp && m_porcDesc->isModified()) {
             m_porcDesc->setModified(false);
@@ -611,7 +622,11 @@ void TFrmFacturador::mostrarCabecera()
     m_ctaCte->setText(c.IdEmpresa == 0 ? QStringLiteral("Sin cuenta")
                                        : QStringLiteral("Saldo : ") + QString::number(c.SaldoCtaCte, 'f', 2));
     m_vendedor->setText(c.IdVendedor == 0 ? QString() : m_ed.TextoVendedor);
-    m_ptoVta->setText(c.NroPtoVta.isEmpty() ? QString() : c.NroPtoVta.rightJustified(4, u'0'));
+    // Before the document starts, the point of sale it will take.
+    const QString nroPtoVta = !c.NroPtoVta.isEmpty() ? c.NroPtoVta
+        : m_ed.IdPtoVtaDef != 0                      ? GetNroPtoVta(m_ed.IdPtoVtaDef)
+                                                     : QString();
+    m_ptoVta->setText(nroPtoVta.isEmpty() ? QString() : nroPtoVta.rightJustified(4, u'0'));
     m_divisa->setText(c.DivisaComprobante.isEmpty() ? QString(m_ed.DivisaAlFact) : c.DivisaComprobante);
     m_proxRemito->setText(m_ed.ProxRemito);
     m_proxRemito->setVisible(!m_ed.ProxRemito.isEmpty());
@@ -621,7 +636,9 @@ void TFrmFacturador::mostrarCabecera()
     if (m_express) {
         m_expNombre->setText(c.EmpresaNombre);
         m_expCuit->setText(c.CUIT);
-        m_expPtoVta->setText(c.NroPtoVta);
+        m_expDireccion->setText(c.Direccion);
+        m_expLocalidad->setText(c.Localidad);
+        m_expPtoVta->setText(nroPtoVta);
     }
     if (m_ed.accion(QStringLiteral("ActUsaDepositos")) && m_ed.InicializoComp) {
         const bool egreso = SCEgresanStock.contiene(c.Tipo) && !SCIngresanStock.contiene(c.Tipo);
