@@ -1,8 +1,11 @@
 #include "RegistrarFiscal.h"
 
 #include "Acciones.h"
+#include "ComprobantesMuestra.h"
+#include "DtModWsFE.h"
 #include "IniciarSistema.h"
 #include "InstalarDependencias.h"
+#include "qmkMensajes.h"
 
 void RegistrarFiscal()
 {
@@ -10,4 +13,7 @@ void RegistrarFiscal()
     GanchosInicio::InstalarDependencias = [] { return InstalarDependencias(false, false); };
     RegistroPantallas::Registrar(QStringLiteral("InstalarDependencias"),
         [](const QVariant&) { return InstalarDependencias(true, true); });
+    GanchosFE::seleccionarComprobantes = [](const QString& titulo, QString& ids) {
+        return SeleccionaComprobantesXIds(titulo, ids) == mrOk && !ids.isEmpty();
+    };
 }
