@@ -164,8 +164,8 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosPrincipal::GetNombreClaseEmpresa),
         NV_REQUERIDO(GanchosPrincipal::GetNombrePluralClaseEmpresa),
         NV_REQUERIDO(GanchosPrincipal::GetNombreTipoComp),
-        NV_ESPERA(GanchosPrincipal::ExisteFacturador, "AbrirFacturador", "the document editor (invoicing)"),
-        NV_ESPERA(GanchosPrincipal::CerrarFacturador, "AbrirFacturador", "the document editor (invoicing)"),
+        NV_REQUERIDO(GanchosPrincipal::ExisteFacturador),
+        NV_REQUERIDO(GanchosPrincipal::CerrarFacturador),
         NV_REQUERIDO(GanchosPrincipal::DetenerPrograma),
 
         // ---- Companies ----
@@ -212,8 +212,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosMovimientosArticulo::abrirComprobante),
         NV_REQUERIDO(GanchosRptArticulos::elegirMarca),
         NV_REQUERIDO(GanchosStockArticulos::mostrarTexto),
-        NV_ESPERA(GanchosArticulosCodigo::geometriaEditor, "AbrirFacturador",
-            "the document editor's window, under which the quick code entry sits (invoicing)"),
+        NV_REQUERIDO(GanchosArticulosCodigo::geometriaEditor),
         NV_ESPERA(GanchosCodigoArtCOT::nomenclador, "TDtArbaCOT",
             "the product nomenclator of the transport-permit data module (fiscal)"),
         NV_ESPERA(GanchosCodificacion::imputarCuentaNuevoArticulo, "InsertaImputacionContab",
@@ -261,8 +260,7 @@ const QList<TGancho>& CatalogoGanchos()
             "the verification of an electronic document (fiscal)"),
         NV_ESPERA(GanchosComprobantesABM::imprimirEtiquetas, "AbrirListaDePreciosFormatos",
             "the price-list formats window (articles)"),
-        NV_ESPERA(GanchosComprobantesABM::editarEnFacturador, "EditarComprobante",
-            "editing a quotation or order (invoicing)"),
+        NV_REQUERIDO(GanchosComprobantesABM::editarEnFacturador),
         NV_REQUERIDO(GanchosComprobantesABM::editarXTotales),
         NV_REQUERIDO(GanchosComprobantesABM::abrirArticulo),
         NV_REQUERIDO(GanchosComprobantesABM::informeAfectados),
@@ -355,6 +353,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosFacturacion::convertirImporteADivisa),
         NV_REQUERIDO(GanchosFacturacion::crearInteraccion),
         NV_REQUERIDO(GanchosFacturacion::formularioUsaVariable),
+        NV_REQUERIDO(GanchosFacturacion::cargaFormularioImpresion),
         // ---- Treasury: collections and payments ----
         NV_REQUERIDO(GanchosCobrosPagos::pedirNroComprobante),
         NV_ESPERA(GanchosCobrosPagos::imprimirComprobante, "ImprimeComprobante", "document printing (printing)"),
