@@ -5,6 +5,8 @@
 #include "DtModComprobantes.h"
 #include "qmkString.h"
 
+#include <QStringList>
+
 namespace GanchosFE {
 std::function<QString(QChar)> codigoAfipDivisa;
 } // namespace GanchosFE

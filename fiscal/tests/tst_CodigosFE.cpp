@@ -29,6 +29,8 @@ TDatosQRFE Factura()
 
 } // namespace
 
+Q_DECLARE_METATYPE(TDatosQRFE)
+
 class TstCodigosFE : public QObject {
     Q_OBJECT
 
@@ -123,7 +125,6 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(TDatosQRFE)
 
 QTEST_MAIN(TstCodigosFE)
 #include "tst_CodigosFE.moc"

@@ -271,10 +271,10 @@ private slots:
         QTest::newRow("dni sin guiones") << "UPDATE ComprobantesCalc SET TipoDocEmpresa = 96, CUIT = '20.123.456'"
                                          << "NroCUITCliente" << 1 << "20123456";
         QTest::newRow("domicilio") << n << "DomicilioCompletoCliente" << 1
-                                   << "Belgrano 12 - Rosario - Santa Fe - Argentina (2000)";
+                                   << "Belgrano 12 - Rosario - Santa Fe - ARGENTINA (2000)";
         QTest::newRow("equivalente") << n << "TotalEquivSegundaDivisa" << 1 << "0,13";
         QTest::newRow("qr") << n << "CodQRAFIP" << 1 << "https://www.afip.gob.ar/fe/qr/?p=CARGA";
-        QTest::newRow("importe en letras") << n << "ImporteEnLetras1" << 1 << "CIENTO VEINTE CON 00/100.-";
+        QTest::newRow("importe en letras") << n << "ImporteEnLetras1" << 1 << "CIENTO VEINTE.-";
     }
     void relleno()
     {

@@ -214,9 +214,9 @@ bool imprimirPasada(TRComprobante& c, quint8 orden, bool soloPdf, QString& archi
         return CargaFormularioImpresion(false, false, c.IdPtoVta, kTipoGuiaTransporte, 0);
     }
     if ((SCFacturasVenta.contiene(tipo) || SCNCreditoVenta.contiene(tipo)) && interruptor("EsDulvo")
+        && G::imprimeResumenComprobante
         && CargaFormularioImpresion(EsComprobanteFE(c.IdComprobante), EsComprobanteConcepto(c.IdComprobante),
-            c.IdPtoVta, tipo, 0)
-        && G::imprimeResumenComprobante)
+            c.IdPtoVta, tipo, 0))
         G::imprimeResumenComprobante(c, 0, false);
     return false;
 }

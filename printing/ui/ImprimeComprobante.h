@@ -6,6 +6,7 @@
 
 #include "Registros.h"
 
+#include <QDate>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
