@@ -13,19 +13,10 @@ std::function<QString(QChar)> codigoAfipDivisa;
 
 namespace {
 
-QString soloDigitos(const QString& texto)
-{
-    QString r;
-    for (const QChar c : texto)
-        if (c.isDigit())
-            r += c;
-    return r;
-}
-
 // The digits as a bare JSON number: 0 when there are none, no leading zeros.
 QString numeroJson(const QString& texto)
 {
-    QString d = soloDigitos(texto);
+    QString d = SoloNumeros(texto);
     while (d.size() > 1 && d.startsWith(u'0'))
         d.remove(0, 1);
     return d.isEmpty() ? QStringLiteral("0") : d;
@@ -83,10 +74,10 @@ int DigitoVerificadorFE(const QString& digitos)
 
 QString CodigoBarrasFE(const QString& cuit, quint16 tipoAfip, int ptoVta, const QDate& vto, const QString& cae)
 {
-    const QString digitos = soloDigitos(cuit) + QString::number(tipoAfip).rightJustified(2, u'0')
+    const QString digitos = SoloNumeros(cuit) + QString::number(tipoAfip).rightJustified(2, u'0')
         + QString::number(ptoVta).rightJustified(4, u'0') + cae
         + (vto.isValid() ? vto.toString(QStringLiteral("yyyyMMdd")) : QString());
-    if (digitos.size() != 39 || soloDigitos(digitos).size() != 39)
+    if (digitos.size() != 39 || SoloNumeros(digitos).size() != 39)
         return QString();
     return digitos + QString::number(DigitoVerificadorFE(digitos));
 }

@@ -66,15 +66,6 @@ void setR(const QString& nombre, int renglon, const QVariant& valor, quint8 deci
     SetVariableFormulario(nombre, renglon, valor, decimales);
 }
 
-QString soloDigitos(const QString& texto)
-{
-    QString r;
-    for (const QChar c : texto)
-        if (c.isDigit())
-            r += c;
-    return r;
-}
-
 bool fechaVacia(const QDate& d)
 {
     return !d.isValid() || d.year() <= 1900;
@@ -242,7 +233,7 @@ void cliente(const QSqlRecord& c, const Decimales& d)
     set(QStringLiteral("FaxCliente"), e.FAX);
     set(QStringLiteral("CodPostalCliente"), codPostal);
     const QString cuit = texto(c, "CUIT");
-    set(QStringLiteral("NroCUITCliente"), entero(c, "TipoDocEmpresa") == 96 ? soloDigitos(cuit) : FormatearCUIT(cuit));
+    set(QStringLiteral("NroCUITCliente"), entero(c, "TipoDocEmpresa") == 96 ? SoloNumeros(cuit) : FormatearCUIT(cuit));
     set(QStringLiteral("CondIVACliente"), GetNombreCondIVA(condIva));
     set(QStringLiteral("CodCondIVACliente"), QString::number(condIva));
     set(QStringLiteral("CondIVACliCFinalX"), condIva == 1 ? QStringLiteral("X") : QString());

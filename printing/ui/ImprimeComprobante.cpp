@@ -156,11 +156,7 @@ bool imprimirPasada(TRComprobante& c, quint8 orden, bool soloPdf, QString& archi
     const quint8 idPtoVta = quint8(c.IdPtoVta);
     QString plantilla = RegGetPrnTipoCmpPDF(idPtoVta, tipo) ? RegGetPDFPath(c.IdPtoVta) : QString();
     if (interruptor("EsVaskerlo")) {
-        const QString cuit = DtMod ? DtMod->EntidadTexto(QStringLiteral("NroCUIT")) : QString();
-        QString digitos;
-        for (const QChar ch : cuit)
-            if (ch.isDigit())
-                digitos += ch;
+        const QString digitos = SoloNumeros(DtMod ? DtMod->EntidadTexto(QStringLiteral("NroCUIT")) : QString());
         QString numero = c.NroComprobante;
         numero = numero.size() < 8 ? numero.rightJustified(8, u'0') : numero.left(8);
         base = digitos + u'_' + QString::number(GetTipoAFIP(tipo)).rightJustified(2, u'0') + u'_' + c.NroPtoVta + u'_'
