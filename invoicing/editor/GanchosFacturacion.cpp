@@ -9,6 +9,7 @@ std::function<double(QChar, double, double)> convertirImporteADivisa;
 std::function<TInteraccionFacturador*()> crearInteraccion;
 std::function<bool(const QString&)> formularioUsaVariable;
 std::function<int(int, qint64)> getCantImputacionContabObj;
+std::function<bool(int)> imprimirComprobanteFiscal;
 } // namespace GanchosFacturacion
 
 double CotizacionDivisaFacturador(QChar divisa)
