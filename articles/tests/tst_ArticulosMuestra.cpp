@@ -13,6 +13,7 @@
 #include "qmkGanchos.h"
 #include "qmkMensajes.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -62,6 +63,7 @@ private slots:
     void columnasUnidasIgualAFunciones();
     void perfilDecideActivos();
     void multiSelEnOrden();
+    void columnasYPaginas();
     void tipoPrecioPreguntadoCancelado();
     void codigo_data();
     void codigo();
@@ -343,6 +345,51 @@ void TstArticulosMuestra::multiSelEnOrden()
     });
     QCOMPARE(AbrirArticulosMuestraMultiSel(ArtOrdXCodigo, 2, QString(), {}, true, true, false, lista), int(mrOk));
     QCOMPARE(lista, QString());
+}
+
+void TstArticulosMuestra::columnasYPaginas()
+{
+    // The grid shows code, description and stock first whatever the statement's order, and
+    // PgDn/PgUp move ten rows.
+    QString valores;
+    for (int i = 0; i < 25; ++i)
+        valores += QStringLiteral("%1(%2, 1, 1, 'PG%3', 'PAGINA %3', 1, 5, TRUE, TRUE, 1, 100, 5, 'P', 20)")
+                       .arg(i ? "," : "")
+                       .arg(100 + i)
+                       .arg(i, 2, 10, QLatin1Char('0'));
+    ejecutar("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Id_Sucursal, Codigo, Descripcion, TipoArticulo, "
+             "Rubro, EsPVenta, EsPCompra, PrecioVenta1, GravadoIVA, Id_TasaIVA, Divisa, Estado) VALUES "
+        + valores);
+    QStringList titulos;
+    QList<int> filas;
+    alAbrirse([&](QDialog* d) {
+        auto* e = hijo<QLineEdit>(d, "EdtBuscaDescripcion");
+        escribir(e, QStringLiteral("pagina"));
+        QTest::keyClick(e, Qt::Key_Return);
+        auto* g = hijo<QTableView>(d, "cxGridArticulos");
+        const QHeaderView* h = g->horizontalHeader();
+        for (int v = 0; v < h->count(); ++v) {
+            const int c = h->logicalIndex(v);
+            if (!g->isColumnHidden(c))
+                titulos << g->model()->headerData(c, Qt::Horizontal).toString();
+        }
+        g->setFocus();
+        filas << g->currentIndex().row();
+        QTest::keyClick(g, Qt::Key_PageDown);
+        filas << g->currentIndex().row();
+        QTest::keyClick(g, Qt::Key_PageDown);
+        QTest::keyClick(g, Qt::Key_PageUp);
+        filas << g->currentIndex().row();
+        pulsar(d, Qt::Key_Escape);
+    });
+    TRArticulo a;
+    AbrirArticulosMuestra(ArtOrdXDescripcion, 2, QString(), {}, true, true, false, a);
+    ejecutar("DELETE FROM Articulos WHERE Id_Articulo BETWEEN 100 AND 124");
+    QVERIFY2(titulos.size() >= 4, qPrintable(titulos.join(',')));
+    QCOMPARE(titulos.mid(0, 2), (QStringList { QStringLiteral("Código"), QStringLiteral("Descripción") }));
+    const int stock = titulos.indexOf(QStringLiteral("Stock"));
+    QVERIFY2(stock == 2 || (stock == 3 && titulos.at(2) == QStringLiteral("Marca")), qPrintable(titulos.join(',')));
+    QCOMPARE(filas, (QList<int> { 0, 10, 10 }));
 }
 
 void TstArticulosMuestra::tipoPrecioPreguntadoCancelado()

@@ -70,6 +70,7 @@ public:
         grilla()->setObjectName(QStringLiteral("cxGridArticulos"));
         setPrefijoCantidad(QStringLiteral("Artículos mostrados : "));
         setAyuda(QStringLiteral("Home/End/PgUp/PgDn:Otras     F3: Busca por Código     F4: Busca por nombre"));
+        setFilasPagina(10);
         m_delegado = new TNegritaOferta(grilla());
         grilla()->setItemDelegate(m_delegado);
 
@@ -283,10 +284,18 @@ protected:
         for (int c = 0; c < r.count(); ++c)
             grilla()->setColumnHidden(c, true);
         const QString formatoPrecio = GetFormatoPrecio();
+        // The grid shows the columns in this table's order, whatever order the statement
+        // brings them in (stock beside the description, not off to the right).
+        QHeaderView* cabecera = grilla()->horizontalHeader();
+        int posicion = 0;
         for (const Col& col : columnas) {
             const int c = r.indexOf(QLatin1String(col.campo));
             if (c < 0)
                 continue;
+            const int actual = cabecera->visualIndex(c);
+            if (actual != posicion)
+                cabecera->moveSection(actual, posicion);
+            ++posicion;
             grilla()->setColumnHidden(c, !col.visible);
             consulta()->setHeaderData(c, Qt::Horizontal, col.titulo);
             if (col.ancho > 0)

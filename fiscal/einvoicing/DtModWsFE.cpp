@@ -307,7 +307,20 @@ bool AutorizarComprobanteFE(int idComprobante, bool borrarCache)
     EscribirLog(QStringLiteral("Conectado a WSAA:") + urlLogin);
     EscribirLog(QStringLiteral("Conectado a WSW :") + ws.URL);
 
-    const qint64 ultimo = ws.RecuperaLastCMP(ptoVta, tipoAFIP);
+    qint64 ultimo = ws.RecuperaLastCMP(ptoVta, tipoAFIP);
+    if (ultimo < 0 && ws.TicketRechazado) {
+        // The service no longer takes the stored ticket (a login from elsewhere replaced it, or
+        // its keys changed): it is forgotten and one new login made.
+        OlvidarTicketRechazado(ConexionDtMod(), ClaveTicket { cuitPropio, QStringLiteral("wsfe"), test ? 1 : 0 },
+            ws.ticket().token);
+        if (!ws.login(ConexionDtMod(), CertificadoFEActual().certificado, CertificadoFEActual().clave, urlLogin,
+                test ? 1 : 0)) {
+            MsjError(ws.Excepcion || ws.ErrorDesc.isEmpty() ? QStringLiteral("Error al logearse en ") + urlLogin
+                                                            : ws.ErrorDesc);
+            return parar();
+        }
+        ultimo = ws.RecuperaLastCMP(ptoVta, tipoAFIP);
+    }
     if (ultimo < 0) {
         MsjError(ws.Excepcion ? QStringLiteral("Error : RecuperaLastCMP\n") + kInterrumpido
                     + QStringLiteral("\nAguarde e intente autorizar nuevamente en Comprobantes - Comprobantes Electrónicos")

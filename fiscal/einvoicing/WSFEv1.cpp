@@ -202,9 +202,18 @@ QString wsfev1::erroresDe(const NodoXml& resultado)
     return lineas.join(QLatin1Char('\n'));
 }
 
+void wsfev1::anotarErrores(const NodoXml& resultado)
+{
+    ErrorDesc = erroresDe(resultado);
+    for (const NodoXml* e : resultado.todos(QStringLiteral("Errors"), QStringLiteral("Err")))
+        if (e->valor(QStringLiteral("Code")).trimmed() == QLatin1String("600"))
+            TicketRechazado = true;
+}
+
 bool wsfev1::llamar(const QString& operacion, const QByteArray& cuerpo, NodoXml& raiz)
 {
     ErrorDesc.clear();
+    TicketRechazado = false;
     SinRespuesta = false;
     Excepcion = true;
     XMLResponse.clear();
@@ -256,7 +265,7 @@ qint64 wsfev1::RecuperaLastCMP(int ptoVta, int tipoComp)
         return -1;
     }
     if (res->buscar(QStringLiteral("Errors"))) {
-        ErrorDesc = erroresDe(*res);
+        anotarErrores(*res);
         return -1;
     }
     bool ok = false;
@@ -344,7 +353,7 @@ bool wsfev1::Autorizar(int ptoVenta, int cbteTipo)
     const NodoXml* det = res->buscar(QStringLiteral("FeDetResp/FECAEDetResponse"));
     if (!det) {
         // Refused as a whole (bad ticket, malformed request): only Errors come back.
-        ErrorDesc = erroresDe(*res);
+        anotarErrores(*res);
         if (ErrorDesc.isEmpty())
             ErrorDesc = QStringLiteral("FECAESolicitar no devolvió el comprobante.");
         return false;

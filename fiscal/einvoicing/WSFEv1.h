@@ -133,6 +133,10 @@ public:
     bool Dummy();
 
     QString ErrorDesc;
+    // The service refused the access ticket itself (error 600): it must be forgotten and a new one
+    // asked for.
+    bool TicketRechazado = false;
+    const TicketAcceso& ticket() const { return m_ticket; }
     bool SinRespuesta = false;
     // The call failed without an answer of the service's own (no answer, a SOAP fault, an HTTP
     // error), as opposed to a refusal it gave in its result.
@@ -145,6 +149,8 @@ private:
     QByteArray sobre(const QString& operacion, const std::function<void(QXmlStreamWriter&)>& cuerpo) const;
     // Errors and Events of a result, joined as text.
     static QString erroresDe(const NodoXml& resultado);
+    // ErrorDesc from the result's errors, and whether one of them refuses the ticket.
+    void anotarErrores(const NodoXml& resultado);
 
     TicketAcceso m_ticket;
     FacturaFE m_factura;

@@ -282,6 +282,22 @@ private slots:
         QVERIFY(AutorizarComprobanteFE(id, true));
         QCOMPARE(m_agencia.contador(QStringLiteral("LoginCms")), 0);
     }
+
+    // A stored ticket the service refuses (error 600) is forgotten: one new login, and the
+    // document is authorised in the same call.
+    void ticketRechazado()
+    {
+        const int id = documento(12, QDate::currentDate(), 100, 21);
+        QVERIFY(AutorizarComprobanteFE(documento(12, QDate::currentDate(), 10, 21), false));
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM WSAATickets")).toInt(), 1);
+        QVERIFY(m_agencia.reiniciar());
+        ejecutar(QStringLiteral("UPDATE WSAATickets SET Token = 'rechazado'"));
+        QVERIFY2(AutorizarComprobanteFE(id, false), qPrintable(cajas().join('|')));
+        QCOMPARE(m_agencia.contador(QStringLiteral("LoginCms")), 1);
+        QCOMPARE(m_agencia.contador(QStringLiteral("FECAESolicitar")), 1);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM WSAATickets WHERE Token = 'rechazado'")).toInt(), 0);
+        QCOMPARE(valor(QStringLiteral("SELECT Autorizado FROM ComprobantesCalc WHERE Id_Comp = %1").arg(id)).toInt(), 1);
+    }
 };
 
 QTEST_MAIN(TstAutorizarComprobanteFE)

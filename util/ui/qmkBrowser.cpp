@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kFilasPagina = 12;
 const char* const kClaveBusqueda = "claveBusqueda";
 
 bool esEnter(int tecla)
@@ -285,7 +284,7 @@ bool TqmkBrowser::eventFilter(QObject* objeto, QEvent* evento)
         return true;
     }
     if (k == Qt::Key_PageUp || k == Qt::Key_PageDown) {
-        moverFilas(k == Qt::Key_PageUp ? -kFilasPagina : kFilasPagina);
+        moverFilas(k == Qt::Key_PageUp ? -m_filasPagina : m_filasPagina);
         return true;
     }
     return QDialog::eventFilter(objeto, evento);
@@ -309,7 +308,7 @@ void TqmkBrowser::keyPressEvent(QKeyEvent* evento)
         return;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        moverFilas(k == Qt::Key_PageUp ? -kFilasPagina : kFilasPagina);
+        moverFilas(k == Qt::Key_PageUp ? -m_filasPagina : m_filasPagina);
         return;
     default:
         QDialog::keyPressEvent(evento);

@@ -56,6 +56,9 @@ public:
     void setMultiSel(bool multi);
     bool multiSel() const { return m_multi; }
 
+    // Rows PgUp and PgDn move (12 unless the screen says otherwise).
+    void setFilasPagina(int filas) { m_filasPagina = filas; }
+
     // Enter in the box runs buscar(clave).
     void agregarBusqueda(QLineEdit* caja, int clave);
     // Runs the search of that box; false when the statement failed (the grid is then empty).
@@ -113,6 +116,7 @@ private:
     QString m_prefijoCantidad;
     bool m_multi = false;
     bool m_ocupado = false;
+    int m_filasPagina = 12;
     // Rows of the query, in the order they were chosen.
     QList<int> m_elegidas;
 };
