@@ -63,6 +63,7 @@ class TstImpFiscales : public QObject {
     QProcess m_simulador;
     QString m_estado;
     QString m_registro;
+    QString m_terminal;
 
     void ejecutar(const QString& sql) { m_firma.ejecutar(sql); }
     QVariant valor(const QString& sql) { return m_db.valor(sql); }
@@ -184,6 +185,16 @@ class TstImpFiscales : public QObject {
         return d;
     }
 
+    // The workstation's INI file: port 3 on the simulator's terminal, and the lines given.
+    void fijarIni(const QString& mas)
+    {
+        QFile ini(m_firma.archivo(QStringLiteral("norvaxa.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[ImpresoraFiscal]\nPuerto3=%1\nTiempoDeEspera=1500\n%2").arg(m_terminal, mas).toUtf8());
+        ini.close();
+        FijarArchivoIni(ini.fileName(), QStringLiteral("Norvaxa"));
+    }
+
     void fijarModelo(const QString& idImpFiscal)
     {
         ejecutar(QStringLiteral("UPDATE PuntosDeVentasDatosFiscales SET IdImpFiscal = %1 WHERE Id_PtoVta = 1")
@@ -212,11 +223,8 @@ private slots:
         QVERIFY2(terminal.startsWith(QLatin1String("/dev/")), qPrintable(terminal));
 
         // The workstation maps port 3 to the simulator's terminal.
-        QFile ini(m_firma.archivo(QStringLiteral("norvaxa.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[ImpresoraFiscal]\nPuerto3=%1\nTiempoDeEspera=1500\n").arg(terminal).toUtf8());
-        ini.close();
-        FijarArchivoIni(ini.fileName(), QStringLiteral("Norvaxa"));
+        m_terminal = terminal;
+        fijarIni(QString());
 
         ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, Id_PtoVtaClase, NroPtoVta, Descripcion, Estado)"
                  " VALUES (1, 1, 2, '0003', 'Caja fiscal', 20), (2, 1, 1, '0004', 'Mostrador', 20)");
@@ -516,6 +524,31 @@ private slots:
         QCOMPARE(rango.value("Hasta").toDouble(), 5.0);
         QVERIFY(EsComprobantePtoVtaFiscal(id));
         QVERIFY(cajas().isEmpty());
+    }
+
+    // Port 0 (USB) is the address the workstation gives it, here the simulator on a loopback
+    // socket; without an address the printer cannot be reached.
+    void puertoCeroPorRed()
+    {
+        ejecutar("UPDATE PuntosDeVentasDatosFiscales SET Puerto = 0 WHERE Id_PtoVta = 1");
+        MostrarDatosInicImpFiscal2g(1);
+        QCOMPARE(cajas(), QStringList { "Imposible conectar al controlador" });
+        m_firma.mensajes().limpiar();
+
+        QProcess red;
+        red.start(QStringLiteral(NV_SIMULADOR_FISCAL), { QStringLiteral("--estado"), m_estado, QStringLiteral("--tcp"), "0" });
+        QVERIFY(red.waitForStarted());
+        QVERIFY(red.waitForReadyRead(5000));
+        const QString puerto = QString::fromLocal8Bit(red.readLine()).trimmed();
+        fijarIni(QStringLiteral("Puerto0=127.0.0.1:") + puerto + u'\n');
+        MostrarDatosInicImpFiscal2g(1);
+        red.kill();
+        red.waitForFinished();
+        fijarIni(QString());
+        ejecutar("UPDATE PuntosDeVentasDatosFiscales SET Puerto = 3 WHERE Id_PtoVta = 1");
+        QCOMPARE(cajas().size(), 2);
+        QVERIFY(cajas().at(0).startsWith("Nro.Serie    : SIM0000001"));
+        m_firma.mensajes().limpiar();
     }
 
     // The initialisation data and the last numbers, as two boxes.

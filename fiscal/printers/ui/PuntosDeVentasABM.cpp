@@ -118,7 +118,7 @@ public:
         releerLista(QString());
         cargarDefectos();
         cargarFiscales();
-        resize(860, 620);
+        resize(980, 680);
     }
 
 protected:
@@ -174,6 +174,7 @@ private:
         else
             m_tabFiscal->hide();
         m_cuerpo->addWidget(m_tabs, 1);
+        m_cuerpo->addLayout(m_filaBotones);
     }
 
     QWidget* construirPuntos()
@@ -186,8 +187,9 @@ private:
         m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
         m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_lista->verticalHeader()->hide();
-        m_lista->horizontalHeader()->setStretchLastSection(true);
-        m_lista->setColumnWidth(1, 200);
+        m_lista->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        m_lista->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+        m_lista->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
         lay->addWidget(m_lista, 3);
         connect(m_lista, &QTableWidget::currentCellChanged, this, [this](int fila) { mostrarFila(fila); });
 
