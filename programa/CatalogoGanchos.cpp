@@ -36,6 +36,7 @@
 #include "ArticulosCodigo.h"
 #include "ArticulosRptArticulos.h"
 #include "CodigoArtCOT.h"
+#include "CobrosPagos.h"
 #include "RegistroEntidad.h"
 #include "StockArticulos.h"
 #include "SucursalesConf.h"
@@ -215,10 +216,8 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosAnulacion::BorrarCajaGasDeComprobante),
         NV_REQUERIDO(GanchosAnulacion::BorrarComprobanteInteres),
         NV_REQUERIDO(GanchosAnulacion::BorrarCuotasFinanciacion),
-        NV_ESPERA(GanchosAnulacion::BorrarCobroPago, "BorrarCobroPago",
-            "the undoing of a collection or payment (treasury)"),
-        NV_ESPERA(GanchosAnulacion::BorrarFormaPagoDetalle, "BorrarFormaPagoDetalle",
-            "the undoing of a document's payment detail (treasury)"),
+        NV_REQUERIDO(GanchosAnulacion::BorrarCobroPago),
+        NV_REQUERIDO(GanchosAnulacion::BorrarFormaPagoDetalle),
         NV_REQUERIDO(GanchosAnulacion::EsComprobanteAsentado),
         NV_REQUERIDO(GanchosAnulacion::AnularCentroDeCostosDeComprobante),
         NV_REQUERIDO(GanchosAnulacion::BajaExpedicionComprobante),
@@ -242,8 +241,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosComprobantesABM::parametrosFinanciacion, "AbrirFinanciacionABM",
             "the financing-parameters screen (treasury)"),
         NV_ESPERA(GanchosComprobantesABM::abrirCheque, "AbrirChequesABM", "the cheque screen (treasury)"),
-        NV_ESPERA(GanchosComprobantesABM::pagarComision, "PagarComisionesVendedor",
-            "paying a seller's commission (treasury)"),
+        NV_REQUERIDO(GanchosComprobantesABM::pagarComision),
         NV_ESPERA(GanchosComprobantesABM::constatar, "ConstatarComprobanteFE",
             "the verification of an electronic document (fiscal)"),
         NV_ESPERA(GanchosComprobantesABM::imprimirEtiquetas, "AbrirListaDePreciosFormatos",
@@ -357,6 +355,12 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosFacturacion::crearInteraccion),
         NV_REQUERIDO(GanchosFacturacion::formularioUsaVariable),
         NV_REQUERIDO(GanchosFacturacion::imprimirComprobanteFiscal),
+        // ---- Treasury: collections and payments ----
+        NV_REQUERIDO(GanchosCobrosPagos::pedirNroComprobante),
+        NV_ESPERA(GanchosCobrosPagos::imprimirComprobante, "ImprimeComprobante", "document printing (printing)"),
+        NV_ESPERA(GanchosCobrosPagos::enviarComprobantePorMail, "EnviarComprobantePorMail",
+            "mailing a document (companies)"),
+        NV_ESPERA(GanchosCobrosPagos::asentarComprobante, "AsentarComprobante", "posting a document (accounting)"),
         NV_ESPERA(GanchosFacturacion::getCantImputacionContabObj, "GetCantImputacionContabObj",
             "the account assignments of an object (accounting)"),
     };

@@ -11,6 +11,7 @@
 #include "RegistrarImpresion.h"
 #include "RegistrarLogistica.h"
 #include "RegistrarTesoreria.h"
+#include "RegistrarTesoreriaUi.h"
 #include "RegistrarUtil.h"
 
 void RegistrarTodo()
@@ -24,6 +25,7 @@ void RegistrarTodo()
     RegistrarImpresion();
     RegistrarFiscal();
     RegistrarTesoreria();
+    RegistrarTesoreriaUi();
     RegistrarContabilidad();
     RegistrarLogistica();
     // Last: the window's operations register once every slot they chain is filled.

@@ -1,5 +1,6 @@
 #include "RegistrarTesoreria.h"
 
+#include "CobrosPagos.h"
 #include "DtModCaja.h"
 #include "DtModComprobantesABMLIva.h"
 #include "DtModComprobantesAnulacion.h"
@@ -20,6 +21,8 @@ void RegistrarTesoreria()
     GanchosAnulacion::BorrarCajaGasDeComprobante = BorrarCajaGasDeComprobante;
     GanchosAnulacion::BorrarComprobanteInteres = BorrarComprobanteInteres;
     GanchosAnulacion::BorrarCuotasFinanciacion = BorrarCuotasFinanciacion;
+    GanchosAnulacion::BorrarCobroPago = BorrarCobroPago;
+    GanchosAnulacion::BorrarFormaPagoDetalle = BorrarFormaPagoDetalle;
 
     // An edited document's current-account rows follow its header.
     GanchosComprobantesABMLIva::ActualizarCCEmpre = ActualizarCCEmpre;

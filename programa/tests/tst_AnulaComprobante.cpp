@@ -29,6 +29,7 @@
 #include <QSemaphore>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QtTest>
 #include <thread>
 
@@ -670,8 +671,15 @@ private slots:
     void sinTesoreria()
     {
         QFETCH(int, tipo);
-        QVERIFY(!GanchosAnulacion::BorrarCobroPago);
-        QVERIFY(!GanchosAnulacion::BorrarFormaPagoDetalle);
+        // An installation whose treasury slots stay empty.
+        const auto cobroPago = GanchosAnulacion::BorrarCobroPago;
+        const auto formaPago = GanchosAnulacion::BorrarFormaPagoDetalle;
+        const auto restaura = qScopeGuard([&] {
+            GanchosAnulacion::BorrarCobroPago = cobroPago;
+            GanchosAnulacion::BorrarFormaPagoDetalle = formaPago;
+        });
+        GanchosAnulacion::BorrarCobroPago = nullptr;
+        GanchosAnulacion::BorrarFormaPagoDetalle = nullptr;
         TRComprobante r = cabecera(quint8(tipo), 50, false, tipo == 4 ? 1 : 2);
         const int id = guarda(r, {}, 0, true, [](TRComprobante& c, TARCompDetalle&) {
             return EjecutaSQL(QStringLiteral("Prueba"),

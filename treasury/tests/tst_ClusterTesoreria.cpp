@@ -4,12 +4,17 @@
 // guard, which runs a unit again when the cluster refuses it at commit. The fixture (NvClusterPrueba)
 // makes the firm database through node 1 and starts the workstations, each a process of its own.
 
+#include "CobrosPagos.h"
 #include "ConsultaSQL.h"
 #include "DtModCheques.h"
+#include "DtModComprobantes.h"
 #include "DtModCuentas.h"
 #include "Empresas.h"
 #include "NvClusterPrueba.h"
 #include "Registros.h"
+#include "RegistroMensajes.h"
+#include "RegistrarTesoreria.h"
+#include "TiposComprobantes.h"
 
 #include <QSet>
 #include <QtTest>
@@ -113,8 +118,41 @@ bool RecibeCheque(int i)
     return hecho;
 }
 
+// A collection of 60 in cash of the invoice of 100 (its id in the datum). Whatever the answer,
+// the write is done: it prints "guardado", or "rechazado" and the boxes it showed.
+bool CobraFactura(const NvPuestoCluster& p, RegistroMensajes& mensajes)
+{
+    TREmpresa e;
+    TAComprobantesImpagos impagos {};
+    LimpiaAComprobantesImpagos(impagos);
+    if (!LeerComprobante(p.dato, impagos[0].C) || !LeerEmpresa(LeerEmpXId, impagos[0].C.IdEmpresa, e))
+        return false;
+    impagos[0].ImporteAImputar = 60;
+    impagos[0].SaldoRestante = 40;
+    impagos[0].EstadoPos = 2;
+    TConformacionCobroPago s;
+    if (!s.Preparar(TOCCobro, TOIMenu, impagos, QDateTime(QDate(2024, 6, 1), QTime(10, 0)), e, 60))
+        return false;
+    s.IdPtoVtaConformacion = 1;
+    s.ImporteDivisaCja = 60;
+    s.RecalcularTotales();
+    mensajes.limpiar();
+    if (GrabarCobroPago(s))
+        std::printf("guardado\n");
+    else
+        std::printf("rechazado: %s\n", qPrintable(mensajes.textos().join(u'|')));
+    return true;
+}
+
 NvEscrituraCluster Tareas(const NvPuestoCluster& p)
 {
+    if (p.tarea == QLatin1String("cobro")) {
+        CreaDtModEmpresas();
+        LlenaTiposComprobantes(ConjuntosTiposComprobantes, 1, {});
+        RegistrarTesoreria();
+        static RegistroMensajes mensajes;
+        return [p](int) { return CobraFactura(p, mensajes); };
+    }
     if (p.tarea == QLatin1String("ctacte")) {
         CreaDtModEmpresas();
         return [p](int i) { return EscribeAsiento(p, i); };
@@ -192,6 +230,31 @@ private slots:
         QCOMPARE(valor("SELECT COUNT(*) FROM Cheques").toInt(), 2 * kChequesPorPuesto);
         QCOMPARE(valor("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 96").toInt(),
             2 * kChequesPorPuesto + 1);
+    }
+
+    // Two nodes collect 60 each of one invoice of 100 at once: one saves, the other is refused
+    // after its rollback, and the invoice owes 40.
+    void cobroDeUnaFacturaDesdeDosNodos()
+    {
+        ejecutar("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (1, 42, 1)");
+        ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, "
+                                "TipoComprobante, NroPtoVta, NroComprobante, Fecha, Id_Empresa, Divisa, "
+                                "CotizacionDivisa, Total, Saldo, Estado) VALUES (900001, 1, 1, 1, 12, '0001', '1', "
+                                "'2024-05-02', %1, 'P', 1, 100, 100, 2)")
+                     .arg(m_cliente));
+        QVERIFY(m_cluster.esperarReplicacion());
+        const NvResultadoCluster r = m_cluster.correr(QStringLiteral("cobro"), { 1, 2 }, 1, 900001);
+        QVERIFY(r.completo);
+        QStringList lineas = r.lineas;
+        lineas.sort();
+        QCOMPARE(lineas,
+            QStringList({ "guardado", "rechazado: No puede Imputar un Importe Mayor al Saldo del Comprobante." }));
+        QVERIFY(m_cluster.esperarReplicacion());
+        QCOMPARE(valor("SELECT CONCAT_WS(':', ROUND(Saldo, 2), Estado) FROM Facturas WHERE Id_Comprobante = 900001")
+                     .toString(),
+            QStringLiteral("40.00:2"));
+        // One receipt (an X receipt: the branch issues them by default).
+        QCOMPARE(valor("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante IN (42, 90)").toInt(), 1);
     }
 
     // Every node holds the same rows, and the workstations did meet conflicts.

@@ -1,0 +1,27 @@
+#include "RegistrarTesoreriaUi.h"
+
+#include "CobrosPagos.h"
+#include "ComprobantesABM.h"
+#include "Comisiones.h"
+#include "ConsultaSQL.h"
+#include "DlgNroCompLegalPtsVtas.h"
+#include "DtModComprobantes.h"
+
+void RegistrarTesoreriaUi()
+{
+    GanchosCobrosPagos::pedirNroComprobante
+        = [](const QString& titulo, quint8 tipo, QString& numero, QString& nroPtoVta, int& idPtoVta) {
+              return AbrirDlgNroCompLegalPtsVtas(titulo, true, tipo, numero, nroPtoVta, idPtoVta);
+          };
+    // The viewer's "Pagar Comisión": the document settles itself, as one paid on account does.
+    GanchosComprobantesABM::pagarComision = [](int idComprobante) {
+        TRComprobante c;
+        if (!LeerComprobante(idComprobante, c))
+            return;
+        TAComprobantesImpagos impagos {};
+        LimpiaAComprobantesImpagos(impagos);
+        impagos[0].C = c;
+        impagos[0].EstadoPos = c.Estado;
+        EjecutaTransaccion(QStringLiteral("FrmComprobantesABM"), [&] { return PagarComisionesVendedor(c, impagos); });
+    };
+}

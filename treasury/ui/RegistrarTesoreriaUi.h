@@ -1,0 +1,5 @@
+#pragma once
+
+// Fills the slots whose fillers are the treasury's dialogs, and the treasury's own slots that the
+// dialogs of earlier subsystems fill.
+void RegistrarTesoreriaUi();
