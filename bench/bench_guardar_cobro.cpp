@@ -38,8 +38,8 @@ bool Preparar(QString& error)
     const QStringList sql {
         "INSERT INTO Entidades (Id_Entidad, NroCUIT, CodCondIVA, RazonSocial) VALUES (1, '30111111118', 1, "
         "'Firma')",
-        "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Moneda, Estado) VALUES (1, 1, 'C', "
-        "'P', 20)",
+        "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Moneda, EmiteReciboX, Estado) VALUES (1, 1, "
+        "'C', 'P', 0, 20)",
         "INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta) VALUES (1, 1, '0001')",
         "INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (1, 42, 1), (1, 96, 1)",
         "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre, Clase, CuentaCC, Divisa, Estado) VALUES "
@@ -60,6 +60,7 @@ bool Preparar(QString& error)
     if (!CargarFilasBench(sql, error))
         return false;
     GanchosFiltroSis::recargaUsuarioSesion = [] {};
+    CreaDtModEmpresas();
     UsuarioActivo.IdUsuario = 1;
     LlenaTiposComprobantes(ConjuntosTiposComprobantes, 1, {});
     return true;
@@ -131,6 +132,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     GanchosFiltroSis::recargaUsuarioSesion = nullptr;
+    LiberaDtModEmpresas();
     LiberaDtMod();
     g_base.reset();
     return 0;

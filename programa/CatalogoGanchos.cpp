@@ -18,6 +18,7 @@
 #include "DtModComprobantesEstado.h"
 #include "ExportarComprobantePAMI.h"
 #include "DtModEtiquetasEmpresas.h"
+#include "DtModWsFE.h"
 #include "Empresas.h"
 #include "EmpresasABM.h"
 #include "EmpresasAltaRapidaDatos.h"
@@ -124,6 +125,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosEntidadesSucursales::abrirEntidadesABM),
 
         NV_REQUERIDO(GanchosInicio::FijarTituloAplicacion),
+        NV_REQUERIDO(GanchosFE::seleccionarComprobantes),
         NV_REQUERIDO(GanchosInicio::CreaDtMod),
         NV_REQUERIDO(GanchosInicio::LiberaDtMod),
         NV_REQUERIDO(GanchosInicio::MuestraConexionMySql),

@@ -18,6 +18,10 @@
 
 #include <cmath>
 
+namespace GanchosFE {
+std::function<bool(const QString&, QString&)> seleccionarComprobantes;
+} // namespace GanchosFE
+
 namespace {
 
 const QString kPropietario = QStringLiteral("DtModWsFE");
@@ -57,6 +61,33 @@ void cierre(bool borrarCache, qint64 cuit)
     }
     CertificadoFEActual().limpiar();
     MsjProcesoCerrar();
+}
+
+// Every sales invoice of the customer in the active company that is not deleted, joined by ",".
+QString facturasDelCliente(qint64 idEmpresa)
+{
+    QStringList tipos;
+    for (int t = 0; t < 256; ++t)
+        if (SCFacturasVenta.contiene(t))
+            tipos << QString::number(t);
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQGen"));
+    q.preparar(QStringLiteral("SELECT Id_Comprobante FROM Facturas WHERE Id_Empresa = ? AND Id_Entidad = ?"
+                              " AND NOT(Estado = 22) AND TipoComprobante IN (%1) ORDER BY Fecha, Id_Comprobante")
+            .arg(tipos.join(QLatin1Char(','))));
+    q.enlazar(0, idEmpresa);
+    q.enlazar(1, GetIdEntidadActiva());
+    QStringList ids;
+    if (q.ejecutarPreparada())
+        while (q.siguiente())
+            ids << q.valor(0).toString();
+    return ids.join(QLatin1Char(','));
+}
+
+// Under the installation's DEBUG switch, a plain message before each call to the service.
+void depurar(const QString& texto, int tipoAFIP)
+{
+    if (EsDebug())
+        MsjTexto(texto + QString::number(tipoAFIP));
 }
 
 struct Intento {
@@ -267,6 +298,13 @@ bool AutorizarComprobanteFE(int idComprobante, bool borrarCache)
     if (SCNCreditoVenta.contiene(c.tipo) || SCNDebitoVenta.contiene(c.tipo)) {
         GetIdsComprobantesAfectados(int(c.idComp), SCFacturasVenta, asociados);
         asociados.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+        // Nothing applied: the user associates some of the customer's invoices by hand.
+        if (asociados.trimmed().isEmpty()) {
+            QString ids = facturasDelCliente(c.idEmpresa);
+            if (!ids.isEmpty() && GanchosFE::seleccionarComprobantes
+                && GanchosFE::seleccionarComprobantes(QStringLiteral("Asociar Comprobantes"), ids))
+                asociados = ListaIds(ids);
+        }
         if (asociados.trimmed().isEmpty()) {
             MsjError(QStringLiteral("Debe asociar alguna Factura para la Autorizar el comprobante."));
             return parar();
@@ -307,6 +345,7 @@ bool AutorizarComprobanteFE(int idComprobante, bool borrarCache)
     EscribirLog(QStringLiteral("Conectado a WSAA:") + urlLogin);
     EscribirLog(QStringLiteral("Conectado a WSW :") + ws.URL);
 
+    depurar(QStringLiteral("LWsFEv1.RecuperaLastCMP : TC "), tipoAFIP);
     qint64 ultimo = ws.RecuperaLastCMP(ptoVta, tipoAFIP);
     if (ultimo < 0 && ws.TicketRechazado) {
         // The service no longer takes the stored ticket (a login from elsewhere replaced it, or
@@ -370,6 +409,7 @@ bool AutorizarComprobanteFE(int idComprobante, bool borrarCache)
 
     ws.Reset();
     ws.FijarCondicionIVAReceptor(condicionReceptor);
+    depurar(QStringLiteral("LWsFEv1.AgregaFactura : TC "), tipoAFIP);
     ws.AgregaFactura(concepto, docTipo, docNro, n, n, cbteFch, total, totConc, neto, 0, servDesde, servHasta, vtoPago,
         PamiMoneda(c.divisa), c.cotizacion);
     if (!letraC) {
@@ -422,6 +462,7 @@ bool AutorizarComprobanteFE(int idComprobante, bool borrarCache)
         }))
         return parar();
 
+    depurar(QStringLiteral("LWsFEv1.Autorizar : TC "), tipoAFIP);
     if (!ws.Autorizar(ptoVta, tipoAFIP)) {
         if (ws.Excepcion) {
             MsjError(QStringLiteral("Error : metodo Autorizar\n") + kInterrumpido + QLatin1Char('\n') + kIntenteMenu);

@@ -7,6 +7,13 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
+
+namespace GanchosFE {
+// The multi-select document browser over the listed ids ("12,15"), titled as given; true when the
+// user confirmed a choice, which is left in ids. Empty: no choice is possible.
+extern std::function<bool(const QString& titulo, QString& ids)> seleccionarComprobantes;
+} // namespace GanchosFE
 
 // The snapshot of one document as the authorisation reads it.
 struct TComprobanteFE {

@@ -63,6 +63,27 @@ class TstAutorizarComprobanteFE : public QObject {
         return id;
     }
 
+    // Runs accion with the installation switch clave on ("SI"), then takes it out again.
+    void conSwitch(const QByteArray& clave, const std::function<void()>& accion)
+    {
+        conIni(clave + "=SI\n", accion);
+    }
+    // Runs accion with the lines added to the installation's settings, then takes them out again.
+    void conIni(const QByteArray& lineas, const std::function<void()>& accion)
+    {
+        QFile ini(m_firma.archivo(QStringLiteral("norvaxa.ini")));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray antes = ini.readAll();
+        ini.close();
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(antes + lineas);
+        ini.close();
+        accion();
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(antes);
+        ini.close();
+    }
+
     int ultimoFake(int tipoAfip)
     {
         wsfev1 ws;
@@ -232,6 +253,11 @@ private slots:
         QCOMPARE(cajas(),
             QStringList { "Existen comprobantes pendientes de Autorizar con Fecha anterior al que se intenta autorizar.\n"
                           "Autorize dichos comprobantes." });
+        // The installation may switch the check off.
+        m_firma.mensajes().limpiar();
+        bool ok = false;
+        conSwitch("NOChequeaComprobantesSinAutorizarPreviamente", [&] { ok = AutorizarComprobanteFE(hoy2, false); });
+        QVERIFY2(ok, qPrintable(cajas().join('|')));
         for (int x : { mismoDia, ayer, hoy2 })
             ejecutar(QStringLiteral("UPDATE ComprobantesCalc SET EsFE = 0 WHERE Id_Comp = %1").arg(x));
     }
@@ -281,6 +307,46 @@ private slots:
         const int id = documento(12, QDate::currentDate(), 100, 21);
         QVERIFY(AutorizarComprobanteFE(id, true));
         QCOMPARE(m_agencia.contador(QStringLiteral("LoginCms")), 0);
+    }
+
+    // A credit note with no invoice applied offers the customer's invoices to associate: a choice
+    // authorises it with that invoice, no choice stops with the message and leaves it pending.
+    void asociarComprobantes()
+    {
+        const int factura = documento(12, QDate::currentDate(), 100, 21);
+        QVERIFY(AutorizarComprobanteFE(factura, false));
+        QString titulo, ofrecidos;
+        bool elige = false;
+        GanchosFE::seleccionarComprobantes = [&](const QString& t, QString& ids) {
+            titulo = t;
+            ofrecidos = ids;
+            ids = QString::number(factura);
+            return elige;
+        };
+        const int nota = documento(18, QDate::currentDate(), 10, 2.1);
+        QVERIFY(!AutorizarComprobanteFE(nota, false));
+        QCOMPARE(cajas(), QStringList { QStringLiteral("Debe asociar alguna Factura para la Autorizar el comprobante.") });
+        QCOMPARE(titulo, QStringLiteral("Asociar Comprobantes"));
+        const QStringList lista = ofrecidos.split(',');
+        QVERIFY2(lista.contains(QString::number(factura)) && !lista.contains(QString::number(nota)), qPrintable(ofrecidos));
+        m_firma.mensajes().limpiar();
+        elige = true;
+        const bool ok = AutorizarComprobanteFE(nota, false);
+        GanchosFE::seleccionarComprobantes = nullptr;
+        QVERIFY2(ok, qPrintable(cajas().join('|')));
+        QCOMPARE(valor(QStringLiteral("SELECT Autorizado FROM ComprobantesCalc WHERE Id_Comp = %1").arg(nota)).toInt(), 1);
+    }
+
+    // Under the DEBUG switch a plain message names each call to the service with the agency's type.
+    void mensajesDeDepuracion()
+    {
+        const int id = documento(12, QDate::currentDate(), 100, 21);
+        bool ok = false;
+        conSwitch("DEBUG", [&] { ok = AutorizarComprobanteFE(id, false); });
+        QVERIFY(ok);
+        const QString tipo = QString::number(GetTipoAFIP(12));
+        QCOMPARE(cajas(), (QStringList { "LWsFEv1.RecuperaLastCMP : TC " + tipo, "LWsFEv1.AgregaFactura : TC " + tipo,
+                              "LWsFEv1.Autorizar : TC " + tipo }));
     }
 
     // A stored ticket the service refuses (error 600) is forgotten: one new login, and the

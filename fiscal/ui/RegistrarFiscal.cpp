@@ -2,15 +2,18 @@
 
 #include "Acciones.h"
 #include "ComprobantesABM.h"
+#include "ComprobantesMuestra.h"
+#include "DtMod.h"
+#include "DtModWsFE.h"
 #include "GanchosFacturacion.h"
 #include "GanchosOperaciones.h"
 #include "IniciarSistema.h"
 #include "InstalarDependencias.h"
 #include "PuntosDeVentasABM.h"
-#include "DtMod.h"
 #include "qmkAppMessage.h"
 #include "qmkImpFiscales.h"
 #include "qmkImpFiscalesDlg.h"
+#include "qmkMensajes.h"
 
 void RegistrarFiscal()
 {
@@ -42,4 +45,7 @@ void RegistrarFiscal()
         AbrirPuntosDeVentasABM(true, GetIdEntidadActiva());
         return true;
     });
+    GanchosFE::seleccionarComprobantes = [](const QString& titulo, QString& ids) {
+        return SeleccionaComprobantesXIds(titulo, ids) == mrOk && !ids.isEmpty();
+    };
 }
