@@ -12,9 +12,6 @@ namespace {
 
 const QString kPropietario = QStringLiteral("FrmEmpresasMuestra");
 
-// Not changed by the literal builder, and rare in names and addresses.
-constexpr char16_t kEscape = u'!';
-
 // A browser search returns tens of thousands of rows, so the statement calls no stored function per
 // row: the server runs a correlated subquery once per distinct value (its subquery cache) and an
 // inline expression without a routine call. Each of these reads exactly what the stored function
@@ -23,31 +20,7 @@ constexpr char16_t kEscape = u'!';
 const QString kDivisaAbrev
     = QStringLiteral("(SELECT D.Abreviacion FROM Divisas AS D WHERE D.Codigo = E.Divisa)");
 
-QString escaparLike(const QString& texto)
-{
-    QString r;
-    r.reserve(texto.size() + 8);
-    for (QChar c : texto) {
-        if (c == kEscape || c == u'%' || c == u'_')
-            r += kEscape;
-        r += c;
-    }
-    return r;
-}
-
 } // namespace
-
-QString SqlLikeContiene(const QString& texto)
-{
-    return QStringLiteral("LIKE ") + SqlStr(u'%' + escaparLike(texto.trimmed()) + u'%')
-        + QStringLiteral(" ESCAPE '") + QChar(kEscape) + u'\'';
-}
-
-QString SqlLikeComienza(const QString& texto)
-{
-    return QStringLiteral("LIKE ") + SqlStr(escaparLike(texto.trimmed()) + u'%') + QStringLiteral(" ESCAPE '")
-        + QChar(kEscape) + u'\'';
-}
 
 QString SqlBaseEmpresasMuestra()
 {

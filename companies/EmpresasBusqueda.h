@@ -24,13 +24,6 @@ struct TBusquedaEmpresas {
     TEmpresasOrdenadasX orden = EmpOrdXSinOrden;
 };
 
-// The pattern "contains the text" as an SQL literal with its ESCAPE clause: the text is trimmed
-// and cleaned like every literal, and "%", "_" and the escape character itself match literally.
-// An empty text matches every value that is not NULL.
-QString SqlLikeContiene(const QString& texto);
-// The same for "begins with the text".
-QString SqlLikeComienza(const QString& texto);
-
 // The browser's base statement (EmpSQL), its lines joined by line breaks.
 QString SqlBaseEmpresasMuestra();
 // The whole statement of a search.

@@ -32,6 +32,7 @@
 #include "GanchosOperaciones.h"
 #include "GanchosDialogos.h"
 #include "IniciarSistema.h"
+#include "PlanDeCuentasModelo.h"
 #include "PreciosArticulos.h"
 #include "MovimientosArticulo.h"
 #include "ArticulosCodigo.h"
@@ -205,8 +206,8 @@ const QList<TGancho>& CatalogoGanchos()
             "the document editor's window, under which the quick code entry sits (invoicing)"),
         NV_ESPERA(GanchosCodigoArtCOT::nomenclador, "TDtArbaCOT",
             "the product nomenclator of the transport-permit data module (fiscal)"),
-        NV_ESPERA(GanchosCodificacion::imputarCuentaNuevoArticulo, "ElegirCuentaContable",
-            "the posting-account question for a new article (accounting)"),
+        NV_ESPERA(GanchosCodificacion::imputarCuentaNuevoArticulo, "InsertaImputacionContab",
+            "the posting-account question for a new article, which records a posting rule (accounting)"),
 
         // ---- Documents ----
         NV_ESPERA(GanchosComprobantesMuestra::imprimirComprobantes, "RptComprobantesLista",
@@ -222,6 +223,8 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosAnulacion::BorrarFormaPagoDetalle),
         NV_REQUERIDO(GanchosAnulacion::EsComprobanteAsentado),
         NV_REQUERIDO(GanchosAnulacion::AnularCentroDeCostosDeComprobante),
+        NV_REQUERIDO(GanchosPlanDeCuentasModelo::progresoMostrar),
+        NV_REQUERIDO(GanchosPlanDeCuentasModelo::progresoPosicion),
         NV_REQUERIDO(GanchosAnulacion::BajaExpedicionComprobante),
         NV_REQUERIDO(GanchosEstadoComprobantes::saldoCtaCte),
         NV_REQUERIDO(GanchosEstadoComprobantes::calcularRiesgoFinanciero),

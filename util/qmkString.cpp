@@ -998,3 +998,34 @@ QString FormatoNumeroComprobanteStr(const QString& puntoDeVenta, const QString& 
     const QString n = numero.size() > 8 ? numero : RellenarIzquierda(numero, 8, u'0');
     return RellenarIzquierda(puntoDeVenta, 4, u'0') + u'-' + n;
 }
+
+namespace {
+
+// Not changed by the literal builder, and rare in names and addresses.
+constexpr char16_t kEscapeLike = u'!';
+
+QString escaparLike(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size() + 8);
+    for (QChar c : texto) {
+        if (c == kEscapeLike || c == u'%' || c == u'_')
+            r += kEscapeLike;
+        r += c;
+    }
+    return r;
+}
+
+} // namespace
+
+QString SqlLikeContiene(const QString& texto)
+{
+    return QStringLiteral("LIKE ") + SqlStr(u'%' + escaparLike(texto.trimmed()) + u'%')
+        + QStringLiteral(" ESCAPE '") + QChar(kEscapeLike) + u'\'';
+}
+
+QString SqlLikeComienza(const QString& texto)
+{
+    return QStringLiteral("LIKE ") + SqlStr(escaparLike(texto.trimmed()) + u'%') + QStringLiteral(" ESCAPE '")
+        + QChar(kEscapeLike) + u'\'';
+}

@@ -54,6 +54,12 @@ bool EsTextoVacio(const QString& texto);
 // A comma list of ids as a statement may hold it ("3,7,12"): blanks and one pair of surrounding
 // parentheses are dropped; anything but ASCII digits joined by "," gives the empty text.
 QString ListaIds(const QString& ids);
+// The pattern "contains the text" as an SQL literal with its ESCAPE clause: the text is trimmed
+// and cleaned like every literal, and "%", "_" and the escape character itself match literally.
+// An empty text matches every value that is not NULL.
+QString SqlLikeContiene(const QString& texto);
+// The same for "begins with the text".
+QString SqlLikeComienza(const QString& texto);
 
 // ---- Character filters and case -----------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "NvTestDb.h"
 #include "RegistroMensajes.h"
 #include "TablasSimples.h"
+#include "qmkString.h"
 #include "Zonas.h"
 
 #include <QApplication>

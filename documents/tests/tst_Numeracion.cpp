@@ -473,8 +473,9 @@ private slots:
         QTest::newRow("lista que no es de ids")
             << F([](int a, int) { return GetTotalComprobantes(QStringLiteral("%1) OR (1=1").arg(a)); })
             << QVariant(0.0);
-        QTest::newRow("balanceo") << F([](int a, int) { return GetDiferenciaBalanceoComprobante(a); })
-                                  << QVariant(21.0);
+        // A document no journal entry posts has nothing to balance, whatever its header holds.
+        QTest::newRow("balanceo sin asiento")
+            << F([](int a, int) { return GetDiferenciaBalanceoComprobante(a); }) << QVariant(0.0);
         QTest::newRow("filtro FE sin electronicos") << F([](int a, int) {
             QString lista = QString::number(a);
             return !FiltraComprobantesFEAutorizados(lista, true) && lista == QString::number(a);

@@ -593,21 +593,17 @@ private slots:
     {
         QString aplicados;
         const int id = factura(aplicados);
-        // Where accounting was never set up there is no entry to refuse for, and nothing is said.
+        // A document no entry posts is not refused, and nothing is said.
         QVERIFY(!GanchosAnulacion::EsComprobanteAsentado(id));
-        ejecutar(
-            "CREATE TABLE ContabrAsientosComprobantes (Id_ContabrAsientoComp BIGINT AUTO_INCREMENT PRIMARY "
-            "KEY, Id_Asiento BIGINT, Id_Comp BIGINT, TipoComp TINYINT UNSIGNED, Estado TINYINT DEFAULT 20) "
-            "ENGINE=InnoDB");
         ejecutar(QStringLiteral(
-            "INSERT INTO ContabrAsientosComprobantes (Id_Asiento, Id_Comp, Estado) VALUES (1, %1, "
+            "INSERT INTO ContabRAsientosComprobantes (Id_Asiento, Id_Comp, Estado) VALUES (1, %1, "
             "20)")
                      .arg(id));
         ejecutar("INSERT INTO UsuariosAListsEspeciales (Id_Usuario, Id_AListEsp) VALUES (7, 3605)");
         const QString antes = sumasDeControl();
         const bool hecho = AnulaOEliminaComprobante(id, true, false, kAnulado);
         ejecutar("DELETE FROM UsuariosAListsEspeciales WHERE Id_AListEsp = 3605");
-        ejecutar("DROP TABLE ContabrAsientosComprobantes");
+        ejecutar(QStringLiteral("DELETE FROM ContabRAsientosComprobantes WHERE Id_Comp = %1").arg(id));
         QVERIFY(!hecho);
         QCOMPARE(m_mensajes.textos(),
             QStringList { QStringLiteral("El Comprobante : ") + GetNombreYNroComprobante(id)

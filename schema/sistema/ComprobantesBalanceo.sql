@@ -1,14 +1,16 @@
--- How far a document header is from balancing: its total against the sum of its parts (taxed and
--- untaxed net, VAT and other taxes). 0 when it balances or when the document does not exist.
+-- How far the journal entries a document is posted in are from balancing: debits minus credits of
+-- the lines (not deleted) of every entry that an active link ties to the document. 0 when it
+-- balances, and for a document that is not posted.
 
 DROP FUNCTION IF EXISTS ChkComprobanteBalancea;
 DELIMITER //
 CREATE FUNCTION ChkComprobanteBalancea(IdComp BIGINT) RETURNS DECIMAL(20,9)
     READS SQL DATA
 BEGIN
-    RETURN IFNULL((SELECT IFNULL(F.Total, 0)
-                          - (IFNULL(F.NetoGravado, 0) + IFNULL(F.NetoNoGravado, 0) + IFNULL(F.IVA, 0)
-                             + IFNULL(F.TotalOtrosTributos, 0))
-                   FROM Facturas AS F WHERE F.Id_Comprobante = IdComp), 0);
+    RETURN IFNULL((SELECT SUM(IFNULL(D.ValorDebe, 0) - IFNULL(D.ValorHaber, 0))
+                   FROM ContabAsientosDetalle AS D
+                   WHERE NOT (D.Estado = 22)
+                     AND D.Id_Asiento IN (SELECT R.Id_Asiento FROM ContabRAsientosComprobantes AS R
+                                          WHERE R.Id_Comp = IdComp AND R.Estado = 20)), 0);
 END//
 DELIMITER ;

@@ -1,0 +1,270 @@
+// The chart-of-accounts window and the journal-entry editor, offscreen, on a firm database made by
+// the program's scripts.
+
+#include "ContabAsientos.h"
+#include "ContabPlanDeCuentasABM.h"
+#include "DtModContab.h"
+#include "NvCapturas.h"
+#include "NvFirmaPrueba.h"
+#include "NvPruebaDialogos.h"
+#include "NvTestDb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+QDialog* ventana(const char* nombre)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(nombre) && w->isVisible())
+            return qobject_cast<QDialog*>(w);
+    return nullptr;
+}
+
+// Runs accion on the (non-modal) window of that name once it shows.
+void alMostrarse(const char* nombre, std::function<void(QDialog*)> accion)
+{
+    auto* reloj = new QTimer;
+    reloj->setInterval(5);
+    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, nombre, accion] {
+        QDialog* d = ventana(nombre);
+        if (!d)
+            return;
+        reloj->stop();
+        reloj->deleteLater();
+        QPointer<QDialog> abierto = d;
+        accion(d);
+        if (abierto && abierto->isVisible())
+            abierto->done(0);
+    });
+    reloj->start();
+}
+
+} // namespace
+
+class TstContabPantallas : public QObject {
+    Q_OBJECT
+
+    NvTestDb m_db { QStringLiteral("tst_contabpantallas"), false };
+    NvFirmaPrueba m_firma { m_db };
+    RegistroMensajes& m_msj = m_firma.mensajes();
+
+    QVariant valor(const QString& sql) { return m_db.valor(sql); }
+
+private slots:
+    void initTestCase()
+    {
+        NV_REQUIRE_DB(m_db);
+        QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
+        QVERIFY2(m_firma.insertarFirma(1), qPrintable(m_firma.error()));
+        QVERIFY(m_firma.conectarDtMod());
+        QVERIFY(m_firma.activar(1, 1));
+        // The editor starts new entries on the server's date.
+        m_firma.ejecutar(QStringLiteral("INSERT INTO ContabEjercicios (Id_Entidad, Periodo, FDesde, FHasta) "
+                                        "VALUES (1, 'Ejercicio Largo', '2000-01-01', '2099-12-31')"));
+        QVERIFY(CargarContabDatos(false));
+        m_firma.ejecutar(QStringLiteral("UPDATE ContabDatos SET Id_EjercicioActivo = "
+                                        "(SELECT MAX(Id_Ejercicio) FROM ContabEjercicios) WHERE Id_Entidad = 1"));
+        QVERIFY(CargarContabDatos());
+    }
+    void cleanupTestCase() { m_firma.liberar(); }
+    void init() { m_msj.limpiar(); }
+    void cleanup() { m_firma.verificarSinMensajes(); }
+
+    // An empty chart offers the model; the window then shows it as a tree, and a second window on
+    // the account it shows is refused.
+    void planDeCuentasConModelo()
+    {
+        m_msj.responder(mrYes);
+        bool visto = false;
+        alAbrirse([&](QDialog* d) {
+            auto* arbol = hijo<QTreeWidget>(d, "dxTreeVwPC");
+            QVERIFY(arbol);
+            QCOMPARE(arbol->topLevelItemCount(), 4);
+            QCOMPARE(arbol->topLevelItem(0)->text(0), QStringLiteral("1.0.0/00/00 ACTIVO"));
+            arbol->expandAll();
+            int nodos = 0;
+            for (QTreeWidgetItemIterator it(arbol); *it; ++it)
+                ++nodos;
+            QCOMPARE(nodos, 211);
+            QTreeWidgetItem* caja = arbol->topLevelItem(0)->child(0)->child(0);
+            QCOMPARE(caja->text(0), QStringLiteral("1.1.1/00/00 CAJA Y BANCOS"));
+            arbol->setCurrentItem(caja);
+            capturarVentana(d, QStringLiteral("PlanDeCuentas"));
+            int id = valor(QStringLiteral("SELECT Id_CuentaContab FROM ContabCuentas WHERE Codigo = '1110000'")).toInt();
+            QCOMPARE(ElegirCuentaContable(QString(), id, true), int(mrCancel));
+            QCOMPARE(m_msj.textos().last(), QStringLiteral("La Cuenta, ya se encuentra abierta"));
+            visto = true;
+            pulsar(d, Qt::Key_Escape);
+        });
+        int id = 0;
+        QCOMPARE(AbrirContabPlanDeCuentasABM(id), int(mrCancel));
+        QVERIFY(visto);
+        QCOMPARE(m_msj.textos().first(),
+            QStringLiteral("No se encuentra un Plan de Cuentas establecido, \rdesea generarlo a partir de un modelo preestablecido?"));
+        m_msj.limpiar();
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ContabCuentas")).toInt(), 211);
+    }
+
+    // With only imputable accounts asked for, a summary account cannot leave the picker.
+    void elSelectorRechazaCuentasResumen()
+    {
+        int elegida = 0;
+        alAbrirse([&](QDialog* d) {
+            auto* solo = hijo<QCheckBox>(d, "ChkSoloImputables");
+            auto* lista = hijo<QTableView>(d, "cxGridPlanDeCuentas");
+            QVERIFY(solo && lista);
+            QVERIFY(solo->isChecked());
+            solo->setChecked(false);
+            auto* descripcion = hijo<QLineEdit>(d, "EdtBuscarDescripcion");
+            descripcion->setText(QStringLiteral("CAJA"));
+            QTest::keyClick(descripcion, Qt::Key_Return);
+            // CAJA Y BANCOS, CAJA, Caja Principal, Caja en Dólares: the first two are headings.
+            QCOMPARE(lista->model()->rowCount(), 4);
+            lista->setCurrentIndex(lista->model()->index(0, 0));
+            pulsar(d, Qt::Key_F2);
+            QVERIFY(d->isVisible());
+            QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("Debe seleccionar solo cuentas imputables.") });
+            m_msj.limpiar();
+            lista->setCurrentIndex(lista->model()->index(2, 0));
+            pulsar(d, Qt::Key_F2);
+        });
+        QCOMPARE(ElegirCuentaContable(QStringLiteral("Seleccione un Cuenta Imputable"), elegida, true), int(mrOk));
+        QCOMPARE(GetCodigoCuenta(elegida), QStringLiteral("1110101"));
+    }
+
+    // Lines: an unknown or summary code is refused, an account's normal side picks the column, a
+    // value on one side clears the other; F9 refuses an entry that does not balance and leaves the
+    // editor usable, then writes it once it balances.
+    void editorDeAsientos()
+    {
+        m_firma.ejecutar(QStringLiteral("UPDATE ContabCuentas SET SaldoHabitual = 'H' WHERE Codigo LIKE '41%'"));
+        const QString caja = QStringLiteral("1110101");
+        const QString ventas = QStringLiteral("4110101");
+        bool visto = false;
+        alMostrarse("FrmContabAsientos", [&](QDialog* d) {
+            auto* grilla = d->findChild<QTableWidget*>(QStringLiteral("DBGrdAsientos"));
+            auto* debe = d->findChild<QRadioButton*>(QStringLiteral("RbDebe"));
+            auto* haber = d->findChild<QRadioButton*>(QStringLiteral("RbHaber"));
+            auto texto = [&](const char* nombre) { return d->findChild<QLabel*>(QLatin1String(nombre))->text(); };
+            auto tipear = [&](int fila, int col, const QString& t) {
+                grilla->item(fila, col)->setText(t);
+                QTest::qWait(20);
+            };
+            QVERIFY(grilla && debe && haber);
+            QCOMPARE(grilla->rowCount(), 1);
+
+            tipear(0, 0, QStringLiteral("9999999"));
+            tipear(0, 0, QStringLiteral("1110000"));
+            QCOMPARE(m_msj.textos(),
+                (QStringList { QStringLiteral("Debe ingresar Cuentas existentes."),
+                    QStringLiteral("La cuenta 1.1.1/00/00 - CAJA Y BANCOS, no es imputable.") }));
+            m_msj.limpiar();
+            QCOMPARE(grilla->rowCount(), 1);
+
+            tipear(0, 0, caja);
+            QCOMPARE(grilla->rowCount(), 2);
+            QVERIFY(debe->isChecked());
+            QVERIFY(grilla->item(0, 2)->flags() & Qt::ItemIsEditable);
+            QVERIFY(!(grilla->item(0, 3)->flags() & Qt::ItemIsEditable));
+            tipear(0, 2, QStringLiteral("1000"));
+            // F8 takes the sales account from the picker; its normal side is the credit.
+            alAbrirse([&](QDialog* p) {
+                auto* buscar = hijo<QLineEdit>(p, "EdtBuscarCodigo");
+                buscar->setText(ventas);
+                QTest::keyClick(buscar, Qt::Key_Return);
+                pulsar(p, Qt::Key_F2);
+            });
+            grilla->setCurrentCell(1, 0);
+            QTest::keyClick(d, Qt::Key_F8);
+            QTest::qWait(20);
+            QCOMPARE(grilla->rowCount(), 3);
+            QCOMPARE(grilla->item(1, 0)->text(), QStringLiteral("4.1.1/01/01"));
+            QVERIFY(haber->isChecked());
+            tipear(1, 3, QStringLiteral("990"));
+            QCOMPARE(texto("LblTotalDebe"), QStringLiteral("1.000,00"));
+            QCOMPARE(texto("LblTotalHaber"), QStringLiteral("990,00"));
+            QCOMPARE(texto("LblSaldo"), QStringLiteral("10,00"));
+            QCOMPARE(texto("LblItems"), QStringLiteral("Items 2"));
+
+            // F5 on the sales line makes its debit editable; a debit clears its credit.
+            grilla->setCurrentCell(1, 3);
+            QTest::keyClick(d, Qt::Key_F5);
+            QVERIFY(debe->isChecked());
+            QVERIFY(grilla->item(1, 2)->flags() & Qt::ItemIsEditable);
+            tipear(1, 2, QStringLiteral("5"));
+            QCOMPARE(grilla->item(1, 3)->text(), QStringLiteral("0,00"));
+            QCOMPARE(texto("LblTotalHaber"), QStringLiteral("0,00"));
+            QTest::keyClick(d, Qt::Key_F6);
+            QVERIFY(haber->isChecked());
+            tipear(1, 3, QStringLiteral("990"));
+            QCOMPARE(grilla->item(1, 2)->text(), QStringLiteral("0,00"));
+
+            m_msj.responder(mrYes);
+            QTest::keyClick(d, Qt::Key_F9);
+            QCOMPARE(m_msj.textos().last(), QStringLiteral("El Asiento no balancea: Debe 1.000,00 - Haber 990,00."));
+            QVERIFY(d->isVisible());
+            QVERIFY(d->isEnabled());
+            capturarVentana(d, QStringLiteral("IngresoDeAsientos"));
+            m_msj.limpiar();
+
+            tipear(1, 3, QStringLiteral("1000"));
+            m_msj.responder(mrYes);
+            QTest::keyClick(d, Qt::Key_F9);
+            QCOMPARE(m_msj.textos(),
+                (QStringList { QStringLiteral("Seguro de generar un nuevo Asiento ?."),
+                    QStringLiteral("Asiento Nro. 1, generado con exíto.") }));
+            m_msj.limpiar();
+            QCOMPARE(grilla->rowCount(), 1);
+            m_msj.responder(mrYes);
+            QTest::keyClick(d, Qt::Key_Escape);
+            QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("Desea cancelar la Operación?") });
+            m_msj.limpiar();
+            visto = true;
+        });
+        int id = 0;
+        QCOMPARE(AbrirContabAsientos(id), 0);
+        QVERIFY(visto);
+        QVERIFY(id != 0);
+        QCOMPARE(valor(QStringLiteral("SELECT CONCAT(NroAsiento, '|', (SELECT SUM(ValorDebe) - SUM(ValorHaber) FROM "
+                                      "ContabAsientosDetalle AS D WHERE D.Id_Asiento = A.Id_Asiento)) FROM ContabAsientos "
+                                      "AS A WHERE Id_Asiento = %1")
+                           .arg(id))
+                     .toString()
+                     .section(u'.', 0, 0),
+            QStringLiteral("1|0"));
+    }
+
+    // A stored entry opens read-only, and a second editor is refused while it is open.
+    void asientoGuardadoSoloLectura()
+    {
+        const int id = valor(QStringLiteral("SELECT MAX(Id_Asiento) FROM ContabAsientos")).toInt();
+        bool visto = false;
+        alAbrirse([&](QDialog* d) {
+            auto* grilla = d->findChild<QTableWidget*>(QStringLiteral("DBGrdAsientos"));
+            QCOMPARE(grilla->rowCount(), 2);
+            QVERIFY(!(grilla->item(0, 2)->flags() & Qt::ItemIsEditable));
+            int otro = 0;
+            QCOMPARE(AbrirContabAsientos(otro), 0);
+            QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("Editor de Asientos, ya se encuentra abierto") });
+            m_msj.limpiar();
+            visto = true;
+            pulsar(d, Qt::Key_Escape);
+        });
+        QCOMPARE(VerAsientoContable(id), 0);
+        QVERIFY(visto);
+    }
+};
+
+QTEST_MAIN(TstContabPantallas)
+#include "tst_ContabPantallas.moc"
