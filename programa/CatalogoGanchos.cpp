@@ -210,8 +210,7 @@ const QList<TGancho>& CatalogoGanchos()
             "the posting-account question for a new article, which records a posting rule (accounting)"),
 
         // ---- Documents ----
-        NV_ESPERA(GanchosComprobantesMuestra::imprimirComprobantes, "RptComprobantesLista",
-            "the documents report (reports)"),
+        NV_REQUERIDO(GanchosComprobantesMuestra::imprimirComprobantes),
         NV_REQUERIDO(GanchosDlgComprobanteDetalle::elegirArticulo),
         NV_REQUERIDO(GanchosAnulacion::BorrarCCEmpreDeComprobante),
         NV_REQUERIDO(GanchosAnulacion::BorrarCCEmpreDeSubComprobante),
@@ -255,8 +254,7 @@ const QList<TGancho>& CatalogoGanchos()
             "editing a quotation or order (invoicing)"),
         NV_REQUERIDO(GanchosComprobantesABM::editarXTotales),
         NV_REQUERIDO(GanchosComprobantesABM::abrirArticulo),
-        NV_ESPERA(GanchosComprobantesABM::informeAfectados, "PDFComprobantesImpagosEmpresa",
-            "the unpaid-documents report (reports)"),
+        NV_REQUERIDO(GanchosComprobantesABM::informeAfectados),
         NV_REQUERIDO(GanchosComprobantesABM::escanear),
         NV_REQUERIDO(GanchosNotasCreditosPorDiferencia::elegirArticulo),
         NV_ESPERA(GanchosNotasCreditosPorDiferencia::facturarNotaCreditoConcepto, "FacturarExpressXParametro",

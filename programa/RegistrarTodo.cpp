@@ -10,6 +10,7 @@
 #include "RegistrarFiscal.h"
 #include "RegistrarImpresion.h"
 #include "RegistrarLogistica.h"
+#include "RegistrarReportes.h"
 #include "RegistrarTesoreria.h"
 #include "RegistrarTesoreriaUi.h"
 #include "RegistrarUtil.h"
@@ -28,6 +29,7 @@ void RegistrarTodo()
     RegistrarTesoreriaUi();
     RegistrarContabilidad();
     RegistrarLogistica();
+    RegistrarReportes();
     // Last: the window's operations register once every slot they chain is filled.
     RegistrarOperacionesPrincipal();
 }

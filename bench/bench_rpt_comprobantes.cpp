@@ -1,0 +1,87 @@
+// The documents listing over a firm of 100,000 documents of 2,000 companies in five years, timed
+// from the statement to the written PDF (goal: under 5 s): the statement with its joins, the
+// layout of every page and the PDF file. Needs the private server (NV_DB_SOCKET) and zttables.
+//
+//   cmake --build build --target bench_rpt_comprobantes && NV_DB_SOCKET=... build/bench/bench_rpt_comprobantes [PDF]
+
+#include "BenchFirma.h"
+#include "ComprobantesRptComprobantes.h"
+#include "RptComprobantesSQL.h"
+#include "TiposComprobantes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kEmpresas = 2000;
+constexpr int kComprobantes = 100000;
+
+std::unique_ptr<NvTestDb> g_base;
+
+bool Preparar(QString& error)
+{
+    if (!AbrirFirmaBench(QStringLiteral("bench_rptcomp"), g_base, error))
+        return false;
+    const QStringList sql {
+        "INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial) VALUES (1, '30111111118', 'Firma')",
+        "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre) VALUES (1, 1, 'Central')",
+        QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, Estado) "
+                       "SELECT seq, 1, 1, seq, CONCAT('Cliente ', seq), 'C', 20 FROM seq_1_to_%1")
+            .arg(kEmpresas),
+        QStringLiteral(
+            "INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, NroPtoVta, "
+            "NroComprobante, Fecha, Vence, Id_Empresa, CodigoEmpresa, NombreEmpresa, NroCUIT, CodigoVendedor, "
+            "NetoGravado, SubTotal, IVA, Total, Saldo, Divisa, Estado) "
+            "SELECT s.seq, 1, 1, 1, IF(s.seq MOD 3 = 0, 13, 12), '0001', s.seq, "
+            "DATE('2020-01-01') + INTERVAL (s.seq MOD 1826) DAY, DATE('2020-01-31') + INTERVAL (s.seq MOD 1826) DAY, "
+            "1 + s.seq MOD %2, 1 + s.seq MOD %2, CONCAT('Cliente ', 1 + s.seq MOD %2), '30-11111111-8', 'V01', "
+            "100 + s.seq MOD 997, 100 + s.seq MOD 997, 21, 121 + s.seq MOD 997, IF(s.seq MOD 10 = 0, 50, 0), "
+            "IF(s.seq MOD 50 = 0, 'D', 'P'), IF(s.seq MOD 100 = 0, 3, IF(s.seq MOD 10 = 0, 2, 1)) "
+            "FROM seq_1_to_%1 AS s")
+            .arg(kComprobantes)
+            .arg(kEmpresas),
+        "ANALYZE TABLE Facturas, Empresas",
+    };
+    if (!CargarFilasBench(sql, error))
+        return false;
+    LlenaTiposComprobantes(ConjuntosTiposComprobantes, 1, {});
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString archivo
+        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath(QStringLiteral("bench_rpt_comprobantes.pdf"));
+    QString error;
+    if (!Preparar(error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    TParamRptComprobantes p;
+    p.Desde = QDate(1900, 1, 1);
+    p.Hasta = QDate(2099, 12, 31);
+    p.STC = SetOfTipoComprobante { 12, 13 };
+    const QString titulo = TituloRptComprobantes(p);
+
+    QElapsedTimer reloj;
+    reloj.start();
+    int filas = 0;
+    const TReporteCompuesto r = ComponerRptComprobantes(SqlRptComprobantes(p), titulo, titulo, p.SEC, &filas);
+    const qint64 msComposicion = reloj.elapsed();
+    const bool ok = GuardarReportePdf(r, archivo);
+    const qint64 msTotal = reloj.elapsed();
+    std::printf("documentos %d, paginas %lld\n", filas, static_cast<long long>(r.paginas.size()));
+    std::printf("consulta + composicion %lld ms, hasta el PDF %lld ms (objetivo < 5000 ms)\n",
+        static_cast<long long>(msComposicion), static_cast<long long>(msTotal));
+    std::printf("PDF %s, %lld bytes\n", ok ? "escrito" : "NO escrito", static_cast<long long>(QFileInfo(archivo).size()));
+    return ok && filas == kComprobantes ? 0 : 1;
+}
