@@ -108,7 +108,7 @@ QString SqlBuscaArticulos(const QString& base, const TBusquedaArticulos& b)
     if (!alcance.trimmed().isEmpty())
         sql << QStringLiteral("AND ") + alcance;
     if (b.orden == ArtOrdXCodigo)
-        sql << QStringLiteral("ORDER BY A.CodigoOrden");
+        sql << QStringLiteral("ORDER BY LPAD(A.Codigo, 20, ' ')");
     else if (b.orden == ArtOrdXDescripcion)
         sql << QStringLiteral("ORDER BY A.Descripcion");
     return sql.join(u'\r');

@@ -283,7 +283,7 @@ bool navegar(const QString& componente, const QString& condicion, const QString&
     if (!condicion.isEmpty())
         sql += QStringLiteral("\n  AND") + condicion;
     if (!orden.isEmpty())
-        sql += QStringLiteral("\nORDER BY CodigoOrden ") + orden;
+        sql += QStringLiteral("\nORDER BY LPAD(Codigo, 20, ' ')") + orden;
     sql += QStringLiteral("\nLIMIT 1");
     const QVariant v = kSql.valor(componente, sql);
     if (!v.isValid() || v.isNull())
@@ -467,14 +467,14 @@ bool GetIdUltimoArticulo(int& id)
 bool GetIdArticuloSiguiente(const QString& codigo, int& id)
 {
     return navegar(QStringLiteral("MyQIds"),
-        QStringLiteral("(CodigoOrden > LPAD(") + SqlStr(codigo) + QStringLiteral(", 20, ' '))"),
+        QStringLiteral("(LPAD(Codigo, 20, ' ') > LPAD(") + SqlStr(codigo) + QStringLiteral(", 20, ' '))"),
         QStringLiteral("ASC"), id);
 }
 
 bool GetIdArticuloAnterior(const QString& codigo, int& id)
 {
     return navegar(QStringLiteral("MyQIds"),
-        QStringLiteral("(CodigoOrden < LPAD(") + SqlStr(codigo) + QStringLiteral(", 20, ' '))"),
+        QStringLiteral("(LPAD(Codigo, 20, ' ') < LPAD(") + SqlStr(codigo) + QStringLiteral(", 20, ' '))"),
         QStringLiteral("DESC"), id);
 }
 

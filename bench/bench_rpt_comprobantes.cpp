@@ -83,5 +83,8 @@ int main(int argc, char** argv)
     std::printf("consulta + composicion %lld ms, hasta el PDF %lld ms (objetivo < 5000 ms)\n",
         static_cast<long long>(msComposicion), static_cast<long long>(msTotal));
     std::printf("PDF %s, %lld bytes\n", ok ? "escrito" : "NO escrito", static_cast<long long>(QFileInfo(archivo).size()));
+    std::fflush(stdout);
+    // The scratch database goes while the program's connection still exists.
+    g_base.reset();
     return ok && filas == kComprobantes ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "DtMod.h"
 
 #include "FiltroSis.h"
+#include "IniFile.h"
 #include "Registros.h"
 #include "ScriptSQL.h"
 #include "SesionMySQL.h"
@@ -1096,11 +1097,38 @@ bool EsUsuarioTecnico()
     return DtMod && EsNombreUsuarioTecnico(DtMod->MyConnection().userName());
 }
 
+namespace {
+
+QString iniMail(const QString& clave)
+{
+    // Read as written: a trade line or a path may hold blanks.
+    return ArchivoIni().isEmpty() ? QString() : TIniArchivo::leer(ArchivoIni()).valor(SeccionIni(), clave);
+}
+
+} // namespace
+
+void AplicarConfiguracionMail()
+{
+    TConfiguracionMail c;
+    c.autoridadesExtra = iniMail(QStringLiteral("MailAutoridades"));
+    c.firmaLogo = iniMail(QStringLiteral("MailFirmaLogo"));
+    c.firmaLeyenda = iniMail(QStringLiteral("MailFirmaLeyenda"));
+    c.firmaTelefono = iniMail(QStringLiteral("MailFirmaTelefono"));
+    c.firmaWeb = iniMail(QStringLiteral("MailFirmaWeb"));
+    FijarConfiguracionMail(c);
+}
+
+QString DireccionSmsPrueba()
+{
+    return iniMail(QStringLiteral("MailSmsPrueba"));
+}
+
 bool LeerCuentaMail(int idCuentaMail, TRCuentaMail& cuenta)
 {
     if (!DtMod)
         return false;
     cuenta = TRCuentaMail();
+    AplicarConfiguracionMail();
     ConsultaSQL q(DtMod->MyConnection(), kPropietario, QStringLiteral("MyQCMail"));
     if (!q.ejecutar(QStringLiteral("SELECT * FROM CuentasMail WHERE %1 AND (Id_CuentaMail = %2) LIMIT 1")
                         .arg(GetFiltroSis(0x23, QString()))

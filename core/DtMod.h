@@ -8,6 +8,7 @@
 // by ConsultaSQL and also answers the empty value.
 
 #include "ConsultaSQL.h"
+#include "qmkMail.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -30,32 +31,6 @@ struct TParametrosConexion {
     QString usuario;
     QString clave;
     QString base;
-};
-
-// A mail account as the senders use it.
-struct TRCuentaMail {
-    int IdCuentaMail = 0;
-    qint64 IdEntidad = 0;
-    int IdSucursal = 0;
-    quint8 TipoCuenta = 0;
-    QString SMTP;
-    int SMTPPort = 0;
-    QString Usr;
-    QString PassW;
-    bool ConAutenticacion = false;
-    bool UsaSSL = false;
-    bool SystemOwnerSign = false;
-    QString CuentaMail;
-    QString Organizacion;
-    QString UrlLogo;
-    QString AsuntoDef;
-    QString Destinatario;
-    QString CuentaCC;
-    QString CuentaCCO;
-    QStringList MensajeDef;
-    QStringList PieMensajeDef;
-    QStringList Reservada;
-    QStringList Adjuntos;
 };
 
 namespace GanchosDtMod {
@@ -305,4 +280,12 @@ bool BorraTodosRegistrosQuery(QSqlTableModel* modelo);
 bool EsNombreUsuarioTecnico(const QString& usuario);
 // The connection's database user is an administrative one.
 bool EsUsuarioTecnico();
+// The account of CuentasMail (not deleted, of the active own company and branch) with its password
+// in clear; it also applies the installation's mail settings (AplicarConfiguracionMail).
 bool LeerCuentaMail(int idCuentaMail, TRCuentaMail& cuenta);
+// The mail settings of the installation's INI section: "MailAutoridades" (a PEM file of authorities
+// trusted besides the system's), the signature's "MailFirmaLogo", "MailFirmaLeyenda",
+// "MailFirmaTelefono" and "MailFirmaWeb".
+void AplicarConfiguracionMail();
+// The address the account screen's SMS test mails to ("MailSmsPrueba"); empty when not set.
+QString DireccionSmsPrueba();

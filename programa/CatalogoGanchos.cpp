@@ -3,6 +3,7 @@
 #include "Acciones.h"
 #include "AccionesUsuario.h"
 #include "BasesYTablas.h"
+#include "CRM.h"
 #include "Codificacion.h"
 #include "ComprobantesABMLIva.h"
 #include "ComprobantesMuestra.h"
@@ -32,6 +33,7 @@
 #include "GanchosOperaciones.h"
 #include "GanchosDialogos.h"
 #include "IniciarSistema.h"
+#include "MailCuentasABM.h"
 #include "PlanDeCuentasModelo.h"
 #include "PreciosArticulos.h"
 #include "MovimientosArticulo.h"
@@ -163,8 +165,8 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosPrincipal::GetNombreClaseEmpresa),
         NV_REQUERIDO(GanchosPrincipal::GetNombrePluralClaseEmpresa),
         NV_REQUERIDO(GanchosPrincipal::GetNombreTipoComp),
-        NV_ESPERA(GanchosPrincipal::ExisteFacturador, "AbrirFacturador", "the document editor (invoicing)"),
-        NV_ESPERA(GanchosPrincipal::CerrarFacturador, "AbrirFacturador", "the document editor (invoicing)"),
+        NV_REQUERIDO(GanchosPrincipal::ExisteFacturador),
+        NV_REQUERIDO(GanchosPrincipal::CerrarFacturador),
         NV_REQUERIDO(GanchosPrincipal::DetenerPrograma),
 
         // ---- Companies ----
@@ -194,6 +196,15 @@ const QList<TGancho>& CatalogoGanchos()
             "the registry rates of one company (companies)"),
         NV_REQUERIDO(GanchosEmpresasMuestra::mostrarMapa),
         NV_REQUERIDO(GanchosDepositosABM::mostrarMapa),
+        NV_REQUERIDO(GanchosCRM::perteneceAConjunto),
+        NV_REQUERIDO(GanchosCRM::nombreAbrevYNro),
+        NV_REQUERIDO(GanchosCRM::idsComprobantesAfectados),
+        NV_REQUERIDO(GanchosCRM::provinciaRetencion),
+        NV_REQUERIDO(GanchosCRM::guardaReportePDF),
+        NV_ESPERA(GanchosCRM::imprimirPdfComprobante, "ImprimeComprobante", "document printing (printing)"),
+        NV_REQUERIDO(GanchosCRM::pdfComprobantesImpagos),
+        NV_REQUERIDO(GanchosMailCuentas::elegirPuntoDeVenta),
+        NV_REQUERIDO(GanchosMailCuentas::seleccionarPuntoDeVenta),
 
         // ---- Articles ----
         NV_REQUERIDO(GanchosPreciosArticulos::facturasCompra),
@@ -202,8 +213,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosMovimientosArticulo::abrirComprobante),
         NV_REQUERIDO(GanchosRptArticulos::elegirMarca),
         NV_REQUERIDO(GanchosStockArticulos::mostrarTexto),
-        NV_ESPERA(GanchosArticulosCodigo::geometriaEditor, "AbrirFacturador",
-            "the document editor's window, under which the quick code entry sits (invoicing)"),
+        NV_REQUERIDO(GanchosArticulosCodigo::geometriaEditor),
         NV_ESPERA(GanchosCodigoArtCOT::nomenclador, "TDtArbaCOT",
             "the product nomenclator of the transport-permit data module (fiscal)"),
         NV_ESPERA(GanchosCodificacion::imputarCuentaNuevoArticulo, "InsertaImputacionContab",
@@ -237,8 +247,7 @@ const QList<TGancho>& CatalogoGanchos()
             "the stock-count sheet (logistics)"),
         NV_REQUERIDO(GanchosComprobantesABM::reimprimirFiscal),
         NV_REQUERIDO(GanchosComprobantesABM::esPuntoDeVentaFiscal),
-        NV_ESPERA(GanchosComprobantesABM::enviarPorMail, "EnviarComprobantePorMail",
-            "mailing a document (companies)"),
+        NV_REQUERIDO(GanchosComprobantesABM::enviarPorMail),
         NV_ESPERA(GanchosComprobantesABM::asentar, "AsentarComprobante", "posting a document (accounting)"),
         NV_ESPERA(GanchosComprobantesABM::expedicion, "AbrirExpedicionComprobante",
             "the dispatch state of a document (logistics)"),
@@ -250,8 +259,7 @@ const QList<TGancho>& CatalogoGanchos()
             "the verification of an electronic document (fiscal)"),
         NV_ESPERA(GanchosComprobantesABM::imprimirEtiquetas, "AbrirListaDePreciosFormatos",
             "the price-list formats window (articles)"),
-        NV_ESPERA(GanchosComprobantesABM::editarEnFacturador, "EditarComprobante",
-            "editing a quotation or order (invoicing)"),
+        NV_REQUERIDO(GanchosComprobantesABM::editarEnFacturador),
         NV_REQUERIDO(GanchosComprobantesABM::editarXTotales),
         NV_REQUERIDO(GanchosComprobantesABM::abrirArticulo),
         NV_REQUERIDO(GanchosComprobantesABM::informeAfectados),
@@ -357,12 +365,12 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosFacturacion::convertirImporteADivisa),
         NV_REQUERIDO(GanchosFacturacion::crearInteraccion),
         NV_REQUERIDO(GanchosFacturacion::formularioUsaVariable),
+        NV_REQUERIDO(GanchosFacturacion::cargaFormularioImpresion),
         NV_REQUERIDO(GanchosFacturacion::imprimirComprobanteFiscal),
         // ---- Treasury: collections and payments ----
         NV_REQUERIDO(GanchosCobrosPagos::pedirNroComprobante),
         NV_ESPERA(GanchosCobrosPagos::imprimirComprobante, "ImprimeComprobante", "document printing (printing)"),
-        NV_ESPERA(GanchosCobrosPagos::enviarComprobantePorMail, "EnviarComprobantePorMail",
-            "mailing a document (companies)"),
+        NV_REQUERIDO(GanchosCobrosPagos::enviarComprobantePorMail),
         NV_ESPERA(GanchosCobrosPagos::asentarComprobante, "AsentarComprobante", "posting a document (accounting)"),
         NV_ESPERA(GanchosFacturacion::getCantImputacionContabObj, "GetCantImputacionContabObj",
             "the account assignments of an object (accounting)"),

@@ -27,11 +27,12 @@ void iniciarCurl()
     std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// What every transfer of ours keeps: only the web's own protocols, the peer's certificate checked
-// against our authorities and its host name, TLS 1.2 at least, no signals for the timeouts.
-void fijarSeguridad(CURL* c)
+// What every transfer of ours keeps: only the protocols of the job (the web's own unless told),
+// the peer's certificate checked against our authorities and its host name, TLS 1.2 at least, no
+// signals for the timeouts.
+void fijarSeguridad(CURL* c, const char* protocolos = "http,https")
 {
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocolos);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
@@ -135,6 +136,44 @@ bool HayEnvioHTTPEnCurso()
     return envioEnCurso();
 }
 
+namespace {
+
+// Runs the transfer from a local loop on the calling thread that lets pending events run (user
+// input waits), and answers libcurl's result.
+CURLcode transferir(CURLM* multi, CURL* c)
+{
+    curl_multi_add_handle(multi, c);
+    struct EnCurso {
+        EnCurso() { envioEnCurso() = true; }
+        ~EnCurso() { envioEnCurso() = false; }
+    } enCurso;
+    CURLcode resultado = CURLE_OK;
+    bool terminado = false;
+    while (!terminado) {
+        int activos = 0;
+        if (curl_multi_perform(multi, &activos) != CURLM_OK) {
+            resultado = CURLE_FAILED_INIT;
+            break;
+        }
+        int pendientes = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi, &pendientes)) {
+            if (m->msg == CURLMSG_DONE) {
+                resultado = m->data.result;
+                terminado = true;
+            }
+        }
+        if (terminado || activos == 0)
+            break;
+        curl_multi_poll(multi, nullptr, 0, 20, nullptr);
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+    }
+    curl_multi_remove_handle(multi, c);
+    return resultado;
+}
+
+} // namespace
+
 RespuestaHTTP EnviarHTTP(const PedidoHTTP& pedido)
 {
     if (envioEnCurso())
@@ -169,33 +208,7 @@ RespuestaHTTP EnviarHTTP(const PedidoHTTP& pedido)
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> cabeceras(lista, curl_slist_free_all);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, lista);
 
-    curl_multi_add_handle(multi.get(), c);
-    struct EnCurso {
-        EnCurso() { envioEnCurso() = true; }
-        ~EnCurso() { envioEnCurso() = false; }
-    } enCurso;
-    CURLcode resultado = CURLE_OK;
-    bool terminado = false;
-    while (!terminado) {
-        int activos = 0;
-        if (curl_multi_perform(multi.get(), &activos) != CURLM_OK) {
-            resultado = CURLE_FAILED_INIT;
-            break;
-        }
-        int pendientes = 0;
-        while (CURLMsg* m = curl_multi_info_read(multi.get(), &pendientes)) {
-            if (m->msg == CURLMSG_DONE) {
-                resultado = m->data.result;
-                terminado = true;
-            }
-        }
-        if (terminado || activos == 0)
-            break;
-        curl_multi_poll(multi.get(), nullptr, 0, 20, nullptr);
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
-    }
-    curl_multi_remove_handle(multi.get(), c);
+    const CURLcode resultado = transferir(multi.get(), c);
     if (resultado != CURLE_OK) {
         const QString detalle = QString::fromUtf8(error[0] ? error : curl_easy_strerror(resultado));
         throw ErrorRed(QStringLiteral("No se pudo conectar con %1 : %2").arg(pedido.url, detalle));
@@ -216,4 +229,113 @@ QString AutoridadesPorDefectoHTTP()
     if (v && v->cainfo)
         return QFile::decodeName(v->cainfo);
     return v && v->capath ? QFile::decodeName(v->capath) : QString();
+}
+
+// ---- Sending mail ---------------------------------------------------------------------------------
+
+namespace {
+
+struct Lectura {
+    const QByteArray* datos;
+    qsizetype posicion = 0;
+};
+
+size_t leer(char* destino, size_t tamanio, size_t cantidad, void* origen)
+{
+    auto* l = static_cast<Lectura*>(origen);
+    const qsizetype n = qMin(qsizetype(tamanio * cantidad), l->datos->size() - l->posicion);
+    if (n <= 0)
+        return 0;
+    memcpy(destino, l->datos->constData() + l->posicion, size_t(n));
+    l->posicion += n;
+    return size_t(n);
+}
+
+size_t descartar(char*, size_t tamanio, size_t cantidad, void*)
+{
+    return tamanio * cantidad;
+}
+
+QByteArray leerArchivo(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+void EnviarSMTP(const PedidoSMTP& pedido)
+{
+    const QString destino = QStringLiteral("%1:%2").arg(pedido.servidor).arg(pedido.puerto);
+    if (envioEnCurso())
+        throw ErrorRed(QStringLiteral("Hay otra consulta en curso a %1.").arg(destino));
+    const auto conSaltos = [](const QString& t) { return t.contains(u'\r') || t.contains(u'\n'); };
+    bool saltos = conSaltos(pedido.servidor) || conSaltos(pedido.saludo) || conSaltos(pedido.remitente);
+    for (const QString& d : pedido.destinatarios)
+        saltos = saltos || conSaltos(d) || d.trimmed().isEmpty();
+    if (pedido.servidor.trimmed().isEmpty() || saltos)
+        throw ErrorRed(QStringLiteral("Dirección o servidor de correo no válido."));
+    iniciarCurl();
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), curl_multi_cleanup);
+    if (!curl || !multi)
+        throw ErrorRed(QStringLiteral("No se pudo iniciar el cliente de correo."));
+    CURL* c = curl.get();
+    char error[CURL_ERROR_SIZE] = {};
+    const bool tlsImplicito = pedido.tlsImplicito;
+    const QString host = pedido.servidor.contains(u':') ? u'[' + pedido.servidor.trimmed() + u']'
+                                                         : pedido.servidor.trimmed();
+    const QByteArray url = QStringLiteral("%1://%2:%3/%4")
+                               .arg(tlsImplicito ? QStringLiteral("smtps") : QStringLiteral("smtp"), host)
+                               .arg(pedido.puerto)
+                               .arg(QString::fromLatin1(QUrl::toPercentEncoding(pedido.saludo)))
+                               .toUtf8();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    fijarSeguridad(c, "smtp,smtps");
+    // Without implicit TLS the session must be upgraded with STARTTLS before the login.
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    // A firm's own mail server may carry a certificate of its own authority: it is trusted besides
+    // the usual ones, never instead of checking.
+    QByteArray autoridadesBlob;
+    if (!pedido.autoridadesExtra.isEmpty()) {
+        const QString base = autoridades().isEmpty() ? AutoridadesPorDefectoHTTP() : autoridades();
+        autoridadesBlob = leerArchivo(base) + "\n" + leerArchivo(pedido.autoridadesExtra);
+        curl_blob blob { autoridadesBlob.data(), size_t(autoridadesBlob.size()), CURL_BLOB_NOCOPY };
+        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
+    }
+    const QByteArray usuario = pedido.usuario.toUtf8();
+    const QByteArray clave = pedido.clave.toUtf8();
+    if (pedido.autenticar) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, clave.constData());
+    }
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(qMax(1, pedido.segundosConexion)));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(qMax(1, pedido.segundosLimite)));
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, descartar);
+    const QByteArray remitente = pedido.remitente.trimmed().toUtf8();
+    curl_slist* lista = nullptr;
+    for (const QString& d : pedido.destinatarios)
+        lista = curl_slist_append(lista, d.trimmed().toUtf8().constData());
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> destinatarios(lista, curl_slist_free_all);
+    Lectura lectura { &pedido.mensaje };
+    if (pedido.mensaje.isEmpty()) {
+        // Only proving the account: greeting, TLS, login and a NOOP, no mail.
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "NOOP");
+    } else {
+        if (!lista)
+            throw ErrorRed(QStringLiteral("El correo no tiene destinatarios."));
+        curl_easy_setopt(c, CURLOPT_MAIL_FROM, remitente.constData());
+        curl_easy_setopt(c, CURLOPT_MAIL_RCPT, lista);
+        curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(c, CURLOPT_READFUNCTION, leer);
+        curl_easy_setopt(c, CURLOPT_READDATA, &lectura);
+        curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(pedido.mensaje.size()));
+    }
+    const CURLcode resultado = transferir(multi.get(), c);
+    if (resultado != CURLE_OK) {
+        // libcurl's text names the step and the server's answer, never the credentials.
+        const QString detalle = QString::fromUtf8(error[0] ? error : curl_easy_strerror(resultado));
+        throw ErrorRed(QStringLiteral("No se pudo enviar el correo por %1 : %2").arg(destino, detalle));
+    }
 }

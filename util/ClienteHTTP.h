@@ -53,3 +53,33 @@ bool HayEnvioHTTPEnCurso();
 // the installation names none (empty when it has no default file).
 QString BibliotecaTLSHTTP();
 QString AutoridadesPorDefectoHTTP();
+
+// ---- Sending mail (SMTP) --------------------------------------------------------------------------
+
+struct PedidoSMTP {
+    QString servidor;
+    int puerto = 25;
+    // TLS from the first byte (port 465); otherwise the server must offer STARTTLS, and one that
+    // does not is refused before anything is said in the clear.
+    bool tlsImplicito = false;
+    bool autenticar = false;
+    QString usuario;
+    QString clave;
+    // The name given in the greeting (EHLO).
+    QString saludo;
+    QString remitente;
+    QStringList destinatarios;
+    // The whole message with CR LF line ends; empty only proves the account (greeting, TLS, login
+    // and NOOP) without sending anything.
+    QByteArray mensaje;
+    // A PEM file of authorities trusted besides the usual ones (a firm's own mail server).
+    QString autoridadesExtra;
+    int segundosLimite = 120;
+    int segundosConexion = 20;
+};
+
+// Sends the message (or proves the account) with the same checks as every transfer, running events
+// meanwhile like EnviarHTTP. Throws ErrorRed with the step that failed and the server's answer (never
+// the credentials) when the server cannot be reached, its certificate is not trusted, it offers no
+// TLS, the login is refused or it rejects the mail; nothing is sent then.
+void EnviarSMTP(const PedidoSMTP& pedido);

@@ -13,6 +13,7 @@
 #include "EmpresasMuestra.h"
 #include "Entidades.h"
 #include "FrmPrincipal.h"
+#include "MailCuentasABM.h"
 #include "GanchosOperaciones.h"
 #include "MarcaMapaSucursal.h"
 #include "SucursalesConf.h"
@@ -82,6 +83,10 @@ void RegistrarEmpresas()
     R::Registrar(QStringLiteral("AbrirEmpresasMuestra"), [](const QVariant&) {
         TREmpresa e;
         return AbrirEmpresasMuestra(QString(), EmpOrdXCodigo, true, e, SetOfClasesEmpresas { '*' }) == mrOk;
+    });
+    R::Registrar(QStringLiteral("AbrirMailCuentasABM"), [](const QVariant&) {
+        int idCuentaMail = 0;
+        return AbrirMailCuentasABM(true, Conjunto256 {}, idCuentaMail) == mrOk;
     });
     R::Registrar(QStringLiteral("AbrirZonasABM"), [](const QVariant&) {
         int idZona = 0;

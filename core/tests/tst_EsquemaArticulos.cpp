@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QtTest>
 #include <atomic>
 #include <thread>
@@ -538,33 +537,6 @@ private slots:
         c.art = 8830;
         QVERIFY(ejecutar(c.call("2")));
         verificarClave(c, "2");
-    }
-
-    // The upgrade adds the padded code order to a table without it, keeps the rows, and runs again
-    // harmlessly; the column stays out of "SELECT *" and follows every change of the code.
-    void actualizacionOrdenCodigo()
-    {
-        QVERIFY(ejecutar("DELETE FROM Articulos"));
-        QVERIFY(ejecutar("ALTER TABLE Articulos DROP INDEX Inx11, DROP INDEX Inx12, DROP COLUMN CodigoOrden"));
-        QVERIFY(ejecutar("INSERT INTO Articulos (Id_Articulo, Codigo) VALUES (1, '9'), (2, '10'), (3, 'A'), (4, NULL)"));
-        for (int vez = 0; vez < 2; ++vez) {
-            QString error;
-            QVERIFY2(EjecutarScriptFamilia(m_db.db(), FamiliaScripts::Datos, QStringLiteral("ArticulosActualizacion"),
-                         m_db.nombre(), &error),
-                qPrintable(error));
-            QVERIFY(ejecutar("USE " + m_db.nombre()));
-        }
-        QVERIFY(ejecutar("UPDATE Articulos SET Codigo = '8' WHERE Id_Articulo = 3"));
-        QCOMPARE(valor("SELECT GROUP_CONCAT(Id_Articulo ORDER BY CodigoOrden, Id_Articulo) FROM Articulos").toString(),
-            QStringLiteral("4,3,1,2"));
-        QCOMPARE(valor("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
-                       "AND TABLE_NAME = 'Articulos' AND COLUMN_NAME = 'CodigoOrden'")
-                     .toInt(),
-            2);
-        QSqlQuery q(m_db.db());
-        QVERIFY(q.exec("SELECT * FROM Articulos LIMIT 1"));
-        QCOMPARE(q.record().indexOf("CodigoOrden"), -1);
-        QVERIFY(ejecutar("DELETE FROM Articulos"));
     }
 };
 

@@ -17,6 +17,7 @@
 #include "MovimientosArticulo.h"
 #include "PreciosArticulos.h"
 #include "RegistrarComprobantesEstado.h"
+#include "RegistrarEnvioMail.h"
 #include "RegistrarInformesComprobantes.h"
 #include "RegistroEntidad.h"
 #include "TiposComprobantes.h"
@@ -31,6 +32,7 @@ void RegistrarComprobantes()
     RegistrarComprobantesABMLIva();
     RegistrarComprobantesEstado();
     RegistrarInformesComprobantes();
+    RegistrarEnvioMail();
     GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
     GanchosMovimientosArticulo::ingresanStock = [] { return SCIngresanStock; };
     GanchosMovimientosArticulo::egresanStock = [] { return SCEgresanStock; };

@@ -4,6 +4,9 @@
 #include "ComprobanteTmp.h"
 #include "DtMod.h"
 #include "GanchosFacturacion.h"
+#include "TiposComprobantes.h"
+#include "TiposFacturador.h"
+#include "ZtWinReg.h"
 #include "qmkGanchos.h"
 
 namespace {
@@ -137,6 +140,29 @@ bool TEditorFacturador::InicFacturador()
     EsFacturacionAgrupadaDeRemitos = false;
     MuestraDlgs = true;
     IdDespachoUnico = 0;
+    NumeroDespachoUnico.clear();
+    ModeloInic = 0;
+    ValorLmtMax = 0;
+    ValorLmtMin = 0;
+    EsWS = false;
+    ESWSFex = false;
+    EsFiscal = false;
+    EsImp = false;
+    EsMiPyME = false;
+    PerEditarDescrip = true;
+    PerEditarPrecio = true;
+    TextoVendedor.clear();
+    TextoEstado.clear();
+    ProxRemito.clear();
+    const bool hayDtMod = HayConexionDtMod();
+    SoloItemsExistentes = EsMovIntStk || (hayDtMod && !DtMod->SucursalBool(QStringLiteral("PermiteFacturarSinCodigo")));
+    UsaPaquetes = !EsCompra && SFArticulos.contiene(TipoFacturador) && hayDtMod
+        && DtMod->SucursalBool(QStringLiteral("ImprimePaquetesEnFactura"));
+    IdPtoVtaDef = EsConcepto ? GetIdPtoVtaDefaultFacturacionGralServicios() : GetIdPtoVtaDefaultFacturacionGral();
+    if (const int gral = hayDtMod ? DtMod->SucursalInt(QStringLiteral("Id_PtoVtaGralDef")) : 0; gral != 0)
+        IdPtoVtaDef = gral;
+    DescuentoCompuestoEnDetalle = EsCompra && LeerIniSI(SeccionIni(), QStringLiteral("DescuentoCompuestoEnDetalle"));
+    Titulo = TituloFacturador(TipoFacturador, GetNombreTipoComp(25));
     BorraTmpVencidos();
     return CreaComprobanteTmp();
 }

@@ -11,8 +11,39 @@
 #include "RegistrosArticulos.h"
 
 #include <QChar>
+#include <QDateTime>
+#include <QSet>
 #include <QSqlDatabase>
 #include <memory>
+
+// The draft header as the editor's panels show it.
+struct TRCabeceraTmp {
+    int IdEmpresa = 0;
+    QString CodEmpresa;
+    QString EmpresaNombre;
+    int CodCondIVA = 0;
+    int TipoDocEmpresa = 0;
+    QString CUIT;
+    QString Direccion;
+    QString Localidad;
+    int CodPROV = 0;
+    quint8 Tipo = 0;
+    int IdPtoVta = 0;
+    QString NroPtoVta;
+    QString Numero;
+    int IdVendedor = 0;
+    QString CodigoVendedor;
+    int IdGarante = 0;
+    QString CodigoGarante;
+    QString PorcDescuento;
+    double ImportePercepcionesTotal = 0;
+    double SaldoCtaCte = 0;
+    QString DivisaComprobante;
+    bool EsFE = false;
+    QDateTime FechaYHora;
+    QDate FechaLibroIVA;
+    QDate Vence;
+};
 
 class TEditorFacturador {
 public:
@@ -55,6 +86,49 @@ public:
     // part after it. False when no draft could be made.
     bool InicFacturador();
 
+    // ---- Header ----
+    // The draft header as it stands; an empty record without a draft.
+    TRCabeceraTmp LeerCabecera() const;
+    // The chosen type, point of sale and electronic and fiscal flags (see TiposFacturador.h) into
+    // the header. alIniciar: the document starts, and the branch may ask for the point of sale.
+    // False when the own company has no VAT condition (the program then stops).
+    bool AsignaTipoComprobante(bool alIniciar);
+    // Starts the document: type, currency, print form, dates, seller, guarantor, perceptions and
+    // limits for sales, the supplier's number and dates for purchases. False when it did not start
+    // (the user was told why).
+    bool InicComprobante();
+    void PreparaDivisas();
+    void AplicaDivisas();
+    // The document moved to another point of sale; false when it stays on the old one.
+    bool CambiarPtoVta(int idPVNew);
+    void PreparaDeposito();
+    // The seller and guarantor (companies of class 'V' and 'G') into the header.
+    bool SetVendedor(int idVendedor);
+    void SetGarante(int idGarante);
+    void LimpiaGarante();
+    // The other-tax rows of the own company's perception registrations for this customer. True
+    // when a registration was posted by a tax-code rule.
+    bool PreparaPercepciones();
+    // Entering the lines: a MiPyME customer turns the invoice or note into its MiPyME type.
+    void ConvertirMiPyME();
+    // Leaving the company panel of a started sales invoice: a new letter class starts the document
+    // again and moves the shown unit prices into or out of VAT.
+    void CambioClaseLetra();
+
+    // The company chosen by its code, by id (the name look-up, the express search); false when it
+    // was refused (blocked, not confirmed) or not found, after which the document is cancelled.
+    bool ElegirEmpresaXCodigo(const QString& codigo);
+    bool ElegirEmpresaXId(int idEmpresa);
+    // The VAT condition of a company typed by hand.
+    void SetCondIVA(int codCondIVA);
+    // The tax id typed in the header; false (with its message) when it is not a valid CUIT.
+    bool SetCUIT(const QString& texto);
+    // The perceptions of the document as the header's view lists them: one line per other-tax row
+    // with an amount and the total; empty when no row has an amount.
+    QString TextoPercepciones() const;
+    // Writes a header column.
+    bool FijarCabecera(const QString& columna, const QVariant& valor);
+
     // ---- Fields ----
     TFacturador TipoFacturador;
     TModoEdicionFacturador ModoEdicionFact = TMEFNormal;
@@ -66,6 +140,27 @@ public:
     QChar DivisaEq = u'D';
     double CotizacionDivisaEq = 0;
     double CantidadTmpByLoop = 0;
+    // The letter class of the type chosen when a sales document started.
+    quint8 ModeloInic = 0;
+    int IdDepositoIN = 0;
+    int IdDepositoOUT = 0;
+    double ValorLmtMax = 0;
+    double ValorLmtMin = 0;
+    // The editor's actions the user may use (ActCompWSFE, ActFiscal, ActUsaDepositos …), set by
+    // its window after the rights were applied.
+    QSet<QString> Acciones;
+    // The title of the kind, " - MiPyME" once after it for a MiPyME document.
+    QString Titulo;
+    // The seller (and guarantor) as the header shows them, the status line of a started purchase,
+    // the next delivery-note number shown beside the header.
+    QString TextoVendedor;
+    QString TextoEstado;
+    QString ProxRemito;
+    // The number of the single customs dispatch.
+    QString NumeroDespachoUnico;
+    QString CustomFieldCaptionObservacion;
+    QString CustomFieldCaptionOrdenCompra = QStringLiteral("Número Orden de Compra");
+    QString CustomFieldCaptionNroPresupuesto = QStringLiteral("Número Presupuesto");
     // The general VAT rate as a fraction, kept for VAT of non-registered customers.
     double TasaIVAGeneral = 0;
     qint64 IdCompTmp = 0;
@@ -97,12 +192,30 @@ public:
     bool DescuentoCompuestoEnDetalle = false;
     bool EstaUsandoArtsByLoop = false;
     bool BajaStockSoloConRemito = false;
+    bool EsWS = false;
+    bool ESWSFex = false;
+    bool EsFiscal = false;
+    bool EsImp = false;
+    bool PerEditarDescrip = true;
+    bool PerEditarPrecio = true;
+    bool SoloItemsExistentes = false;
+    bool UsaPaquetes = false;
+    bool EsMiPyME = false;
+    // The program was stopped (an own company without VAT condition): nothing starts any more.
+    bool Detenido = false;
     // The last scan was a composite code.
     bool TieneCodigoCompuesto = false;
     // The draft invoices a batch of delivery notes together.
     bool EsFacturacionAgrupadaDeRemitos = false;
 
+    bool accion(const QString& nombre) const { return Acciones.contains(nombre); }
+
 private:
+    bool aceptarEmpresa(const TREmpresa& e, bool porCodigo);
+    bool iniciarVenta();
+    bool iniciarCompra();
+    bool cancelarYReiniciar();
+
     QSqlDatabase m_db;
     mutable std::unique_ptr<TInteraccionFacturador> m_interaccion;
     TGrillaFacturador* m_grilla = nullptr;

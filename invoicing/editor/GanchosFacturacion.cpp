@@ -8,6 +8,7 @@ std::function<double(QChar, QChar, double)> convertirDivisa;
 std::function<double(QChar, double, double)> convertirImporteADivisa;
 std::function<TInteraccionFacturador*()> crearInteraccion;
 std::function<bool(const QString&)> formularioUsaVariable;
+std::function<bool(bool, bool, int, quint8)> cargaFormularioImpresion;
 std::function<int(int, qint64)> getCantImputacionContabObj;
 std::function<bool(int)> imprimirComprobanteFiscal;
 } // namespace GanchosFacturacion

@@ -21,6 +21,9 @@ extern std::function<double(QChar divisa, double importe, double cotizacion)> co
 extern std::function<TInteraccionFacturador*()> crearInteraccion;
 // Printing: the print form loaded for the document uses the variable. Empty: no form is loaded.
 extern std::function<bool(const QString& variable)> formularioUsaVariable;
+// Printing: loads the print form of a document (electronic, by concept, point of sale, type);
+// false when it cannot be loaded (the loader says why). Empty: no form can be loaded.
+extern std::function<bool(bool electronico, bool concepto, int idPtoVta, quint8 tipo)> cargaFormularioImpresion;
 // Accounting: the account assignments of an object (kind 22: an article). Empty: not checked.
 extern std::function<int(int tipoObjeto, qint64 idObjeto)> getCantImputacionContabObj;
 // Fiscal printers: issues the saved document on its point of sale's fiscal printer and gives it the

@@ -59,3 +59,68 @@ bool TInteraccionGuion::elegirTipoPrecio(quint8& tipoPrecio)
     tipoPrecio = static_cast<quint8>(r.toUInt());
     return true;
 }
+
+bool TInteraccionGuion::elegirPtoVta(int& idPtoVta)
+{
+    QVariant r;
+    if (!siguiente(QStringLiteral("Puntos de Venta"), r))
+        return false;
+    idPtoVta = r.toInt();
+    return true;
+}
+
+bool TInteraccionGuion::elegirEmpresa(const QString& titulo, QChar, int& idEmpresa)
+{
+    QVariant r;
+    if (!siguiente(titulo, r))
+        return false;
+    idEmpresa = r.toInt();
+    return true;
+}
+
+bool TInteraccionGuion::pedirNroComprobante(const QString& titulo, QString& nroPtoVta, QString& numero)
+{
+    QVariant r;
+    if (!siguiente(titulo, r))
+        return false;
+    const QStringList textos = r.toStringList();
+    nroPtoVta = textos.value(0);
+    numero = textos.value(1);
+    return true;
+}
+
+bool TInteraccionGuion::pedirFecha(const QString& titulo, QDate& fecha)
+{
+    QVariant r;
+    if (!siguiente(titulo, r))
+        return false;
+    fecha = r.toDate();
+    return true;
+}
+
+bool TInteraccionGuion::pedirFechasCompra(QDate& fecha, QDate& fechaLibroIVA, QDate& vence)
+{
+    QVariant r;
+    if (!siguiente(QStringLiteral("Condiciones de Comprobante"), r))
+        return false;
+    const QVariantList fechas = r.toList();
+    fecha = fechas.value(0).toDate();
+    fechaLibroIVA = fechas.value(1).toDate();
+    vence = fechas.value(2).toDate();
+    return true;
+}
+
+bool TInteraccionGuion::preguntar(const QString& texto)
+{
+    QVariant r;
+    return siguiente(texto, r) && r.toBool();
+}
+
+bool TInteraccionGuion::elegirDeposito(const QString& titulo, int& idDeposito)
+{
+    QVariant r;
+    if (!siguiente(titulo, r))
+        return false;
+    idDeposito = r.toInt();
+    return true;
+}

@@ -6,6 +6,8 @@
 
 #include "qmkRConj.h"
 
+#include <QChar>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,6 +32,20 @@ public:
     virtual bool elegirCodigoProveedor(int idArticulo, QString& codigo) = 0;
     // The price-type chooser; false when left without choosing.
     virtual bool elegirTipoPrecio(quint8& tipoPrecio) = 0;
+    // One of the own company's points of sale; false when none was chosen.
+    virtual bool elegirPtoVta(int& idPtoVta) = 0;
+    // A company of the class picked from its list (a seller, a guarantor); false when cancelled.
+    virtual bool elegirEmpresa(const QString& titulo, QChar clase, int& idEmpresa) = 0;
+    // The point of sale and number printed on a supplier's document; false when cancelled.
+    virtual bool pedirNroComprobante(const QString& titulo, QString& nroPtoVta, QString& numero) = 0;
+    // One date; false when cancelled.
+    virtual bool pedirFecha(const QString& titulo, QDate& fecha) = 0;
+    // The date, VAT-book date and due date of a purchase; false when cancelled.
+    virtual bool pedirFechasCompra(QDate& fecha, QDate& fechaLibroIVA, QDate& vence) = 0;
+    // A yes-or-no question; false for no.
+    virtual bool preguntar(const QString& texto) = 0;
+    // A warehouse; false when cancelled.
+    virtual bool elegirDeposito(const QString& titulo, int& idDeposito) = 0;
 };
 
 // Answers given in advance, in order. Every question is recorded by its title; a question with no
@@ -48,6 +64,15 @@ public:
     void mostrarNotasArticulo(int idArticulo) override;
     bool elegirCodigoProveedor(int idArticulo, QString& codigo) override;
     bool elegirTipoPrecio(quint8& tipoPrecio) override;
+    // A point of sale, company or warehouse is answered by its id; the supplier's number by a list
+    // of its two texts; the purchase dates by a list of three dates; a question by a bool.
+    bool elegirPtoVta(int& idPtoVta) override;
+    bool elegirEmpresa(const QString& titulo, QChar clase, int& idEmpresa) override;
+    bool pedirNroComprobante(const QString& titulo, QString& nroPtoVta, QString& numero) override;
+    bool pedirFecha(const QString& titulo, QDate& fecha) override;
+    bool pedirFechasCompra(QDate& fecha, QDate& fechaLibroIVA, QDate& vence) override;
+    bool preguntar(const QString& texto) override;
+    bool elegirDeposito(const QString& titulo, int& idDeposito) override;
 
 private:
     bool siguiente(const QString& titulo, QVariant& respuesta);
@@ -83,4 +108,12 @@ public:
     // After the editor was prepared again: the company panel enabled, the company code focused
     // (not in express mode) and the status line cleared.
     virtual void reiniciar(bool express) = 0;
+    // The header was written: the panels show it again.
+    virtual void cabeceraCambiada() { }
+    // The tax id is missing or wrong: the focus goes to it.
+    virtual void enfocarCUIT() { }
+    // The company panel is enabled or locked.
+    virtual void habilitarEmpresa(bool habilitar) { Q_UNUSED(habilitar); }
+    // A step ended the editor's work with that result (the modal result of a modal editor).
+    virtual void fijarResultado(int resultado) { Q_UNUSED(resultado); }
 };

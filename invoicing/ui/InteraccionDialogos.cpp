@@ -2,7 +2,16 @@
 
 #include "ArticuloMensajes.h"
 #include "ArticulosMuestra.h"
+#include "ArticulosCompras3Fechas.h"
 #include "ArticulosProveedores.h"
+#include "DepositosABM.h"
+#include "DlgFecha.h"
+#include "DlgNroCompLegal.h"
+#include "EmpresasMuestra.h"
+#include "PuntosDeVentasMuestra.h"
+#include "Registros.h"
+#include "DtMod.h"
+#include "qmkMensajes.h"
 #include "FloatDlg.h"
 #include "Linea.h"
 #include "TiposDePrecios.h"
@@ -45,4 +54,48 @@ bool TInteraccionDialogos::elegirCodigoProveedor(int idArticulo, QString& codigo
 bool TInteraccionDialogos::elegirTipoPrecio(quint8& tipoPrecio)
 {
     return AbrirTiposDePrecios(tipoPrecio) == QDialog::Accepted;
+}
+
+bool TInteraccionDialogos::elegirPtoVta(int& idPtoVta)
+{
+    quint16 id = 0;
+    if (AbrirPuntosDeVentasMuestra({}, id, GetIdEntidadActiva()) != mrOk || id == 0)
+        return false;
+    idPtoVta = id;
+    return true;
+}
+
+bool TInteraccionDialogos::elegirEmpresa(const QString& titulo, QChar clase, int& idEmpresa)
+{
+    TREmpresa e;
+    if (AbrirEmpresasMuestra(titulo, EmpOrdXNombre, false, e, SetOfClasesEmpresas { quint8(clase.unicode()) }) != mrOk
+        || e.IdEmpresa == 0)
+        return false;
+    idEmpresa = e.IdEmpresa;
+    return true;
+}
+
+bool TInteraccionDialogos::pedirNroComprobante(const QString& titulo, QString& nroPtoVta, QString& numero)
+{
+    return AbrirDlgNroCompLegal(titulo, true, nroPtoVta, numero);
+}
+
+bool TInteraccionDialogos::pedirFecha(const QString& titulo, QDate& fecha)
+{
+    return AbrirDlgFecha(titulo, fecha) == mrOk;
+}
+
+bool TInteraccionDialogos::pedirFechasCompra(QDate& fecha, QDate& fechaLibroIVA, QDate& vence)
+{
+    return AbrirArticulosCompras3Fechas(fecha, fechaLibroIVA, vence) == mrOk;
+}
+
+bool TInteraccionDialogos::preguntar(const QString& texto)
+{
+    return ConfirmaSiNo(texto);
+}
+
+bool TInteraccionDialogos::elegirDeposito(const QString& titulo, int& idDeposito)
+{
+    return AbrirDepositosABM(titulo, false, idDeposito) == mrOk;
 }

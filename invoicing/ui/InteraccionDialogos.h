@@ -12,4 +12,11 @@ public:
     void mostrarNotasArticulo(int idArticulo) override;
     bool elegirCodigoProveedor(int idArticulo, QString& codigo) override;
     bool elegirTipoPrecio(quint8& tipoPrecio) override;
+    bool elegirPtoVta(int& idPtoVta) override;
+    bool elegirEmpresa(const QString& titulo, QChar clase, int& idEmpresa) override;
+    bool pedirNroComprobante(const QString& titulo, QString& nroPtoVta, QString& numero) override;
+    bool pedirFecha(const QString& titulo, QDate& fecha) override;
+    bool pedirFechasCompra(QDate& fecha, QDate& fechaLibroIVA, QDate& vence) override;
+    bool preguntar(const QString& texto) override;
+    bool elegirDeposito(const QString& titulo, int& idDeposito) override;
 };

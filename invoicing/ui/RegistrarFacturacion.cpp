@@ -1,12 +1,37 @@
 #include "RegistrarFacturacion.h"
 
+#include "Acciones.h"
+#include "ArticulosCodigo.h"
+#include "ComprobantesABM.h"
+#include "ComprobantesImpGral.h"
+#include "FrmFacturador.h"
+#include "FrmPrincipal.h"
 #include "GanchosFacturacion.h"
 #include "InteraccionDialogos.h"
 #include "qmkForms.h"
+
 
 void RegistrarFacturacion()
 {
     // An editor that shows its dialogs asks through the program's own ones.
     GanchosFacturacion::crearInteraccion = [] { return new TInteraccionDialogos; };
     GanchosFacturacion::formularioUsaVariable = [](const QString& variable) { return FormularioUsaVariable(variable); };
+    GanchosFacturacion::cargaFormularioImpresion = [](bool electronico, bool concepto, int idPtoVta, quint8 tipo) {
+        return CargaFormularioImpresion(electronico, concepto, idPtoVta, tipo, 0);
+    };
+
+    RegistroPantallas::Registrar(QStringLiteral("AbrirFacturador"), [](const QVariant& modo) {
+        qint64 id = 0;
+        return AbrirFacturador(TFacturador(modo.toInt()), id) == 1;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirPedidoExpress"), [](const QVariant&) {
+        qint64 id = 0;
+        return AbrirPedidoExpress(id) == 1;
+    });
+    GanchosPrincipal::ExisteFacturador = [] { return !FrmFacturador.isNull(); };
+    GanchosPrincipal::CerrarFacturador = [] { CerrarFrmFacturador(); };
+    // The quick code entry sits under the editor's window.
+    GanchosArticulosCodigo::geometriaEditor = [] { return GeometriaFrmFacturador(); };
+    GanchosComprobantesABM::editarEnFacturador
+        = [](int idComprobante) { EditarComprobante(idComprobante, false, TMEFNormal); };
 }

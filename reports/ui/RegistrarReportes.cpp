@@ -1,6 +1,7 @@
 #include "RegistrarReportes.h"
 
 #include "Acciones.h"
+#include "CRM.h"
 #include "ComprobantesABM.h"
 #include "ComprobantesMuestra.h"
 #include "ComprobantesRptComprobantes.h"
@@ -20,5 +21,9 @@ void RegistrarReportes()
     GanchosComprobantesMuestra::imprimirComprobantes = RptComprobantesLista;
     GanchosComprobantesABM::informeAfectados = [](const QString& titulo, const QString& ids) {
         PDFComprobantesImpagosEmpresa(titulo, ids, QString());
+    };
+    // The summary a mailed document carries of the documents it applies.
+    GanchosCRM::pdfComprobantesImpagos = [](int, const QString& ids, const QString& titulo, const QString& archivo) {
+        return PDFComprobantesImpagosEmpresa(titulo, ids, archivo);
     };
 }

@@ -91,8 +91,6 @@ CREATE TABLE Articulos (
     DoInsUpt BOOLEAN DEFAULT FALSE,
     LastUpdate TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
     Estado TINYINT UNSIGNED DEFAULT 20,
-    -- The code padded as the code order compares it, kept so that order can use an index.
-    CodigoOrden VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci AS (LPAD(Codigo, 20, ' ')) PERSISTENT INVISIBLE,
     PRIMARY KEY (Id_Articulo),
     KEY Inx2 (Id_Entidad, Id_Sucursal, Estado),
     KEY Inx3 (Id_Entidad, Id_Sucursal, Estado, Id_Articulo),
@@ -102,9 +100,7 @@ CREATE TABLE Articulos (
     KEY Inx7 (Id_Entidad, Id_Sucursal, Estado, Descripcion),
     KEY Inx8 (Id_Entidad, Id_Sucursal, Estado, EstaEnLista),
     KEY Inx9 (Id_Entidad, Id_Sucursal, Estado, FechaUltimaOperacion),
-    KEY Inx10 (Codigo, DoInsUpt),
-    KEY Inx11 (Id_Entidad, CodigoOrden),
-    KEY Inx12 (CodigoOrden)
+    KEY Inx10 (Codigo, DoInsUpt)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
 
 DROP TABLE IF EXISTS ArticulosCodigosCompuestosModelos;

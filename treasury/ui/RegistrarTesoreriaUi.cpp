@@ -1,5 +1,6 @@
 #include "RegistrarTesoreriaUi.h"
 
+#include "CRM.h"
 #include "CobrosPagos.h"
 #include "ComprobantesABM.h"
 #include "Comisiones.h"
@@ -13,6 +14,12 @@ void RegistrarTesoreriaUi()
         = [](const QString& titulo, quint8 tipo, QString& numero, QString& nroPtoVta, int& idPtoVta) {
               return AbrirDlgNroCompLegalPtsVtas(titulo, true, tipo, numero, nroPtoVta, idPtoVta);
           };
+    // A saved collection, payment or withholding certificate is mailed as the user confirms.
+    GanchosCobrosPagos::enviarComprobantePorMail = [](int idComprobante) {
+        TRComprobante c;
+        if (LeerComprobante(idComprobante, c))
+            EnviarComprobantePorMail(false, c, false);
+    };
     // The viewer's "Pagar Comisión": the document settles itself, as one paid on account does.
     GanchosComprobantesABM::pagarComision = [](int idComprobante) {
         TRComprobante c;

@@ -500,6 +500,23 @@ private slots:
         });
         QCOMPARE(AbrirQmkPsw(QString(), false, usuario, clave, 60, 60), int(mrOk));
         QCOMPARE(clave, larga);
+
+        // A mail server's login: any printable character as typed, up to 100.
+        const QString login = QStringLiteral("Ventas.Sur+avisos@Mi-Empresa.com.ar");
+        const QString segura = QStringLiteral("P@ss w\u00F6rd-$%&/()=?\u00A1 ") + QString(79, u'z');
+        usuario.clear();
+        clave.clear();
+        alAbrirse([&](QDialog* d) {
+            QTest::keyClicks(hijo<QLineEdit>(d, "EditUsuario"), login);
+            // Keys one by one, as typed; the accented ones carry their text (keyClicks takes ASCII only).
+            QLineEdit* c = hijo<QLineEdit>(d, "EditClave");
+            for (const QChar ch : segura + QStringLiteral("xy"))
+                QTest::sendKeyEvent(QTest::Click, c, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            pulsar(d, Qt::Key_F2);
+        });
+        QCOMPARE(AbrirQmkPsw(QString(), true, usuario, clave, 100, 100, true), int(mrOk));
+        QCOMPARE(usuario, login);
+        QCOMPARE(clave, segura + u'x');
     }
 
     void serverPort_data()

@@ -23,7 +23,7 @@ public:
         EditUsuario->setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("[A-Za-z0-9.@]*")), EditUsuario));
         connect(EditUsuario, &QLineEdit::textEdited, this, [this](const QString& t) {
-            if (t != t.toLower()) {
+            if (!CualquierCaracter && t != t.toLower()) {
                 const int cursor = EditUsuario->cursorPosition();
                 EditUsuario->setText(t.toLower());
                 EditUsuario->setCursorPosition(cursor);
@@ -55,6 +55,15 @@ public:
         setMinimumWidth(340);
     }
 
+    void fijarCualquierCaracter()
+    {
+        CualquierCaracter = true;
+        // Printable characters only: no control character can reach the server's dialogue.
+        const QRegularExpression imprimibles(QStringLiteral("[^\\x00-\\x1F\\x7F]*"));
+        EditUsuario->setValidator(new QRegularExpressionValidator(imprimibles, EditUsuario));
+        EditClave->setValidator(new QRegularExpressionValidator(imprimibles, EditClave));
+    }
+
     void fijarConUsuario(bool conUsuario)
     {
         ConUsr = conUsuario;
@@ -67,6 +76,7 @@ public:
     QLineEdit* EditUsuario;
     QLineEdit* EditClave;
     bool ConUsr = true;
+    bool CualquierCaracter = false;
 
 protected:
     void showEvent(QShowEvent* evento) override
@@ -95,15 +105,18 @@ protected:
 } // namespace
 
 int AbrirQmkPsw(const QString& titulo, bool conUsuario, QString& usuario, QString& clave,
-    int capacidadUsuario, int capacidadClave)
+    int capacidadUsuario, int capacidadClave, bool cualquierCaracter)
 {
     auto* f = new TFrmPsw;
     f->setWindowTitle(titulo);
+    const int maximo = cualquierCaracter ? 100 : 60;
+    if (cualquierCaracter)
+        f->fijarCualquierCaracter();
     // The boxes take what the caller can keep: a longer text would be cut silently on the way back
     // (a password typed in full, then stored shorter, would never match again).
-    f->EditUsuario->setMaxLength(qBound(1, capacidadUsuario, 60));
-    f->EditClave->setMaxLength(qBound(1, capacidadClave, 60));
-    f->EditUsuario->setText(usuario.toLower());
+    f->EditUsuario->setMaxLength(qBound(1, capacidadUsuario, maximo));
+    f->EditClave->setMaxLength(qBound(1, capacidadClave, maximo));
+    f->EditUsuario->setText(cualquierCaracter ? usuario : usuario.toLower());
     f->EditClave->setText(clave);
     f->fijarConUsuario(conUsuario);
     return EjecutarYLiberar(f, [&](int) {

@@ -1,0 +1,34 @@
+#pragma once
+// "Editor de Comprobantes": the window of the document editor and its entry procedures. Only one
+// editor is open at a time; every entry refuses a second one. Kinds that are not internal stock
+// moves are shown without blocking the rest of the program, but the entry procedure returns only
+// once the editor has closed, so its caller always receives the last saved document's id.
+
+#include "Facturador.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QtGlobal>
+
+class TFrmFacturador;
+class TEditorFacturador;
+
+// The open editor's window; null when none is open.
+extern QPointer<TFrmFacturador> FrmFacturador;
+
+// The editor of that kind. Internal stock moves (23, 24) start their document at once and are modal:
+// the modal result is returned (1 confirmed). Every other kind returns 0 once it has closed.
+// idComp receives the id of the last document saved while it was open (0 when none was).
+quint8 AbrirFacturador(TFacturador tipo, qint64& idComp);
+// The express order: its own panel, always modal.
+quint8 AbrirPedidoExpress(qint64& idComp);
+// A stored quotation, order, delivery note or work order edited again; the modal result.
+quint8 EditarComprobante(qint64 idComp, bool puedeSuperar, TModoEdicionFacturador modo);
+
+// The open editor's core and window; nullptr when none is open.
+TEditorFacturador* EditorDeFrmFacturador();
+class QDialog;
+QDialog* VentanaFrmFacturador();
+void CerrarFrmFacturador();
+// Where the open editor's window stands; an empty rectangle when none is open.
+QRect GeometriaFrmFacturador();
