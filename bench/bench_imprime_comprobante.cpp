@@ -8,6 +8,7 @@
 #include "ComprobantesImpGral.h"
 #include "DtModComprobantesImpGral.h"
 #include "ImprimeComprobante.h"
+#include "TiposComprobantes.h"
 #include "qmkForms.h"
 
 #include <QApplication>
@@ -110,6 +111,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
+    InicTiposComprobantes(1);
     GanchosImpresion::codigoQRFE = GetCodigoQRFE;
     GanchosImpresion::codigoBarrasFE = CodigoBarrasFE;
 
