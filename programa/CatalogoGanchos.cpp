@@ -21,6 +21,7 @@
 #include "ExportarComprobantePAMI.h"
 #include "DtModEtiquetasEmpresas.h"
 #include "DtModWsFE.h"
+#include "ComprobantesFEPendientes.h"
 #include "Empresas.h"
 #include "EmpresasABM.h"
 #include "EmpresasAltaRapidaDatos.h"
@@ -132,6 +133,8 @@ const QList<TGancho>& CatalogoGanchos()
 
         NV_REQUERIDO(GanchosInicio::FijarTituloAplicacion),
         NV_REQUERIDO(GanchosFE::seleccionarComprobantes),
+        NV_ESPERA(GanchosFE::insertarExpedicionComprobante, "InsertarExpedicionComprobante",
+            "registering a document for dispatch (logistics)"),
         NV_REQUERIDO(GanchosInicio::CreaDtMod),
         NV_REQUERIDO(GanchosInicio::LiberaDtMod),
         NV_REQUERIDO(GanchosInicio::MuestraConexionMySql),
@@ -162,8 +165,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosPrincipal::InicConfigPuesto),
         NV_REQUERIDO(GanchosPrincipal::HayArchivosSistemaNuevos),
         NV_REQUERIDO(GanchosPrincipal::ActualizaArchivosSistema),
-        NV_ESPERA(GanchosPrincipal::ChequearVencimientoCAI, "ChequearVencimientoCAI",
-            "the warning of printed-document authorisations about to expire (fiscal)"),
+        NV_REQUERIDO(GanchosPrincipal::ChequearVencimientoCAI),
         NV_REQUERIDO(GanchosPrincipal::AbrirCalendarioEventos),
         NV_REQUERIDO(GanchosPrincipal::GetNombreClaseEmpresa),
         NV_REQUERIDO(GanchosPrincipal::GetNombrePluralClaseEmpresa),

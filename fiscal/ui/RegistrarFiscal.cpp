@@ -3,10 +3,13 @@
 #include "Acciones.h"
 #include "CodigosFE.h"
 #include "ComprobantesABM.h"
+#include "ComprobantesFEMuestra.h"
 #include "ComprobantesMuestra.h"
 #include "DtMod.h"
 #include "DtModComprobantesImpGral.h"
 #include "DtModWsFE.h"
+#include "FrmCAIMuestra.h"
+#include "FrmPrincipal.h"
 #include "GanchosFacturacion.h"
 #include "GanchosOperaciones.h"
 #include "IniciarSistema.h"
@@ -49,6 +52,12 @@ void RegistrarFiscal()
     RegistroPantallas::Registrar(QStringLiteral("AbrirPuntosDeVentasABM"), [](const QVariant&) {
         AbrirPuntosDeVentasABM(true, GetIdEntidadActiva());
         return true;
+    });
+    GanchosPrincipal::ChequearVencimientoCAI = [](int dias) {
+        EjecutaProtegido([&] { ChequearVencimientoCAI(quint8(dias)); });
+    };
+    RegistroPantallas::Registrar(QStringLiteral("AbrirComprobantesFEMuestra"), [](const QVariant&) {
+        return AbrirComprobantesFEMuestra() == mrOk;
     });
     GanchosFE::seleccionarComprobantes = [](const QString& titulo, QString& ids) {
         return SeleccionaComprobantesXIds(titulo, ids) == mrOk && !ids.isEmpty();
