@@ -2,6 +2,7 @@
 // and on approval carries the agency's CAE and number; the cases that stop before anything is sent;
 // a lost answer recovered without a second request; the stored certificate key.
 
+#include "AgenciaFalsaFE.h"
 #include "CertificadosFE.h"
 #include "ClienteHTTP.h"
 #include "DtMod.h"
@@ -108,17 +109,8 @@ private slots:
         QVERIFY2(m_firma.insertarFirma(1), qPrintable(m_firma.error()));
         QVERIFY(m_firma.conectarDtMod());
         QVERIFY(m_firma.activar(1, 1));
-        QVERIFY2(m_agencia.iniciar(), qPrintable(m_agencia.error()));
-        FijarAutoridadesHTTP(m_agencia.autoridad().archivoCA());
-        FijarPausaYaAutenticado(200);
-
-        // The installation's settings point the services at the fake.
-        QFile ini(m_firma.archivo(QStringLiteral("norvaxa.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Norvaxa]\nClaveCifrado=clave-de-prueba-123\nURLWSAA=%1\nURLWSFEv1=%2\n")
-                      .arg(m_agencia.urlLogin(), m_agencia.urlFEv1()).toUtf8());
-        ini.close();
-        FijarArchivoIni(ini.fileName(), QStringLiteral("Norvaxa"));
+        const QString fallo = ApuntarAgenciaFalsa(m_firma, m_agencia);
+        QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
         InicTiposComprobantes(2);
         ejecutar("UPDATE Entidades SET ImporteLimiteVentaSinIdentificar = 1000 WHERE Id_Entidad = 1");
         ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, Estado) VALUES "

@@ -2,6 +2,7 @@
 // shared ticket, the list with its status, authorising all of them with a refusal in the middle,
 // storing a CAE by hand, and what only the technical users see.
 
+#include "AgenciaFalsaFE.h"
 #include "CertificadosFE.h"
 #include "ClienteHTTP.h"
 #include "ComprobantesFEMuestra.h"
@@ -114,16 +115,8 @@ private slots:
         QVERIFY2(m_firma.insertarFirma(1), qPrintable(m_firma.error()));
         QVERIFY(m_firma.conectarDtMod());
         QVERIFY(m_firma.activar(1, 1));
-        QVERIFY2(m_agencia.iniciar(), qPrintable(m_agencia.error()));
-        FijarAutoridadesHTTP(m_agencia.autoridad().archivoCA());
-        FijarPausaYaAutenticado(200);
-        QFile ini(m_firma.archivo(QStringLiteral("norvaxa.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Norvaxa]\nClaveCifrado=clave-de-prueba-123\nURLWSAA=%1\nURLWSFEv1=%2\n")
-                      .arg(m_agencia.urlLogin(), m_agencia.urlFEv1())
-                      .toUtf8());
-        ini.close();
-        FijarArchivoIni(ini.fileName(), QStringLiteral("Norvaxa"));
+        const QString fallo = ApuntarAgenciaFalsa(m_firma, m_agencia);
+        QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
         InicTiposComprobantes(2);
         ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, Id_PtoVtaClase, NroPtoVta, Descripcion, Estado) "
                  "VALUES (1, 1, 4, '0003', 'Mostrador', 20)");
