@@ -102,7 +102,7 @@ private:
 int ChequearVencimientoCAI(quint8 dias)
 {
     // The main window becomes active before a firm is open too: then there is nothing to check.
-    if (!HayConexionPrograma())
+    if (!HayConexionPrograma() || GetIdEntidadActiva() <= 0)
         return 0;
     const QString ptosVta = PtosVtaControlCAI();
     if (ptosVta.isEmpty())
