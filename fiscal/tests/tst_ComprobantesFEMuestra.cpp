@@ -221,6 +221,7 @@ private slots:
             QVERIFY(!hijo<QPushButton>(d, "BtnAutorizarTodos")->isEnabled());
         });
         QVERIFY2(cajas().isEmpty(), qPrintable(cajas().join('|')));
+        m_firma.mensajes().limpiar();
     }
 
     // "Set Nro. y CAE": a number another local document carries, or one the agency does not know,
