@@ -161,22 +161,22 @@ private slots:
         QTest::addColumn<int>("tecla");
         QTest::addColumn<int>("resultado");
         QTest::addColumn<QList<bool>>("salida");
-        QTest::newRow("as it opens") << QStringList {} << int(Qt::Key_F2) << mrOk << QList<bool> { true, false, false };
-        QTest::newRow("every box cleared") << QStringList { "cxChkBxUpLstCompra" } << int(Qt::Key_F2) << mrOk
+        QTest::newRow("as it opens") << QStringList {} << int(Qt::Key_F2) << int(mrOk) << QList<bool> { true, false, false };
+        QTest::newRow("every box cleared") << QStringList { "cxChkBxUpLstCompra" } << int(Qt::Key_F2) << int(mrOk)
                                            << QList<bool> { false, false, false };
         QTest::newRow("weighting ticks the purchase price")
-            << QStringList { "cxChkBxUpLstCompra", "cxChkBxUpLstPondCompra" } << int(Qt::Key_F2) << mrOk
+            << QStringList { "cxChkBxUpLstCompra", "cxChkBxUpLstPondCompra" } << int(Qt::Key_F2) << int(mrOk)
             << QList<bool> { true, true, false };
         QTest::newRow("sale prices tick the purchase price")
-            << QStringList { "cxChkBxUpLstCompra", "cxChkBxUpPreciosVenta" } << int(Qt::Key_F2) << mrOk
+            << QStringList { "cxChkBxUpLstCompra", "cxChkBxUpPreciosVenta" } << int(Qt::Key_F2) << int(mrOk)
             << QList<bool> { true, false, true };
         QTest::newRow("unticking leaves the purchase price")
-            << QStringList { "cxChkBxUpPreciosVenta", "cxChkBxUpPreciosVenta" } << int(Qt::Key_F2) << mrOk
+            << QStringList { "cxChkBxUpPreciosVenta", "cxChkBxUpPreciosVenta" } << int(Qt::Key_F2) << int(mrOk)
             << QList<bool> { true, false, false };
         QTest::newRow("purchase price cleared after weighting")
-            << QStringList { "cxChkBxUpLstPondCompra", "cxChkBxUpLstCompra" } << int(Qt::Key_F2) << mrOk
+            << QStringList { "cxChkBxUpLstPondCompra", "cxChkBxUpLstCompra" } << int(Qt::Key_F2) << int(mrOk)
             << QList<bool> { false, true, false };
-        QTest::newRow("cancelled") << QStringList { "cxChkBxUpPreciosVenta" } << int(Qt::Key_Escape) << mrCancel
+        QTest::newRow("cancelled") << QStringList { "cxChkBxUpPreciosVenta" } << int(Qt::Key_Escape) << int(mrCancel)
                                    << QList<bool> { false, false, false };
     }
     void preciosCompras()

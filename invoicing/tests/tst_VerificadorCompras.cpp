@@ -21,6 +21,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -101,10 +102,11 @@ class TstVerificadorCompras : public QObject {
                          .arg(id()))
             .toString();
     }
-    QStringList filas(const QString& sql)
+    // The rows of a query, on the test's connection or (for the connection's own tables) the editor's.
+    QStringList filas(const QString& sql, bool enEditor = false)
     {
         QStringList r;
-        QSqlQuery q(m_db.db());
+        QSqlQuery q(enEditor ? m_ed->conexion() : m_db.db());
         if (!q.exec(sql))
             return { q.lastError().text() };
         while (q.next())
@@ -335,8 +337,9 @@ private slots:
     // asks first and recomputes.
     void percepcionesYConceptos()
     {
-        cabecera(kCompraA, 1000, 1000);
+        cabecera(kCompraA, 1500, 1500);
         tasa({ 5, 1000, 0, 210 });
+        tasa({ 4, 500, 0, 52.5 });
         const auto percepcion = [](int tributo, int provincia, double porc) {
             return [=](QDialog* f) {
                 auto* t = hijo<QComboBox>(f, "cbTributo");
@@ -361,7 +364,9 @@ private slots:
             msj().limpiar();
             conDialogos(d, "GrdPercepcionesNuevo", { percepcion(5, 0, 1) });
             conDialogos(d, "GrdConceptosNoGravadosNuevo", { percepcion(7, 0, 2) });
-            capturarVentana(d, QStringLiteral("verificador_compras"));
+            capturarVentana(d, QStringLiteral("verificador_compras_tasas"));
+            hijo<QTabWidget>(d, "pgListas")->setCurrentIndex(1);
+            capturarVentana(d, QStringLiteral("verificador_compras_percepciones"));
             // The second perception deleted after its question.
             auto* g = hijo<QTableView>(d, "GrdPercepciones");
             g->setCurrentIndex(g->model()->index(1, 0));
@@ -376,9 +381,9 @@ private slots:
         msj().limpiar();
         QCOMPARE(filas(QStringLiteral("SELECT CONCAT_WS('|', Id_Tributo, Id_Provincia, EsCptoNoGravado, BaseImp + 0e0, "
                                       "Importe + 0e0, Estado) FROM TMP_CompOtrosTributos ORDER BY Id_TMPOT")),
-            (QStringList { "2|1|0|1000|30|20", "2|2|0|1000|15|22", "5|0|0|1000|10|20", "7|0|1|1000|20|20" }));
+            (QStringList { "2|1|0|1500|45|20", "2|2|0|1500|22.5|22", "5|0|0|1500|15|20", "7|0|1|1500|30|20" }));
         // The SUSS perception is stored but not paid to the supplier.
-        QCOMPARE(totales(), QStringLiteral("210|20|1260"));
+        QCOMPARE(totales(), QStringLiteral("262.5|30|1837.5"));
     }
 
     // The point of sale goes to the header and every line; the dates dialog writes the three dates.
@@ -423,7 +428,7 @@ private slots:
         }));
         GanchosComprobantesABM::escanear = escanear;
         QVERIFY(!constatar);
-        QCOMPARE(filas(QStringLiteral("SELECT CONCAT(IdCompTMP, '|', FileBin) FROM CompsDocTmp")),
+        QCOMPARE(filas(QStringLiteral("SELECT CONCAT(IdCompTMP, '|', FileBin) FROM CompsDocTmp"), true),
             QStringList { QStringLiteral("%1|Escanear Comprobante").arg(id()) });
     }
 

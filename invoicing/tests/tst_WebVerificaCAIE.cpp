@@ -4,6 +4,7 @@
 // file that never replaces one already there.
 
 #include "AbrirArchivo.h"
+#include "NvCapturas.h"
 #include "NvPruebaDialogos.h"
 #include "RegistroMensajes.h"
 #include "WebVerificaCAIE.h"
@@ -102,6 +103,9 @@ private slots:
             campos = CamposLlenos(web,
                 { "p_CUIT", "p_CAE", "p_CAI", "p_fch_emision", "p_pto_vta", "p_nro_cbte", "p_importe", "p_nro_doc" });
             segundo = TWebControl(web).WebFormFieldValue(1, QStringLiteral("p_CUIT"));
+            if (qEnvironmentVariableIsSet("NV_CAPTURAS"))
+                QTest::qWait(1500); // the page is painted a moment after it is filled
+            capturarVentana(d, QStringLiteral("comprueba_cai_cae_") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
             QVERIFY(d->findChild<QPushButton*>(QStringLiteral("BtnGuardar"))->isEnabled());
         });
         QCOMPARE(r, int(mrOk));

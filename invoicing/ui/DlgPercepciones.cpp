@@ -3,7 +3,7 @@
 #include "DatosEntidades.h"
 #include "DlgComun.h"
 #include "DtMod.h"
-#include "GanchosDialogos.h"
+#include "DialogosComprobantes.h"
 #include "TAppMsg.h"
 #include "VerificadorCompras.h"
 
@@ -57,7 +57,7 @@ public:
         m_form = f;
         m_cuerpo->addLayout(f);
         m_cuerpo->addLayout(m_filaBotones);
-        AjustarFormASkin(this, SkinEntidadActiva());
+        AplicarSkinEntidad(this);
         SetDecimalesForm(this, GetDecimalesImporte());
 
         // A record with a tax type is shown as it stands; a new one only brings its base.

@@ -169,8 +169,11 @@ private:
         g->addWidget(edCAIE, 4, 1);
         g->addWidget(new QLabel(QStringLiteral("Vto. :"), caja), 4, 2);
         g->addWidget(deCAIEVto, 4, 3);
-        g->addWidget(btnConstatar, 4, 4);
-        g->addWidget(btnScanear, 4, 5);
+        auto* acciones = new QHBoxLayout;
+        acciones->addWidget(btnConstatar);
+        acciones->addWidget(btnScanear);
+        acciones->addStretch();
+        g->addLayout(acciones, 4, 4, 1, 2);
         g->setColumnStretch(1, 1);
         g->setColumnStretch(5, 1);
         m_cuerpo->addWidget(caja);
@@ -258,13 +261,10 @@ private:
         l.grilla = new TqmkGrillaSumas(pagina);
         l.grilla->grilla()->setObjectName(QLatin1String(nombre));
         QTableView* g = l.grilla->grilla();
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setAlternatingRowColors(true);
+        // The program's list look: amounts with two decimals, right-aligned, alternating rows.
+        RegistrarGrilla(g, false, l.modelo);
         g->verticalHeader()->hide();
-        g->horizontalHeader()->setStretchLastSection(true);
-        l.grilla->setModel(l.modelo);
+        g->horizontalHeader()->setStretchLastSection(false);
         l.grilla->setColumnasSuma(sumas);
         if (sumas.isEmpty())
             l.grilla->pie()->hide();
@@ -390,9 +390,9 @@ private:
         edSeguro->setValue(imp.Seguro);
     }
 
-    void refrescar(TListaVerificador& l, bool abierta, const QList<std::pair<const char*, const char*>>& columnas)
+    // Shows the listed columns with their titles; the first one, the text, takes the free width.
+    void refrescar(TListaVerificador& l, const QList<std::pair<const char*, const char*>>& columnas)
     {
-        Q_UNUSED(abierta);
         const QSqlRecord r = l.modelo->record();
         QTableView* g = l.grilla->grilla();
         for (int c = 0; c < r.count(); ++c) {
@@ -401,6 +401,8 @@ private:
                 if (r.fieldName(c) == QLatin1String(campo)) {
                     l.modelo->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(titulo));
                     visible = true;
+                    g->horizontalHeader()->setSectionResizeMode(c,
+                        qstrcmp(campo, columnas.first().first) == 0 ? QHeaderView::Stretch : QHeaderView::Interactive);
                 }
             g->setColumnHidden(c, !visible);
         }
@@ -412,15 +414,15 @@ private:
     void refrescarListas()
     {
         AbrirTasasIVACompra(m_tasas.modelo, m_db, m_id);
-        refrescar(m_tasas, true,
+        refrescar(m_tasas,
             { { "DescTasaIVA", "Tasa" }, { "ImpNoGrabado", "NoGrabado" }, { "BaseImp", "Gravado" },
                 { "ImporteIVA", "Importe" } });
         m_tasas.grilla->setColumnasSuma({ m_tasas.modelo->record().indexOf(QStringLiteral("ImporteIVA")) });
         AbrirOtrosTributosCompra(m_percepciones.modelo, m_db, m_id, false);
-        refrescar(m_percepciones, true,
+        refrescar(m_percepciones,
             { { "Concepto", "Concepto" }, { "BaseImp", "Base Imp." }, { "Porc", "Porc." }, { "Importe", "Importe" } });
         AbrirOtrosTributosCompra(m_conceptos.modelo, m_db, m_id, true);
-        refrescar(m_conceptos, true, { { "Concepto", "Concepto" }, { "Porc", "Porc." }, { "Importe", "Importe" } });
+        refrescar(m_conceptos, { { "Concepto", "Concepto" }, { "Porc", "Porc." }, { "Importe", "Importe" } });
         m_conceptos.grilla->setColumnasSuma({ m_conceptos.modelo->record().indexOf(QStringLiteral("Importe")) });
     }
 

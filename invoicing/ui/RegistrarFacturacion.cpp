@@ -11,6 +11,7 @@
 #include "GanchosFacturacion.h"
 #include "DtMod.h"
 #include "WebVerificaCAIE.h"
+#include "qmkMensajes.h"
 #include "qmkString.h"
 #include "InteraccionDialogos.h"
 #include "qmkForms.h"

@@ -8,7 +8,6 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QImage>
@@ -74,7 +73,9 @@ public:
         connect(BtnGuardar, &QPushButton::clicked, this, [this] { guardar(); });
         connect(WebBrowser, &QWebEngineView::loadStarted, this, [this] { DocLoaded = false; });
         connect(WebBrowser, &QWebEngineView::loadFinished, this, [this](bool ok) {
-            m_cargada = true;
+            BtnGuardar->setEnabled(true);
+            PnlEstado->hide();
+            Estado->clearMessage();
             if (ok)
                 documentoCargado();
         });
@@ -90,26 +91,15 @@ public:
     double Importe = 0;
     bool DocLoaded = false;
 
-    // Navigates to the page once the window is up and waits, with events running, for it to load.
+    // Navigates to the page once the window is up; the window stays responsive while it loads,
+    // and "&Guardar" waits for the page.
     void navegar()
     {
         BtnGuardar->setEnabled(false);
         PnlEstado->setText(QStringLiteral("Cargando....") + Url.toString());
         PnlEstado->show();
-        m_cargada = false;
         DocLoaded = false;
         WebBrowser->setUrl(Url);
-        QEventLoop bucle;
-        const auto c = connect(WebBrowser, &QWebEngineView::loadFinished, &bucle, &QEventLoop::quit);
-        // Leaving the window while the page loads ends the wait too.
-        const auto d = connect(this, &QDialog::finished, &bucle, &QEventLoop::quit);
-        while (!m_cargada && isVisible())
-            bucle.exec();
-        disconnect(c);
-        disconnect(d);
-        BtnGuardar->setEnabled(true);
-        PnlEstado->hide();
-        Estado->clearMessage();
     }
 
     QPushButton* BtnGuardar;
@@ -194,7 +184,6 @@ private:
     }
 
     QVBoxLayout* m_cuerpo;
-    bool m_cargada = false;
 };
 
 } // namespace
