@@ -473,6 +473,36 @@ private slots:
             < 10);
     }
 
+    // A customs dispatch with import in use shows its import amounts instead of the VAT rows: the
+    // import row is made with the subtotal as FOB, and what is typed is stored cut to cents.
+    void despachoAPlaza()
+    {
+        m_ed.reset();
+        m_ed = std::make_unique<TEditorFacturador>(TFDespachoAPlaza);
+        m_ed->leerSucursal();
+        m_ed->Acciones.insert(QStringLiteral("ActImportador"));
+        QVERIFY(m_ed->CreaComprobanteTmp());
+        cabecera(81, 5000, 5000);
+        QStringList vistos;
+        QVERIFY(!verificar([&](QDialog* d) {
+            auto* totales = hijo<QTabWidget>(d, "pgTotales");
+            auto* listas = hijo<QTabWidget>(d, "pgListas");
+            vistos << totales->tabText(totales->count() - 1) << QString::number(listas->isTabVisible(0))
+                   << QString::number(hijo<QCheckBox>(d, "cxChkBxCalcAuto")->isVisibleTo(d))
+                   << QString::number(hijo<QDoubleSpinBox>(d, "edFOB")->value());
+            auto* flete = hijo<QDoubleSpinBox>(d, "edFlete");
+            flete->setValue(123.45);
+            emit flete->editingFinished();
+            pulsar(d, Qt::Key_Escape);
+        }));
+        QCOMPARE(vistos, (QStringList { "Importación", "0", "0", "5000" }));
+        QCOMPARE(filas(QStringLiteral("SELECT CONCAT_WS('|', FOB + 0e0, Flete + 0e0) FROM TMP_CompExpImp "
+                                      "WHERE Id_TmpComp = %1")
+                           .arg(id())),
+            QStringList { "5000|123.45" });
+        ejecutar(QStringLiteral("DELETE FROM TMP_CompExpImp"));
+    }
+
     // F2 asks "Realiza la operación?." and accepts on yes; cancelling keeps what was added.
     void aceptarYCancelar()
     {

@@ -328,9 +328,11 @@ private:
             cbPtoVta->addItem(texto, r.value(0).toInt());
         }
 
-        // The supplier's earlier document of this type and point of sale gives its code.
+        // The supplier's earlier document of this type and point of sale gives its code; a code
+        // the user already gave the draft (a verification cancelled before) is kept.
         TRComprobante anterior;
-        if (m_cab.IdEmpresa != 0 && LeerUltComprobanteEmisorConCAIE(m_cab.IdEmpresa, m_cab.Tipo, m_cab.NroPtoVta, anterior)
+        if (m_cab.CAIE.trimmed().isEmpty() && m_cab.IdEmpresa != 0
+            && LeerUltComprobanteEmisorConCAIE(m_cab.IdEmpresa, m_cab.Tipo, m_cab.NroPtoVta, anterior)
             && !anterior.CAIE.trimmed().isEmpty()) {
             FijaCabeceraCompra(m_db, m_id, QStringLiteral("CAIE"), anterior.CAIE);
             FijaCabeceraCompra(m_db, m_id, QStringLiteral("CAIEVto"), anterior.CAIEVto);
@@ -341,6 +343,7 @@ private:
         if (importacion) {
             m_pagTotales->addTab(m_importacion, QStringLiteral("Importación"));
             m_pagListas->setTabVisible(0, false);
+            m_pagListas->setCurrentIndex(1);
             cxChkBxCalcAuto->hide();
             TRImportacionCompra imp;
             PreparaImportacionCompra(m_db, m_id, imp);
@@ -485,29 +488,31 @@ private:
     {
         grabarPendientes();
         const int d = GetDecimalesImporte();
+        // A base above what is left starts again from the check of what is left; a rate already
+        // listed asks for the base again.
+        bool desdeRestante = true;
         for (;;) {
             const double restante = RestanteGravadoCompra(m_db, m_id);
-            if (RestanteGravadoCubierto(restante)) {
+            if (desdeRestante && RestanteGravadoCubierto(restante)) {
                 MsjInfo(QStringLiteral("La alicuotas existentes, ya gravan al comprobante en su totalidad."));
                 return;
             }
+            desdeRestante = false;
             double base = qAbs(restante);
             if (AbrirFloatDlg(QStringLiteral("Indique Neto Gravado"), false, d, base) != mrOk)
                 return;
             if (cxChkBxCalcAuto->isChecked() && base > qAbs(restante)) {
                 MsjError(QStringLiteral("El importe gravado indicado, no puede ser superior al Subtotal de "
                                         "comprobante."));
+                desdeRestante = true;
                 continue;
             }
             quint8 tasa = kTasaGeneral;
-            for (;;) {
-                if (!AbrirDlgTasaIVA(QStringLiteral("Alicuota de IVA"), tasa))
-                    return;
-                if (!TasaIVAAsignadaCompra(m_db, m_id, tasa))
-                    break;
+            if (!AbrirDlgTasaIVA(QStringLiteral("Alicuota de IVA"), tasa))
+                return;
+            if (TasaIVAAsignadaCompra(m_db, m_id, tasa)) {
                 MsjError(QStringLiteral("Alicuota ya asignada"));
-                if (AbrirFloatDlg(QStringLiteral("Indique Neto Gravado"), false, d, base) != mrOk)
-                    return;
+                continue;
             }
             double porc = 0, iva = 0, noGrabado = 0;
             if (tasa == kTasaNoGravado) {
