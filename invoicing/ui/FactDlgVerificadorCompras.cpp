@@ -87,7 +87,11 @@ public:
         resize(1000, 560);
     }
 
-    bool m_aceptado = false;
+    ~TFrmFactDlgVerificadorCompras() override
+    {
+        for (const TListaVerificador* l : { &m_tasas, &m_percepciones, &m_conceptos })
+            LiberarGrilla(l->grilla->grilla());
+    }
 
 protected:
     bool validar() override
@@ -398,7 +402,7 @@ private:
     {
         const QSqlRecord r = l.modelo->record();
         QTableView* g = l.grilla->grilla();
-        for (int c = 0; c < r.count(); ++c) {
+        for (int c = 0; c < r.count() && c < g->horizontalHeader()->count(); ++c) {
             bool visible = false;
             for (const auto& [campo, titulo] : columnas)
                 if (r.fieldName(c) == QLatin1String(campo)) {
