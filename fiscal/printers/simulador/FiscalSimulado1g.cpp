@@ -44,7 +44,7 @@ QJsonObject inicializacionPorDefecto()
         { QStringLiteral("NroSerie"), QStringLiteral("HSR0001234") },
         { QStringLiteral("FechaInic"), QStringLiteral("240102") },
         { QStringLiteral("NroPtoVta"), QStringLiteral("0003") },
-        { QStringLiteral("CodIBrutos"), QStringLiteral("901123456") },
+        { QStringLiteral("CodIBrutos"), QStringLiteral("9011234567") },
         { QStringLiteral("FechaInicAct"), QStringLiteral("200315") },
         { QStringLiteral("CondIva"), QStringLiteral("I") } };
 }
