@@ -210,6 +210,17 @@ QList<QByteArray> TFiscalSimulado1g::ejecutar(const QByteArray& comando, const Q
     return m_modelo == 100 ? lx300(comando.at(0), campos) : hasar(comando.at(0), campos);
 }
 
+// Closes the open fiscal document: its number becomes the last of its letter; answers it.
+int TFiscalSimulado1g::cerrarFiscal()
+{
+    const QJsonObject ab = m_m.value(QStringLiteral("Abierto")).toObject();
+    const int nro = ab.value(QStringLiteral("Numero")).toInt();
+    fijar(ab.value(QStringLiteral("A")).toBool() ? "UltimoA" : "UltimoBC", nro);
+    fijar("Estado", kLibre);
+    m_m.remove(QStringLiteral("Abierto"));
+    return nro;
+}
+
 // The closing's figures, fields 3 to 23 of the answer; the Z empties the day.
 QList<QByteArray> TFiscalSimulado1g::cierre(bool z, bool conTotales)
 {
@@ -292,16 +303,11 @@ QList<QByteArray> TFiscalSimulado1g::hasar(char c, const QList<QByteArray>& camp
     case 'E': {
         if (e != kFiscalAbierto)
             return rechazo(kInvalidoParaEstado);
-        const QJsonObject ab = m_m.value(QStringLiteral("Abierto")).toObject();
-        const bool a = ab.value(QStringLiteral("A")).toBool();
-        const int nro = ab.value(QStringLiteral("Numero")).toInt();
-        fijar(a ? "UltimoA" : "UltimoBC", nro);
+        const bool a = m_m.value(QStringLiteral("Abierto")).toObject().value(QStringLiteral("A")).toBool();
         sumar("DF", 1);
         if (a)
             sumar("DFA", 1);
-        fijar("Estado", kLibre);
-        m_m.remove(QStringLiteral("Abierto"));
-        return estado({ QByteArray::number(nro) });
+        return estado({ QByteArray::number(cerrarFiscal()) });
     }
     case 0x80: {
         if (e != kLibre)
@@ -477,13 +483,7 @@ QList<QByteArray> TFiscalSimulado1g::lx300(char c, const QList<QByteArray>& camp
     case 'e': {
         if (e != kFiscalAbierto)
             return rechazo(kInvalidoParaEstado);
-        const QJsonObject ab = m_m.value(QStringLiteral("Abierto")).toObject();
-        const bool a = ab.value(QStringLiteral("A")).toBool();
-        const int nro = ab.value(QStringLiteral("Numero")).toInt();
-        fijar(a ? "UltimoA" : "UltimoBC", nro);
-        fijar("Estado", kLibre);
-        m_m.remove(QStringLiteral("Abierto"));
-        return estado({ QByteArray::number(nro).rightJustified(8, '0') });
+        return estado({ QByteArray::number(cerrarFiscal()).rightJustified(8, '0') });
     }
     default:
         return rechazo(kComandoNoReconocido);
@@ -515,11 +515,7 @@ QList<QByteArray> TFiscalSimulado1g::tmu220(const QByteArray& comando, const QLi
     case 0x0A06: {
         if (e != kFiscalAbierto)
             return rechazo(kInvalidoParaEstado);
-        const int nro = m_m.value(QStringLiteral("Abierto")).toObject().value(QStringLiteral("Numero")).toInt();
-        fijar("UltimoBC", nro);
-        fijar("Estado", kLibre);
-        m_m.remove(QStringLiteral("Abierto"));
-        return estado({ QByteArray::number(nro).rightJustified(8, '0') });
+        return estado({ QByteArray::number(cerrarFiscal()).rightJustified(8, '0') });
     }
     case 0x0A07:
         fijar("Estado", kLibre);

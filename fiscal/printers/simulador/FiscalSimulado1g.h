@@ -26,6 +26,7 @@ private:
     QList<QByteArray> lx300(char c, const QList<QByteArray>& campos);
     QList<QByteArray> tmu220(const QByteArray& comando, const QList<QByteArray>& campos);
     QList<QByteArray> cierre(bool z, bool conTotales);
+    int cerrarFiscal();
     QList<QByteArray> estado(const QList<QByteArray>& datos = {});
     QList<QByteArray> rechazo(quint16 bitFiscal);
     void cargar();
