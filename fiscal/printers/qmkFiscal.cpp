@@ -801,7 +801,8 @@ bool TZtFisc::SetREImpresionXCancelacion(QChar Param)
     LogFiscalEnvio(QStringLiteral("Set REIMPRESION_CANCELADOS"));
     HasarOcx.ConfigurarControlador(56, QString(Param));
     LogFiscalRespuesta(QStringLiteral("Cancel "));
-    return true;
+    // A setting the printer refused is not reported as made.
+    return !HuboError(false);
 }
 
 bool TZtFisc::SetLimiteConsFinal(double Limite)
@@ -814,7 +815,7 @@ bool TZtFisc::SetLimiteConsFinal(double Limite)
     HasarOcx.ConfigurarControladorPorBloque(importe(c.value(0)), Limite, importe(c.value(2)), c.value(3).toInt(),
         si(c.value(4)), si(c.value(5)), si(c.value(6)));
     LogFiscalRespuesta(QStringLiteral("Cancel "));
-    return true;
+    return !HuboError(false);
 }
 
 bool TZtFisc::CancelarComprobanteFiscal()

@@ -636,6 +636,14 @@ private slots:
         QCOMPARE(memoria(8).value("Parametros").toObject().value("56").toString(), "N");
         QVERIFY(G1::SetLimiteConsFinal(500000));
         QCOMPARE(memoria(8).value("Configuracion").toArray().at(1).toString(), "500000.00");
+        // A printer that refuses a setting: not reported as made.
+        QJsonObject m = memoria(8);
+        m.insert("Fallas", QJsonArray { QJsonObject { { "Comando", "65" }, { "Vez", 2 } },
+                               QJsonObject { { "Comando", "64" }, { "Vez", 2 } } });
+        fijarMemoria(8, m);
+        QVERIFY(!G1::SetREImpresionXCancelacion(u'S'));
+        QVERIFY(!G1::SetLimiteConsFinal(1000));
+        QVERIFY(!G1::SetLimiteConsFinal(0));
         TRComprobante c;
         InicRComprobante(c);
         QVERIFY(G1::RealizaCierreFiscal(80, c));
