@@ -29,6 +29,7 @@
 #include "EmpresasMuestra.h"
 #include "Entidades.h"
 #include "EntidadesSucursales.h"
+#include "FactDlgVerificadorCompras.h"
 #include "FiltroSis.h"
 #include "FrmPrincipal.h"
 #include "GanchosFacturacion.h"
@@ -60,6 +61,7 @@
 #include "qmkMensajes.h"
 #include "qmkSonidos.h"
 #include "PuntosDeVentasABM.h"
+#include "qmkFiscal.h"
 
 // A slot whose filler is built.
 #define NV_REQUERIDO(g)                                                                            \
@@ -278,13 +280,18 @@ const QList<TGancho>& CatalogoGanchos()
 
         // ---- Documents: entry by totals ----
         NV_REQUERIDO(GanchosComprobantesABMLIva::ActualizarCCEmpre),
-        NV_ESPERA(GanchosComprobantesABMLIvaUi::AbrirDlgPercepciones, "AbrirDlgPercepciones",
-            "the perception picker (invoicing)"),
-        NV_ESPERA(GanchosComprobantesABMLIvaUi::AbrirDlgConceptosNoGravados, "AbrirDlgConceptosNoGravados",
-            "the non-taxed concept picker (invoicing)"),
+        NV_REQUERIDO(GanchosComprobantesABMLIvaUi::AbrirDlgPercepciones),
+        NV_REQUERIDO(GanchosComprobantesABMLIvaUi::AbrirDlgConceptosNoGravados),
+        NV_REQUERIDO(GanchosComprobantesABMLIvaUi::AbrirWebVerificaCAIE),
         NV_ESPERA(GanchosComprobantesABMLIvaUi::ConstatarComprobanteFE, "ConstatarComprobanteFE",
             "the check of received documents with the tax agency (fiscal printers and electronic invoicing)"),
         NV_ESPERA(GanchosComprobantesABMLIvaUi::ImprimeConstatacion, "ImprimeFormulario799",
+            "the printing of special form 781 (document printing)"),
+
+        // ---- Invoicing: purchase totals verifier ----
+        NV_ESPERA(GanchosVerificadorCompras::constatarCAE, "ConstatarComprobanteFE",
+            "the check of received documents with the tax agency (fiscal printers and electronic invoicing)"),
+        NV_ESPERA(GanchosVerificadorCompras::imprimeConstatacion, "ImprimeFormulario799",
             "the printing of special form 781 (document printing)"),
 
         // ---- Documents: company labels ----
@@ -293,18 +300,13 @@ const QList<TGancho>& CatalogoGanchos()
             "the company labels of the label print forms (document printing)"),
 
         // ---- Fiscal printers: the first-generation wrapper ----
-        NV_ESPERA(GanchosImpFiscales1g::IniciarControladorFiscal, "IniciarControladorFiscal",
-            "the first-generation fiscal-printer wrapper (fiscal printers)"),
-        NV_ESPERA(GanchosImpFiscales1g::RealizaCierreFiscal, "RealizaCierreFiscal",
-            "the first-generation fiscal-printer wrapper (fiscal printers)"),
-        NV_ESPERA(GanchosImpFiscales1g::SetREImpresionXCancelacion, "SetREImpresionXCancelacion",
-            "the first-generation fiscal-printer wrapper (fiscal printers)"),
-        NV_ESPERA(GanchosImpFiscales1g::SetLimiteConsFinal, "SetLimiteConsFinal",
-            "the first-generation fiscal-printer wrapper (fiscal printers)"),
-        NV_ESPERA(GanchosImpFiscales1g::GetEncabezado, "Get_Encabezado",
-            "the first-generation fiscal-printer wrapper (fiscal printers)"),
-        NV_ESPERA(GanchosImpFiscales1g::SetEncabezado, "Set_Encabezado",
-            "the first-generation fiscal-printer wrapper (fiscal printers)"),
+        NV_REQUERIDO(GanchosImpFiscales1g::IniciarControladorFiscal),
+        NV_REQUERIDO(GanchosImpFiscales1g::RealizaCierreFiscal),
+        NV_REQUERIDO(GanchosImpFiscales1g::SetREImpresionXCancelacion),
+        NV_REQUERIDO(GanchosImpFiscales1g::SetLimiteConsFinal),
+        NV_REQUERIDO(GanchosImpFiscales1g::GetEncabezado),
+        NV_REQUERIDO(GanchosImpFiscales1g::SetEncabezado),
+        NV_REQUERIDO(GanchosZtFisc::elegirComprobanteReferencia),
 
         // ---- Main-window operations ----
         NV_REQUERIDO(GanchosOperaciones::AbrirEmpresasCodigo),

@@ -46,6 +46,11 @@ public:
     virtual bool preguntar(const QString& texto) = 0;
     // A warehouse; false when cancelled.
     virtual bool elegirDeposito(const QString& titulo, int& idDeposito) = 0;
+    // Purchase totals and price updates
+    // The totals verifier on the draft; true when the user accepted it.
+    virtual bool verificarTotalesCompra(qint64 idCompTmp) = 0;
+    // How the purchase moves its articles' prices; false when cancelled (the three outputs false).
+    virtual bool elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas) = 0;
 };
 
 // Answers given in advance, in order. Every question is recorded by its title; a question with no
@@ -73,6 +78,10 @@ public:
     bool pedirFechasCompra(QDate& fecha, QDate& fechaLibroIVA, QDate& vence) override;
     bool preguntar(const QString& texto) override;
     bool elegirDeposito(const QString& titulo, int& idDeposito) override;
+    // Purchase totals and price updates
+    // The verifier is answered by a bool, the price choice by a list of three bools.
+    bool verificarTotalesCompra(qint64 idCompTmp) override;
+    bool elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas) override;
 
 private:
     bool siguiente(const QString& titulo, QVariant& respuesta);
