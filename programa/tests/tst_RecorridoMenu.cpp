@@ -142,6 +142,9 @@ void TstRecorridoMenu::initTestCase()
     QVERIFY2(m_firma.insertarFirma(1, 2), qPrintable(m_firma.error()));
     m_firma.ejecutar(QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, "
                                     "Estado) VALUES (1, 1, '0001', 'Mostrador', 20)"));
+    // An electronic point of sale, which the electronic documents' entry needs to be enabled.
+    m_firma.ejecutar(QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, Id_PtoVtaClase, NroPtoVta, "
+                                    "Descripcion, Estado) VALUES (2, 1, 4, '0002', 'Electrónica', 20)"));
     // The workstation's keys that the window writes at set-up go to a scope of the test's own.
     QStandardPaths::setTestModeEnabled(true);
     FijarAlcanceRegistro(QStringLiteral("NorvaxaPruebas"), QStringLiteral("tst_RecorridoMenu"));
