@@ -192,6 +192,15 @@ void borrarRenglon(TEditorFacturador& ed)
     ed.CambioDBGrid = false;
 }
 
+// The invoicing limit after a change of the line: a line that takes the document over it goes.
+bool dentroDelLimite(TEditorFacturador& ed)
+{
+    if (ChequearLimiteFacturacion())
+        return true;
+    borrarRenglon(ed);
+    return false;
+}
+
 QString textoCantidad(double v)
 {
     const QString mascara = GetFormatoUnidades();
@@ -324,10 +333,8 @@ bool procesarCodigo(TEditorFacturador& ed, const TEncabezado& enc, TLinea& l)
             RecalcularRenglon(enc.FConIVAIncluido, EsPrecioConIVAIncluido(), actual.PrecioBase);
         NumerarRenglon();
         CalcularTotalesFactura();
-        if (!ChequearLimiteFacturacion()) {
-            borrarRenglon(ed);
+        if (!dentroDelLimite(ed))
             return false;
-        }
     }
     ed.CambioDBGrid = false;
     leerLinea(ed, l);
@@ -365,10 +372,8 @@ bool procesarCantidadCambiada(TEditorFacturador& ed, TLinea& l)
         RecalcularRenglon(conIVA, conIVA, l.PrecioUnitarioSD);
         CalcularTotalesFactura();
     }
-    if (!ChequearLimiteFacturacion()) {
-        borrarRenglon(ed);
+    if (!dentroDelLimite(ed))
         return false;
-    }
     ed.CambioDBGrid = false;
     leerLinea(ed, l);
     return true;
@@ -613,10 +618,7 @@ void ProcesarColumnaRenglon()
     } else if (col == ColumnaRenglon::Piezas) {
         if (cambio) {
             recalcularDesdePrecio(*ed, l);
-            if (!ChequearLimiteFacturacion()) {
-                borrarRenglon(*ed);
-                vive = false;
-            }
+            vive = dentroDelLimite(*ed);
             ed->CambioDBGrid = false;
         }
     } else if (col == ColumnaRenglon::Concepto || col == ColumnaRenglon::Descripcion) {
@@ -633,19 +635,13 @@ void ProcesarColumnaRenglon()
                 fijarLinea(*ed, QStringLiteral("Cantidad"), l.Paquetes * l.UnidadesXPaquete);
                 leerLinea(*ed, l);
                 recalcularDesdePrecio(*ed, l);
-                if (!ChequearLimiteFacturacion()) {
-                    borrarRenglon(*ed);
-                    vive = false;
-                }
+                vive = dentroDelLimite(*ed);
             }
             ed->CambioDBGrid = false;
         }
     } else if (ed->esUltimaColumna()) {
         ProcesarCambioGrilla();
-        if (!ChequearLimiteFacturacion()) {
-            borrarRenglon(*ed);
-            vive = false;
-        }
+        vive = dentroDelLimite(*ed);
     }
     if (vive)
         cerrarEdicion(*ed);

@@ -1,6 +1,9 @@
 #include "FrmFacturador.h"
 
+#include "ComandosRenglon.h"
+#include "DescuentosRecargos.h"
 #include "GrillaRenglones.h"
+#include "RenglonArticulo.h"
 #include "RenglonesFacturador.h"
 
 #include "AplicaPermisos.h"
@@ -32,6 +35,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -508,6 +512,34 @@ void TFrmFacturador::construirExpress(QVBoxLayout* cuerpo)
         m_botonesExpress << b;
     }
     m_botonesExpress << btnPto;
+    // The express buttons act on the lines as their menu items do.
+    connect(m_botonesExpress[0], &QPushButton::clicked, this, [this] {
+        if (!m_ed.InicializoComp)
+            return;
+        m_ed.IdRenglonActual = 0;
+        if (BuscarArticulo(3) && PonerArticuloEnRenglon(m_ed.Art)) {
+            m_ed.ColumnaRenglon = ColumnaRenglon::Codigo;
+            ProcesarColumnaRenglon();
+        }
+        m_grilla->agregarRenglon();
+        renglonesMovidos();
+        m_grilla->setFocus();
+    });
+    connect(m_botonesExpress[1], &QPushButton::clicked, this, [this] {
+        if (m_ed.IdRenglonActual == 0)
+            return;
+        EliminarItem();
+        m_grilla->refrescar();
+        renglonesMovidos();
+    });
+    connect(m_botonesExpress[2], &QPushButton::clicked, this, [this] {
+        if (m_ed.IdRenglonActual == 0)
+            return;
+        const int fila = m_grilla->modelo()->filaDe(m_ed.IdRenglonActual);
+        DescuentoRenglon(true, m_grilla->modelo()->valor(fila, ColumnaRenglon::PorcDescuento).toDouble());
+        m_grilla->refrescar();
+        renglonesMovidos();
+    });
     m_teclado = new QPushButton(QStringLiteral("Teclado"), panel);
     m_teclado->setObjectName(QStringLiteral("BtnTeclado"));
     m_teclado->setMinimumHeight(40);
@@ -845,15 +877,18 @@ bool TFrmFacturador::eventFilter(QObject* o, QEvent* e)
 {
     if (o == m_grilla && e->type() == QEvent::FocusIn && m_ed.IdCompTmp != 0) {
         // Entering the lines starts the document; when it cannot start the header is the place to
-        // put it right.
-        QTimer::singleShot(0, this, [this] {
+        // put it right. Coming back from a dialog or a menu is not entering them.
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(e)->reason();
+        const bool entra = razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason;
+        QTimer::singleShot(0, this, [this, entra] {
             if (!iniciarComprobante()) {
                 if (m_panelEmpresa->isVisible() && !m_cuit->hasFocus())
                     m_codigo->setFocus();
                 return;
             }
             renglonesMovidos();
-            m_grilla->entrar();
+            if (entra)
+                m_grilla->entrar();
         });
     }
     if ((o == m_nombre || o == m_nombre->lineEdit()) && e->type() == QEvent::FocusIn)
