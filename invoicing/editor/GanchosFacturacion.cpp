@@ -10,6 +10,7 @@ std::function<TInteraccionFacturador*()> crearInteraccion;
 std::function<bool(const QString&)> formularioUsaVariable;
 std::function<bool(bool, bool, int, quint8)> cargaFormularioImpresion;
 std::function<int(int, qint64)> getCantImputacionContabObj;
+std::function<bool(int)> imprimirComprobanteFiscal;
 
 std::function<int()> renglonesFormulario;
 std::function<bool(int, int&)> elegirReemplazoArticulo;

@@ -28,6 +28,9 @@ extern std::function<bool(const QString& variable)> formularioUsaVariable;
 extern std::function<bool(bool electronico, bool concepto, int idPtoVta, quint8 tipo)> cargaFormularioImpresion;
 // Accounting: the account assignments of an object (kind 22: an article). Empty: not checked.
 extern std::function<int(int tipoObjeto, qint64 idObjeto)> getCantImputacionContabObj;
+// Fiscal printers: issues the saved document on its point of sale's fiscal printer and gives it the
+// printer's number; false when it was not issued (the save then annuls the document).
+extern std::function<bool(int idComprobante)> imprimirComprobanteFiscal;
 
 // Lines of the document.
 // Printing: the most lines the loaded print form takes; 0 when its lines go on over further pages
