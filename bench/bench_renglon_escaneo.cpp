@@ -74,7 +74,7 @@ bool preparar()
     g_editor->leerSucursal();
     if (!g_editor->CreaComprobanteTmp())
         return false;
-    g_db->exec(QStringLiteral("UPDATE TMP_Comprobante SET Tipo = 13, PrecioSeleccionado = 1, DivisaComprobante = 'P', "
+    g_db->exec(QStringLiteral("UPDATE TMP_Comprobante SET Tipo = 13, PrecioSeleccionado = 2, DivisaComprobante = 'P', "
                               "CotizacionDivisaComprobante = 1 WHERE Id_TmpComp = %1")
                    .arg(g_editor->IdCompTmp));
     g_editor->InicializoComp = true;
