@@ -1,6 +1,7 @@
 #include "RegistrarTesoreria.h"
 
 #include "CobrosPagos.h"
+#include "CodigosFE.h"
 #include "DtModCaja.h"
 #include "DtModComprobantesABMLIva.h"
 #include "DtModComprobantesAnulacion.h"
@@ -35,4 +36,10 @@ void RegistrarTesoreria()
     GanchosFacturacion::divisaEqSucursal = [] { return DivisaEqSucursal(); };
     GanchosFacturacion::convertirDivisa = ConvertirDivisa;
     GanchosFacturacion::convertirImporteADivisa = ConvertirImporteADivisa;
+    // The agency's currency codes for the QR code of electronic documents.
+    GanchosFE::codigoAfipDivisa = [](QChar divisa) {
+        QString codigo(divisa);
+        CodigoAfipDivisa(divisa, codigo);
+        return codigo;
+    };
 }

@@ -1,9 +1,11 @@
 #include "RegistrarFiscal.h"
 
 #include "Acciones.h"
+#include "CodigosFE.h"
 #include "ComprobantesABM.h"
 #include "ComprobantesMuestra.h"
 #include "DtMod.h"
+#include "DtModComprobantesImpGral.h"
 #include "DtModWsFE.h"
 #include "GanchosFacturacion.h"
 #include "GanchosOperaciones.h"
@@ -21,6 +23,9 @@ void RegistrarFiscal()
     GanchosInicio::InstalarDependencias = [] { return InstalarDependencias(false, false); };
     RegistroPantallas::Registrar(QStringLiteral("InstalarDependencias"),
         [](const QVariant&) { return InstalarDependencias(true, true); });
+    // The QR code and barcode a printed electronic document carries.
+    GanchosImpresion::codigoQRFE = GetCodigoQRFE;
+    GanchosImpresion::codigoBarrasFE = CodigoBarrasFE;
 
     // A printer that does not answer is reported by the handler and counts as not issued, so the
     // save annuls the document instead of leaving it active without its fiscal ticket.
