@@ -391,6 +391,15 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosCobrosPagos::asentarComprobante, "AsentarComprobante", "posting a document (accounting)"),
         NV_ESPERA(GanchosFacturacion::getCantImputacionContabObj, "GetCantImputacionContabObj",
             "the account assignments of an object (accounting)"),
+        NV_REQUERIDO(GanchosFacturacion::renglonesFormulario),
+        NV_ESPERA(GanchosFacturacion::elegirReemplazoArticulo, "AbrirArticulosReemplazosDeArticulo",
+            "the replacement picker (articles)"),
+        NV_ESPERA(GanchosFacturacion::elegirVehiculos, "AbrirVehiculosMuestra", "the vehicle browser (articles)"),
+        NV_ESPERA(GanchosFacturacion::elegirDespacho, "AbrirDespachosMuestra", "the dispatch browser (articles)"),
+        NV_ESPERA(GanchosFacturacion::elegirLotesSeries, "AbrirArticulosLotesSeriesABM",
+            "the lotes and serial numbers module (articles)"),
+        NV_ESPERA(GanchosFacturacion::movimientosArticulosEmpresa, "AbrirArticulosMuestraMovXEmpresa",
+            "the article movements of a company (companies)"),
     };
     return catalogo;
 }

@@ -11,6 +11,13 @@ std::function<bool(const QString&)> formularioUsaVariable;
 std::function<bool(bool, bool, int, quint8)> cargaFormularioImpresion;
 std::function<int(int, qint64)> getCantImputacionContabObj;
 std::function<bool(int)> imprimirComprobanteFiscal;
+
+std::function<int()> renglonesFormulario;
+std::function<bool(int, int&)> elegirReemplazoArticulo;
+std::function<bool(int, bool, const Conjunto256&, QString&)> elegirVehiculos;
+std::function<bool(int, int&)> elegirDespacho;
+std::function<bool(int, int, const Conjunto256&, bool, QString&, QString&)> elegirLotesSeries;
+std::function<void(int)> movimientosArticulosEmpresa;
 } // namespace GanchosFacturacion
 
 double CotizacionDivisaFacturador(QChar divisa)

@@ -2,6 +2,8 @@
 // What the document editor uses of subsystems built after it, as slots their Registrar… routines
 // fill. An empty slot takes the path the editor has without that subsystem.
 
+#include "qmkRConj.h"
+
 #include <QChar>
 #include <QString>
 #include <functional>
@@ -29,6 +31,21 @@ extern std::function<int(int tipoObjeto, qint64 idObjeto)> getCantImputacionCont
 // Fiscal printers: issues the saved document on its point of sale's fiscal printer and gives it the
 // printer's number; false when it was not issued (the save then annuls the document).
 extern std::function<bool(int idComprobante)> imprimirComprobanteFiscal;
+
+// Lines of the document.
+// Printing: the most lines the loaded print form takes; 0 when its lines go on over further pages
+// or no form is loaded. Empty: the form sets no limit.
+extern std::function<int()> renglonesFormulario;
+// Articles: the pickers the line commands open, filled once their screens are built. Empty: the
+// command is not offered.
+extern std::function<bool(int idArticulo, int& idReemplazo)> elegirReemplazoArticulo;
+extern std::function<bool(int idArticulo, bool compra, const Conjunto256& estados, QString& ids)> elegirVehiculos;
+extern std::function<bool(int idArticulo, int& idDespacho)> elegirDespacho;
+extern std::function<bool(int idArticulo, int unidades, const Conjunto256& estados, bool permiteAlta,
+    QString& idsLotes, QString& idsSeries)>
+    elegirLotesSeries;
+// Companies: the article movements of a company.
+extern std::function<void(int idEmpresa)> movimientosArticulosEmpresa;
 } // namespace GanchosFacturacion
 
 // Without the treasury every amount is in the branch's currency ('P') at rate 1.

@@ -46,6 +46,32 @@ public:
     virtual bool preguntar(const QString& texto) = 0;
     // A warehouse; false when cancelled.
     virtual bool elegirDeposito(const QString& titulo, int& idDeposito) = 0;
+
+    // Lines of the document. Each answers false (or shows nothing) where the screen it needs is
+    // not at hand.
+    // An article code and its quantity, typed or scanned; false when cancelled.
+    virtual bool pedirCodigoCantidad(const QString& titulo, QString& codigo, double& cantidad);
+    // One of the article's replacements; false when none was chosen.
+    virtual bool elegirReemplazo(int idArticulo, int& idReemplazo);
+    // Vehicles of the article in one of the states (all for an empty set), starting from the ids
+    // given; the chosen ones as ids joined by commas.
+    virtual bool elegirVehiculos(int idArticulo, bool compra, const Conjunto256& estados, QString& ids);
+    // A customs dispatch of the article, starting from the one given.
+    virtual bool elegirDespacho(int idArticulo, int& idDespacho);
+    // Lotes and serial numbers of the article in one of the states for so many units; the chosen
+    // ones as ids joined by commas. permiteAlta: the user may enter new ones.
+    virtual bool elegirLotesSeries(int idArticulo, int unidades, const Conjunto256& estados, bool permiteAlta,
+        QString& idsLotes, QString& idsSeries);
+    // The lote, batch and their expiry dates of a line; false when cancelled.
+    virtual bool pedirLotePartida(
+        const QString& titulo, QString& lote, QDate& fVtoLote, QString& partida, QDate& fVtoPartida);
+    // The article's screens: its master, its movements (of a document type and company), its
+    // pictures, its stock; and the article movements of a company.
+    virtual void abrirArticulo(int idArticulo);
+    virtual void movimientosArticulo(int idArticulo, quint8 tipoComprobante, int idEmpresa);
+    virtual void imagenesArticulo(int idArticulo);
+    virtual void stockArticulo(int idArticulo);
+    virtual void movimientosArticulosEmpresa(int idEmpresa);
 };
 
 // Answers given in advance, in order. Every question is recorded by its title; a question with no
@@ -74,6 +100,23 @@ public:
     bool preguntar(const QString& texto) override;
     bool elegirDeposito(const QString& titulo, int& idDeposito) override;
 
+    // Lines of the document: the code and quantity by a list of both; a replacement, a dispatch by
+    // its id; vehicles by their ids' text; lotes and series by a list of two texts; the lote and
+    // batch by a list of lote, its expiry, batch and its expiry. The screens are only recorded.
+    bool pedirCodigoCantidad(const QString& titulo, QString& codigo, double& cantidad) override;
+    bool elegirReemplazo(int idArticulo, int& idReemplazo) override;
+    bool elegirVehiculos(int idArticulo, bool compra, const Conjunto256& estados, QString& ids) override;
+    bool elegirDespacho(int idArticulo, int& idDespacho) override;
+    bool elegirLotesSeries(int idArticulo, int unidades, const Conjunto256& estados, bool permiteAlta,
+        QString& idsLotes, QString& idsSeries) override;
+    bool pedirLotePartida(
+        const QString& titulo, QString& lote, QDate& fVtoLote, QString& partida, QDate& fVtoPartida) override;
+    void abrirArticulo(int idArticulo) override;
+    void movimientosArticulo(int idArticulo, quint8 tipoComprobante, int idEmpresa) override;
+    void imagenesArticulo(int idArticulo) override;
+    void stockArticulo(int idArticulo) override;
+    void movimientosArticulosEmpresa(int idEmpresa) override;
+
 private:
     bool siguiente(const QString& titulo, QVariant& respuesta);
     QList<QVariant> m_respuestas;
@@ -97,6 +140,9 @@ public:
     virtual void seleccionarColumna(int columna) { Q_UNUSED(columna); }
     // A new empty line is appended and made current.
     virtual void agregarRenglon() { }
+
+    // Lines: the column, by the lower-case name of its field, becomes the current one.
+    virtual void ubicarColumna(const QString& campo) { Q_UNUSED(campo); }
 };
 
 // The editor's window as the procedures of the core see it; none for an editor without window.
@@ -116,4 +162,7 @@ public:
     virtual void habilitarEmpresa(bool habilitar) { Q_UNUSED(habilitar); }
     // A step ended the editor's work with that result (the modal result of a modal editor).
     virtual void fijarResultado(int resultado) { Q_UNUSED(resultado); }
+
+    // Lines: the editor's Terminar pressed as the user would, when it is enabled.
+    virtual void presionarTerminar() { }
 };

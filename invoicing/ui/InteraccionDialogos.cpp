@@ -1,6 +1,13 @@
 #include "InteraccionDialogos.h"
 
 #include "ArticuloMensajes.h"
+#include "ArticulosABM.h"
+#include "ArticulosCodigo.h"
+#include "ArticulosImagenes.h"
+#include "ArticulosMuestraMovDeArticulo.h"
+#include "FactDlgLotesPartidas.h"
+#include "GanchosFacturacion.h"
+#include "StockArticulos.h"
 #include "ArticulosMuestra.h"
 #include "ArticulosCompras3Fechas.h"
 #include "ArticulosProveedores.h"
@@ -98,4 +105,66 @@ bool TInteraccionDialogos::preguntar(const QString& texto)
 bool TInteraccionDialogos::elegirDeposito(const QString& titulo, int& idDeposito)
 {
     return AbrirDepositosABM(titulo, false, idDeposito) == mrOk;
+}
+
+// ---- Lines of the document ----
+
+bool TInteraccionDialogos::pedirCodigoCantidad(const QString& titulo, QString& codigo, double& cantidad)
+{
+    return AbrirArticulosCodigoCant(titulo, codigo, cantidad) == mrOk;
+}
+
+bool TInteraccionDialogos::elegirReemplazo(int idArticulo, int& idReemplazo)
+{
+    return GanchosFacturacion::elegirReemplazoArticulo
+        && GanchosFacturacion::elegirReemplazoArticulo(idArticulo, idReemplazo);
+}
+
+bool TInteraccionDialogos::elegirVehiculos(int idArticulo, bool compra, const Conjunto256& estados, QString& ids)
+{
+    return GanchosFacturacion::elegirVehiculos && GanchosFacturacion::elegirVehiculos(idArticulo, compra, estados, ids);
+}
+
+bool TInteraccionDialogos::elegirDespacho(int idArticulo, int& idDespacho)
+{
+    return GanchosFacturacion::elegirDespacho && GanchosFacturacion::elegirDespacho(idArticulo, idDespacho);
+}
+
+bool TInteraccionDialogos::elegirLotesSeries(int idArticulo, int unidades, const Conjunto256& estados,
+    bool permiteAlta, QString& idsLotes, QString& idsSeries)
+{
+    return GanchosFacturacion::elegirLotesSeries
+        && GanchosFacturacion::elegirLotesSeries(idArticulo, unidades, estados, permiteAlta, idsLotes, idsSeries);
+}
+
+bool TInteraccionDialogos::pedirLotePartida(
+    const QString& titulo, QString& lote, QDate& fVtoLote, QString& partida, QDate& fVtoPartida)
+{
+    return AbrirFactDlgLotesPartidas(titulo, lote, fVtoLote, partida, fVtoPartida);
+}
+
+void TInteraccionDialogos::abrirArticulo(int idArticulo)
+{
+    AbrirArticulosABM(idArticulo);
+}
+
+void TInteraccionDialogos::movimientosArticulo(int idArticulo, quint8 tipoComprobante, int idEmpresa)
+{
+    AbrirArticulosMuestraMovDeArticuloEmpresa(tipoComprobante, idArticulo, idEmpresa);
+}
+
+void TInteraccionDialogos::imagenesArticulo(int idArticulo)
+{
+    AbrirArticulosImagenesMuestra(idArticulo);
+}
+
+void TInteraccionDialogos::stockArticulo(int idArticulo)
+{
+    MostrarStockPorDeposito(idArticulo);
+}
+
+void TInteraccionDialogos::movimientosArticulosEmpresa(int idEmpresa)
+{
+    if (GanchosFacturacion::movimientosArticulosEmpresa)
+        GanchosFacturacion::movimientosArticulosEmpresa(idEmpresa);
 }

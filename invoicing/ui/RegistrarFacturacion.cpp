@@ -19,6 +19,9 @@ void RegistrarFacturacion()
     GanchosFacturacion::cargaFormularioImpresion = [](bool electronico, bool concepto, int idPtoVta, quint8 tipo) {
         return CargaFormularioImpresion(electronico, concepto, idPtoVta, tipo, 0);
     };
+    // A form whose lines go on over further pages (127) sets no limit of its own.
+    GanchosFacturacion::renglonesFormulario
+        = [] { return FormularioCargado && CantMaxRenglones != 127 ? int(CantMaxRenglones) : 0; };
 
     RegistroPantallas::Registrar(QStringLiteral("AbrirFacturador"), [](const QVariant& modo) {
         qint64 id = 0;
