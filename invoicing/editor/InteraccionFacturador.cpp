@@ -251,3 +251,23 @@ void TInteraccionGuion::movimientosArticulosEmpresa(int idEmpresa)
 {
     m_preguntas << QStringLiteral("Movimientos Empresa %1").arg(idEmpresa);
 }
+// Purchase totals and price updates
+
+bool TInteraccionGuion::verificarTotalesCompra(qint64)
+{
+    QVariant r;
+    return siguiente(QStringLiteral("Verifique los Totales del Comprobante"), r) && r.toBool();
+}
+
+bool TInteraccionGuion::elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas)
+{
+    compra = ponderando = ventas = false;
+    QVariant r;
+    if (!siguiente(QStringLiteral("Actualizar Precios"), r))
+        return false;
+    const QVariantList marcas = r.toList();
+    compra = marcas.value(0).toBool();
+    ponderando = marcas.value(1).toBool();
+    ventas = marcas.value(2).toBool();
+    return true;
+}

@@ -14,6 +14,8 @@
 #include "DepositosABM.h"
 #include "DlgFecha.h"
 #include "DlgNroCompLegal.h"
+#include "FactDlgPreciosCompras.h"
+#include "FactDlgVerificadorCompras.h"
 #include "EmpresasMuestra.h"
 #include "PuntosDeVentasMuestra.h"
 #include "Registros.h"
@@ -167,4 +169,14 @@ void TInteraccionDialogos::movimientosArticulosEmpresa(int idEmpresa)
 {
     if (GanchosFacturacion::movimientosArticulosEmpresa)
         GanchosFacturacion::movimientosArticulosEmpresa(idEmpresa);
+// Purchase totals and price updates
+
+bool TInteraccionDialogos::verificarTotalesCompra(qint64 idCompTmp)
+{
+    return AbrirFactDlgVerificadorCompras(idCompTmp);
+}
+
+bool TInteraccionDialogos::elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas)
+{
+    return AbrirFactDlgPreciosCompras(compra, ponderando, ventas) == mrOk;
 }

@@ -34,4 +34,7 @@ public:
     void imagenesArticulo(int idArticulo) override;
     void stockArticulo(int idArticulo) override;
     void movimientosArticulosEmpresa(int idEmpresa) override;
+    // Purchase totals and price updates
+    bool verificarTotalesCompra(qint64 idCompTmp) override;
+    bool elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas) override;
 };
