@@ -354,6 +354,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosFacturacion::crearInteraccion),
         NV_REQUERIDO(GanchosFacturacion::formularioUsaVariable),
         NV_REQUERIDO(GanchosFacturacion::cargaFormularioImpresion),
+        NV_REQUERIDO(GanchosFacturacion::formularioUsaNotaComprobante),
         // ---- Treasury: collections and payments ----
         NV_REQUERIDO(GanchosCobrosPagos::pedirNroComprobante),
         NV_ESPERA(GanchosCobrosPagos::imprimirComprobante, "ImprimeComprobante", "document printing (printing)"),
@@ -361,6 +362,25 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosCobrosPagos::asentarComprobante, "AsentarComprobante", "posting a document (accounting)"),
         NV_ESPERA(GanchosFacturacion::getCantImputacionContabObj, "GetCantImputacionContabObj",
             "the account assignments of an object (accounting)"),
+        // ---- Invoicing: saving a document ----
+        NV_REQUERIDO(GanchosFacturacion::insertaCCEmpre),
+        NV_REQUERIDO(GanchosFacturacion::existeCCEmpreDeComprobante),
+        NV_REQUERIDO(GanchosFacturacion::insertaCajaComprobante),
+        NV_REQUERIDO(GanchosFacturacion::pagarComisionesVendedor),
+        NV_REQUERIDO(GanchosFacturacion::pagarComisionesVendedorDescuento),
+        NV_REQUERIDO(GanchosFacturacion::prepararCobroPagoSinPantalla),
+        NV_ESPERA(GanchosFacturacion::abrirDlgVuelto, "AbrirDlgVuelto", "the change dialog (treasury screens)"),
+        NV_ESPERA(GanchosFacturacion::imprimirComprobanteFiscal, "ImprimirComprobanteFiscal",
+            "fiscal printing of a saved document (fiscal printers)"),
+        NV_ESPERA(GanchosFacturacion::insertarExpedicionComprobante, "InsertarExpedicionComprobante",
+            "registering a document for dispatch (logistics)"),
+        NV_REQUERIDO(GanchosFacturacion::autorizarComprobanteFE),
+        NV_ESPERA(GanchosFacturacion::imprimirComprobante, "ImprimeComprobante", "document printing (printing)"),
+        NV_REQUERIDO(GanchosFacturacion::enviarComprobantePorMail),
+        NV_REQUERIDO(GanchosFacturacion::imprimeImpagosEmpresa),
+        NV_ESPERA(GanchosFacturacion::asentarComprobante, "AsentarComprobante", "posting a document (accounting)"),
+        NV_ESPERA(GanchosFacturacion::abrirListaDePreciosFormatos, "AbrirListaDePreciosFormatos",
+            "the price-list formats for article labels (article screens)"),
     };
     return catalogo;
 }

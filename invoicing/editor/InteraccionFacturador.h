@@ -46,6 +46,43 @@ public:
     virtual bool preguntar(const QString& texto) = 0;
     // A warehouse; false when cancelled.
     virtual bool elegirDeposito(const QString& titulo, int& idDeposito) = 0;
+
+    // ---- Saving a document ---- (an interaction that lacks one takes the question as cancelled)
+    // The purchase totals verifier on the draft; false when not confirmed.
+    virtual bool verificarTotalesCompra(qint64 idCompTmp)
+    {
+        Q_UNUSED(idCompTmp);
+        return false;
+    }
+    // "Actualizar Precios"; false = cancelled (outputs all false).
+    virtual bool elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas)
+    {
+        compra = ponderando = ventas = false;
+        return false;
+    }
+    // "Seleccione forma de pago" over the allowed modes (1 cash, 2 current account, 4 combined).
+    virtual bool elegirModoPago(const QList<quint8>& permitidos, quint8& modo)
+    {
+        Q_UNUSED(permitidos);
+        Q_UNUSED(modo);
+        return false;
+    }
+    // "Seleccione Condición de pago" over the classes, starting on the condition; the chosen
+    // condition and its class.
+    virtual bool elegirCondicionPago(const Conjunto256& clases, int& idCondicion, quint8& clase)
+    {
+        Q_UNUSED(clases);
+        Q_UNUSED(idCondicion);
+        Q_UNUSED(clase);
+        return false;
+    }
+    // The four-line note dialog.
+    virtual bool pedirNota(const QString& titulo, QString& nota)
+    {
+        Q_UNUSED(titulo);
+        Q_UNUSED(nota);
+        return false;
+    }
 };
 
 // Answers given in advance, in order. Every question is recorded by its title; a question with no
@@ -73,6 +110,15 @@ public:
     bool pedirFechasCompra(QDate& fecha, QDate& fechaLibroIVA, QDate& vence) override;
     bool preguntar(const QString& texto) override;
     bool elegirDeposito(const QString& titulo, int& idDeposito) override;
+
+    // ---- Saving a document ----
+    // The verifier by a bool; the price choice by a list of three bools; the payment mode by its
+    // number; the payment condition by a list of its id and class; the note by its text.
+    bool verificarTotalesCompra(qint64 idCompTmp) override;
+    bool elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas) override;
+    bool elegirModoPago(const QList<quint8>& permitidos, quint8& modo) override;
+    bool elegirCondicionPago(const Conjunto256& clases, int& idCondicion, quint8& clase) override;
+    bool pedirNota(const QString& titulo, QString& nota) override;
 
 private:
     bool siguiente(const QString& titulo, QVariant& respuesta);

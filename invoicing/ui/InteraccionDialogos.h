@@ -19,4 +19,9 @@ public:
     bool pedirFechasCompra(QDate& fecha, QDate& fechaLibroIVA, QDate& vence) override;
     bool preguntar(const QString& texto) override;
     bool elegirDeposito(const QString& titulo, int& idDeposito) override;
+
+    // ---- Saving a document ----
+    bool elegirModoPago(const QList<quint8>& permitidos, quint8& modo) override;
+    bool elegirCondicionPago(const Conjunto256& clases, int& idCondicion, quint8& clase) override;
+    bool pedirNota(const QString& titulo, QString& nota) override;
 };

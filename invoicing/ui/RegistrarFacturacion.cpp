@@ -2,12 +2,15 @@
 
 #include "Acciones.h"
 #include "ArticulosCodigo.h"
+#include "CRM.h"
 #include "ComprobantesABM.h"
+#include "ComprobantesRptImpagosPorVendedor.h"
 #include "ComprobantesImpGral.h"
 #include "FrmFacturador.h"
 #include "FrmPrincipal.h"
 #include "GanchosFacturacion.h"
 #include "InteraccionDialogos.h"
+#include "TiposComprobantes.h"
 #include "qmkForms.h"
 
 
@@ -19,6 +22,11 @@ void RegistrarFacturacion()
     GanchosFacturacion::cargaFormularioImpresion = [](bool electronico, bool concepto, int idPtoVta, quint8 tipo) {
         return CargaFormularioImpresion(electronico, concepto, idPtoVta, tipo, 0);
     };
+    GanchosFacturacion::formularioUsaNotaComprobante = [] { return FormularioUsaNotaComprobante(); };
+    // After a save: the editor's mail action and the company's unpaid sales documents.
+    GanchosFacturacion::enviarComprobantePorMail = [](const TRComprobante& c) { EnviarComprobantePorMail(false, c, false); };
+    GanchosFacturacion::imprimeImpagosEmpresa
+        = [](int idEmpresa) { ImprimeImpagosPorVendedorEmpresa(idEmpresa, SCVentas); };
 
     RegistroPantallas::Registrar(QStringLiteral("AbrirFacturador"), [](const QVariant& modo) {
         qint64 id = 0;
