@@ -305,12 +305,18 @@ bool GrabarChequesRechazados(const TRComprobante& c)
 
 // ---- Money effect (inside the transaction) ------------------------------------------------------
 
-TAComprobantesImpagos ListaDe(const TRComprobante& c)
+// The list of unpaid documents holding the new document alone, with what is applied to it now (the
+// automatic application: the amount, never above the document's balance).
+TAComprobantesImpagos ListaDe(const TRComprobante& c, double importe = 0)
 {
     TAComprobantesImpagos lista {};
     LimpiaAComprobantesImpagos(lista);
     lista[0].C = c;
-    lista[0].EstadoPos = c.Estado;
+    const double aplicado = std::min(std::fabs(importe), std::fabs(c.Saldo));
+    lista[0].ImporteAImputar = aplicado;
+    lista[0].SaldoRestante = std::fabs(c.Saldo) - aplicado;
+    lista[0].PorcAPagar = c.Saldo == 0 ? 0 : 100 * aplicado / std::fabs(c.Saldo);
+    lista[0].EstadoPos = importe == 0 ? c.Estado : (lista[0].SaldoRestante < 0.005 ? 1 : 2);
     return lista;
 }
 
@@ -390,7 +396,7 @@ bool GrabarCobroOCtaCte(TGrabacion& g)
             return false;
         if (!g.Cobro.AplicarSaldo || g.Cobro.ImporteAImputar <= 0 || !g.Cobro.Recibo.grabar)
             return true;
-        return g.Cobro.Recibo.grabar(ListaDe(c), fecha, g.Cobro.ImporteAImputar);
+        return g.Cobro.Recibo.grabar(ListaDe(c, g.Cobro.ImporteAImputar), fecha, g.Cobro.ImporteAImputar);
     }
 
     switch (g.Cobro.Modo) {
@@ -406,7 +412,7 @@ bool GrabarCobroOCtaCte(TGrabacion& g)
         if (!CCEmpre(c))
             return false;
         return g.Cobro.ImporteAImputar <= 0 || !g.Cobro.Recibo.grabar
-            || g.Cobro.Recibo.grabar(ListaDe(c), fecha, g.Cobro.ImporteAImputar);
+            || g.Cobro.Recibo.grabar(ListaDe(c, g.Cobro.ImporteAImputar), fecha, g.Cobro.ImporteAImputar);
     case 1: {
         c.Total = TruncarDecimales(ed->CDP, c.Total);
         const bool directoACaja = !ctaCte && c.CodCondIva == 1 && (c.TipoDoc == 96 || c.TipoDoc == 99)
@@ -427,7 +433,7 @@ bool GrabarCobroOCtaCte(TGrabacion& g)
         const double importe = TruncarDecimales(ed->CDP, g.Cobro.ImporteAImputar);
         if (importe <= 0 || !g.Cobro.Recibo.grabar)
             return true;
-        return g.Cobro.Recibo.grabar(ListaDe(c), fecha, importe);
+        return g.Cobro.Recibo.grabar(ListaDe(c, importe), fecha, importe);
     }
     default:
         return true;
@@ -489,7 +495,7 @@ void CobroCombinado(TRPosteriorComprobante& p)
 {
     TEditorFacturador* ed = FacturadorAbierto();
     while (ed && p.ModoPago == 4) {
-        TAComprobantesImpagos lista = ListaDe(p.C);
+        TAComprobantesImpagos lista = ListaDe(p.C, p.C.Total);
         TREmpresa e = ed->Emp;
         double importe = p.C.Total;
         int r = GanchosOperaciones::AbrirCobrosPagosImputarComprobrobantesImpagos
@@ -861,18 +867,23 @@ bool GrabarRenglonesComprobante(const TRComprobante& c)
                    SqlStrODefecto(c.CodigoEmisor, QStringLiteral("''")), QString::number(c.TipoComprobante),
                    nulo(c.IdEmpresa), FechaSQL(c.Fecha),
                    ed->EsConcepto ? QStringLiteral("Concepto") : QStringLiteral("Descripcion"));
+    // The stored line's amounts are never NULL: a draft column the editor left empty is 0.
     sql << QStringLiteral("  zttables.IfNullZero(%1Cantidad), zttables.IfNullZero(TotalSinImpuestoIncluido), %2, Rubro, "
-                          "IF(DivisaArticulo = %3, CostoNeto, CostoNeto * GetValorDivisa(DivisaArticulo)), %3, "
-                          "DivisaArticulo, CotizacionDivisa, Id_Despacho, DESPACHO,")
+                          "zttables.IfNullZero(IF(DivisaArticulo = %3, CostoNeto, CostoNeto * GetValorDivisa(DivisaArticulo))), "
+                          "%3, DivisaArticulo, IFNULL(CotizacionDivisa, 1), Id_Despacho, DESPACHO,")
                .arg(s, nulo(c.IdVendedor), divisa);
     sql << QStringLiteral("  zttables.IfNullZero(AplicarDescuentoStr(AplicarDescuento(ImporteComisionVendedor, "
-                          "PorcDescuento), %1)), ORIGEN, ADUANA, PorcDescuento, PorcDescuentoStr, %2Piezas, %3,")
+                          "PorcDescuento), %1)), ORIGEN, ADUANA, zttables.IfNullZero(PorcDescuento), PorcDescuentoStr, "
+                          "zttables.IfNullZero(%2Piezas), %3,")
                .arg(dto, s, SqlFloat(bruto, 9));
     sql << QStringLiteral("  zttables.IfNullZero(ImporteNetoGravadoBase), zttables.IfNullZero(ImporteNetoNoGravadoBase), "
-                          "Id_TasaIVA, PorcAlicuotaIVA, ImporteIVABase, ImporteImpInternoFijoBase, PorcImpuestoInterno, "
-                          "ImporteImpInternoPorcBase, ImporteNetoGravadoBase, ImporteNetoNoGravadoBase, "
-                          "(100 * (1 - AplicarDescuentoStr(1, %1))), TipoPrecio, zttables.IfNullZero(CostoNoGravado), "
-                          "zttables.IfNullZero(Peso), RecargoPublico, Id_Deposito, Estado, AfectaStock, Id_TmpCompDet")
+                          "Id_TasaIVA, zttables.IfNullZero(PorcAlicuotaIVA), zttables.IfNullZero(ImporteIVABase), "
+                          "zttables.IfNullZero(ImporteImpInternoFijoBase), zttables.IfNullZero(PorcImpuestoInterno), "
+                          "zttables.IfNullZero(ImporteImpInternoPorcBase), zttables.IfNullZero(ImporteNetoGravadoBase), "
+                          "zttables.IfNullZero(ImporteNetoNoGravadoBase), "
+                          "zttables.IfNullZero(100 * (1 - AplicarDescuentoStr(1, %1))), TipoPrecio, "
+                          "zttables.IfNullZero(CostoNoGravado), zttables.IfNullZero(Peso), zttables.IfNullZero(RecargoPublico), Id_Deposito, "
+                          "Estado, AfectaStock, Id_TmpCompDet")
                .arg(dto);
     sql << QStringLiteral("FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %1) ORDER BY NroRenglon;").arg(id);
     QStringList script { sql.join(u'\n') };
@@ -940,7 +951,7 @@ const QStringList& ColumnasCalcCabecera()
 {
     static const QStringList columnas = [] {
         QStringList l = QStringLiteral(
-            "Id_Entidad Id_Sucursal Id_PtoVta Id_Emisor CodigoEmisor Tipo NroPtoVta Numero Id_Empresa CodEmpresa "
+            "Id_Entidad Id_Sucursal Id_PtoVta Tipo NroPtoVta Numero Id_Empresa CodEmpresa "
             "EmpresaNombre CUIT TipoDocEmpresa CodCondIVA Id_Concepto NROINGBRUTOS DIRECCION LOCALIDAD PROVINCIA CodPROV "
             "Id_Pais TELEFONO CODPOSTAL CONTACTO HORARIO Observaciones EmpresaTieneCtaCte DivisaCtaCte Saldo_CtaCte "
             "Limite_CtaCte Id_Vendedor CodigoVendedor Id_Garante CodigoGarante CodigoProveedorParaElCliente PorcDescuento "

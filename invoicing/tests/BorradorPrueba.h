@@ -7,6 +7,7 @@
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "EditorFacturador.h"
+#include "Empresas.h"
 #include "GrabarComprobante.h"
 #include "NvClusterPrueba.h"
 #include "RegistrarTesoreria.h"
@@ -94,6 +95,7 @@ inline NvEscrituraCluster TareasGrabacion(const NvPuestoCluster& p)
 {
     if (p.tarea != QLatin1String("facturas"))
         return {};
+    CreaDtModEmpresas();
     InicTiposComprobantes(2);
     RegistrarTesoreria();
     return [](int) {

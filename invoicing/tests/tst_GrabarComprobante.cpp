@@ -13,6 +13,7 @@
 #include "EditorFacturador.h"
 #include "GanchosFacturacion.h"
 #include "GanchosOperaciones.h"
+#include "Empresas.h"
 #include "GrabarComprobante.h"
 #include "NvClusterPrueba.h"
 #include "NvFirmaPrueba.h"
@@ -138,6 +139,8 @@ class TstGrabarComprobante : public QObject {
         m_ed->Emp.Nombre = QStringLiteral("Empresa %1").arg(empresa);
         QVERIFY(LlenarBorradorPrueba(m_db.db(), m_ed->IdCompTmp, tipo, empresa, lineas, condPago));
     }
+    // The payment-condition picker's answer: condition 1 of the class.
+    void condicion(int clase) { m_guion->responder(QVariantList { 1, clase }); }
     int ultimo() { return valor(QStringLiteral("SELECT MAX(Id_Comprobante) FROM Facturas")).toInt(); }
 
 private slots:
@@ -151,6 +154,7 @@ private slots:
         ejecutar(QStringLiteral("UPDATE Sucursales SET Moneda = 'P'"));
         QVERIFY(m_firma.conectarDtMod());
         QVERIFY(m_firma.activar(1, 1));
+        CreaDtModEmpresas();
         InicTiposComprobantes(2);
         RegistrarTesoreria();
         for (const QString& sql : FirmaGrabacion())
@@ -159,6 +163,7 @@ private slots:
     void cleanupTestCase()
     {
         m_ed.reset();
+        LiberaDtModEmpresas();
         m_firma.liberar();
     }
     void init()
@@ -181,6 +186,7 @@ private slots:
     void facturaVenta()
     {
         borrador(TFFactArticulos, 13, kCliente, { { 1, 2, 50 }, { 2, 1, 100 } });
+        condicion(2);
         QVERIFY(GrabarComprobante());
         const int id = ultimo();
         QCOMPARE(m_ed->IdUltCompGenerado, qint64(id));
@@ -245,6 +251,7 @@ private slots:
     void pedidoFacturadoEnDosPartes()
     {
         borrador(TFNPedidoArticulos, 6, kCliente, { { 1, 10, 10 } });
+        condicion(2);
         QVERIFY(GrabarComprobante());
         const int pedido = ultimo();
         const qint64 calc = valor(QStringLiteral("SELECT Id_CompDetalleCalc FROM CompDetallesCalc WHERE Id_Comp = %1").arg(pedido))
@@ -263,6 +270,7 @@ private slots:
                          .arg(venta)
                          .arg(calc)
                          .arg(m_ed->IdCompTmp));
+            condicion(2);
             QVERIFY(GrabarComprobante());
             QCOMPARE(filas("Entregado + 0e0, Pendiente + 0e0, Estado", QStringLiteral("CompDetallesCalc WHERE Id_CompDetalleCalc = %1").arg(calc)),
                 QStringList { linea });
@@ -275,14 +283,19 @@ private slots:
     void fallaEnCadaPaso_data()
     {
         QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("aviso"); // what the one box says
         for (const char* t : { "Facturas", "ComprobantesINX", "Ventas", "ComprobantesTasasIva", "ComprobantesCalc",
-                 "CompDetallesCalc", "Stock", "CCEmpre" })
-            QTest::newRow(t) << QString::fromLatin1(t);
+                 "CompDetallesCalc", "Stock" })
+            QTest::newRow(t) << QString::fromLatin1(t) << "falla provocada";
+        QTest::newRow("CCEmpre") << "CCEmpre" << "Error al guardar Cta.Cte";
     }
     void fallaEnCadaPaso()
     {
         QFETCH(QString, tabla);
+        QFETCH(QString, aviso);
         borrador(TFFactArticulos, 13, kCliente, { { 1, 1, 10 }, { 2, 3, 5 } });
+        condicion(2);
+        condicion(2);
         const QStringList antes = huella();
         ejecutar(QStringLiteral("CREATE TRIGGER tst_falla BEFORE INSERT ON %1 FOR EACH ROW "
                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla provocada'")
@@ -292,7 +305,7 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(huella(), antes);
         QCOMPARE(m_firma.mensajes().entradas().size(), 1);
-        QVERIFY(m_firma.mensajes().ultimo().texto.contains(QStringLiteral("falla provocada")));
+        QVERIFY2(m_firma.mensajes().ultimo().texto.contains(aviso), qPrintable(m_firma.mensajes().ultimo().texto));
         m_firma.mensajes().limpiar();
         QVERIFY(GrabarComprobante());
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Id_Comprobante = %1").arg(ultimo())).toInt(), 2);
@@ -319,16 +332,17 @@ private slots:
         borrador(TFFactArticulos, tipo, tipo == 13 ? kConsumidor : kCliente, { { 1, 1, 10 } }, 1);
         ejecutar(QStringLiteral("UPDATE TMP_Comprobante SET TotalFinal = %1, TotalPantalla = %1, CUIT = IF(%2, '', CUIT) "
                                 "WHERE Id_TmpComp = %3")
-                     .arg(total)
+                     .arg(QString::number(total, 'f', 2))
                      .arg(tipo == 13 ? 1 : 0)
                      .arg(m_ed->IdCompTmp));
         if (tipo == 201)
             ejecutar(QStringLiteral("UPDATE TMP_Comprobante SET CUIT = '' WHERE Id_TmpComp = %1").arg(m_ed->IdCompTmp));
-        m_guion->responder(dni.isValid() ? dni : QVariant());
+        if (dni.isValid())
+            m_guion->responder(dni);
         m_guion->responder(QVariantList { 1, 1 });
         TRCobroComprobante cobro;
         double efectivo = 0;
-        QVERIFY(PrepararComprobanteParaGrabar(cobro, efectivo));
+        QVERIFY2(PrepararComprobanteParaGrabar(cobro, efectivo), qPrintable(m_guion->preguntas().join(u'|')));
         QCOMPARE(filas("Tipo, CUIT, TipoDocEmpresa", QStringLiteral("TMP_Comprobante WHERE Id_TmpComp = %1").arg(m_ed->IdCompTmp)),
             QStringList { esperado });
         if (tipo == 201 && esperado.startsWith(QStringLiteral("12|"))) {
@@ -345,14 +359,15 @@ private slots:
     {
         GanchosFacturacion::formularioUsaVariable = [](const QString& v) { return v == QStringLiteral("FechaMaxEntrega"); };
         const QDate entrega(2025, 5, 20);
+        // Condition 3 falls due 15 days on.
         for (const auto& [kind, tipo, vence] : { std::tuple { TFFactArticulos, 13, QDate(2025, 5, 2) },
-                 std::tuple { TFPresupuestoArticulos, 22, entrega } }) {
+                 std::tuple { TFPresupuestoArticulos, 22, entrega.addDays(15) } }) {
             borrador(kind, tipo, kCliente, { { 1, 1, 10 } });
-            m_guion->responder(QVariantList { 1, 1 });
+            m_guion->responder(QVariantList { 3, 2 });
             m_guion->responder(entrega);
             TRCobroComprobante cobro;
             double efectivo = 0;
-            QVERIFY(PrepararComprobanteParaGrabar(cobro, efectivo));
+            QVERIFY2(PrepararComprobanteParaGrabar(cobro, efectivo), qPrintable(m_guion->preguntas().join(u'|')));
             QCOMPARE(filas("FechaEntregaMax, VENCE", QStringLiteral("TMP_Comprobante WHERE Id_TmpComp = %1").arg(m_ed->IdCompTmp)),
                 QStringList { entrega.toString(Qt::ISODate) + u'|' + vence.toString(Qt::ISODate) });
         }
@@ -361,7 +376,7 @@ private slots:
         m_guion->responder(true);
         TRCobroComprobante cobro;
         double efectivo = 0;
-        QVERIFY(PrepararComprobanteParaGrabar(cobro, efectivo));
+        QVERIFY2(PrepararComprobanteParaGrabar(cobro, efectivo), qPrintable(m_guion->preguntas().join(u'|')));
         GanchosFacturacion::formularioUsaVariable = {};
         QCOMPARE(filas("TipoCondPagoSeleccionado, IFNULL(FechaEntregaMax, '-')",
                      QStringLiteral("TMP_Comprobante WHERE Id_TmpComp = %1").arg(m_ed->IdCompTmp)),
@@ -370,35 +385,45 @@ private slots:
         QCOMPARE(cobro.ImporteAImputar, 12.1);
     }
 
-    // The money effect of each payment mode of a sale.
+    // The money effect of each payment mode of a sale, the combined payment's Cancel included: its
+    // entry goes, the mode is asked again and the new one writes on its own.
     void modosDePago_data()
     {
         QTest::addColumn<int>("empresa");
         QTest::addColumn<int>("condicion");
-        QTest::addColumn<QVariant>("modo");
-        QTest::addColumn<QString>("esperado"); // ledger entries|cash rows of the document|state
-        QTest::newRow("cuenta corriente") << kCliente << 2 << QVariant() << "1|0|2";
-        QTest::newRow("preguntar: cuenta corriente") << kCliente << 5 << QVariant(2) << "1|0|2";
-        QTest::newRow("contado sin cuenta") << kConsumidor << 1 << QVariant() << "0|0|2";
+        QTest::addColumn<QVariantList>("modos"); // the payment modes chosen, in order
+        QTest::addColumn<QString>("esperado"); // live ledger entries|all entries|collections applied|state
+        QTest::newRow("cuenta corriente") << kCliente << 2 << QVariantList {} << "1|1|0|2";
+        QTest::newRow("preguntar: cuenta corriente") << kCliente << 5 << QVariantList { 2 } << "1|1|0|2";
+        QTest::newRow("preguntar: contado") << kCliente << 5 << QVariantList { 1 } << "1|1|1|1";
+        QTest::newRow("contado sin cuenta") << kConsumidor << 1 << QVariantList {} << "0|0|1|1";
+        QTest::newRow("combinado cancelado, cuenta corriente") << kCliente << 5 << QVariantList { 4, 2 } << "1|2|0|2";
+        QTest::newRow("combinado cancelado, contado") << kCliente << 5 << QVariantList { 4, 1 } << "1|2|1|1";
     }
     void modosDePago()
     {
         QFETCH(int, empresa);
         QFETCH(int, condicion);
-        QFETCH(QVariant, modo);
+        QFETCH(QVariantList, modos);
         QFETCH(QString, esperado);
         borrador(TFFactArticulos, 13, empresa, { { 1, 1, 100 } }, condicion);
         ejecutar(QStringLiteral("UPDATE TMP_Comprobante SET CUIT = '20111222333' WHERE Id_TmpComp = %1").arg(m_ed->IdCompTmp));
         m_guion->responder(QVariantList { 1, condicion });
-        if (modo.isValid())
-            m_guion->responder(modo);
+        if (condicion == 5)
+            m_guion->responder(QStringLiteral("A convenir"));
+        for (const QVariant& m : modos)
+            m_guion->responder(m);
+        // Without the collection screen a combined payment counts as cancelled.
         QVERIFY(GrabarComprobante());
-        const int id = ultimo();
-        QCOMPARE(QStringLiteral("%1|%2|%3")
-                     .arg(valor(QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE Id_Comprobante = %1").arg(id)).toInt())
-                     .arg(valor(QStringLiteral("SELECT COUNT(*) FROM Caja WHERE Id_Comprobante = %1").arg(id)).toInt())
-                     .arg(valor(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(id)).toInt()),
+        const qint64 id = m_ed->IdUltCompGenerado;
+        auto cuenta = [&](const QString& sql) { return valor(sql.arg(id)).toString(); };
+        QCOMPARE(QStringList({ cuenta("SELECT COUNT(*) FROM CCEmpre WHERE Id_Comprobante = %1 AND NOT Estado IN (3, 22)"),
+                                 cuenta("SELECT COUNT(*) FROM CCEmpre WHERE Id_Comprobante = %1"),
+                                 cuenta("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE Id_ComprobanteAfectado = %1"),
+                                 cuenta("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1") })
+                     .join(u'|'),
             esperado);
+        QCOMPARE(m_guion->preguntas().count(QStringLiteral("Seleccione forma de pago")), qsizetype(modos.size()));
     }
 
     // After the commit the hand-offs run in their order; a refused fiscal print annuls the document.
@@ -418,16 +443,21 @@ private slots:
         };
         GanchosFacturacion::enviarComprobantePorMail = [&](const TRComprobante&) { orden << QStringLiteral("mail"); };
         borrador(TFFactArticulos, 13, kCliente, { { 1, 1, 10 } });
+        condicion(2);
         m_ed->EsFiscal = true;
         QVERIFY(GrabarComprobante());
         QCOMPARE(orden, QStringList { "fiscal" });
 
         orden.clear();
         borrador(TFFactArticulos, 13, kCliente, { { 1, 1, 10 } });
+        condicion(2);
         m_ed->EsWS = true;
         m_ed->Acciones << QStringLiteral("ActMailEnviarComprobantes");
+        m_firma.mensajes().responder(mrYes);
         QVERIFY(GrabarComprobante());
         QCOMPARE(orden, (QStringList { "autorizar", "imprimir Sin Autorizar", "mail" }));
+        QCOMPARE(m_firma.mensajes().textos(), QStringList { "Autorizar comprobante electrónico?." });
+        m_firma.mensajes().limpiar();
         QVERIFY(m_ed->CanceloAutorizFE);
 
         orden.clear();
@@ -436,6 +466,7 @@ private slots:
             return false;
         };
         borrador(TFFactArticulos, 13, kCliente, { { 1, 1, 10 } });
+        condicion(2);
         m_ed->EsFiscal = true;
         QVERIFY(GrabarComprobante());
         const int id = ultimo();
