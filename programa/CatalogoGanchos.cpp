@@ -55,6 +55,7 @@
 #include "qmkLog.h"
 #include "qmkMensajes.h"
 #include "qmkSonidos.h"
+#include "PuntosDeVentasABM.h"
 
 // A slot whose filler is built.
 #define NV_REQUERIDO(g)                                                                            \
@@ -244,10 +245,8 @@ const QList<TGancho>& CatalogoGanchos()
             "the summary form of a document (printing)"),
         NV_ESPERA(GanchosComprobantesABM::imprimirInventario, "ImprimirInventario",
             "the stock-count sheet (logistics)"),
-        NV_ESPERA(GanchosComprobantesABM::reimprimirFiscal, "ReimprimirComprobanteFiscalPorId",
-            "the reprint on the fiscal printer (fiscal)"),
-        NV_ESPERA(GanchosComprobantesABM::esPuntoDeVentaFiscal, "ReimprimirComprobanteFiscalPorId",
-            "the points of sale that issue on a fiscal printer (fiscal)"),
+        NV_REQUERIDO(GanchosComprobantesABM::reimprimirFiscal),
+        NV_REQUERIDO(GanchosComprobantesABM::esPuntoDeVentaFiscal),
         NV_REQUERIDO(GanchosComprobantesABM::enviarPorMail),
         NV_ESPERA(GanchosComprobantesABM::asentar, "AsentarComprobante", "posting a document (accounting)"),
         NV_ESPERA(GanchosComprobantesABM::expedicion, "AbrirExpedicionComprobante",
@@ -288,6 +287,20 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosEtiquetasEmpresas::imprimeEtiquetasEmpresas, "ImprimeEtiquetasEmpresas",
             "the company labels of the label print forms (document printing)"),
 
+        // ---- Fiscal printers: the first-generation wrapper ----
+        NV_ESPERA(GanchosImpFiscales1g::IniciarControladorFiscal, "IniciarControladorFiscal",
+            "the first-generation fiscal-printer wrapper (fiscal printers)"),
+        NV_ESPERA(GanchosImpFiscales1g::RealizaCierreFiscal, "RealizaCierreFiscal",
+            "the first-generation fiscal-printer wrapper (fiscal printers)"),
+        NV_ESPERA(GanchosImpFiscales1g::SetREImpresionXCancelacion, "SetREImpresionXCancelacion",
+            "the first-generation fiscal-printer wrapper (fiscal printers)"),
+        NV_ESPERA(GanchosImpFiscales1g::SetLimiteConsFinal, "SetLimiteConsFinal",
+            "the first-generation fiscal-printer wrapper (fiscal printers)"),
+        NV_ESPERA(GanchosImpFiscales1g::GetEncabezado, "Get_Encabezado",
+            "the first-generation fiscal-printer wrapper (fiscal printers)"),
+        NV_ESPERA(GanchosImpFiscales1g::SetEncabezado, "Set_Encabezado",
+            "the first-generation fiscal-printer wrapper (fiscal printers)"),
+
         // ---- Main-window operations ----
         NV_REQUERIDO(GanchosOperaciones::AbrirEmpresasCodigo),
         NV_REQUERIDO(GanchosOperaciones::EsEmpresaBloqueada),
@@ -314,9 +327,8 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosOperaciones::AbrirTiposDePrecios),
         NV_REQUERIDO(GanchosOperaciones::AbrirRubrosDeArticulos),
         NV_ESPERA(GanchosOperaciones::AbrirCajaRptCierre, "AbrirCajaRptCierre", "the cash-closing report (treasury reports)"),
-        NV_ESPERA(GanchosOperaciones::EmitirCierreFiscal, "EmitirCierreFiscal", "the fiscal printer's closing (fiscal printers)"),
-        NV_ESPERA(GanchosOperaciones::ExportarReportesRG3651, "ExportarReportesRG3651",
-            "the fiscal printer's electronic reports (fiscal printers)"),
+        NV_REQUERIDO(GanchosOperaciones::EmitirCierreFiscal),
+        NV_REQUERIDO(GanchosOperaciones::ExportarReportesRG3651),
         NV_ESPERA(GanchosOperaciones::AbrirDashboardPpal, "AbrirDashboardPpal", "the main dashboard (reports)"),
         NV_ESPERA(GanchosOperaciones::AbrirDashboardArts, "AbrirDashboardArts", "the articles dashboard (reports)"),
         NV_ESPERA(GanchosOperaciones::AbrirDashboardPag2, "AbrirDashboardPag2", "the second dashboard page (reports)"),
@@ -355,6 +367,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosFacturacion::formularioUsaVariable),
         NV_REQUERIDO(GanchosFacturacion::cargaFormularioImpresion),
         NV_REQUERIDO(GanchosFacturacion::formularioUsaNotaComprobante),
+        NV_REQUERIDO(GanchosFacturacion::imprimirComprobanteFiscal),
         // ---- Treasury: collections and payments ----
         NV_REQUERIDO(GanchosCobrosPagos::pedirNroComprobante),
         NV_ESPERA(GanchosCobrosPagos::imprimirComprobante, "ImprimeComprobante", "document printing (printing)"),
@@ -370,8 +383,6 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosFacturacion::pagarComisionesVendedorDescuento),
         NV_REQUERIDO(GanchosFacturacion::prepararCobroPagoSinPantalla),
         NV_ESPERA(GanchosFacturacion::abrirDlgVuelto, "AbrirDlgVuelto", "the change dialog (treasury screens)"),
-        NV_ESPERA(GanchosFacturacion::imprimirComprobanteFiscal, "ImprimirComprobanteFiscal",
-            "fiscal printing of a saved document (fiscal printers)"),
         NV_ESPERA(GanchosFacturacion::insertarExpedicionComprobante, "InsertarExpedicionComprobante",
             "registering a document for dispatch (logistics)"),
         NV_REQUERIDO(GanchosFacturacion::autorizarComprobanteFE),

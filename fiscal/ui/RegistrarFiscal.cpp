@@ -1,11 +1,18 @@
 #include "RegistrarFiscal.h"
 
 #include "Acciones.h"
+#include "ComprobantesABM.h"
 #include "ComprobantesMuestra.h"
+#include "DtMod.h"
 #include "DtModWsFE.h"
 #include "GanchosFacturacion.h"
+#include "GanchosOperaciones.h"
 #include "IniciarSistema.h"
 #include "InstalarDependencias.h"
+#include "PuntosDeVentasABM.h"
+#include "qmkAppMessage.h"
+#include "qmkImpFiscales.h"
+#include "qmkImpFiscalesDlg.h"
 #include "qmkMensajes.h"
 
 void RegistrarFiscal()
@@ -18,6 +25,30 @@ void RegistrarFiscal()
     GanchosFacturacion::autorizarComprobanteFE = [](int idComprobante, bool borrarCache) {
         return AutorizarComprobanteFE(idComprobante, borrarCache);
     };
+
+    // A printer that does not answer is reported by the handler and counts as not issued, so the
+    // save annuls the document instead of leaving it active without its fiscal ticket.
+    GanchosFacturacion::imprimirComprobanteFiscal = [](int idComprobante) {
+        bool emitido = false;
+        EjecutaProtegido([&] { emitido = ImprimirComprobanteFiscal(idComprobante); });
+        return emitido;
+    };
+    GanchosOperaciones::EmitirCierreFiscal = [](int idPtoVta, QChar tipo) {
+        bool hecho = false;
+        EjecutaProtegido([&] { hecho = EmitirCierreFiscal(quint16(idPtoVta), tipo == u'Z'); });
+        return hecho;
+    };
+    GanchosOperaciones::ExportarReportesRG3651 = [](int idPtoVta) {
+        EjecutaProtegido([&] { ExportarReportesRG3651(quint16(idPtoVta)); });
+    };
+    GanchosComprobantesABM::esPuntoDeVentaFiscal = EsComprobantePtoVtaFiscal;
+    GanchosComprobantesABM::reimprimirFiscal = [](int idComprobante) {
+        EjecutaProtegido([&] { ReimprimirComprobanteFiscalVisor(idComprobante); });
+    };
+    RegistroPantallas::Registrar(QStringLiteral("AbrirPuntosDeVentasABM"), [](const QVariant&) {
+        AbrirPuntosDeVentasABM(true, GetIdEntidadActiva());
+        return true;
+    });
     GanchosFE::seleccionarComprobantes = [](const QString& titulo, QString& ids) {
         return SeleccionaComprobantesXIds(titulo, ids) == mrOk && !ids.isEmpty();
     };

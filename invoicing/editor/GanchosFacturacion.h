@@ -59,10 +59,11 @@ extern std::function<bool(bool efectivo, TOperCobranza oper, const TREmpresa& em
 extern std::function<bool(const TREmpresa& e, const QString& divisa, bool sinCtaCte, double& efectivoRecibido,
     double& importeAImputar)>
     abrirDlgVuelto;
-// After the commit: fiscal printing (false: the printer refused it), the dispatch, the electronic
-// authorisation, printing, mail, the unpaid report, the accounting entry and the labels of a
-// purchase's articles.
+// Fiscal printers: issues the saved document on its point of sale's fiscal printer and gives it the
+// printer's number; false when it was not issued (the save then annuls the document).
 extern std::function<bool(int idComprobante)> imprimirComprobanteFiscal;
+// After the commit: the dispatch, the electronic authorisation, printing, mail, the unpaid report,
+// the accounting entry and the labels of a purchase's articles.
 extern std::function<void(const TRComprobante& c)> insertarExpedicionComprobante;
 extern std::function<bool(int idComprobante, bool borrarCache)> autorizarComprobanteFE;
 extern std::function<void(const TRComprobante& c, quint8 orden, bool soloPdf, QString& archivoPdf)> imprimirComprobante;
