@@ -29,7 +29,7 @@ inline QStringList FirmaGrabacion()
         QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Id_PtoVtaClase, Estado) "
                        "VALUES (1, 1, '0001', 1, 20)"),
         QStringLiteral("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES "
-                       "(1, 12, 40), (1, 13, 100), (1, 19, 50), (1, 6, 7), (1, 85, 3), (1, 201, 9)"),
+                       "(1, 12, 40), (1, 13, 100), (1, 19, 50), (1, 6, 7), (1, 25, 60), (1, 81, 1), (1, 85, 3), (1, 201, 9)"),
         QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, CodCondIVA, "
                        "CUIT, CuentaCC, Estado) VALUES (%1, 1, 1, 'CLI', 'Cliente con cuenta', 'C', 2, '20123456786', "
                        "TRUE, 20), (%2, 1, 1, 'CF', 'Consumidor', 'C', 1, '', FALSE, 20), "

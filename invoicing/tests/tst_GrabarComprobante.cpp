@@ -15,6 +15,8 @@
 #include "GanchosOperaciones.h"
 #include "Empresas.h"
 #include "GrabarComprobante.h"
+#include "qmkPermisos.h"
+#include "DtModComprobantes.h"
 #include "NvClusterPrueba.h"
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
@@ -276,6 +278,142 @@ private slots:
                 QStringList { linea });
             QCOMPARE(valor(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(pedido)).toInt(), cabecera);
         }
+    }
+
+    // A delivery note and a customs clearance made from part of an order: the order's line and
+    // header take the incomplete state of each.
+    void baseParcial_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<QString>("linea"); // Entregado|Pendiente|Estado of the order's line
+        QTest::addColumn<int>("cabecera");
+        QTest::newRow("remito") << int(TFRemitoArticulos) << 25 << kCliente << "4|6|8" << 8;
+        QTest::newRow("despacho a plaza") << int(TFDespachoAPlaza) << 81 << kProveedor << "4|6|36" << 36;
+    }
+    void baseParcial()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, tipo);
+        QFETCH(int, empresa);
+        QFETCH(QString, linea);
+        QFETCH(int, cabecera);
+        borrador(TFNPedidoArticulos, 6, kCliente, { { 1, 10, 10 } });
+        condicion(2);
+        QVERIFY(GrabarComprobante());
+        const qint64 pedido = m_ed->IdUltCompGenerado;
+        borrador(TFacturador(kind), tipo, empresa, { { 1, 4, 10 } });
+        m_ed->ProcesandoComprobanteBase = true;
+        m_ed->IdCompOri = pedido;
+        ejecutar(QStringLiteral("UPDATE TMP_ComprobanteDetalle T, CompDetallesCalc D SET T.Id_ComprobanteOri = D.Id_Comp, "
+                                "T.Id_CompDetalleOri = D.Id_CompDetalle, T.Id_CompDetalleCalcOri = D.Id_CompDetalleCalc "
+                                "WHERE T.Id_TmpComp = %1 AND D.Id_Comp = %2")
+                     .arg(m_ed->IdCompTmp)
+                     .arg(pedido));
+        if (m_ed->EsCompra) {
+            ejecutar(QStringLiteral("UPDATE TMP_Comprobante SET Numero = '00000077' WHERE Id_TmpComp = %1").arg(m_ed->IdCompTmp));
+            m_guion->responder(true);
+        }
+        QVERIFY2(GrabarComprobante(), qPrintable(m_guion->preguntas().join(u'|')));
+        QCOMPARE(filas("Entregado + 0e0, Pendiente + 0e0, Estado", QStringLiteral("CompDetallesCalc WHERE Id_Comp = %1").arg(pedido)),
+            QStringList { linea });
+        QCOMPARE(valor(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(pedido)).toInt(), cabecera);
+    }
+
+    // A stored order edited again: its header and lines rewritten in one transaction, the snapshot
+    // marked 98, the line added while editing a new snapshot line, the old stored lines deleted.
+    void pedidoEditado()
+    {
+        borrador(TFNPedidoArticulos, 6, kCliente, { { 1, 3, 10 } });
+        condicion(2);
+        QVERIFY(GrabarComprobante());
+        const qint64 pedido = m_ed->IdUltCompGenerado;
+        m_ed.reset();
+        m_ed = std::make_unique<TEditorFacturador>(TFNPedidoArticulos);
+        m_ed->leerSucursal();
+        QVERIFY(m_ed->CreaComprobanteTmp());
+        m_ed->setInteraccion(std::make_unique<TInteraccionGuion>());
+        m_ed->EsEdit = true;
+        m_ed->IdCompEdit = pedido;
+        QVERIFY(EditarCalculoEnComprobanteTmp(pedido));
+        ejecutar(QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Cantidad = 5, CantTotal = 5 WHERE Id_TmpComp = %1")
+                     .arg(m_ed->IdCompTmp));
+        ejecutar(QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon, Id_Articulo, CodigoArticulo, "
+                                "Descripcion, Cantidad, CantTotal, TotalSinImpuestoIncluido, Estado) VALUES "
+                                "(%1, 2, 2, 'A2', 'Tuerca', 7, 7, 10, 20)")
+                     .arg(m_ed->IdCompTmp));
+        GrabarComprobanteEditado();
+        QCOMPARE(m_ed->IdUltCompGenerado, pedido);
+        QCOMPARE(filas("Estado", QStringLiteral("ComprobantesCalc WHERE Id_Comp = %1").arg(pedido)), QStringList { "98" });
+        QCOMPARE(filas("NroRenglon, CodigoArticulo, Cantidad + 0e0, CodigoArticuloAnterior",
+                     QStringLiteral("CompDetallesCalc WHERE Id_Comp = %1 ORDER BY NroRenglon").arg(pedido)),
+            (QStringList { "1|A1|5|A1", "2|A2|7|A2" }));
+        QCOMPARE(filas("CodigoArticulo, Cantidad + 0e0, Estado",
+                     QStringLiteral("Ventas WHERE Id_Comprobante = %1 ORDER BY Id_Venta").arg(pedido)),
+            (QStringList { "A1|3|22", "A1|5|20", "A2|7|20" }));
+        QCOMPARE(valor("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 6").toInt(),
+            valor("SELECT COUNT(DISTINCT Id_Comp) FROM ComprobantesCalc WHERE Tipo = 6").toInt());
+    }
+
+    // A credit note applied to an unpaid invoice through the application dialog: the invoice's
+    // balance goes down by the note; a company without unpaid invoices is asked nothing.
+    void notaCreditoAplicada()
+    {
+        borrador(TFFactArticulos, 13, kCliente, { { 1, 2, 100 } });
+        condicion(2);
+        QVERIFY(GrabarComprobante());
+        const qint64 factura = m_ed->IdUltCompGenerado;
+        GanchosOperaciones::AbrirCobrosPagosImputarComprobrobantesImpagos
+            = [&](TOperCobranza, TAComprobantesImpagos& lista, TREmpresa&, double importe) {
+                  LeerComprobante(int(factura), lista[0].C);
+                  lista[0].ImporteAImputar = importe;
+                  return int(mrOk);
+              };
+        borrador(TFNCreArticulos, 19, kCliente, { { 1, 1, 100 } });
+        m_guion->responder(true);
+        const bool ok = GrabarComprobante();
+        GanchosOperaciones::AbrirCobrosPagosImputarComprobrobantesImpagos = {};
+        QVERIFY(ok);
+        const qint64 nota = m_ed->IdUltCompGenerado;
+        QVERIFY(m_guion->preguntas().first().startsWith(QStringLiteral("Imputa la Nota de Crédito a un Comprobante Impago(")));
+        QCOMPARE(filas("Saldo + 0e0, Estado", QStringLiteral("Facturas WHERE Id_Comprobante = %1").arg(factura)),
+            QStringList { "121|2" });
+        QCOMPARE(filas("Saldo + 0e0", QStringLiteral("Facturas WHERE Id_Comprobante = %1").arg(nota)), QStringList { "0" });
+        QCOMPARE(filas("ImporteAplicado + 0e0", QStringLiteral("ComprobantesAfectadosSaldos WHERE Id_Comprobante = %1 AND "
+                                                              "Id_ComprobanteAfectado = %2")
+                                                   .arg(nota)
+                                                   .arg(factura)),
+            QStringList { "121" });
+
+        borrador(TFNCreArticulos, 19, kConsumidor, { { 1, 1, 100 } });
+        QVERIFY(GrabarComprobante());
+        QCOMPARE(m_guion->preguntas(), QStringList());
+    }
+
+    // A purchase of a supplier with a balance in favour: the supplier's number stays, stock comes
+    // in, the ledger entry is written and the balance pays it without a screen.
+    void compraConSaldo()
+    {
+        borrador(TFFCompraArticulos, 26, kProveedor, { { 2, 1, 100 } });
+        ejecutar(QStringLiteral("UPDATE TMP_Comprobante SET NroPtoVta = '0002', Numero = '00001234', Saldo_CtaCte = 500 "
+                                "WHERE Id_TmpComp = %1")
+                     .arg(m_ed->IdCompTmp));
+        m_guion->responder(true);
+        if (TienePermiso(18, false))
+            m_guion->responder(QVariantList { false, false, false });
+        m_guion->responder(true);
+        QVERIFY2(GrabarComprobante(), qPrintable(m_guion->preguntas().join(u'|')));
+        QVERIFY(m_guion->preguntas().contains(QStringLiteral("Posee saldo a favor, desea aplicar este saldo al comprobante actual ?")));
+        const qint64 id = m_ed->IdUltCompGenerado;
+        QCOMPARE(filas("NroPtoVta, NroComprobante, Id_Empresa, Total + 0e0, Saldo + 0e0, Estado",
+                     QStringLiteral("Facturas WHERE Id_Comprobante = %1").arg(id)),
+            QStringList { QStringLiteral("0002|00001234|%1|121|0|1").arg(kProveedor) });
+        QCOMPARE(filas("StkComp + 0e0", QStringLiteral("Stock WHERE Id_Comp = %1").arg(id)), QStringList { "1" });
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE Id_Comprobante = %1").arg(id)).toInt(), 1);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE Id_ComprobanteAfectado = %1").arg(id))
+                     .toInt(),
+            1);
     }
 
     // A failure at any write step: nothing anywhere, the numerator and the draft as they were, one
