@@ -17,6 +17,7 @@
 #include "NotasCreditosPorDiferencia.h"
 #include "DtModComprobantesAnulacion.h"
 #include "DtModComprobantesEstado.h"
+#include "DtModComprobantesImpGral.h"
 #include "ExportarComprobantePAMI.h"
 #include "DtModEtiquetasEmpresas.h"
 #include "DtModWsFE.h"
@@ -32,6 +33,7 @@
 #include "GanchosFacturacion.h"
 #include "GanchosOperaciones.h"
 #include "GanchosDialogos.h"
+#include "ImprimeComprobante.h"
 #include "IniciarSistema.h"
 #include "MailCuentasABM.h"
 #include "PlanDeCuentasModelo.h"
@@ -40,6 +42,7 @@
 #include "ArticulosCodigo.h"
 #include "ArticulosRptArticulos.h"
 #include "CodigoArtCOT.h"
+#include "CodigosFE.h"
 #include "CobrosPagos.h"
 #include "RegistroEntidad.h"
 #include "StockArticulos.h"
@@ -201,7 +204,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosCRM::idsComprobantesAfectados),
         NV_REQUERIDO(GanchosCRM::provinciaRetencion),
         NV_REQUERIDO(GanchosCRM::guardaReportePDF),
-        NV_ESPERA(GanchosCRM::imprimirPdfComprobante, "ImprimeComprobante", "document printing (printing)"),
+        NV_REQUERIDO(GanchosCRM::imprimirPdfComprobante),
         NV_REQUERIDO(GanchosCRM::pdfComprobantesImpagos),
         NV_REQUERIDO(GanchosMailCuentas::elegirPuntoDeVenta),
         NV_REQUERIDO(GanchosMailCuentas::seleccionarPuntoDeVenta),
@@ -240,7 +243,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosRiesgoFinanciero::verCtaCte, "AbrirCuentaCorrienteMuestra",
             "the current-account view of a company (companies)"),
         NV_ESPERA(GanchosRiesgoFinanciero::verCheques, "AbrirChequesMuestra", "the cheque browser (treasury)"),
-        NV_ESPERA(GanchosComprobantesABM::imprimirComprobante, "ImprimeComprobante", "document printing (printing)"),
+        NV_REQUERIDO(GanchosComprobantesABM::imprimirComprobante),
         NV_ESPERA(GanchosComprobantesABM::imprimirResumen, "ImprimeResumenComprobante",
             "the summary form of a document (printing)"),
         NV_ESPERA(GanchosComprobantesABM::imprimirInventario, "ImprimirInventario",
@@ -269,7 +272,7 @@ const QList<TGancho>& CatalogoGanchos()
             "the document editor's programmatic entry (invoicing)"),
         NV_ESPERA(GanchosNotasCreditosPorDiferencia::verCtaCte, "AbrirCuentaCorrienteMuestra",
             "the current-account view of a company (companies)"),
-        NV_ESPERA(GanchosPAMI::generarPdf, "ImprimeComprobante", "the PDF of a document (printing)"),
+        NV_REQUERIDO(GanchosPAMI::generarPdf),
 
         // ---- Documents: entry by totals ----
         NV_REQUERIDO(GanchosComprobantesABMLIva::ActualizarCCEmpre),
@@ -368,9 +371,27 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosFacturacion::cargaFormularioImpresion),
         NV_REQUERIDO(GanchosFacturacion::formularioUsaNotaComprobante),
         NV_REQUERIDO(GanchosFacturacion::imprimirComprobanteFiscal),
+        // ---- Document printing ----
+        NV_REQUERIDO(GanchosImpresion::codigoQRFE),
+        NV_REQUERIDO(GanchosImpresion::codigoBarrasFE),
+        NV_REQUERIDO(GanchosFE::codigoAfipDivisa),
+        NV_ESPERA(GanchosImprimeComprobante::imprimeCertificadoRetencion, "ImprimeCertificadoRetencion",
+            "the withholding certificate of a payment (printing)"),
+        NV_ESPERA(GanchosImprimeComprobante::imprimeCertificadoRetencionIB, "ImprimeCertificadoRetencionIB",
+            "the gross-income withholding certificate (printing)"),
+        NV_ESPERA(GanchosImprimeComprobante::imprimeMovimientoStock, "ImprimeMovimientoStock",
+            "the stock-movement print (printing)"),
+        NV_ESPERA(GanchosImprimeComprobante::imprimeComprobanteRecibo, "ImprimeComprobanteRecibo",
+            "the print of receipts and payment documents (printing)"),
+        NV_ESPERA(GanchosImprimeComprobante::imprimeTicketComandera, "ImprimeTicketComandera",
+            "the command-printer ticket (printing)"),
+        NV_ESPERA(GanchosImprimeComprobante::imprimeEtiquetasBultos, "ImprimeEtiquetasBultos",
+            "the package labels of a transport guide (printing)"),
+        NV_ESPERA(GanchosImprimeComprobante::imprimeResumenComprobante, "ImprimeResumenComprobante",
+            "the summary print of a document (printing)"),
         // ---- Treasury: collections and payments ----
         NV_REQUERIDO(GanchosCobrosPagos::pedirNroComprobante),
-        NV_ESPERA(GanchosCobrosPagos::imprimirComprobante, "ImprimeComprobante", "document printing (printing)"),
+        NV_REQUERIDO(GanchosCobrosPagos::imprimirComprobante),
         NV_REQUERIDO(GanchosCobrosPagos::enviarComprobantePorMail),
         NV_ESPERA(GanchosCobrosPagos::asentarComprobante, "AsentarComprobante", "posting a document (accounting)"),
         NV_ESPERA(GanchosFacturacion::getCantImputacionContabObj, "GetCantImputacionContabObj",
@@ -386,7 +407,8 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosFacturacion::insertarExpedicionComprobante, "InsertarExpedicionComprobante",
             "registering a document for dispatch (logistics)"),
         NV_REQUERIDO(GanchosFacturacion::autorizarComprobanteFE),
-        NV_ESPERA(GanchosFacturacion::imprimirComprobante, "ImprimeComprobante", "document printing (printing)"),
+        NV_REQUERIDO(GanchosFacturacion::imprimirComprobante),
+        NV_REQUERIDO(GanchosFacturacion::ordenImpresionRenglones),
         NV_REQUERIDO(GanchosFacturacion::enviarComprobantePorMail),
         NV_REQUERIDO(GanchosFacturacion::imprimeImpagosEmpresa),
         NV_ESPERA(GanchosFacturacion::asentarComprobante, "AsentarComprobante", "posting a document (accounting)"),

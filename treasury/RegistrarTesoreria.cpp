@@ -4,6 +4,7 @@
 #include "CobrosPagosConformacion.h"
 #include "Comisiones.h"
 #include "DtMod.h"
+#include "CodigosFE.h"
 #include "DtModCaja.h"
 #include "DtModComprobantesABMLIva.h"
 #include "DtModComprobantesAnulacion.h"
@@ -102,5 +103,10 @@ void RegistrarTesoreria()
                 CompletarCobroPago(*posterior);
         };
         return true;
+    // The agency's currency codes for the QR code of electronic documents.
+    GanchosFE::codigoAfipDivisa = [](QChar divisa) {
+        QString codigo(divisa);
+        CodigoAfipDivisa(divisa, codigo);
+        return codigo;
     };
 }

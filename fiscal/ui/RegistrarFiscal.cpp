@@ -1,9 +1,11 @@
 #include "RegistrarFiscal.h"
 
 #include "Acciones.h"
+#include "CodigosFE.h"
 #include "ComprobantesABM.h"
 #include "ComprobantesMuestra.h"
 #include "DtMod.h"
+#include "DtModComprobantesImpGral.h"
 #include "DtModWsFE.h"
 #include "GanchosFacturacion.h"
 #include "GanchosOperaciones.h"
@@ -25,6 +27,9 @@ void RegistrarFiscal()
     GanchosFacturacion::autorizarComprobanteFE = [](int idComprobante, bool borrarCache) {
         return AutorizarComprobanteFE(idComprobante, borrarCache);
     };
+    // The QR code and barcode a printed electronic document carries.
+    GanchosImpresion::codigoQRFE = GetCodigoQRFE;
+    GanchosImpresion::codigoBarrasFE = CodigoBarrasFE;
 
     // A printer that does not answer is reported by the handler and counts as not issued, so the
     // save annuls the document instead of leaving it active without its fiscal ticket.

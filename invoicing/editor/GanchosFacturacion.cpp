@@ -23,6 +23,7 @@ std::function<bool(int)> imprimirComprobanteFiscal;
 std::function<void(const TRComprobante&)> insertarExpedicionComprobante;
 std::function<bool(int, bool)> autorizarComprobanteFE;
 std::function<void(const TRComprobante&, quint8, bool, QString&)> imprimirComprobante;
+std::function<quint8()> ordenImpresionRenglones;
 std::function<void(const TRComprobante&)> enviarComprobantePorMail;
 std::function<void(int)> imprimeImpagosEmpresa;
 std::function<void(const TRComprobante&)> asentarComprobante;

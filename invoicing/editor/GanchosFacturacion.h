@@ -67,6 +67,8 @@ extern std::function<bool(int idComprobante)> imprimirComprobanteFiscal;
 extern std::function<void(const TRComprobante& c)> insertarExpedicionComprobante;
 extern std::function<bool(int idComprobante, bool borrarCache)> autorizarComprobanteFE;
 extern std::function<void(const TRComprobante& c, quint8 orden, bool soloPdf, QString& archivoPdf)> imprimirComprobante;
+// Printing: the branch's order of document lines for a print.
+extern std::function<quint8()> ordenImpresionRenglones;
 extern std::function<void(const TRComprobante& c)> enviarComprobantePorMail;
 extern std::function<void(int idEmpresa)> imprimeImpagosEmpresa;
 extern std::function<void(const TRComprobante& c)> asentarComprobante;

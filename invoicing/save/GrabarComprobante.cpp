@@ -482,6 +482,11 @@ bool EscribirComprobante(TGrabacion& g, TRComprobante& c)
 
 // ---- Phase 3 ------------------------------------------------------------------------------------
 
+quint8 OrdenRenglones()
+{
+    return GanchosFacturacion::ordenImpresionRenglones ? GanchosFacturacion::ordenImpresionRenglones() : 0;
+}
+
 quint8 PedirModoPago(TEditorFacturador& ed, bool ctaCte)
 {
     quint8 modo = 0;
@@ -590,7 +595,7 @@ void Posterior(TRPosteriorComprobante p)
                 c.TipoComprobante);
         if (cargado) {
             QString pdf;
-            GanchosFacturacion::imprimirComprobante(c, 0, false, pdf);
+            GanchosFacturacion::imprimirComprobante(c, OrdenRenglones(), false, pdf);
         }
     }
     ed->CMail = c;
@@ -1282,6 +1287,6 @@ void GrabarComprobanteEditado()
     ed->IdUltCompGenerado = c.IdComprobante;
     if (ed->MuestraDlgs && C.SCImprimibles.contiene(c.TipoComprobante) && GanchosFacturacion::imprimirComprobante) {
         QString pdf;
-        GanchosFacturacion::imprimirComprobante(c, 0, false, pdf);
+        GanchosFacturacion::imprimirComprobante(c, OrdenRenglones(), false, pdf);
     }
 }

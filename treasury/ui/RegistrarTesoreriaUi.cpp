@@ -7,9 +7,15 @@
 #include "ConsultaSQL.h"
 #include "DlgNroCompLegalPtsVtas.h"
 #include "DtModComprobantes.h"
+#include "ImprimeComprobante.h"
 
 void RegistrarTesoreriaUi()
 {
+    // A saved collection, payment or certificate is printed on its form.
+    GanchosCobrosPagos::imprimirComprobante = [](int idComprobante, const QString&) {
+        QString pdf;
+        ImprimeComprobanteGuardado(idComprobante, false, pdf);
+    };
     GanchosCobrosPagos::pedirNroComprobante
         = [](const QString& titulo, quint8 tipo, QString& numero, QString& nroPtoVta, int& idPtoVta) {
               return AbrirDlgNroCompLegalPtsVtas(titulo, true, tipo, numero, nroPtoVta, idPtoVta);

@@ -12,6 +12,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -1080,15 +1081,26 @@ bool DibujarReporte(const TReporteCompuesto& reporte, QPagedPaintDevice& disposi
 
 bool GuardarReportePdf(const TReporteCompuesto& reporte, const QString& archivo)
 {
-    QFile salida(archivo);
+    // Written beside the file and renamed over it, so a failed write leaves the old PDF whole and a
+    // reader never sees half a file.
+    QSaveFile salida(archivo);
     if (!salida.open(QIODevice::WriteOnly))
         return false;
-    QPdfWriter pdf(&salida);
-    pdf.setTitle(reporte.titulo);
-    pdf.setCreator(QCoreApplication::applicationName());
-    pdf.setResolution(600);
-    pdf.setPageLayout(reporte.DisenioPagina());
-    return DibujarReporte(reporte, pdf);
+    bool ok = false;
+    {
+        QPdfWriter pdf(&salida);
+        pdf.setTitle(reporte.titulo);
+        pdf.setCreator(QCoreApplication::applicationName());
+        pdf.setResolution(600);
+        pdf.setPageLayout(reporte.DisenioPagina());
+        ok = DibujarReporte(reporte, pdf);
+    }
+    if (!ok) {
+        salida.cancelWriting();
+        salida.commit();
+        return false;
+    }
+    return salida.commit();
 }
 
 namespace {

@@ -1,0 +1,316 @@
+#include "ImprimeComprobante.h"
+
+#include "ComprobantesImpGral.h"
+#include "DtMod.h"
+#include "DtModComprobantes.h"
+#include "DtModComprobantesConsultas.h"
+#include "DtModComprobantesImpGral.h"
+#include "DtModComprobantesNumeracion.h"
+#include "IntDlg.h"
+#include "RegistroEntidad.h"
+#include "RptForms.h"
+#include "TiposComprobantes.h"
+#include "ZtWinReg.h"
+#include "qmkFecha.h"
+#include "qmkForms.h"
+#include "qmkMensajes.h"
+#include "qmkString.h"
+
+#include <stdexcept>
+
+namespace GanchosImprimeComprobante {
+std::function<void(const TRComprobante&)> imprimeCertificadoRetencion;
+std::function<void(const TRComprobante&)> imprimeCertificadoRetencionIB;
+std::function<void(const TRComprobante&)> imprimeMovimientoStock;
+std::function<void(const TRComprobante&)> imprimeComprobanteRecibo;
+std::function<void(const TRComprobante&)> imprimeTicketComandera;
+std::function<void(const TRComprobante&)> imprimeEtiquetasBultos;
+std::function<void(const TRComprobante&, quint8, bool)> imprimeResumenComprobante;
+} // namespace GanchosImprimeComprobante
+
+namespace {
+
+namespace G = GanchosImprimeComprobante;
+
+constexpr quint8 kTipoGuiaTransporte = 54;
+constexpr quint8 kTipoRemito = 25;
+constexpr int kClaseComandera = 6;
+
+std::function<void(const TLlamadaImprimeFormulario&)>& imprimeFormulario()
+{
+    static std::function<void(const TLlamadaImprimeFormulario&)> f;
+    return f;
+}
+
+void renderizar(const TLlamadaImprimeFormulario& l)
+{
+    if (imprimeFormulario()) {
+        imprimeFormulario()(l);
+        return;
+    }
+    ImprimeFormulario(l.titulo, l.archivoFrm, l.archivoPdf, l.previsualizar, true, false, l.copias, l.impresora);
+}
+
+bool interruptor(const char* clave)
+{
+    return LeerIniSI(SeccionIni(), QLatin1String(clave));
+}
+
+QString ddmmaa(const QDate& d)
+{
+    return d.toString(QStringLiteral("dd-MM-yy"));
+}
+
+// Every print ends with no form loaded and the data module gone, whichever way it leaves.
+class FinImpresion {
+public:
+    explicit FinImpresion(QString& archivoPdf)
+        : m_archivoPdf(archivoPdf)
+    {
+    }
+    FinImpresion(const FinImpresion&) = delete;
+    FinImpresion& operator=(const FinImpresion&) = delete;
+    ~FinImpresion()
+    {
+        FormularioCargado = false;
+        ArchivoFormularioCargado.clear();
+        if (DtModComprobantesImpGral) {
+            m_archivoPdf = DtModComprobantesImpGral->OPDFName;
+            LiberaDtModComprobantesImpGral();
+        }
+    }
+
+private:
+    QString& m_archivoPdf;
+};
+
+// One pass over the document; true when a transport guide follows, with its form loaded.
+bool imprimirPasada(TRComprobante& c, quint8 orden, bool soloPdf, QString& archivoPdf)
+{
+    const quint8 tipo = c.TipoComprobante;
+    if (c.IdComprobante == 0 || !SCImprimibles.contiene(tipo))
+        return false;
+    TDtModComprobantesImpGral* dm = CreaDtModComprobantesImpGral();
+    dm->OnlyPDF = soloPdf;
+
+    if (!SCImpresionCalc.contiene(tipo)) {
+        if (tipo == 100 || tipo == 115 || tipo == 116) {
+            if (G::imprimeCertificadoRetencion)
+                G::imprimeCertificadoRetencion(c);
+        } else if (tipo == 105) {
+            if (G::imprimeCertificadoRetencionIB)
+                G::imprimeCertificadoRetencionIB(c);
+        } else if (tipo == 122) {
+            archivoPdf.clear();
+            if (G::imprimeMovimientoStock)
+                G::imprimeMovimientoStock(c);
+        }
+        return false;
+    }
+    if (tipo == 5 || tipo == 106 || tipo == 110 || SCRecibos.contiene(tipo)) {
+        AbrirCalculoComprobante(c.IdComprobante, orden);
+        if (G::imprimeComprobanteRecibo)
+            G::imprimeComprobanteRecibo(c);
+        return false;
+    }
+    if (!AbrirCalculoComprobante(c.IdComprobante, orden)) {
+        MsjError(QStringLiteral("Imposible imprimir comprobante, no se encuentra copia del cálculo."));
+        return false;
+    }
+    if (GetIdPtoVtaClase(c.IdPtoVta) == kClaseComandera) {
+        if (G::imprimeTicketComandera)
+            G::imprimeTicketComandera(c);
+        return false;
+    }
+    if (!FormularioCargado) {
+        MsjError(QStringLiteral("No determino el formulario previamente."));
+        return false;
+    }
+
+    const QString nombreTipo = GetNombreTipoComp(tipo);
+    const QString legal = FormateaNroComprobante(c.NroPtoVta, c.NroComprobante);
+    QString base = nombreTipo + u' ' + legal + u'_' + ddmmaa(c.Fecha) + u'_' + c.NombreEmpresa;
+
+    int copias = GetCopiasNumerador(c.IdPtoVta, tipo);
+    if (tipo == kTipoGuiaTransporte) {
+        copias = dm->MyQCompCalc.value(QStringLiteral("CantBultos")).toInt();
+        if (interruptor("EsDulvo"))
+            copias *= 2;
+        if (interruptor("EsKetrin")) {
+            SetVariableFormulario(QStringLiteral("NroRemito"), 0, GetNroComprobanteFormateado(c.IdComprobante), 0);
+            if (G::imprimeEtiquetasBultos)
+                G::imprimeEtiquetasBultos(c);
+            return false;
+        }
+    }
+    if (!soloPdf && DtMod && DtMod->SucursalBool(QStringLiteral("PreguntaCantidadCopias"))) {
+        int valor = copias;
+        if (AbrirIntDlg(QStringLiteral("Copias ") + nombreTipo, valor) != mrOk)
+            return false;
+        copias = valor;
+    }
+    if (!LlenaVariablesComprobante())
+        return false;
+
+    const QString carpetaPrograma = IncluirBarra(CarpetaPorDefectoPuesto());
+    const quint8 idPtoVta = quint8(c.IdPtoVta);
+    QString plantilla = RegGetPrnTipoCmpPDF(idPtoVta, tipo) ? RegGetPDFPath(c.IdPtoVta) : QString();
+    if (interruptor("EsVaskerlo")) {
+        const QString digitos = SoloNumeros(DtMod ? DtMod->EntidadTexto(QStringLiteral("NroCUIT")) : QString());
+        QString numero = c.NroComprobante;
+        numero = numero.size() < 8 ? numero.rightJustified(8, u'0') : numero.left(8);
+        base = digitos + u'_' + QString::number(GetTipoAFIP(tipo)).rightJustified(2, u'0') + u'_' + c.NroPtoVta + u'_'
+            + numero;
+        plantilla = carpetaPrograma + ParteNombreArchivo(nombreTipo) + u'/' + ParteNombreArchivo(base)
+            + QStringLiteral(".pdf");
+    } else if (!plantilla.isEmpty()) {
+        TValoresPlantillaPDF v;
+        v.fechaActual = GetFechaHoraServidor().date();
+        if (DtMod) {
+            v.nombreEmisor = DtMod->EntidadTexto(QStringLiteral("RazonSocial"));
+            v.nombreFantasiaEmisor = DtMod->EntidadTexto(QStringLiteral("NombreFantasia"));
+            v.cuitEmisor = DtMod->EntidadTexto(QStringLiteral("NroCUIT"));
+        }
+        v.codigoCliente = c.CodigoEmpresa;
+        v.nombreCliente = c.NombreEmpresa;
+        v.fecha = c.Fecha;
+        v.vence = c.Vence;
+        v.tipo = nombreTipo;
+        v.numero = legal;
+        v.concepto = c.Concepto;
+        plantilla = ExpandirPlantillaPDF(plantilla, v);
+    }
+
+    TLlamadaImprimeFormulario l;
+    l.titulo = base;
+    l.archivoFrm = ArchivoFormularioCargado;
+    l.impresora = RegGetPrnTipoCmp(idPtoVta, tipo);
+    if (soloPdf) {
+        l.archivoPdf = !archivoPdf.isEmpty()
+            ? archivoPdf
+            : carpetaPrograma + ParteNombreArchivo(nombreTipo) + u'/' + ParteNombreArchivo(base) + QStringLiteral(".pdf");
+        dm->OPDFName = l.archivoPdf;
+        l.previsualizar = false;
+        l.copias = 0;
+        renderizar(l);
+        return false;
+    }
+    if (tipo == kTipoGuiaTransporte)
+        SetVariableFormulario(QStringLiteral("NroRemito"), 0, GetNroComprobanteFormateado(c.IdComprobante), 0);
+    l.archivoPdf = plantilla;
+    l.previsualizar = RegGetPrnTipoCmpPrev(idPtoVta, tipo);
+    l.copias = quint8(qBound(0, copias, 255));
+    renderizar(l);
+
+    if (tipo == kTipoRemito && GetRemitoEmiteGuiaT(c.IdPtoVta)) {
+        FormularioCargado = false;
+        ArchivoFormularioCargado.clear();
+        archivoPdf = dm->OPDFName;
+        c.TipoComprobante = kTipoGuiaTransporte;
+        return CargaFormularioImpresion(false, false, c.IdPtoVta, kTipoGuiaTransporte, 0);
+    }
+    if ((SCFacturasVenta.contiene(tipo) || SCNCreditoVenta.contiene(tipo)) && interruptor("EsDulvo")
+        && G::imprimeResumenComprobante
+        && CargaFormularioImpresion(EsComprobanteFE(c.IdComprobante), EsComprobanteConcepto(c.IdComprobante),
+            c.IdPtoVta, tipo, 0))
+        G::imprimeResumenComprobante(c, 0, false);
+    return false;
+}
+
+} // namespace
+
+quint8 OrdenImpresionDeTexto(const QString& texto)
+{
+    static const QStringList kOrdenes { QStringLiteral("Renglones"), QStringLiteral("Codigo"),
+        QStringLiteral("Cantidad"), QStringLiteral("Descripcion"), QStringLiteral("Importe") };
+    const int i = kOrdenes.indexOf(texto);
+    return i < 0 ? 0 : quint8(i);
+}
+
+quint8 GetOrdenImpresionRenglones()
+{
+    return DtMod ? OrdenImpresionDeTexto(DtMod->SucursalTexto(QStringLiteral("OrdenImpresionComprobantes"))) : 0;
+}
+
+void ImprimeComprobante(TRComprobante c, quint8 orden, bool soloPdf, QString& archivoPdf)
+{
+    FinImpresion fin(archivoPdf);
+    while (imprimirPasada(c, orden, soloPdf, archivoPdf)) {
+    }
+}
+
+QString ParteNombreArchivo(const QString& valor)
+{
+    QString limpio;
+    try {
+        limpio = NombreArchivoValido(valor);
+    } catch (const std::runtime_error&) {
+        return QString();
+    }
+    bool soloPuntos = true;
+    for (const QChar ch : limpio)
+        if (ch != u'.' && !ch.isSpace())
+            soloPuntos = false;
+    return soloPuntos ? QString() : limpio;
+}
+
+QString ExpandirPlantillaPDF(const QString& plantilla, const TValoresPlantillaPDF& v)
+{
+    const QString nombre = v.nombreCliente;
+    const std::pair<QString, QString> marcas[] = {
+        { QStringLiteral("@FECHAACTUAL"), ddmmaa(v.fechaActual) },
+        { QStringLiteral("@NOMBREEMISOR"), v.nombreEmisor },
+        { QStringLiteral("@NOMBREFANTASIAEMISOR"), v.nombreFantasiaEmisor },
+        { QStringLiteral("@CUITEMISOR"), v.cuitEmisor },
+        { QStringLiteral("@CODIGOCLIENTE"), v.codigoCliente },
+        { QStringLiteral("@PRIMERLETRANOMCLIENTE"), nombre.left(1) },
+        { QStringLiteral("@NOMBRECLIENTE"), nombre },
+        { QStringLiteral("@FECHACOMPROBANTE"), ddmmaa(v.fecha) },
+        { QStringLiteral("@DIACOMPROBANTE"), v.fecha.isValid() ? QString::number(v.fecha.day()) : QString() },
+        { QStringLiteral("@MESCOMPROBANTE"), v.fecha.isValid() ? QString::number(v.fecha.month()) : QString() },
+        { QStringLiteral("@MESNOMCOMPROBANTE"), NombreMes(v.fecha) },
+        { QStringLiteral("@AÑOCOMPROBANTE"), v.fecha.isValid() ? QString::number(v.fecha.year()) : QString() },
+        { QStringLiteral("@FECHAVTOCOMPROBANTE"), ddmmaa(v.vence) },
+        { QStringLiteral("@TIPOCOMPROBANTE"), v.tipo },
+        { QStringLiteral("@NROCOMPROBANTE"), v.numero },
+        { QStringLiteral("@COMPROBANTE"), v.tipo + u' ' + v.numero },
+        { QStringLiteral("@CONCEPTOCOMPROBANTE"), v.concepto },
+    };
+    // One pass, so that a value holding a placeholder's text is never expanded again.
+    QString r;
+    int i = 0;
+    while (i < plantilla.size()) {
+        bool reemplazo = false;
+        if (plantilla.at(i) == u'@') {
+            for (const auto& [marca, valor] : marcas) {
+                if (plantilla.mid(i, marca.size()) == marca) {
+                    r += ParteNombreArchivo(valor);
+                    i += int(marca.size());
+                    reemplazo = true;
+                    break;
+                }
+            }
+        }
+        if (!reemplazo) {
+            const QChar ch = plantilla.at(i++);
+            r += ch == u'\\' ? QChar(u'/') : ch;
+        }
+    }
+    return r;
+}
+
+void FijarImprimeFormularioComprobantes(std::function<void(const TLlamadaImprimeFormulario&)> f)
+{
+    imprimeFormulario() = std::move(f);
+}
+
+bool ImprimeComprobanteGuardado(int idComprobante, bool soloPdf, QString& archivoPdf, quint8 variante)
+{
+    TRComprobante c;
+    if (!LeerComprobante(idComprobante, c))
+        return false;
+    CargaFormularioImpresion(EsComprobanteFE(idComprobante), EsComprobanteConcepto(idComprobante), c.IdPtoVta,
+        c.TipoComprobante, variante);
+    ImprimeComprobante(c, GetOrdenImpresionRenglones(), soloPdf, archivoPdf);
+    return true;
+}
