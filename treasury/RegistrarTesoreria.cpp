@@ -103,6 +103,7 @@ void RegistrarTesoreria()
                 CompletarCobroPago(*posterior);
         };
         return true;
+    };
     // The agency's currency codes for the QR code of electronic documents.
     GanchosFE::codigoAfipDivisa = [](QChar divisa) {
         QString codigo(divisa);

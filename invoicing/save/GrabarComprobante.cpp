@@ -128,10 +128,10 @@ bool GrabarDespachoAPlaza(const TRComprobante& c)
         return true;
     return Script({ QStringLiteral(
         "INSERT INTO Despachos(Id_Entidad, Id_Sucursal, Id_Comprobante, FechaAlta, Despacho, Id_Proveedor, "
-        "CUITProveedor, NombreProveedor, FOficializacion, Via, Id_Origen, Id_Aduana, Aduana, Id_Despachante, "
+        "CUITProveedor, NombreProveedor, FOficializacion, Via, Id_Origen, Aduana, Id_Despachante, "
         "CUITDespachante, Divisa, Cotizacion, CondicionVenta, Id_Unidad, EsPropio, Id_Usuario)\n"
         "SELECT %1, %2, %3, %4, Despacho, Id_Proveedor, GetNroDocEmpresa(Id_Proveedor), "
-        "GetNombreEmpresaXId(Id_Proveedor), FOficializacion, Via, Id_Origen, Id_Aduana, "
+        "GetNombreEmpresaXId(Id_Proveedor), FOficializacion, Via, Id_Origen, "
         "GetNombreEmpresaXId(Id_Aduana), Id_Despachante, GetNroDocEmpresa(Id_Despachante), Divisa, Cotizacion, "
         "CondicionVenta, Id_Unidad, EsPropio, %5\n"
         "FROM TMP_CompExpImp WHERE (Id_TmpComp = %6)AND NOT(Estado = 22);")

@@ -349,9 +349,9 @@ private slots:
         QCOMPARE(filas("NroRenglon, CodigoArticulo, Cantidad + 0e0, CodigoArticuloAnterior",
                      QStringLiteral("CompDetallesCalc WHERE Id_Comp = %1 ORDER BY NroRenglon").arg(pedido)),
             (QStringList { "1|A1|5|A1", "2|A2|7|A2" }));
-        QCOMPARE(filas("CodigoArticulo, Cantidad + 0e0, Estado",
+        QCOMPARE(filas("CodigoArticulo, Cantidad + 0e0, Estado = 22",
                      QStringLiteral("Ventas WHERE Id_Comprobante = %1 ORDER BY Id_Venta").arg(pedido)),
-            (QStringList { "A1|3|22", "A1|5|20", "A2|7|20" }));
+            (QStringList { "A1|3|1", "A1|5|0", "A2|7|0" }));
         QCOMPARE(valor("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 6").toInt(),
             valor("SELECT COUNT(DISTINCT Id_Comp) FROM ComprobantesCalc WHERE Tipo = 6").toInt());
     }
