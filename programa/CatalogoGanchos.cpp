@@ -371,6 +371,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosFacturacion::crearInteraccion),
         NV_REQUERIDO(GanchosFacturacion::formularioUsaVariable),
         NV_REQUERIDO(GanchosFacturacion::cargaFormularioImpresion),
+        NV_REQUERIDO(GanchosFacturacion::formularioUsaNotaComprobante),
         NV_REQUERIDO(GanchosFacturacion::imprimirComprobanteFiscal),
         // ---- Document printing ----
         NV_REQUERIDO(GanchosImpresion::codigoQRFE),
@@ -406,6 +407,24 @@ const QList<TGancho>& CatalogoGanchos()
             "the lotes and serial numbers module (articles)"),
         NV_ESPERA(GanchosFacturacion::movimientosArticulosEmpresa, "AbrirArticulosMuestraMovXEmpresa",
             "the article movements of a company (companies)"),
+        // ---- Invoicing: saving a document ----
+        NV_REQUERIDO(GanchosFacturacion::insertaCCEmpre),
+        NV_REQUERIDO(GanchosFacturacion::existeCCEmpreDeComprobante),
+        NV_REQUERIDO(GanchosFacturacion::insertaCajaComprobante),
+        NV_REQUERIDO(GanchosFacturacion::pagarComisionesVendedor),
+        NV_REQUERIDO(GanchosFacturacion::pagarComisionesVendedorDescuento),
+        NV_REQUERIDO(GanchosFacturacion::prepararCobroPagoSinPantalla),
+        NV_ESPERA(GanchosFacturacion::abrirDlgVuelto, "AbrirDlgVuelto", "the change dialog (treasury screens)"),
+        NV_ESPERA(GanchosFacturacion::insertarExpedicionComprobante, "InsertarExpedicionComprobante",
+            "registering a document for dispatch (logistics)"),
+        NV_REQUERIDO(GanchosFacturacion::autorizarComprobanteFE),
+        NV_REQUERIDO(GanchosFacturacion::imprimirComprobante),
+        NV_REQUERIDO(GanchosFacturacion::ordenImpresionRenglones),
+        NV_REQUERIDO(GanchosFacturacion::enviarComprobantePorMail),
+        NV_REQUERIDO(GanchosFacturacion::imprimeImpagosEmpresa),
+        NV_ESPERA(GanchosFacturacion::asentarComprobante, "AsentarComprobante", "posting a document (accounting)"),
+        NV_ESPERA(GanchosFacturacion::abrirListaDePreciosFormatos, "AbrirListaDePreciosFormatos",
+            "the price-list formats for article labels (article screens)"),
     };
     return catalogo;
 }

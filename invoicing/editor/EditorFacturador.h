@@ -222,6 +222,18 @@ public:
         bool Nuevo = false;
         QList<std::pair<QString, QVariant>> Antes;
     } EdicionRenglon;
+    // ---- Saving a document ----
+    // The price updates the purchase's save makes, chosen before it.
+    bool UpDatePrecioCompra = false;
+    bool UpDatePrecioCompraPonderando = false;
+    bool UpDatePreciosVenta = false;
+    // The amount the save applies, and the cash the customer handed over.
+    double ImporteAImputar = 0;
+    double EfectivoRecibido = 0;
+    // The electronic document was saved without its authorisation.
+    bool CanceloAutorizFE = false;
+    // The last document saved, to mail.
+    TRComprobante CMail;
 
     bool accion(const QString& nombre) const { return Acciones.contains(nombre); }
 

@@ -265,9 +265,45 @@ bool TInteraccionGuion::elegirActualizarPrecios(bool& compra, bool& ponderando, 
     QVariant r;
     if (!siguiente(QStringLiteral("Actualizar Precios"), r))
         return false;
-    const QVariantList marcas = r.toList();
-    compra = marcas.value(0).toBool();
-    ponderando = marcas.value(1).toBool();
-    ventas = marcas.value(2).toBool();
+    const QVariantList l = r.toList();
+    if (l.size() != 3)
+        return false;
+    compra = l.at(0).toBool();
+    ponderando = l.at(1).toBool();
+    ventas = l.at(2).toBool();
+    return true;
+}
+
+bool TInteraccionGuion::elegirModoPago(const QList<quint8>& permitidos, quint8& modo)
+{
+    QVariant r;
+    if (!siguiente(QStringLiteral("Seleccione forma de pago"), r))
+        return false;
+    const quint8 m = quint8(r.toUInt());
+    if (!permitidos.isEmpty() && !permitidos.contains(m))
+        return false;
+    modo = m;
+    return true;
+}
+
+bool TInteraccionGuion::elegirCondicionPago(const Conjunto256&, int& idCondicion, quint8& clase)
+{
+    QVariant r;
+    if (!siguiente(QStringLiteral("Seleccione Condición de pago"), r))
+        return false;
+    const QVariantList l = r.toList();
+    if (l.size() != 2)
+        return false;
+    idCondicion = l.at(0).toInt();
+    clase = quint8(l.at(1).toUInt());
+    return true;
+}
+
+bool TInteraccionGuion::pedirNota(const QString& titulo, QString& nota)
+{
+    QVariant r;
+    if (!siguiente(titulo, r))
+        return false;
+    nota = r.toString();
     return true;
 }

@@ -72,11 +72,42 @@ public:
     virtual void imagenesArticulo(int idArticulo);
     virtual void stockArticulo(int idArticulo);
     virtual void movimientosArticulosEmpresa(int idEmpresa);
-    // Purchase totals and price updates
-    // The totals verifier on the draft; true when the user accepted it.
-    virtual bool verificarTotalesCompra(qint64 idCompTmp) = 0;
-    // How the purchase moves its articles' prices; false when cancelled (the three outputs false).
-    virtual bool elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas) = 0;
+    // ---- Saving a document ---- (an interaction that lacks one takes the question as cancelled)
+    // The purchase totals verifier on the draft; false when not confirmed.
+    virtual bool verificarTotalesCompra(qint64 idCompTmp)
+    {
+        Q_UNUSED(idCompTmp);
+        return false;
+    }
+    // "Actualizar Precios"; false = cancelled (outputs all false).
+    virtual bool elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas)
+    {
+        compra = ponderando = ventas = false;
+        return false;
+    }
+    // "Seleccione forma de pago" over the allowed modes (1 cash, 2 current account, 4 combined).
+    virtual bool elegirModoPago(const QList<quint8>& permitidos, quint8& modo)
+    {
+        Q_UNUSED(permitidos);
+        Q_UNUSED(modo);
+        return false;
+    }
+    // "Seleccione Condición de pago" over the classes, starting on the condition; the chosen
+    // condition and its class.
+    virtual bool elegirCondicionPago(const Conjunto256& clases, int& idCondicion, quint8& clase)
+    {
+        Q_UNUSED(clases);
+        Q_UNUSED(idCondicion);
+        Q_UNUSED(clase);
+        return false;
+    }
+    // The four-line note dialog.
+    virtual bool pedirNota(const QString& titulo, QString& nota)
+    {
+        Q_UNUSED(titulo);
+        Q_UNUSED(nota);
+        return false;
+    }
 };
 
 // Answers given in advance, in order. Every question is recorded by its title; a question with no
@@ -125,6 +156,13 @@ public:
     void imagenesArticulo(int idArticulo) override;
     void stockArticulo(int idArticulo) override;
     void movimientosArticulosEmpresa(int idEmpresa) override;
+
+    // ---- Saving a document ----
+    // The verifier by a bool; the price choice by a list of three bools; the payment mode by its
+    // number; the payment condition by a list of its id and class; the note by its text.
+    bool elegirModoPago(const QList<quint8>& permitidos, quint8& modo) override;
+    bool elegirCondicionPago(const Conjunto256& clases, int& idCondicion, quint8& clase) override;
+    bool pedirNota(const QString& titulo, QString& nota) override;
 
 private:
     bool siguiente(const QString& titulo, QVariant& respuesta);

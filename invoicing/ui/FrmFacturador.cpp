@@ -20,6 +20,7 @@
 #include "EmpresasBusqueda.h"
 #include "EmpresasCodigo.h"
 #include "EmpresasMuestra.h"
+#include "GrabarComprobante.h"
 #include "InteraccionDialogos.h"
 #include "MemoDlg.h"
 #include "ComprobantesImpGral.h"
@@ -140,6 +141,8 @@ private:
     void abrirTeclado();
     // After every move in the lines: the count, Terminar and the express delete.
     void renglonesMovidos();
+    // F9: the document is saved and the editor starts a new one.
+    void terminar();
 
     TEditorFacturador m_ed;
     bool m_express;
@@ -445,6 +448,7 @@ void TFrmFacturador::construir()
     connect(m_btnPtoVta, &QPushButton::clicked, this, &TFrmFacturador::cambiarPtoVta);
     connect(m_btnDeposito, &QPushButton::clicked, this, &TFrmFacturador::cambiarDeposito);
     connect(m_salir, &QPushButton::clicked, this, &TFrmFacturador::salir);
+    connect(m_terminar, &QPushButton::clicked, this, &TFrmFacturador::terminar);
     connect(m_verPerc, &QPushButton::clicked, this, [this] {
         QString texto = m_ed.TextoPercepciones();
         if (!texto.isEmpty())
@@ -633,6 +637,28 @@ void TFrmFacturador::PreparaBotones()
         b->setEnabled(m_ed.InicializoComp);
     m_porcDesc->setEnabled(activa);
     m_percepciones->setEnabled(activa);
+    m_terminar->setEnabled(m_ed.InicializoComp || m_ed.EsEdit);
+}
+
+void TFrmFacturador::terminar()
+{
+    if (!m_terminar->isEnabled())
+        return;
+    m_terminar->setEnabled(false);
+    if (m_ed.EsEdit) {
+        GrabarComprobanteEditado();
+        if (m_ed.IdUltCompGenerado != 0) {
+            close();
+            return;
+        }
+    } else if (GrabarComprobante()) {
+        // Saved: the draft goes and the editor is ready for the next document, unless the save
+        // already ended the editor's work.
+        if (isVisible() && m_ed.IdCompTmp != 0)
+            CancelarComprobante(true);
+        return;
+    }
+    PreparaBotones();
 }
 
 void TFrmFacturador::renglonesMovidos()
@@ -866,6 +892,9 @@ void TFrmFacturador::keyPressEvent(QKeyEvent* e)
     case Qt::Key_F12:
         if (!m_ed.EsCompra && !m_ed.EsMovIntStk)
             cambiarPtoVta();
+        return;
+    case Qt::Key_F9:
+        terminar();
         return;
     default:
         break;

@@ -37,4 +37,8 @@ public:
     // Purchase totals and price updates
     bool verificarTotalesCompra(qint64 idCompTmp) override;
     bool elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas) override;
+    // ---- Saving a document ----
+    bool elegirModoPago(const QList<quint8>& permitidos, quint8& modo) override;
+    bool elegirCondicionPago(const Conjunto256& clases, int& idCondicion, quint8& clase) override;
+    bool pedirNota(const QString& titulo, QString& nota) override;
 };

@@ -2,9 +2,11 @@
 
 #include "Acciones.h"
 #include "ArticulosCodigo.h"
+#include "CRM.h"
 #include "ComprobantesABM.h"
 #include "ComprobantesABMLIva.h"
 #include "DlgPercepciones.h"
+#include "ComprobantesRptImpagosPorVendedor.h"
 #include "ComprobantesImpGral.h"
 #include "FrmFacturador.h"
 #include "FrmPrincipal.h"
@@ -14,6 +16,7 @@
 #include "qmkMensajes.h"
 #include "qmkString.h"
 #include "InteraccionDialogos.h"
+#include "TiposComprobantes.h"
 #include "qmkForms.h"
 
 
@@ -28,6 +31,11 @@ void RegistrarFacturacion()
     // A form whose lines go on over further pages (127) sets no limit of its own.
     GanchosFacturacion::renglonesFormulario
         = [] { return FormularioCargado && CantMaxRenglones != 127 ? int(CantMaxRenglones) : 0; };
+    GanchosFacturacion::formularioUsaNotaComprobante = [] { return FormularioUsaNotaComprobante(); };
+    // After a save: the editor's mail action and the company's unpaid sales documents.
+    GanchosFacturacion::enviarComprobantePorMail = [](const TRComprobante& c) { EnviarComprobantePorMail(false, c, false); };
+    GanchosFacturacion::imprimeImpagosEmpresa
+        = [](int idEmpresa) { ImprimeImpagosPorVendedorEmpresa(idEmpresa, SCVentas); };
 
     RegistroPantallas::Registrar(QStringLiteral("AbrirFacturador"), [](const QVariant& modo) {
         qint64 id = 0;
