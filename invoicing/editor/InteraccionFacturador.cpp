@@ -125,6 +125,27 @@ bool TInteraccionGuion::elegirDeposito(const QString& titulo, int& idDeposito)
     return true;
 }
 
+// Purchase totals and price updates
+
+bool TInteraccionGuion::verificarTotalesCompra(qint64)
+{
+    QVariant r;
+    return siguiente(QStringLiteral("Verifique los Totales del Comprobante"), r) && r.toBool();
+}
+
+bool TInteraccionGuion::elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas)
+{
+    compra = ponderando = ventas = false;
+    QVariant r;
+    if (!siguiente(QStringLiteral("Actualizar Precios"), r))
+        return false;
+    const QVariantList marcas = r.toList();
+    compra = marcas.value(0).toBool();
+    ponderando = marcas.value(1).toBool();
+    ventas = marcas.value(2).toBool();
+    return true;
+}
+
 // ---- Lines of the document ----
 
 bool TInteraccionFacturador::pedirCodigoCantidad(const QString&, QString&, double&)

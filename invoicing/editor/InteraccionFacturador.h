@@ -46,6 +46,11 @@ public:
     virtual bool preguntar(const QString& texto) = 0;
     // A warehouse; false when cancelled.
     virtual bool elegirDeposito(const QString& titulo, int& idDeposito) = 0;
+    // Purchase totals and price updates
+    // The totals verifier on the draft; true when the user accepted it.
+    virtual bool verificarTotalesCompra(qint64 idCompTmp) = 0;
+    // How the purchase moves its articles' prices; false when cancelled (the three outputs false).
+    virtual bool elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas) = 0;
 
     // Lines of the document. Each answers false (or shows nothing) where the screen it needs is
     // not at hand.
@@ -99,6 +104,10 @@ public:
     bool pedirFechasCompra(QDate& fecha, QDate& fechaLibroIVA, QDate& vence) override;
     bool preguntar(const QString& texto) override;
     bool elegirDeposito(const QString& titulo, int& idDeposito) override;
+    // Purchase totals and price updates
+    // The verifier is answered by a bool, the price choice by a list of three bools.
+    bool verificarTotalesCompra(qint64 idCompTmp) override;
+    bool elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas) override;
 
     // Lines of the document: the code and quantity by a list of both; a replacement, a dispatch by
     // its id; vehicles by their ids' text; lotes and series by a list of two texts; the lote and

@@ -14,6 +14,8 @@
 #include "DepositosABM.h"
 #include "DlgFecha.h"
 #include "DlgNroCompLegal.h"
+#include "FactDlgPreciosCompras.h"
+#include "FactDlgVerificadorCompras.h"
 #include "EmpresasMuestra.h"
 #include "PuntosDeVentasMuestra.h"
 #include "Registros.h"
@@ -105,6 +107,18 @@ bool TInteraccionDialogos::preguntar(const QString& texto)
 bool TInteraccionDialogos::elegirDeposito(const QString& titulo, int& idDeposito)
 {
     return AbrirDepositosABM(titulo, false, idDeposito) == mrOk;
+}
+
+// Purchase totals and price updates
+
+bool TInteraccionDialogos::verificarTotalesCompra(qint64 idCompTmp)
+{
+    return AbrirFactDlgVerificadorCompras(idCompTmp);
+}
+
+bool TInteraccionDialogos::elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas)
+{
+    return AbrirFactDlgPreciosCompras(compra, ponderando, ventas) == mrOk;
 }
 
 // ---- Lines of the document ----

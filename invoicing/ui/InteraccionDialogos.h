@@ -19,6 +19,10 @@ public:
     bool pedirFechasCompra(QDate& fecha, QDate& fechaLibroIVA, QDate& vence) override;
     bool preguntar(const QString& texto) override;
     bool elegirDeposito(const QString& titulo, int& idDeposito) override;
+    // Purchase totals and price updates
+    bool verificarTotalesCompra(qint64 idCompTmp) override;
+    bool elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas) override;
+
 
     // Lines of the document.
     bool pedirCodigoCantidad(const QString& titulo, QString& codigo, double& cantidad) override;
