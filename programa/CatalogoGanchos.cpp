@@ -59,6 +59,7 @@
 #include "qmkMensajes.h"
 #include "qmkSonidos.h"
 #include "PuntosDeVentasABM.h"
+#include "qmkFiscal.h"
 
 // A slot whose filler is built.
 #define NV_REQUERIDO(g)                                                                            \
@@ -291,18 +292,13 @@ const QList<TGancho>& CatalogoGanchos()
             "the company labels of the label print forms (document printing)"),
 
         // ---- Fiscal printers: the first-generation wrapper ----
-        NV_ESPERA(GanchosImpFiscales1g::IniciarControladorFiscal, "IniciarControladorFiscal",
-            "the first-generation fiscal-printer wrapper (fiscal printers)"),
-        NV_ESPERA(GanchosImpFiscales1g::RealizaCierreFiscal, "RealizaCierreFiscal",
-            "the first-generation fiscal-printer wrapper (fiscal printers)"),
-        NV_ESPERA(GanchosImpFiscales1g::SetREImpresionXCancelacion, "SetREImpresionXCancelacion",
-            "the first-generation fiscal-printer wrapper (fiscal printers)"),
-        NV_ESPERA(GanchosImpFiscales1g::SetLimiteConsFinal, "SetLimiteConsFinal",
-            "the first-generation fiscal-printer wrapper (fiscal printers)"),
-        NV_ESPERA(GanchosImpFiscales1g::GetEncabezado, "Get_Encabezado",
-            "the first-generation fiscal-printer wrapper (fiscal printers)"),
-        NV_ESPERA(GanchosImpFiscales1g::SetEncabezado, "Set_Encabezado",
-            "the first-generation fiscal-printer wrapper (fiscal printers)"),
+        NV_REQUERIDO(GanchosImpFiscales1g::IniciarControladorFiscal),
+        NV_REQUERIDO(GanchosImpFiscales1g::RealizaCierreFiscal),
+        NV_REQUERIDO(GanchosImpFiscales1g::SetREImpresionXCancelacion),
+        NV_REQUERIDO(GanchosImpFiscales1g::SetLimiteConsFinal),
+        NV_REQUERIDO(GanchosImpFiscales1g::GetEncabezado),
+        NV_REQUERIDO(GanchosImpFiscales1g::SetEncabezado),
+        NV_REQUERIDO(GanchosZtFisc::elegirComprobanteReferencia),
 
         // ---- Main-window operations ----
         NV_REQUERIDO(GanchosOperaciones::AbrirEmpresasCodigo),

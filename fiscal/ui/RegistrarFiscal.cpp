@@ -5,6 +5,7 @@
 #include "ComprobantesABM.h"
 #include "ComprobantesMuestra.h"
 #include "DtMod.h"
+#include "DtModComprobantes.h"
 #include "DtModComprobantesImpGral.h"
 #include "DtModWsFE.h"
 #include "GanchosFacturacion.h"
@@ -13,6 +14,7 @@
 #include "InstalarDependencias.h"
 #include "PuntosDeVentasABM.h"
 #include "qmkAppMessage.h"
+#include "qmkFiscal.h"
 #include "qmkImpFiscales.h"
 #include "qmkImpFiscalesDlg.h"
 #include "qmkMensajes.h"
@@ -54,6 +56,59 @@ void RegistrarFiscal()
         AbrirPuntosDeVentasABM(true, GetIdEntidadActiva());
         return true;
     });
+    // The first-generation printers' tools of the points-of-sale screen. Commands that get no
+    // answer are reported by the handler and count as refused.
+    namespace G1 = GanchosImpFiscales1g;
+    G1::IniciarControladorFiscal = [](quint16 idPtoVta) {
+        bool iniciado = false;
+        EjecutaProtegido([&] { iniciado = IniciarControladorFiscal(idPtoVta); });
+        return iniciado;
+    };
+    G1::RealizaCierreFiscal = [](quint8 tipo, TRComprobante& c) {
+        bool hecho = false;
+        TRCierreFiscal cierre;
+        EjecutaProtegido([&] { hecho = ZtFisc() && ZtFisc()->RealizaCierreFiscal(tipo, c, cierre); });
+        return hecho;
+    };
+    G1::SetREImpresionXCancelacion = [](QChar valor) {
+        bool hecho = false;
+        EjecutaProtegido([&] { hecho = ZtFisc() && ZtFisc()->SetREImpresionXCancelacion(valor); });
+        return hecho;
+    };
+    G1::SetLimiteConsFinal = [](double limite) {
+        bool hecho = false;
+        EjecutaProtegido([&] { hecho = ZtFisc() && ZtFisc()->SetLimiteConsFinal(limite); });
+        return hecho;
+    };
+    G1::GetEncabezado = [](int linea) {
+        QString texto;
+        EjecutaProtegido([&] {
+            if (ZtFisc())
+                texto = ZtFisc()->HasarOcx.Get_Encabezado(linea);
+        });
+        return texto;
+    };
+    G1::SetEncabezado = [](int linea, const QString& texto) {
+        bool hecho = false;
+        EjecutaProtegido([&] {
+            if (ZtFisc()) {
+                ZtFisc()->HasarOcx.Set_Encabezado(linea, texto);
+                hecho = !ZtFisc()->HuboError(false);
+            }
+        });
+        return hecho;
+    };
+    GanchosZtFisc::elegirComprobanteReferencia = [](const QString& titulo, quint8 tipo, qint64 idEmpresa) {
+        SetOfEstadoComprobante estados;
+        estados.incluirRango(0, 255);
+        estados.excluir(3);
+        TRComprobante c;
+        InicRComprobante(c);
+        if (AbrirComprobantesMuestra(titulo, false, true, c, estados, SetOfTipoComprobante { tipo }, int(idEmpresa))
+            != mrOk)
+            return 0;
+        return c.IdComprobante;
+    };
     GanchosFE::seleccionarComprobantes = [](const QString& titulo, QString& ids) {
         return SeleccionaComprobantesXIds(titulo, ids) == mrOk && !ids.isEmpty();
     };

@@ -339,20 +339,20 @@ QJsonObject TFiscalSimulado::bloquesReporte(const QString& desde, const QString&
 
 namespace {
 
-// Reads lines from fd and answers each; false when the other end is gone.
-bool atenderDescriptor(TFiscalSimulado& fiscal, int fd, QByteArray& pendiente)
+// Reads what fd has, hands it to atender and writes the answer's pieces with a short pause between
+// them, as a printer that takes its time; false when the other end is gone.
+bool atenderDescriptor(const AtenderBytes& atender, int fd, QByteArray& pendiente)
 {
     char buf[4096];
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n <= 0)
         return false;
     pendiente.append(buf, n);
-    qsizetype fin;
-    while ((fin = pendiente.indexOf('\n')) >= 0) {
-        const QByteArray linea = pendiente.left(fin + 1);
-        pendiente.remove(0, fin + 1);
-        const QByteArray respuesta = fiscal.atender(linea);
-        if (!respuesta.isEmpty() && !escribirTodo(fd, respuesta))
+    const QList<QByteArray> piezas = atender(pendiente);
+    for (qsizetype i = 0; i < piezas.size(); ++i) {
+        if (i > 0)
+            ::usleep(10000);
+        if (!piezas.at(i).isEmpty() && !escribirTodo(fd, piezas.at(i)))
             return false;
     }
     return true;
@@ -360,7 +360,31 @@ bool atenderDescriptor(TFiscalSimulado& fiscal, int fd, QByteArray& pendiente)
 
 } // namespace
 
+AtenderBytes TFiscalSimulado::porLineas()
+{
+    return [this](QByteArray& pendiente) {
+        QList<QByteArray> r;
+        qsizetype fin;
+        while ((fin = pendiente.indexOf('\n')) >= 0) {
+            const QByteArray linea = pendiente.left(fin + 1);
+            pendiente.remove(0, fin + 1);
+            r << atender(linea);
+        }
+        return r;
+    };
+}
+
 bool TFiscalSimulado::servirTerminal()
+{
+    return ServirTerminal(porLineas());
+}
+
+bool TFiscalSimulado::servirTcp(quint16 puerto)
+{
+    return ServirTcp(puerto, porLineas());
+}
+
+bool ServirTerminal(const AtenderBytes& atender)
 {
     const int maestro = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (maestro < 0 || ::grantpt(maestro) != 0 || ::unlockpt(maestro) != 0)
@@ -383,12 +407,12 @@ bool TFiscalSimulado::servirTerminal()
         pollfd pf { maestro, POLLIN, 0 };
         if (::poll(&pf, 1, -1) < 0)
             return false;
-        if (!atenderDescriptor(*this, maestro, pendiente))
+        if (!atenderDescriptor(atender, maestro, pendiente))
             return false;
     }
 }
 
-bool TFiscalSimulado::servirTcp(quint16 puerto)
+bool ServirTcp(quint16 puerto, const AtenderBytes& atender)
 {
     const int escucha = ::socket(AF_INET, SOCK_STREAM, 0);
     const int uno = 1;
@@ -408,7 +432,7 @@ bool TFiscalSimulado::servirTcp(quint16 puerto)
         if (cliente < 0)
             return false;
         QByteArray pendiente;
-        while (atenderDescriptor(*this, cliente, pendiente)) { }
+        while (atenderDescriptor(atender, cliente, pendiente)) { }
         ::close(cliente);
     }
 }

@@ -1,18 +1,40 @@
 // The fiscal printer simulator: a device at the far end of a pseudo-terminal or a loopback socket
-// that speaks the printer's protocol (ProtocoloFiscal.h) and keeps its fiscal memory in a file.
+// that speaks the printer's protocol and keeps its fiscal memory in a file.
 //
-//   SimuladorImpFiscal --estado FILE [--registro FILE] (--pty | --tcp PORT)
+//   SimuladorImpFiscal --estado FILE [--registro FILE] [--modelo N] (--pty | --tcp PORT)
 //
-// With --pty it prints the terminal's device path on its first output line; with --tcp it listens
-// on 127.0.0.1 (port 0: any free one) and prints the port. The memory file is read again before
-// each command and written after it, so the faults it names can be changed while it runs:
+// Without --modelo it is a second-generation printer (ProtocoloFiscal.h); with it, the
+// first-generation model N (8, 9, 13, 19, 32, 35 Hasar; 100 Epson LX-300; 101 Epson TM-U220) on
+// the frame of TramaFiscal1g.h. With --pty it prints the terminal's device path on its first
+// output line; with --tcp it listens on 127.0.0.1 (port 0: any free one) and prints the port. The
+// memory file is read again before each command and written after it, so the faults it names can
+// be changed while it runs.
+//
+// Second generation:
 //   "Fallas": [{"Comando": "ImprimirItem", "Vez": 2, "Codigo": 1003, "Mensaje": "…"}]
 //       refuses the command at its n-th call (calls are counted in "Llamadas");
 //   "SinPapel", "TapaAbierta": true  refuse every printing command;
 //   "SinRespuesta": true  leaves every command unanswered.
 // The command log gets one line per command received: the command without its sequence number.
+//
+// First generation:
+//   "Estado": the controller state (2 free, 3 fiscal document open, 13 credit note, 20 delivery
+//       note, 23 other non-fiscal homologated document);
+//   "CierresZ", "CierresX": the closings made (a Z counter from 3700 on raises "almost full";
+//       3800 is full);
+//   "UltimoBC", "UltimoA", "UltimoNCBC", "UltimoNCA", "UltimoRemito": the last numbers;
+//   "StatusImpresora", "StatusFiscal": bits added to every answer's status words (0x0004
+//       printer failure, 0x4000 out of paper: the printer then runs nothing);
+//   "Fallas": [{"Comando": "42", "Vez": 1, "StatusFiscal": 16}]  refuses the command (its code
+//       in hexadecimal) at its n-th call with that fiscal status bit;
+//   "Ocupado": N  busy bytes (DC2) before every answer;
+//   "FechaHora": "yyMMddHHmmss"  the controller's clock (else the computer's);
+//   "SinRespuesta": true  leaves every command unanswered.
+// The command log gets one line per command received: its code in hexadecimal and its fields,
+// each after '|' (a field with control bytes as '#' and hexadecimal).
 
 #include "FiscalSimulado.h"
+#include "FiscalSimulado1g.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -27,11 +49,25 @@ int main(int argc, char* argv[])
         const int i = args.indexOf(nombre);
         return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
     };
-    TFiscalSimulado fiscal(opcion(QStringLiteral("--estado")), opcion(QStringLiteral("--registro")));
-    if (args.contains(QStringLiteral("--pty")))
-        return fiscal.servirTerminal() ? 0 : 1;
-    if (args.contains(QStringLiteral("--tcp")))
-        return fiscal.servirTcp(quint16(opcion(QStringLiteral("--tcp")).toUInt())) ? 0 : 1;
-    std::fprintf(stderr, "uso: SimuladorImpFiscal --estado ARCHIVO [--registro ARCHIVO] (--pty | --tcp PUERTO)\n");
+    const QString estado = opcion(QStringLiteral("--estado"));
+    const QString registro = opcion(QStringLiteral("--registro"));
+    const bool pty = args.contains(QStringLiteral("--pty"));
+    const bool tcp = args.contains(QStringLiteral("--tcp"));
+    const quint16 puerto = quint16(opcion(QStringLiteral("--tcp")).toUInt());
+    if (args.contains(QStringLiteral("--modelo"))) {
+        TFiscalSimulado1g fiscal(estado, registro, opcion(QStringLiteral("--modelo")).toInt());
+        if (pty)
+            return ServirTerminal(fiscal.atendedor()) ? 0 : 1;
+        if (tcp)
+            return ServirTcp(puerto, fiscal.atendedor()) ? 0 : 1;
+    } else {
+        TFiscalSimulado fiscal(estado, registro);
+        if (pty)
+            return fiscal.servirTerminal() ? 0 : 1;
+        if (tcp)
+            return fiscal.servirTcp(puerto) ? 0 : 1;
+    }
+    std::fprintf(stderr,
+        "uso: SimuladorImpFiscal --estado ARCHIVO [--registro ARCHIVO] [--modelo N] (--pty | --tcp PUERTO)\n");
     return 2;
 }

@@ -5,10 +5,13 @@
 #include "DlgComun.h"
 #include "DtMod.h"
 #include "DtModComprobantes.h"
+#include "DlgFechaHora.h"
 #include "DtModPuntosDeVentas.h"
+#include "ImpFiscEstado.h"
 #include "RegistroEntidad.h"
 #include "TiposComprobantes.h"
 #include "qmkAppMessage.h"
+#include "qmkFiscal.h"
 #include "qmkImpFiscales.h"
 #include "qmkMensajes.h"
 #include "qmkString.h"
@@ -379,9 +382,9 @@ private:
             { "Datos Inicialización", "BtnDatosInic", [this] { MostrarDatosInicImpFiscal2g(idFiscal()); }, true },
             { "Establecer ReImpresion por corte", "BtnReimpresionCorte", [this] { reimpresionPorCorte(); }, true },
             { "Establecer Importe Max.", "BtnImporteMax", [this] { importeMaximo(); }, true },
-            { "Ver Estado", "BtnVerEstado", {}, false },
-            { "Verifica Fecha y Hora", "BtnVerificaFecha", {}, false },
-            { "Establecer Fecha-Hora", "BtnEstableceFecha", {}, false },
+            { "Ver Estado", "BtnVerEstado", [this] { verEstado(); }, false },
+            { "Verifica Fecha y Hora", "BtnVerificaFecha", [this] { verificaFecha(); }, false },
+            { "Establecer Fecha-Hora", "BtnEstableceFecha", [this] { estableceFecha(); }, false },
             { "Capacidad Impresora", "BtnCapacidad", {}, true },
         };
         int i = 0;
@@ -755,6 +758,51 @@ private:
             MsjInfo(QStringLiteral("Se ha Limit1."));
         else
             MsjError(QStringLiteral("No se pudo Limit1"));
+    }
+
+    void verEstado()
+    {
+        MsjTexto(QStringLiteral("  Hasar320      = 8\n  Hasar321      = 13\n  Hasar330      = 19\n"
+                                "  Hasar1120     = 35\n  HasarP441     = 32\n  Hasar715      = 9\n"
+                                "  Hasar715_201  = 25\n  Hasar715_302  = 29\n  Hasar715_403  = 30"));
+        AbrirImpFiscEstado(quint16(idFiscal()));
+    }
+
+    void verificaFecha()
+    {
+        if (!iniciar1g(idFiscal())) {
+            MsjError(kNoInicializa);
+            return;
+        }
+        QDateTime fecha;
+        if (!ZtFisc()->GetFechaHoraFiscal(fecha)) {
+            MsjError(QStringLiteral("No se ha podido Obtener la Fecha y Hora del Controlador Fiscal"));
+            return;
+        }
+        ZtFisc()->VerificarFecha();
+        MsjInfo(QStringLiteral("Fecha :") + fecha.toString(QStringLiteral("dd/MM/yyyy  HH:mm:ss")));
+    }
+
+    void estableceFecha()
+    {
+        if (!iniciar1g(idFiscal())) {
+            MsjError(kNoInicializa);
+            return;
+        }
+        QDateTime actual;
+        ZtFisc()->GetFechaHoraFiscal(actual);
+        if (ZtFisc()->HuboError(true))
+            return;
+        QDate fecha = actual.isValid() ? actual.date() : QDate::currentDate();
+        QTime hora = actual.isValid() ? actual.time() : QTime::currentTime();
+        if (AbrirDlgFechaHora(QStringLiteral("Nueva Fecha y Hora Fiscal"), fecha, hora) != mrOk)
+            return;
+        const QDateTime nueva(fecha, hora);
+        if (!ConfirmaSiNo(QStringLiteral("Establecer ") + QLocale().toString(nueva, QLocale::ShortFormat)
+                + QStringLiteral(" como nueva Fecha y Hora del Controlador ?")))
+            return;
+        if (!ZtFisc()->SetFechaHoraFiscal(nueva))
+            MsjError(QStringLiteral("No se ha podido establecer la Fecha y Hora en el Controlador Fiscal"));
     }
 
     // Only the Hasar models that keep header and trailer lines.
