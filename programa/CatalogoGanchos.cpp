@@ -28,6 +28,7 @@
 #include "EmpresasMuestra.h"
 #include "Entidades.h"
 #include "EntidadesSucursales.h"
+#include "FactDlgVerificadorCompras.h"
 #include "FiltroSis.h"
 #include "FrmPrincipal.h"
 #include "GanchosFacturacion.h"
@@ -277,13 +278,18 @@ const QList<TGancho>& CatalogoGanchos()
 
         // ---- Documents: entry by totals ----
         NV_REQUERIDO(GanchosComprobantesABMLIva::ActualizarCCEmpre),
-        NV_ESPERA(GanchosComprobantesABMLIvaUi::AbrirDlgPercepciones, "AbrirDlgPercepciones",
-            "the perception picker (invoicing)"),
-        NV_ESPERA(GanchosComprobantesABMLIvaUi::AbrirDlgConceptosNoGravados, "AbrirDlgConceptosNoGravados",
-            "the non-taxed concept picker (invoicing)"),
+        NV_REQUERIDO(GanchosComprobantesABMLIvaUi::AbrirDlgPercepciones),
+        NV_REQUERIDO(GanchosComprobantesABMLIvaUi::AbrirDlgConceptosNoGravados),
+        NV_REQUERIDO(GanchosComprobantesABMLIvaUi::AbrirWebVerificaCAIE),
         NV_ESPERA(GanchosComprobantesABMLIvaUi::ConstatarComprobanteFE, "ConstatarComprobanteFE",
             "the check of received documents with the tax agency (fiscal printers and electronic invoicing)"),
         NV_ESPERA(GanchosComprobantesABMLIvaUi::ImprimeConstatacion, "ImprimeFormulario799",
+            "the printing of special form 781 (document printing)"),
+
+        // ---- Invoicing: purchase totals verifier ----
+        NV_ESPERA(GanchosVerificadorCompras::constatarCAE, "ConstatarComprobanteFE",
+            "the check of received documents with the tax agency (fiscal printers and electronic invoicing)"),
+        NV_ESPERA(GanchosVerificadorCompras::imprimeConstatacion, "ImprimeFormulario799",
             "the printing of special form 781 (document printing)"),
 
         // ---- Documents: company labels ----

@@ -12,7 +12,6 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDialog>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -23,7 +22,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -40,14 +38,6 @@ QUrl& direccionFija()
 {
     static QUrl u;
     return u;
-}
-
-// Waits in a local loop for as long as the time given.
-void pausa(int ms)
-{
-    QEventLoop bucle;
-    QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
-    bucle.exec();
 }
 
 class TFrmWebVerificaCUIT : public QDialog {
@@ -186,22 +176,7 @@ private:
     // The page at the certificate's size, as JPEG bytes; empty when it could not be encoded.
     QByteArray dibujarPagina()
     {
-        // The browser lays the page out again at the new size before it is drawn; the answer may
-        // come late, so it lands in shared state.
-        const QString esperado = QStringLiteral("%1x%2").arg(kAnchoConstancia).arg(kAltoConstancia);
-        auto listo = std::make_shared<bool>(false);
-        for (int i = 0; i < 50 && !*listo; ++i) {
-            WebBrowser->page()->runJavaScript(QStringLiteral("window.innerWidth+'x'+window.innerHeight"),
-                [listo, esperado](const QVariant& v) {
-                    if (v.toString() == esperado)
-                        *listo = true;
-                });
-            pausa(60);
-        }
-        pausa(200);
-        QImage imagen = WebBrowser->grab().toImage();
-        if (imagen.size() != QSize(kAnchoConstancia, kAltoConstancia))
-            imagen = imagen.scaled(kAnchoConstancia, kAltoConstancia, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage imagen = ImagenPaginaWeb(WebBrowser, QSize(kAnchoConstancia, kAltoConstancia));
         QByteArray jpeg;
         QBuffer b(&jpeg);
         b.open(QIODevice::WriteOnly);

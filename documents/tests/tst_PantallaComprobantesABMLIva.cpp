@@ -577,6 +577,57 @@ private slots:
         QVERIFY(m_msj.vacio());
     }
 
+    // "Comprueba CAI / CAE" hands the shown document to the agency's check page; without a code it
+    // says so, and without the page it is disabled.
+    void paginaDeCAIE()
+    {
+        QVERIFY(CreaTablasTrabajo(ModoAltaABMLIva, 0));
+        TRComprobante c;
+        InicRComprobante(c);
+        c.TipoComprobante = kCompraA;
+        c.NroPtoVta = QStringLiteral("0004");
+        c.NroComprobante = QStringLiteral("00000801");
+        c.Fecha = c.FechaLibroIVA = c.Vence = QDate(2024, 5, 15);
+        c.IdEmpresa = c.IdEmisor = m_proveedor;
+        c.NombreEmpresa = QStringLiteral("Proveedor Uno");
+        c.NroCUIT = QStringLiteral("30712345671");
+        c.Estado = 2;
+        c.SubTotal = c.Total = 100;
+        c.CAIE = QStringLiteral("74123456789012");
+        QVERIFY(GrabaComprobanteABMLIva(c, ModoAltaABMLIva));
+
+        QList<TRComprobante> pedidos;
+        const auto abrir = [&](bool conPagina, const QString& cae) {
+            GanchosComprobantesABMLIvaUi::AbrirWebVerificaCAIE = nullptr;
+            if (conPagina)
+                GanchosComprobantesABMLIvaUi::AbrirWebVerificaCAIE = [&](const TRComprobante& r) { pedidos << r; };
+            bool habilitado = false;
+            alAbrirse([&](QDialog* d) {
+                hijo<QPushButton>(d, "BtnEdita")->click();
+                hijo<QLineEdit>(d, "EdtCAIE")->setText(cae);
+                auto* b = hijo<QPushButton>(d, "BtnWebCAIE");
+                habilitado = b->isEnabled();
+                b->click();
+                pulsar(d, Qt::Key_Escape);
+                pulsar(d, Qt::Key_Escape);
+            });
+            AbrirComprobantesABMLIva(c.IdComprobante);
+            GanchosComprobantesABMLIvaUi::AbrirWebVerificaCAIE = nullptr;
+            return habilitado;
+        };
+        QVERIFY(!abrir(false, c.CAIE));
+        QVERIFY(abrir(true, QString()));
+        QCOMPARE(m_msj.textos(), QStringList { "Debe especificar un numero de CAE." });
+        m_msj.limpiar();
+        QVERIFY(abrir(true, c.CAIE));
+        QCOMPARE(pedidos.size(), 1);
+        const TRComprobante& r = pedidos.first();
+        QCOMPARE((QStringList { r.CAIE, r.NroPtoVta, r.NroComprobante, QString(r.NroCUIT).remove(u'-'),
+                     r.Fecha.toString(Qt::ISODate) }),
+            (QStringList { c.CAIE, "0004", "00000801", "30712345671", "2024-05-15" }));
+        QCOMPARE(r.Total, 100.0);
+    }
+
     // Lines through the line dialog: a line added in this edit cannot be edited before the save; a
     // stored line edited later really takes its new price.
     void renglones()

@@ -59,6 +59,7 @@ std::function<bool(TROtrosTributos& t)> AbrirDlgPercepciones;
 std::function<bool(TROtrosTributos& t)> AbrirDlgConceptosNoGravados;
 std::function<bool(const TRComprobante& c)> ConstatarComprobanteFE;
 std::function<bool(const TRComprobante& c)> ImprimeConstatacion;
+std::function<void(const TRComprobante& c)> AbrirWebVerificaCAIE;
 } // namespace GanchosComprobantesABMLIvaUi
 
 namespace {
@@ -593,6 +594,7 @@ private:
         m_btnGrabar = Boton(QStringLiteral("&Grabar [F2]"), QStringLiteral("BtnGrabar"));
         m_btnCancelar = Boton(QStringLiteral("&Cancelar"), QStringLiteral("BtnCancelar"));
         m_btnCAE = Boton(QStringLiteral("Comprobar CAE"), QStringLiteral("BtnComprobarCAE"));
+        m_btnWebCAIE = Boton(QStringLiteral("Comprueba CAI / CAE"), QStringLiteral("BtnWebCAIE"));
         m_btnSalir = Boton(QStringLiteral("&Salir"), QStringLiteral("BtnSalir"));
         connect(m_btnFiltrar, &QPushButton::clicked, this, &TFrmComprobantesABMLIva::filtrar);
         connect(m_btnBuscar, &QPushButton::clicked, this, &TFrmComprobantesABMLIva::buscar);
@@ -602,6 +604,7 @@ private:
         connect(m_btnGrabar, &QPushButton::clicked, this, [this] { grabar(); });
         connect(m_btnCancelar, &QPushButton::clicked, this, &TFrmComprobantesABMLIva::cancelar);
         connect(m_btnCAE, &QPushButton::clicked, this, &TFrmComprobantesABMLIva::comprobarCAE);
+        connect(m_btnWebCAIE, &QPushButton::clicked, this, &TFrmComprobantesABMLIva::webCAIE);
         connect(m_btnSalir, &QPushButton::clicked, this, [this] {
             if (m_modo != ModoConsultaABMLIva)
                 cancelar();
@@ -635,7 +638,7 @@ private:
         cuerpo->addWidget(m_panelDerecho);
 
         auto* pie = new QHBoxLayout;
-        for (QPushButton* b : { m_btnEdita, m_btnEliminar, m_btnGrabar, m_btnCancelar, m_btnCAE })
+        for (QPushButton* b : { m_btnEdita, m_btnEliminar, m_btnGrabar, m_btnCancelar, m_btnCAE, m_btnWebCAIE })
             pie->addWidget(b);
         pie->addStretch();
         pie->addWidget(m_btnSalir);
@@ -720,6 +723,7 @@ private:
         m_btnEliminar->setEnabled(!editando && hay && (!m_abrioxId || m_numeracionLibre));
         m_navegador->setEnabled(!editando);
         m_btnCAE->setEnabled(editando && ConstatarComprobanteFE && ImprimeConstatacion);
+        m_btnWebCAIE->setEnabled((editando || hay) && AbrirWebVerificaCAIE);
         m_estado2->setText(editando ? QStringLiteral("Modo edición") : QStringLiteral("Modo Consulta"));
         if (m_abrioxId)
             aplicaNumeracion();
@@ -1508,6 +1512,17 @@ private:
             ImprimeConstatacion(c);
     }
 
+    // The agency's public check page of the document's CAI or CAE, filled from the controls.
+    void webCAIE()
+    {
+        const TRComprobante actual = leeControles();
+        if (actual.CAIE.trimmed().isEmpty()) {
+            MsjError(QStringLiteral("Debe especificar un numero de CAE."));
+            return;
+        }
+        AbrirWebVerificaCAIE(actual);
+    }
+
     SetOfTipoComprobante m_soTipos;
     SetOfEstadoComprobante m_soEstados;
     bool m_abrioxId = false;
@@ -1595,6 +1610,7 @@ private:
     QPushButton* m_btnGrabar = nullptr;
     QPushButton* m_btnCancelar = nullptr;
     QPushButton* m_btnCAE = nullptr;
+    QPushButton* m_btnWebCAIE = nullptr;
     QPushButton* m_btnSalir = nullptr;
     QStatusBar* m_barraEstado = nullptr;
     QLabel* m_estado1 = nullptr;

@@ -17,6 +17,9 @@ extern std::function<bool(TROtrosTributos& t)> AbrirDlgConceptosNoGravados;
 // Either empty: "Comprobar CAE" is disabled.
 extern std::function<bool(const TRComprobante& c)> ConstatarComprobanteFE;
 extern std::function<bool(const TRComprobante& c)> ImprimeConstatacion;
+// The tax agency's public check page of the document's CAI or CAE. Empty: "Comprueba CAI / CAE" is
+// disabled.
+extern std::function<void(const TRComprobante& c)> AbrirWebVerificaCAIE;
 } // namespace GanchosComprobantesABMLIvaUi
 
 // Opens one stored document for correction; the modal result, or 2 when nothing was shown (id 0,

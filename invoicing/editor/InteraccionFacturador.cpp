@@ -125,7 +125,7 @@ bool TInteraccionGuion::elegirDeposito(const QString& titulo, int& idDeposito)
     return true;
 }
 
-// ---- Saving a document ----
+// Purchase totals and price updates
 
 bool TInteraccionGuion::verificarTotalesCompra(qint64)
 {
@@ -139,14 +139,14 @@ bool TInteraccionGuion::elegirActualizarPrecios(bool& compra, bool& ponderando, 
     QVariant r;
     if (!siguiente(QStringLiteral("Actualizar Precios"), r))
         return false;
-    const QVariantList l = r.toList();
-    if (l.size() != 3)
-        return false;
-    compra = l.at(0).toBool();
-    ponderando = l.at(1).toBool();
-    ventas = l.at(2).toBool();
+    const QVariantList marcas = r.toList();
+    compra = marcas.value(0).toBool();
+    ponderando = marcas.value(1).toBool();
+    ventas = marcas.value(2).toBool();
     return true;
 }
+
+// ---- Saving a document ----
 
 bool TInteraccionGuion::elegirModoPago(const QList<quint8>& permitidos, quint8& modo)
 {

@@ -46,20 +46,13 @@ public:
     virtual bool preguntar(const QString& texto) = 0;
     // A warehouse; false when cancelled.
     virtual bool elegirDeposito(const QString& titulo, int& idDeposito) = 0;
+    // Purchase totals and price updates
+    // The totals verifier on the draft; true when the user accepted it.
+    virtual bool verificarTotalesCompra(qint64 idCompTmp) = 0;
+    // How the purchase moves its articles' prices; false when cancelled (the three outputs false).
+    virtual bool elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas) = 0;
 
     // ---- Saving a document ---- (an interaction that lacks one takes the question as cancelled)
-    // The purchase totals verifier on the draft; false when not confirmed.
-    virtual bool verificarTotalesCompra(qint64 idCompTmp)
-    {
-        Q_UNUSED(idCompTmp);
-        return false;
-    }
-    // "Actualizar Precios"; false = cancelled (outputs all false).
-    virtual bool elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas)
-    {
-        compra = ponderando = ventas = false;
-        return false;
-    }
     // "Seleccione forma de pago" over the allowed modes (1 cash, 2 current account, 4 combined).
     virtual bool elegirModoPago(const QList<quint8>& permitidos, quint8& modo)
     {
@@ -110,12 +103,14 @@ public:
     bool pedirFechasCompra(QDate& fecha, QDate& fechaLibroIVA, QDate& vence) override;
     bool preguntar(const QString& texto) override;
     bool elegirDeposito(const QString& titulo, int& idDeposito) override;
-
-    // ---- Saving a document ----
-    // The verifier by a bool; the price choice by a list of three bools; the payment mode by its
-    // number; the payment condition by a list of its id and class; the note by its text.
+    // Purchase totals and price updates
+    // The verifier is answered by a bool, the price choice by a list of three bools.
     bool verificarTotalesCompra(qint64 idCompTmp) override;
     bool elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas) override;
+
+    // ---- Saving a document ----
+    // The payment mode by its number; the payment condition by a list of its id and class; the
+    // note by its text.
     bool elegirModoPago(const QList<quint8>& permitidos, quint8& modo) override;
     bool elegirCondicionPago(const Conjunto256& clases, int& idCondicion, quint8& clase) override;
     bool pedirNota(const QString& titulo, QString& nota) override;

@@ -1,5 +1,8 @@
 #include "InteraccionDialogos.h"
 
+#include "CondicionesPagosABM.h"
+#include "DtModComprobantesEstado.h"
+#include "MemoDlg.h"
 #include "ArticuloMensajes.h"
 #include "ArticulosMuestra.h"
 #include "ArticulosCompras3Fechas.h"
@@ -7,6 +10,8 @@
 #include "DepositosABM.h"
 #include "DlgFecha.h"
 #include "DlgNroCompLegal.h"
+#include "FactDlgPreciosCompras.h"
+#include "FactDlgVerificadorCompras.h"
 #include "EmpresasMuestra.h"
 #include "PuntosDeVentasMuestra.h"
 #include "Registros.h"
@@ -16,16 +21,12 @@
 #include "Linea.h"
 #include "TiposDePrecios.h"
 
-#include "CondicionesPagosABM.h"
-#include "DtModComprobantesEstado.h"
-#include "MemoDlg.h"
-
 #include <QApplication>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
+#include <QDialog>
 
 bool TInteraccionDialogos::pedirNumero(const QString& titulo, int decimales, double& valor)
 {
@@ -107,6 +108,18 @@ bool TInteraccionDialogos::preguntar(const QString& texto)
 bool TInteraccionDialogos::elegirDeposito(const QString& titulo, int& idDeposito)
 {
     return AbrirDepositosABM(titulo, false, idDeposito) == mrOk;
+}
+
+// Purchase totals and price updates
+
+bool TInteraccionDialogos::verificarTotalesCompra(qint64 idCompTmp)
+{
+    return AbrirFactDlgVerificadorCompras(idCompTmp);
+}
+
+bool TInteraccionDialogos::elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas)
+{
+    return AbrirFactDlgPreciosCompras(compra, ponderando, ventas) == mrOk;
 }
 
 // ---- Saving a document ----

@@ -19,6 +19,9 @@ public:
     bool pedirFechasCompra(QDate& fecha, QDate& fechaLibroIVA, QDate& vence) override;
     bool preguntar(const QString& texto) override;
     bool elegirDeposito(const QString& titulo, int& idDeposito) override;
+    // Purchase totals and price updates
+    bool verificarTotalesCompra(qint64 idCompTmp) override;
+    bool elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas) override;
 
     // ---- Saving a document ----
     bool elegirModoPago(const QList<quint8>& permitidos, quint8& modo) override;

@@ -5,10 +5,16 @@
 #include "CRM.h"
 #include "ComprobantesABM.h"
 #include "ComprobantesRptImpagosPorVendedor.h"
+#include "ComprobantesABMLIva.h"
+#include "DlgPercepciones.h"
 #include "ComprobantesImpGral.h"
 #include "FrmFacturador.h"
 #include "FrmPrincipal.h"
 #include "GanchosFacturacion.h"
+#include "DtMod.h"
+#include "WebVerificaCAIE.h"
+#include "qmkMensajes.h"
+#include "qmkString.h"
 #include "InteraccionDialogos.h"
 #include "TiposComprobantes.h"
 #include "qmkForms.h"
@@ -42,4 +48,14 @@ void RegistrarFacturacion()
     GanchosArticulosCodigo::geometriaEditor = [] { return GeometriaFrmFacturador(); };
     GanchosComprobantesABM::editarEnFacturador
         = [](int idComprobante) { EditarComprobante(idComprobante, false, TMEFNormal); };
+    // The other-tax pickers serve the VAT-book entry of received documents too.
+    GanchosComprobantesABMLIvaUi::AbrirDlgPercepciones
+        = [](TROtrosTributos& t) { return AbrirDlgPercepciones(QString(), t) == mrOk; };
+    GanchosComprobantesABMLIvaUi::AbrirDlgConceptosNoGravados
+        = [](TROtrosTributos& t) { return AbrirDlgConceptosNoGravados(QString(), t) == mrOk; };
+    // The receiver of a received document is the own company; the issuer is the document's company.
+    GanchosComprobantesABMLIvaUi::AbrirWebVerificaCAIE = [](const TRComprobante& c) {
+        AbrirWebVerificaCAIE(DireccionVerificaCAE(), SoloNumeros(GetNroCUITEntidad(GetIdEntidadActiva())), c.CAIE.trimmed(),
+            c.NroPtoVta, c.NroComprobante, SoloNumeros(c.NroCUIT), c.Fecha, c.Total);
+    };
 }

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPageSetupDialog>
@@ -126,6 +127,34 @@ bool CargarPaginaWeb(QWebEngineView* navegador, const QUrl& direccion, int msLim
     esperar([&] { return terminado; }, bucle, msLimite);
     QObject::disconnect(c);
     return terminado && ok;
+}
+
+QImage ImagenPaginaWeb(QWebEngineView* navegador, const QSize& tamanio)
+{
+    if (!navegador)
+        return QImage();
+    navegador->resize(tamanio);
+    // The page answers its new size once it has laid itself out again; the answer may come after
+    // the wait has given up, so it lands in shared state.
+    const QString esperado = QStringLiteral("%1x%2").arg(tamanio.width()).arg(tamanio.height());
+    auto listo = std::make_shared<bool>(false);
+    for (int i = 0; i < 50 && !*listo; ++i) {
+        navegador->page()->runJavaScript(QStringLiteral("window.innerWidth+'x'+window.innerHeight"),
+            [listo, esperado](const QVariant& v) {
+                if (v.toString() == esperado)
+                    *listo = true;
+            });
+        QEventLoop bucle;
+        QTimer::singleShot(60, &bucle, &QEventLoop::quit);
+        bucle.exec();
+    }
+    QEventLoop bucle;
+    QTimer::singleShot(200, &bucle, &QEventLoop::quit);
+    bucle.exec();
+    QImage imagen = navegador->grab().toImage();
+    if (!imagen.isNull() && imagen.size() != tamanio)
+        imagen = imagen.scaled(tamanio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return imagen;
 }
 
 TWebControl::TWebControl(QWebEngineView* navegador)

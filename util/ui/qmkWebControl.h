@@ -14,7 +14,9 @@
 #include <memory>
 #include <stdexcept>
 
+class QImage;
 class QPrinter;
+class QSize;
 class QWebEngineView;
 
 // The page could not be saved.
@@ -34,6 +36,10 @@ QWebEngineView* NuevoNavegadorWeb(QWidget* padre);
 // Loads the address into the browser and waits, at most the time given, until it has loaded; false
 // when it failed to load or did not finish in time.
 bool CargarPaginaWeb(QWebEngineView* navegador, const QUrl& direccion, int msLimite = 30000);
+
+// The page drawn at that size: the browser (taken out of its layout by the caller) is resized, the
+// page laid out again at the new size and drawn. Null when nothing could be drawn.
+QImage ImagenPaginaWeb(QWebEngineView* navegador, const QSize& tamanio);
 
 class TWebControl {
 public:
