@@ -135,10 +135,10 @@ void ActualizaPreciosDesdeCosto(int idArticulo, quint8 tipoPrecio, double costo)
     ActualizaArticulo(a);
 }
 
-void SetCostoUltimaCompraArticulo(int idArticulo, int idProveedor, double costo)
+bool SetCostoUltimaCompraArticulo(int idArticulo, int idProveedor, double costo)
 {
     if (idArticulo == 0 || !HayConexionPrograma())
-        return;
+        return true;
     QString sql = QStringLiteral("UPDATE ") + GetTablaArticulos()
         + QStringLiteral("\n  SET CostoUltimaCompra:= ") + SqlFloat(costo, 9);
     if (idProveedor != 0) {
@@ -150,16 +150,16 @@ void SetCostoUltimaCompraArticulo(int idArticulo, int idProveedor, double costo)
             + QStringLiteral(",\n      NomUltProveedor  := ") + SqlStr(proveedor.Nombre.left(60));
     }
     sql += QStringLiteral("\nWHERE (Id_Articulo = ") + QString::number(idArticulo) + QStringLiteral(");");
-    kSql.ejecuta(QStringLiteral("MySptTMP"), sql);
+    return kSql.ejecuta(QStringLiteral("MySptTMP"), sql);
 }
 
-void SetUltimaCompraArticulo(int idArticulo, int idProveedor, const QDate& fecha)
+bool SetUltimaCompraArticulo(int idArticulo, int idProveedor, const QDate& fecha)
 {
     if (idArticulo == 0)
-        return;
+        return true;
     const QString f = FechaSQL(fecha);
     const QString prov = QString::number(idProveedor);
-    kSql.ejecuta(QStringLiteral("MySptTMP"),
+    return kSql.ejecuta(QStringLiteral("MySptTMP"),
         QStringLiteral("UPDATE ") + GetTablaArticulos() + QStringLiteral("\n  SET FechaUltimaCompra:= ") + f
             + QStringLiteral(",\n      Id_UltProveedor  := ") + SqlInt(idProveedor)
             + QStringLiteral(",\n      CodUltProveedor  := (SELECT GetCodEmpresaXId(") + prov
@@ -169,12 +169,12 @@ void SetUltimaCompraArticulo(int idArticulo, int idProveedor, const QDate& fecha
             + QStringLiteral(" > FechaUltimaCompra)OR(FechaUltimaCompra IS NULL));"));
 }
 
-void SetFechaUltimaOperacionArticulo(int idArticulo, const QDate& fecha)
+bool SetFechaUltimaOperacionArticulo(int idArticulo, const QDate& fecha)
 {
     if (idArticulo == 0)
-        return;
+        return true;
     const QString f = FechaSQL(fecha);
-    kSql.ejecuta(QStringLiteral("MySptTMP"),
+    return kSql.ejecuta(QStringLiteral("MySptTMP"),
         QStringLiteral("UPDATE ") + GetTablaArticulos() + QStringLiteral("\n  SET FechaUltimaOperacion:= ")
             + f + QStringLiteral("\nWHERE (Id_Articulo = ") + QString::number(idArticulo)
             + QStringLiteral(")AND\n      ((") + f

@@ -45,15 +45,15 @@ void ActualizaPreciosDesdeCosto(int idArticulo, quint8 tipoPrecio, double costo)
 
 // Writes the cost as the article's CostoUltimaCompra; with a supplier other than 0 also the
 // supplier's id, code and name as last supplier (id 0 and no code or name when the supplier does
-// not exist). Nothing for article 0.
-void SetCostoUltimaCompraArticulo(int idArticulo, int idProveedor, double costo);
+// not exist). Nothing for article 0. False when the statement failed.
+bool SetCostoUltimaCompraArticulo(int idArticulo, int idProveedor, double costo);
 
 // Records the date and the supplier as the article's last purchase, only when the date is later
 // than the stored one or none is stored. Nothing for article 0.
-void SetUltimaCompraArticulo(int idArticulo, int idProveedor, const QDate& fecha);
+bool SetUltimaCompraArticulo(int idArticulo, int idProveedor, const QDate& fecha);
 
 // Moves FechaUltimaOperacion forward to the date (or sets it when the article has none).
-void SetFechaUltimaOperacionArticulo(int idArticulo, const QDate& fecha);
+bool SetFechaUltimaOperacionArticulo(int idArticulo, const QDate& fecha);
 
 // The cascaded-discount text, the discount and the net taxed amount of the newest purchase-invoice
 // line of the article from the company, neither annulled nor deleted and of the active own

@@ -84,7 +84,7 @@ const QStringList& ColumnasConf(TTablaConf tabla)
         "UsaVendedores", "UsaCobradores", "LiquidarComisionesCompImpagos", "VendedorObligatorio",
         "PreguntaPorcComisionAlFacturar", "UsaGarantes"
     };
-    static const QStringList entidades { "EmiteFacturaM", "ImporteLimiteVentaSinIdentificar", "Skin" };
+    static const QStringList entidades { "EmiteFacturaM", "ImporteLimiteVentaSinIdentificar", "ImporteMinimoMiPyME", "Skin" };
     return tabla == TTablaConf::Sucursales ? sucursales : entidades;
 }
 

@@ -71,6 +71,8 @@ public:
         auto* quitarPto = botonChico(QStringLiteral("BtnQuitarPtoVta"), QStringLiteral("X"));
         auto* condiciones = botonChico(QStringLiteral("BtnCondicionesPago"), QStringLiteral("..."));
         m_limite = real(E, QStringLiteral("ImporteLimiteVentaSinIdentificar"), 2, 1e12);
+        // The tax agency revises the least amount of a MiPyME credit document from time to time.
+        auto* minimoMiPyME = real(E, QStringLiteral("ImporteMinimoMiPyME"), 2, 1e12);
 
         int fila = 0;
         const auto renglon = [&](const QString& texto, QWidget* w, QList<QWidget*> extra = {}) {
@@ -88,6 +90,7 @@ public:
         renglon(QStringLiteral("Cliente por Default:"), m_cliente, { buscarCliente, quitarCliente });
         renglon(QStringLiteral("Precio por defacto cliente nuevo :"), m_precio);
         renglon(QStringLiteral("Limite venta sin identificar :"), m_limite);
+        renglon(QStringLiteral("Mínimo Comprobante MiPyME :"), minimoMiPyME);
         renglon(QStringLiteral("Orden de Impresion"), orden);
         renglon(
             QStringLiteral("Punto de Ventas general de la Sucursal :"), m_ptoVta, { buscarPto, quitarPto });

@@ -28,6 +28,10 @@ void RegistrarFiscal()
     GanchosInicio::InstalarDependencias = [] { return InstalarDependencias(false, false); };
     RegistroPantallas::Registrar(QStringLiteral("InstalarDependencias"),
         [](const QVariant&) { return InstalarDependencias(true, true); });
+    // The editor's save authorises the electronic document it just committed.
+    GanchosFacturacion::autorizarComprobanteFE = [](int idComprobante, bool borrarCache) {
+        return AutorizarComprobanteFE(idComprobante, borrarCache);
+    };
     // The QR code and barcode a printed electronic document carries.
     GanchosImpresion::codigoQRFE = GetCodigoQRFE;
     GanchosImpresion::codigoBarrasFE = CodigoBarrasFE;

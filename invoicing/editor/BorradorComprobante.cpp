@@ -10,6 +10,7 @@
 #include "EditorFacturador.h"
 #include "Empresas.h"
 #include "GanchosOperaciones.h"
+#include "RenglonesFacturador.h"
 #include "SentenciasFacturador.h"
 #include "TotalesFacturaTmp.h"
 #include "VolcadoSQLDebug.h"
@@ -21,8 +22,6 @@ const QString& kPropietario = kPropietarioFacturador;
 
 // Identity-document type of a tax id (CUIT).
 constexpr quint8 kTipoDocCUIT = 80;
-// The column of the lines grid that takes the quantity.
-constexpr int kColumnaCantidad = 4;
 
 bool script(const TEditorFacturador& ed, const QString& texto)
 {
@@ -398,14 +397,16 @@ bool AgruparRenglonesArticulo(qint64& idArticulo)
         kPropietario, QStringLiteral("MyQInt"))
                               .toLongLong();
     TGrillaFacturador* g = ed->grilla();
+    ed->ColumnaRenglon = ColumnaRenglon::Cantidad;
     if (g) {
         g->ubicarRenglon(ed->IdRenglonActual);
-        g->seleccionarColumna(kColumnaCantidad);
+        g->ubicarColumna(ColumnaRenglon::Cantidad);
     }
     ed->CambioDBGrid = true;
     ed->procesarColumnaRenglon();
+    ed->ColumnaRenglon = ColumnaRenglon::Codigo;
     if (g) {
-        g->seleccionarColumna(0);
+        g->ubicarColumna(ColumnaRenglon::Codigo);
         g->agregarRenglon();
     }
     CantidadOriginalIgualCantidad();

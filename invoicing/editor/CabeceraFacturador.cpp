@@ -85,7 +85,7 @@ TRCabeceraTmp TEditorFacturador::LeerCabecera() const
     if (!q.ejecutar(QStringLiteral("SELECT Id_Empresa, CodEmpresa, EmpresaNombre, CodCondIVA, TipoDocEmpresa, CUIT, "
                                    "CodPROV, Tipo, Id_PtoVta, NroPtoVta, Numero, Id_Vendedor, CodigoVendedor, "
                                    "Id_Garante, CodigoGarante, PorcDescuento, ImportePercepcionesTotal, Saldo_CtaCte, "
-                                   "DivisaComprobante, EsFE, Fecha_y_Hora, FechaLibroIVA, VENCE, DIRECCION, Localidad\n"
+                                   "DivisaComprobante, EsFE, Fecha_y_Hora, FechaLibroIVA, VENCE, DIRECCION, Localidad, TotalFinal\n"
                                    "FROM TMP_Comprobante\nWHERE (Id_TmpComp = %1);")
                         .arg(IdCompTmp))
         || !q.siguiente())
@@ -115,6 +115,7 @@ TRCabeceraTmp TEditorFacturador::LeerCabecera() const
     c.Vence = q.valor(22).toDate();
     c.Direccion = q.valor(23).toString();
     c.Localidad = q.valor(24).toString();
+    c.TotalFinal = q.valor(25).toDouble();
     return c;
 }
 

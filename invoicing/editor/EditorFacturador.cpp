@@ -4,6 +4,7 @@
 #include "ComprobanteTmp.h"
 #include "DtMod.h"
 #include "GanchosFacturacion.h"
+#include "RenglonesFacturador.h"
 #include "TiposComprobantes.h"
 #include "TiposFacturador.h"
 #include "ZtWinReg.h"
@@ -62,6 +63,8 @@ void TEditorFacturador::procesarColumnaRenglon()
 {
     if (m_grilla)
         m_grilla->procesarColumnaRenglon();
+    else
+        ::ProcesarColumnaRenglon();
 }
 
 bool TEditorFacturador::esUltimaColumna() const

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <memory>
+#include <utility>
 
 // The draft header as the editor's panels show it.
 struct TRCabeceraTmp {
@@ -43,6 +44,7 @@ struct TRCabeceraTmp {
     QDateTime FechaYHora;
     QDate FechaLibroIVA;
     QDate Vence;
+    double TotalFinal = 0;
 };
 
 class TEditorFacturador {
@@ -207,6 +209,31 @@ public:
     bool TieneCodigoCompuesto = false;
     // The draft invoices a batch of delivery notes together.
     bool EsFacturacionAgrupadaDeRemitos = false;
+
+    // ---- Lines ----
+    // The grid's column the cursor is in, by the lower-case name of its field; empty for none.
+    QString ColumnaRenglon;
+    // The composite barcode the last code look-up decoded.
+    TRCodArtCompuesto CodArtCompuesto;
+    // The current line's values before the user's typing, so that a refused line goes back to
+    // them; IdRenglon 0 when nothing is being typed.
+    struct TEdicionRenglon {
+        qint64 IdRenglon = 0;
+        bool Nuevo = false;
+        QList<std::pair<QString, QVariant>> Antes;
+    } EdicionRenglon;
+    // ---- Saving a document ----
+    // The price updates the purchase's save makes, chosen before it.
+    bool UpDatePrecioCompra = false;
+    bool UpDatePrecioCompraPonderando = false;
+    bool UpDatePreciosVenta = false;
+    // The amount the save applies, and the cash the customer handed over.
+    double ImporteAImputar = 0;
+    double EfectivoRecibido = 0;
+    // The electronic document was saved without its authorisation.
+    bool CanceloAutorizFE = false;
+    // The last document saved, to mail.
+    TRComprobante CMail;
 
     bool accion(const QString& nombre) const { return Acciones.contains(nombre); }
 

@@ -9,8 +9,32 @@ std::function<double(QChar, double, double)> convertirImporteADivisa;
 std::function<TInteraccionFacturador*()> crearInteraccion;
 std::function<bool(const QString&)> formularioUsaVariable;
 std::function<bool(bool, bool, int, quint8)> cargaFormularioImpresion;
+std::function<bool()> formularioUsaNotaComprobante;
 std::function<int(int, qint64)> getCantImputacionContabObj;
+
+std::function<bool(const TRComprobante&)> insertaCCEmpre;
+std::function<bool(int)> existeCCEmpreDeComprobante;
+std::function<bool(const TRComprobante&, QChar, const QString&, double, quint8)> insertaCajaComprobante;
+std::function<bool(const TRComprobante&, const TAComprobantesImpagos&)> pagarComisionesVendedor;
+std::function<bool(const TRComprobante&)> pagarComisionesVendedorDescuento;
+std::function<bool(bool, TOperCobranza, const TREmpresa&, double, TCobroPagoSinPantalla&)> prepararCobroPagoSinPantalla;
+std::function<bool(const TREmpresa&, const QString&, bool, double&, double&)> abrirDlgVuelto;
 std::function<bool(int)> imprimirComprobanteFiscal;
+
+std::function<int()> renglonesFormulario;
+std::function<bool(int, int&)> elegirReemplazoArticulo;
+std::function<bool(int, bool, const Conjunto256&, QString&)> elegirVehiculos;
+std::function<bool(int, int&)> elegirDespacho;
+std::function<bool(int, int, const Conjunto256&, bool, QString&, QString&)> elegirLotesSeries;
+std::function<void(int)> movimientosArticulosEmpresa;
+std::function<void(const TRComprobante&)> insertarExpedicionComprobante;
+std::function<bool(int, bool)> autorizarComprobanteFE;
+std::function<void(const TRComprobante&, quint8, bool, QString&)> imprimirComprobante;
+std::function<quint8()> ordenImpresionRenglones;
+std::function<void(const TRComprobante&)> enviarComprobantePorMail;
+std::function<void(int)> imprimeImpagosEmpresa;
+std::function<void(const TRComprobante&)> asentarComprobante;
+std::function<void(int)> abrirListaDePreciosFormatos;
 } // namespace GanchosFacturacion
 
 double CotizacionDivisaFacturador(QChar divisa)

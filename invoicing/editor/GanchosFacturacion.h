@@ -2,7 +2,11 @@
 // What the document editor uses of subsystems built after it, as slots their Registrar… routines
 // fill. An empty slot takes the path the editor has without that subsystem.
 
+#include "qmkRConj.h"
+#include "Registros.h"
+
 #include <QChar>
+#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -24,11 +28,67 @@ extern std::function<bool(const QString& variable)> formularioUsaVariable;
 // Printing: loads the print form of a document (electronic, by concept, point of sale, type);
 // false when it cannot be loaded (the loader says why). Empty: no form can be loaded.
 extern std::function<bool(bool electronico, bool concepto, int idPtoVta, quint8 tipo)> cargaFormularioImpresion;
+// Printing: the loaded print form shows the document's note. Empty: no form is loaded.
+extern std::function<bool()> formularioUsaNotaComprobante;
 // Accounting: the account assignments of an object (kind 22: an article). Empty: not checked.
 extern std::function<int(int tipoObjeto, qint64 idObjeto)> getCantImputacionContabObj;
+
+// ---- Saving a document ----
+// Treasury, inside the save's transaction (each joins it; false after the failing step was
+// reported): the document's current-account entry, whether it can be read back, one cash movement
+// of the document (category, detail, amount, movement type), and the seller's commissions of the
+// settled documents and the one a sales credit note gives back.
+extern std::function<bool(const TRComprobante& c)> insertaCCEmpre;
+extern std::function<bool(int idComprobante)> existeCCEmpreDeComprobante;
+extern std::function<bool(const TRComprobante& c, QChar rubro, const QString& detalle, double importe, quint8 tipoMovCaja)>
+    insertaCajaComprobante;
+extern std::function<bool(const TRComprobante& c, const TAComprobantesImpagos& impagos)> pagarComisionesVendedor;
+extern std::function<bool(const TRComprobante& notaCredito)> pagarComisionesVendedorDescuento;
+// A collection or payment recorded without its screen, in cash or against the current account, in
+// three parts: prepararCobroPagoSinPantalla asks what the receipt needs before the save's
+// transaction (false: cancelled) and fills the two others; grabar writes it inside that
+// transaction for the documents and amount; completar prints and mails it after the commit.
+struct TCobroPagoSinPantalla {
+    std::function<bool(const TAComprobantesImpagos& impagos, const QDateTime& fecha, double importe)> grabar;
+    std::function<void()> completar;
+};
+extern std::function<bool(bool efectivo, TOperCobranza oper, const TREmpresa& empresa, double importe,
+    TCobroPagoSinPantalla& cobro)>
+    prepararCobroPagoSinPantalla;
+// Treasury, before the transaction: the change dialog of a cash sale (company, currency name,
+// the company has no current account, cash received and amount to apply); false when cancelled.
+extern std::function<bool(const TREmpresa& e, const QString& divisa, bool sinCtaCte, double& efectivoRecibido,
+    double& importeAImputar)>
+    abrirDlgVuelto;
 // Fiscal printers: issues the saved document on its point of sale's fiscal printer and gives it the
 // printer's number; false when it was not issued (the save then annuls the document).
 extern std::function<bool(int idComprobante)> imprimirComprobanteFiscal;
+
+// Lines of the document.
+// Printing: the most lines the loaded print form takes; 0 when its lines go on over further pages
+// or no form is loaded. Empty: the form sets no limit.
+extern std::function<int()> renglonesFormulario;
+// Articles: the pickers the line commands open, filled once their screens are built. Empty: the
+// command is not offered.
+extern std::function<bool(int idArticulo, int& idReemplazo)> elegirReemplazoArticulo;
+extern std::function<bool(int idArticulo, bool compra, const Conjunto256& estados, QString& ids)> elegirVehiculos;
+extern std::function<bool(int idArticulo, int& idDespacho)> elegirDespacho;
+extern std::function<bool(int idArticulo, int unidades, const Conjunto256& estados, bool permiteAlta,
+    QString& idsLotes, QString& idsSeries)>
+    elegirLotesSeries;
+// Companies: the article movements of a company.
+extern std::function<void(int idEmpresa)> movimientosArticulosEmpresa;
+// After the commit: the dispatch, the electronic authorisation, printing, mail, the unpaid report,
+// the accounting entry and the labels of a purchase's articles.
+extern std::function<void(const TRComprobante& c)> insertarExpedicionComprobante;
+extern std::function<bool(int idComprobante, bool borrarCache)> autorizarComprobanteFE;
+extern std::function<void(const TRComprobante& c, quint8 orden, bool soloPdf, QString& archivoPdf)> imprimirComprobante;
+// Printing: the branch's order of document lines for a print.
+extern std::function<quint8()> ordenImpresionRenglones;
+extern std::function<void(const TRComprobante& c)> enviarComprobantePorMail;
+extern std::function<void(int idEmpresa)> imprimeImpagosEmpresa;
+extern std::function<void(const TRComprobante& c)> asentarComprobante;
+extern std::function<void(int idComprobante)> abrirListaDePreciosFormatos;
 } // namespace GanchosFacturacion
 
 // Without the treasury every amount is in the branch's currency ('P') at rate 1.

@@ -125,6 +125,132 @@ bool TInteraccionGuion::elegirDeposito(const QString& titulo, int& idDeposito)
     return true;
 }
 
+// ---- Lines of the document ----
+
+bool TInteraccionFacturador::pedirCodigoCantidad(const QString&, QString&, double&)
+{
+    return false;
+}
+
+bool TInteraccionFacturador::elegirReemplazo(int, int&)
+{
+    return false;
+}
+
+bool TInteraccionFacturador::elegirVehiculos(int, bool, const Conjunto256&, QString&)
+{
+    return false;
+}
+
+bool TInteraccionFacturador::elegirDespacho(int, int&)
+{
+    return false;
+}
+
+bool TInteraccionFacturador::elegirLotesSeries(int, int, const Conjunto256&, bool, QString&, QString&)
+{
+    return false;
+}
+
+bool TInteraccionFacturador::pedirLotePartida(const QString&, QString&, QDate&, QString&, QDate&)
+{
+    return false;
+}
+
+void TInteraccionFacturador::abrirArticulo(int) { }
+void TInteraccionFacturador::movimientosArticulo(int, quint8, int) { }
+void TInteraccionFacturador::imagenesArticulo(int) { }
+void TInteraccionFacturador::stockArticulo(int) { }
+void TInteraccionFacturador::movimientosArticulosEmpresa(int) { }
+
+bool TInteraccionGuion::pedirCodigoCantidad(const QString& titulo, QString& codigo, double& cantidad)
+{
+    QVariant r;
+    if (!siguiente(titulo, r))
+        return false;
+    const QVariantList l = r.toList();
+    codigo = l.value(0).toString();
+    cantidad = l.value(1).toDouble();
+    return true;
+}
+
+bool TInteraccionGuion::elegirReemplazo(int idArticulo, int& idReemplazo)
+{
+    QVariant r;
+    if (!siguiente(QStringLiteral("Reemplazos %1").arg(idArticulo), r))
+        return false;
+    idReemplazo = r.toInt();
+    return true;
+}
+
+bool TInteraccionGuion::elegirVehiculos(int idArticulo, bool, const Conjunto256&, QString& ids)
+{
+    QVariant r;
+    if (!siguiente(QStringLiteral("Vehiculos %1").arg(idArticulo), r))
+        return false;
+    ids = r.toString();
+    return true;
+}
+
+bool TInteraccionGuion::elegirDespacho(int, int& idDespacho)
+{
+    QVariant r;
+    if (!siguiente(QStringLiteral("Seleccione un Despacho"), r))
+        return false;
+    idDespacho = r.toInt();
+    return true;
+}
+
+bool TInteraccionGuion::elegirLotesSeries(
+    int idArticulo, int, const Conjunto256&, bool, QString& idsLotes, QString& idsSeries)
+{
+    QVariant r;
+    if (!siguiente(QStringLiteral("Lotes y Series %1").arg(idArticulo), r))
+        return false;
+    const QStringList l = r.toStringList();
+    idsLotes = l.value(0);
+    idsSeries = l.value(1);
+    return true;
+}
+
+bool TInteraccionGuion::pedirLotePartida(
+    const QString& titulo, QString& lote, QDate& fVtoLote, QString& partida, QDate& fVtoPartida)
+{
+    QVariant r;
+    if (!siguiente(titulo, r))
+        return false;
+    const QVariantList l = r.toList();
+    lote = l.value(0).toString();
+    fVtoLote = l.value(1).toDate();
+    partida = l.value(2).toString();
+    fVtoPartida = l.value(3).toDate();
+    return true;
+}
+
+void TInteraccionGuion::abrirArticulo(int idArticulo)
+{
+    m_preguntas << QStringLiteral("Articulo %1").arg(idArticulo);
+}
+
+void TInteraccionGuion::movimientosArticulo(int idArticulo, quint8 tipoComprobante, int idEmpresa)
+{
+    m_preguntas << QStringLiteral("Movimientos %1 %2 %3").arg(idArticulo).arg(tipoComprobante).arg(idEmpresa);
+}
+
+void TInteraccionGuion::imagenesArticulo(int idArticulo)
+{
+    m_preguntas << QStringLiteral("Imagenes %1").arg(idArticulo);
+}
+
+void TInteraccionGuion::stockArticulo(int idArticulo)
+{
+    m_preguntas << QStringLiteral("Stock %1").arg(idArticulo);
+}
+
+void TInteraccionGuion::movimientosArticulosEmpresa(int idEmpresa)
+{
+    m_preguntas << QStringLiteral("Movimientos Empresa %1").arg(idEmpresa);
+}
 // Purchase totals and price updates
 
 bool TInteraccionGuion::verificarTotalesCompra(qint64)
@@ -139,9 +265,45 @@ bool TInteraccionGuion::elegirActualizarPrecios(bool& compra, bool& ponderando, 
     QVariant r;
     if (!siguiente(QStringLiteral("Actualizar Precios"), r))
         return false;
-    const QVariantList marcas = r.toList();
-    compra = marcas.value(0).toBool();
-    ponderando = marcas.value(1).toBool();
-    ventas = marcas.value(2).toBool();
+    const QVariantList l = r.toList();
+    if (l.size() != 3)
+        return false;
+    compra = l.at(0).toBool();
+    ponderando = l.at(1).toBool();
+    ventas = l.at(2).toBool();
+    return true;
+}
+
+bool TInteraccionGuion::elegirModoPago(const QList<quint8>& permitidos, quint8& modo)
+{
+    QVariant r;
+    if (!siguiente(QStringLiteral("Seleccione forma de pago"), r))
+        return false;
+    const quint8 m = quint8(r.toUInt());
+    if (!permitidos.isEmpty() && !permitidos.contains(m))
+        return false;
+    modo = m;
+    return true;
+}
+
+bool TInteraccionGuion::elegirCondicionPago(const Conjunto256&, int& idCondicion, quint8& clase)
+{
+    QVariant r;
+    if (!siguiente(QStringLiteral("Seleccione Condición de pago"), r))
+        return false;
+    const QVariantList l = r.toList();
+    if (l.size() != 2)
+        return false;
+    idCondicion = l.at(0).toInt();
+    clase = quint8(l.at(1).toUInt());
+    return true;
+}
+
+bool TInteraccionGuion::pedirNota(const QString& titulo, QString& nota)
+{
+    QVariant r;
+    if (!siguiente(titulo, r))
+        return false;
+    nota = r.toString();
     return true;
 }

@@ -46,11 +46,68 @@ public:
     virtual bool preguntar(const QString& texto) = 0;
     // A warehouse; false when cancelled.
     virtual bool elegirDeposito(const QString& titulo, int& idDeposito) = 0;
-    // Purchase totals and price updates
-    // The totals verifier on the draft; true when the user accepted it.
-    virtual bool verificarTotalesCompra(qint64 idCompTmp) = 0;
-    // How the purchase moves its articles' prices; false when cancelled (the three outputs false).
-    virtual bool elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas) = 0;
+
+    // Lines of the document. Each answers false (or shows nothing) where the screen it needs is
+    // not at hand.
+    // An article code and its quantity, typed or scanned; false when cancelled.
+    virtual bool pedirCodigoCantidad(const QString& titulo, QString& codigo, double& cantidad);
+    // One of the article's replacements; false when none was chosen.
+    virtual bool elegirReemplazo(int idArticulo, int& idReemplazo);
+    // Vehicles of the article in one of the states (all for an empty set), starting from the ids
+    // given; the chosen ones as ids joined by commas.
+    virtual bool elegirVehiculos(int idArticulo, bool compra, const Conjunto256& estados, QString& ids);
+    // A customs dispatch of the article, starting from the one given.
+    virtual bool elegirDespacho(int idArticulo, int& idDespacho);
+    // Lotes and serial numbers of the article in one of the states for so many units; the chosen
+    // ones as ids joined by commas. permiteAlta: the user may enter new ones.
+    virtual bool elegirLotesSeries(int idArticulo, int unidades, const Conjunto256& estados, bool permiteAlta,
+        QString& idsLotes, QString& idsSeries);
+    // The lote, batch and their expiry dates of a line; false when cancelled.
+    virtual bool pedirLotePartida(
+        const QString& titulo, QString& lote, QDate& fVtoLote, QString& partida, QDate& fVtoPartida);
+    // The article's screens: its master, its movements (of a document type and company), its
+    // pictures, its stock; and the article movements of a company.
+    virtual void abrirArticulo(int idArticulo);
+    virtual void movimientosArticulo(int idArticulo, quint8 tipoComprobante, int idEmpresa);
+    virtual void imagenesArticulo(int idArticulo);
+    virtual void stockArticulo(int idArticulo);
+    virtual void movimientosArticulosEmpresa(int idEmpresa);
+    // ---- Saving a document ---- (an interaction that lacks one takes the question as cancelled)
+    // The purchase totals verifier on the draft; false when not confirmed.
+    virtual bool verificarTotalesCompra(qint64 idCompTmp)
+    {
+        Q_UNUSED(idCompTmp);
+        return false;
+    }
+    // "Actualizar Precios"; false = cancelled (outputs all false).
+    virtual bool elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas)
+    {
+        compra = ponderando = ventas = false;
+        return false;
+    }
+    // "Seleccione forma de pago" over the allowed modes (1 cash, 2 current account, 4 combined).
+    virtual bool elegirModoPago(const QList<quint8>& permitidos, quint8& modo)
+    {
+        Q_UNUSED(permitidos);
+        Q_UNUSED(modo);
+        return false;
+    }
+    // "Seleccione Condición de pago" over the classes, starting on the condition; the chosen
+    // condition and its class.
+    virtual bool elegirCondicionPago(const Conjunto256& clases, int& idCondicion, quint8& clase)
+    {
+        Q_UNUSED(clases);
+        Q_UNUSED(idCondicion);
+        Q_UNUSED(clase);
+        return false;
+    }
+    // The four-line note dialog.
+    virtual bool pedirNota(const QString& titulo, QString& nota)
+    {
+        Q_UNUSED(titulo);
+        Q_UNUSED(nota);
+        return false;
+    }
 };
 
 // Answers given in advance, in order. Every question is recorded by its title; a question with no
@@ -83,6 +140,30 @@ public:
     bool verificarTotalesCompra(qint64 idCompTmp) override;
     bool elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas) override;
 
+    // Lines of the document: the code and quantity by a list of both; a replacement, a dispatch by
+    // its id; vehicles by their ids' text; lotes and series by a list of two texts; the lote and
+    // batch by a list of lote, its expiry, batch and its expiry. The screens are only recorded.
+    bool pedirCodigoCantidad(const QString& titulo, QString& codigo, double& cantidad) override;
+    bool elegirReemplazo(int idArticulo, int& idReemplazo) override;
+    bool elegirVehiculos(int idArticulo, bool compra, const Conjunto256& estados, QString& ids) override;
+    bool elegirDespacho(int idArticulo, int& idDespacho) override;
+    bool elegirLotesSeries(int idArticulo, int unidades, const Conjunto256& estados, bool permiteAlta,
+        QString& idsLotes, QString& idsSeries) override;
+    bool pedirLotePartida(
+        const QString& titulo, QString& lote, QDate& fVtoLote, QString& partida, QDate& fVtoPartida) override;
+    void abrirArticulo(int idArticulo) override;
+    void movimientosArticulo(int idArticulo, quint8 tipoComprobante, int idEmpresa) override;
+    void imagenesArticulo(int idArticulo) override;
+    void stockArticulo(int idArticulo) override;
+    void movimientosArticulosEmpresa(int idEmpresa) override;
+
+    // ---- Saving a document ----
+    // The verifier by a bool; the price choice by a list of three bools; the payment mode by its
+    // number; the payment condition by a list of its id and class; the note by its text.
+    bool elegirModoPago(const QList<quint8>& permitidos, quint8& modo) override;
+    bool elegirCondicionPago(const Conjunto256& clases, int& idCondicion, quint8& clase) override;
+    bool pedirNota(const QString& titulo, QString& nota) override;
+
 private:
     bool siguiente(const QString& titulo, QVariant& respuesta);
     QList<QVariant> m_respuestas;
@@ -106,6 +187,9 @@ public:
     virtual void seleccionarColumna(int columna) { Q_UNUSED(columna); }
     // A new empty line is appended and made current.
     virtual void agregarRenglon() { }
+
+    // Lines: the column, by the lower-case name of its field, becomes the current one.
+    virtual void ubicarColumna(const QString& campo) { Q_UNUSED(campo); }
 };
 
 // The editor's window as the procedures of the core see it; none for an editor without window.
@@ -125,4 +209,7 @@ public:
     virtual void habilitarEmpresa(bool habilitar) { Q_UNUSED(habilitar); }
     // A step ended the editor's work with that result (the modal result of a modal editor).
     virtual void fijarResultado(int resultado) { Q_UNUSED(resultado); }
+
+    // Lines: the editor's Terminar pressed as the user would, when it is enabled.
+    virtual void presionarTerminar() { }
 };

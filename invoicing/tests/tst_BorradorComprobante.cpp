@@ -58,8 +58,9 @@ class TstBorradorComprobante : public QObject {
     void renglon(const TEditorFacturador& ed, int articulo, double cantidad, double precio, int estado = 20)
     {
         ejecutar(QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, Id_Articulo, CodigoArticulo, "
-                                "Cantidad, CantTotal, ImportePantallaunitario, ImportePantalla, Estado) "
-                                "VALUES (%1, %2, 'A%2', %3, %3, %4, %3 * %4, %5)")
+                                "Cantidad, CantTotal, ImportePantallaunitario, ImportePantallaunitarioSD, "
+                                "ImportePantalla, PorcGravadoIVA, Id_TasaIva, PorcAlicuotaIVA, Estado) "
+                                "VALUES (%1, %2, 'A%2', %3, %3, %4, %4, %3 * %4, 100, 5, 21, %5)")
                      .arg(ed.IdCompTmp)
                      .arg(articulo)
                      .arg(cantidad)
@@ -210,10 +211,11 @@ private slots:
         qint64 articulo = 0;
         QVERIFY(AgruparRenglonesArticulo(articulo));
         QCOMPARE(articulo, qint64(1));
+        // The merged line is completed as a quantity typed: 5 at the higher price, 60.
         QCOMPARE(filas(QStringLiteral("Id_Articulo, Cantidad + 0e0, CantTotal + 0e0, ImportePantallaunitario + 0e0, "
                                       "ImportePantalla + 0e0, CantidadOriginal + 0e0, Estado, CodigoArticuloAnterior"),
                      QStringLiteral("TMP_ComprobanteDetalle WHERE NOT Estado = 22 ORDER BY Id_Articulo")),
-            (QStringList { QStringLiteral("1|5|5|12|56|5|2|A1"), QStringLiteral("2|1|1|7|7|1|20") }));
+            (QStringList { QStringLiteral("1|5|5|12|60|5|2|A1"), QStringLiteral("2|1|1|7|7|1|20") }));
         // Nothing more to merge.
         QVERIFY(!AgruparRenglonesArticulo(articulo));
         QCOMPARE(articulo, qint64(0));

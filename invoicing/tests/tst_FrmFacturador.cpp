@@ -23,7 +23,7 @@
 #include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 #include <functional>
 
@@ -107,7 +107,7 @@ class TstFrmFacturador : public QObject {
     static bool entrarRenglones(QDialog* w, TEditorFacturador* ed)
     {
         w->findChild<QPushButton*>(QStringLiteral("cxBtnSalir"))->setFocus();
-        w->findChild<QTableWidget*>(QStringLiteral("grillaRenglones"))->setFocus();
+        w->findChild<QTableView*>(QStringLiteral("DBGrdFact"))->setFocus();
         QTest::qWait(30);
         return ed->InicializoComp;
     }

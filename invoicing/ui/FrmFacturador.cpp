@@ -1,5 +1,11 @@
 #include "FrmFacturador.h"
 
+#include "ComandosRenglon.h"
+#include "DescuentosRecargos.h"
+#include "GrillaRenglones.h"
+#include "RenglonArticulo.h"
+#include "RenglonesFacturador.h"
+
 #include "AplicaPermisos.h"
 #include "BorradorComprobante.h"
 #include "ClasesEmpresas.h"
@@ -14,6 +20,7 @@
 #include "EmpresasBusqueda.h"
 #include "EmpresasCodigo.h"
 #include "EmpresasMuestra.h"
+#include "GrabarComprobante.h"
 #include "InteraccionDialogos.h"
 #include "MemoDlg.h"
 #include "ComprobantesImpGral.h"
@@ -22,12 +29,14 @@
 #include "ZtWinReg.h"
 #include "qmkAppMessage.h"
 #include "qmkMensajes.h"
+#include "qmkNumero.h"
 #include "qmkString.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -41,7 +50,6 @@
 #include <QSqlQueryModel>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
@@ -105,6 +113,12 @@ public:
         if (m_modal)
             done(resultado == mrOk ? QDialog::Accepted : QDialog::Rejected);
     }
+    void presionarTerminar() override
+    {
+        renglonesMovidos();
+        if (m_terminar->isEnabled())
+            m_terminar->click();
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -125,6 +139,10 @@ private:
     void cancelar();
     void empresaAceptada();
     void abrirTeclado();
+    // After every move in the lines: the count, Terminar and the express delete.
+    void renglonesMovidos();
+    // F9: the document is saved and the editor starts a new one.
+    void terminar();
 
     TEditorFacturador m_ed;
     bool m_express;
@@ -151,7 +169,8 @@ private:
     QLabel* m_deposito = nullptr;
     QPushButton* m_btnDeposito = nullptr;
     QLabel* m_proxRemito = nullptr;
-    QTableWidget* m_grilla = nullptr;
+    TGrillaRenglones* m_grilla = nullptr;
+    QLabel* m_items = nullptr;
     QLineEdit* m_porcDesc = nullptr;
     QLineEdit* m_percepciones = nullptr;
     QPushButton* m_verPerc = nullptr;
@@ -206,6 +225,8 @@ TFrmFacturador::~TFrmFacturador()
 {
     detenerTimers();
     m_ed.setVentana(nullptr);
+    // The grid works on the editor, which goes before the window's children do.
+    delete m_grilla;
 }
 
 void TFrmFacturador::construir()
@@ -334,18 +355,14 @@ void TFrmFacturador::construir()
     if (m_express)
         construirExpress(cuerpo);
 
-    m_grilla = new QTableWidget(0, 6, this);
-    m_grilla->setObjectName(QStringLiteral("grillaRenglones"));
-    m_grilla->setHorizontalHeaderLabels({ QStringLiteral("Código"), QStringLiteral("Cantidad"),
-        QStringLiteral("Descripción"), QStringLiteral("Precio Unit."), QStringLiteral("% Desc."), QStringLiteral("Importe") });
-    m_grilla->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    m_grilla->setColumnWidth(0, 110);
-    m_grilla->setColumnWidth(1, 80);
-    m_grilla->setColumnWidth(3, 100);
-    m_grilla->setColumnWidth(4, 70);
-    m_grilla->setColumnWidth(5, 110);
-    m_grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grilla = new TGrillaRenglones(m_ed, this);
     m_grilla->installEventFilter(this);
+    m_grilla->alMoverse = [this] { renglonesMovidos(); };
+    m_grilla->enfocarDescuentoGeneral = [this] {
+        if (m_porcDesc->isEnabled())
+            m_porcDesc->setFocus();
+    };
+    m_grilla->salir = [this] { salir(); };
     cuerpo->addWidget(m_grilla, 1);
 
     auto* pie = new QHBoxLayout;
@@ -396,6 +413,9 @@ void TFrmFacturador::construir()
     m_estado = new QStatusBar(this);
     m_estado->setObjectName(QStringLiteral("barraEstado"));
     m_estado->setSizeGripEnabled(false);
+    m_items = new QLabel(m_estado);
+    m_items->setObjectName(QStringLiteral("lblItems"));
+    m_estado->addPermanentWidget(m_items);
     cuerpo->addWidget(m_estado);
 
     if (m_ed.EsMovIntStk) {
@@ -428,6 +448,7 @@ void TFrmFacturador::construir()
     connect(m_btnPtoVta, &QPushButton::clicked, this, &TFrmFacturador::cambiarPtoVta);
     connect(m_btnDeposito, &QPushButton::clicked, this, &TFrmFacturador::cambiarDeposito);
     connect(m_salir, &QPushButton::clicked, this, &TFrmFacturador::salir);
+    connect(m_terminar, &QPushButton::clicked, this, &TFrmFacturador::terminar);
     connect(m_verPerc, &QPushButton::clicked, this, [this] {
         QString texto = m_ed.TextoPercepciones();
         if (!texto.isEmpty())
@@ -495,6 +516,34 @@ void TFrmFacturador::construirExpress(QVBoxLayout* cuerpo)
         m_botonesExpress << b;
     }
     m_botonesExpress << btnPto;
+    // The express buttons act on the lines as their menu items do.
+    connect(m_botonesExpress[0], &QPushButton::clicked, this, [this] {
+        if (!m_ed.InicializoComp)
+            return;
+        m_ed.IdRenglonActual = 0;
+        if (BuscarArticulo(3) && PonerArticuloEnRenglon(m_ed.Art)) {
+            m_ed.ColumnaRenglon = ColumnaRenglon::Codigo;
+            ProcesarColumnaRenglon();
+        }
+        m_grilla->agregarRenglon();
+        renglonesMovidos();
+        m_grilla->setFocus();
+    });
+    connect(m_botonesExpress[1], &QPushButton::clicked, this, [this] {
+        if (m_ed.IdRenglonActual == 0)
+            return;
+        EliminarItem();
+        m_grilla->refrescar();
+        renglonesMovidos();
+    });
+    connect(m_botonesExpress[2], &QPushButton::clicked, this, [this] {
+        if (m_ed.IdRenglonActual == 0)
+            return;
+        const int fila = m_grilla->modelo()->filaDe(m_ed.IdRenglonActual);
+        DescuentoRenglon(true, m_grilla->modelo()->valor(fila, ColumnaRenglon::PorcDescuento).toDouble());
+        m_grilla->refrescar();
+        renglonesMovidos();
+    });
     m_teclado = new QPushButton(QStringLiteral("Teclado"), panel);
     m_teclado->setObjectName(QStringLiteral("BtnTeclado"));
     m_teclado->setMinimumHeight(40);
@@ -544,6 +593,8 @@ bool TFrmFacturador::inicFacturador()
 {
     m_codigoProcesado.clear();
     const bool ok = m_ed.InicFacturador();
+    m_grilla->prepararColumnas();
+    m_grilla->refrescar();
     setWindowTitle(m_ed.Titulo);
     m_titulo->setText(m_ed.Titulo);
     m_porcDesc->setEnabled(false);
@@ -586,11 +637,48 @@ void TFrmFacturador::PreparaBotones()
         b->setEnabled(m_ed.InicializoComp);
     m_porcDesc->setEnabled(activa);
     m_percepciones->setEnabled(activa);
+    m_terminar->setEnabled(m_ed.InicializoComp || m_ed.EsEdit);
+}
+
+void TFrmFacturador::terminar()
+{
+    if (!m_terminar->isEnabled())
+        return;
+    m_terminar->setEnabled(false);
+    if (m_ed.EsEdit) {
+        GrabarComprobanteEditado();
+        if (m_ed.IdUltCompGenerado != 0) {
+            close();
+            return;
+        }
+    } else if (GrabarComprobante()) {
+        // Saved: the draft goes and the editor is ready for the next document, unless the save
+        // already ended the editor's work.
+        if (isVisible() && m_ed.IdCompTmp != 0)
+            CancelarComprobante(true);
+        return;
+    }
+    PreparaBotones();
+}
+
+void TFrmFacturador::renglonesMovidos()
+{
+    const int n = m_grilla->modelo()->cantidadRenglones();
+    m_items->setText(m_ed.InicializoComp ? m_grilla->textoItems() : QString());
+    m_terminar->setEnabled(m_ed.InicializoComp && n > 0);
+    if (!m_ed.EsMovIntStk)
+        m_total->setText(m_ed.InicializoComp ? QStringLiteral("Total : ") + TextoImporte(m_ed.LeerCabecera().TotalFinal)
+                                             : QString());
+    if (m_express && m_botonesExpress.size() > 1)
+        m_botonesExpress[1]->setEnabled(m_ed.InicializoComp && n > 0);
+    mostrarCabecera();
 }
 
 void TFrmFacturador::reiniciar(bool express)
 {
     m_codigoProcesado.clear();
+    m_grilla->refrescar();
+    renglonesMovidos();
     m_panelEmpresa->setEnabled(true);
     m_estado->showMessage(kAyuda);
     setWindowTitle(m_ed.Titulo);
@@ -805,6 +893,9 @@ void TFrmFacturador::keyPressEvent(QKeyEvent* e)
         if (!m_ed.EsCompra && !m_ed.EsMovIntStk)
             cambiarPtoVta();
         return;
+    case Qt::Key_F9:
+        terminar();
+        return;
     default:
         break;
     }
@@ -815,10 +906,18 @@ bool TFrmFacturador::eventFilter(QObject* o, QEvent* e)
 {
     if (o == m_grilla && e->type() == QEvent::FocusIn && m_ed.IdCompTmp != 0) {
         // Entering the lines starts the document; when it cannot start the header is the place to
-        // put it right.
-        QTimer::singleShot(0, this, [this] {
-            if (!iniciarComprobante() && m_panelEmpresa->isVisible() && !m_cuit->hasFocus())
-                m_codigo->setFocus();
+        // put it right. Coming back from a dialog or a menu is not entering them.
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(e)->reason();
+        const bool entra = razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason;
+        QTimer::singleShot(0, this, [this, entra] {
+            if (!iniciarComprobante()) {
+                if (m_panelEmpresa->isVisible() && !m_cuit->hasFocus())
+                    m_codigo->setFocus();
+                return;
+            }
+            renglonesMovidos();
+            if (entra)
+                m_grilla->entrar();
         });
     }
     if ((o == m_nombre || o == m_nombre->lineEdit()) && e->type() == QEvent::FocusIn)

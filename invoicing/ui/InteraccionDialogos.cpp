@@ -1,6 +1,13 @@
 #include "InteraccionDialogos.h"
 
 #include "ArticuloMensajes.h"
+#include "ArticulosABM.h"
+#include "ArticulosCodigo.h"
+#include "ArticulosImagenes.h"
+#include "ArticulosMuestraMovDeArticulo.h"
+#include "FactDlgLotesPartidas.h"
+#include "GanchosFacturacion.h"
+#include "StockArticulos.h"
 #include "ArticulosMuestra.h"
 #include "ArticulosCompras3Fechas.h"
 #include "ArticulosProveedores.h"
@@ -18,7 +25,16 @@
 #include "Linea.h"
 #include "TiposDePrecios.h"
 
+#include "CondicionesPagosABM.h"
+#include "DtModComprobantesEstado.h"
+#include "MemoDlg.h"
+
+#include <QApplication>
 #include <QDialog>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
 
 bool TInteraccionDialogos::pedirNumero(const QString& titulo, int decimales, double& valor)
 {
@@ -102,6 +118,68 @@ bool TInteraccionDialogos::elegirDeposito(const QString& titulo, int& idDeposito
     return AbrirDepositosABM(titulo, false, idDeposito) == mrOk;
 }
 
+// ---- Lines of the document ----
+
+bool TInteraccionDialogos::pedirCodigoCantidad(const QString& titulo, QString& codigo, double& cantidad)
+{
+    return AbrirArticulosCodigoCant(titulo, codigo, cantidad) == mrOk;
+}
+
+bool TInteraccionDialogos::elegirReemplazo(int idArticulo, int& idReemplazo)
+{
+    return GanchosFacturacion::elegirReemplazoArticulo
+        && GanchosFacturacion::elegirReemplazoArticulo(idArticulo, idReemplazo);
+}
+
+bool TInteraccionDialogos::elegirVehiculos(int idArticulo, bool compra, const Conjunto256& estados, QString& ids)
+{
+    return GanchosFacturacion::elegirVehiculos && GanchosFacturacion::elegirVehiculos(idArticulo, compra, estados, ids);
+}
+
+bool TInteraccionDialogos::elegirDespacho(int idArticulo, int& idDespacho)
+{
+    return GanchosFacturacion::elegirDespacho && GanchosFacturacion::elegirDespacho(idArticulo, idDespacho);
+}
+
+bool TInteraccionDialogos::elegirLotesSeries(int idArticulo, int unidades, const Conjunto256& estados,
+    bool permiteAlta, QString& idsLotes, QString& idsSeries)
+{
+    return GanchosFacturacion::elegirLotesSeries
+        && GanchosFacturacion::elegirLotesSeries(idArticulo, unidades, estados, permiteAlta, idsLotes, idsSeries);
+}
+
+bool TInteraccionDialogos::pedirLotePartida(
+    const QString& titulo, QString& lote, QDate& fVtoLote, QString& partida, QDate& fVtoPartida)
+{
+    return AbrirFactDlgLotesPartidas(titulo, lote, fVtoLote, partida, fVtoPartida);
+}
+
+void TInteraccionDialogos::abrirArticulo(int idArticulo)
+{
+    AbrirArticulosABM(idArticulo);
+}
+
+void TInteraccionDialogos::movimientosArticulo(int idArticulo, quint8 tipoComprobante, int idEmpresa)
+{
+    AbrirArticulosMuestraMovDeArticuloEmpresa(tipoComprobante, idArticulo, idEmpresa);
+}
+
+void TInteraccionDialogos::imagenesArticulo(int idArticulo)
+{
+    AbrirArticulosImagenesMuestra(idArticulo);
+}
+
+void TInteraccionDialogos::stockArticulo(int idArticulo)
+{
+    MostrarStockPorDeposito(idArticulo);
+}
+
+void TInteraccionDialogos::movimientosArticulosEmpresa(int idEmpresa)
+{
+    if (GanchosFacturacion::movimientosArticulosEmpresa)
+        GanchosFacturacion::movimientosArticulosEmpresa(idEmpresa);
+}
+
 // Purchase totals and price updates
 
 bool TInteraccionDialogos::verificarTotalesCompra(qint64 idCompTmp)
@@ -112,4 +190,57 @@ bool TInteraccionDialogos::verificarTotalesCompra(qint64 idCompTmp)
 bool TInteraccionDialogos::elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas)
 {
     return AbrirFactDlgPreciosCompras(compra, ponderando, ventas) == mrOk;
+}
+
+// ---- Saving a document ----
+
+bool TInteraccionDialogos::elegirModoPago(const QList<quint8>& permitidos, quint8& modo)
+{
+    QDialog dlg(QApplication::activeWindow());
+    dlg.setObjectName(QStringLiteral("FrmModoPago"));
+    dlg.setWindowTitle(QStringLiteral("Seleccione forma de pago"));
+    auto* filas = new QHBoxLayout(&dlg);
+    const QString moneda = DtMod ? DtMod->SucursalTexto(QStringLiteral("Moneda")) : QString();
+    const QString nombre = NombreAbrDivisaEstado(moneda.isEmpty() ? QChar(u'P') : moneda.at(0));
+    quint8 elegido = 0;
+    const struct {
+        quint8 modo;
+        QString texto;
+        Qt::Key tecla;
+    } opciones[] = {
+        { 2, QStringLiteral("Total a C&uenta Corriente [F2]"), Qt::Key_F2 },
+        { 4, QStringLiteral("Pago Com&binado [F3]"), Qt::Key_F3 },
+        { 1, QStringLiteral("Pago Total C&ontado en ") + nombre + QStringLiteral(" [F4]"), Qt::Key_F4 },
+    };
+    for (const auto& o : opciones) {
+        auto* b = new QPushButton(o.texto, &dlg);
+        b->setMinimumHeight(48);
+        const bool activo = permitidos.isEmpty() || permitidos.contains(o.modo);
+        b->setEnabled(activo);
+        filas->addWidget(b);
+        const quint8 m = o.modo;
+        QObject::connect(b, &QPushButton::clicked, &dlg, [&dlg, &elegido, m] {
+            elegido = m;
+            dlg.accept();
+        });
+        auto* atajo = new QShortcut(QKeySequence(o.tecla), &dlg);
+        QObject::connect(atajo, &QShortcut::activated, b, [b] {
+            if (b->isEnabled())
+                b->click();
+        });
+    }
+    if (dlg.exec() != QDialog::Accepted || elegido == 0)
+        return false;
+    modo = elegido;
+    return true;
+}
+
+bool TInteraccionDialogos::elegirCondicionPago(const Conjunto256& clases, int& idCondicion, quint8& clase)
+{
+    return AbrirCondicionesPagosABMSel(clases, idCondicion, clase) == mrOk;
+}
+
+bool TInteraccionDialogos::pedirNota(const QString& titulo, QString& nota)
+{
+    return AbrirMemoDlg(titulo, false, nota) == mrOk;
 }

@@ -19,7 +19,26 @@ public:
     bool pedirFechasCompra(QDate& fecha, QDate& fechaLibroIVA, QDate& vence) override;
     bool preguntar(const QString& texto) override;
     bool elegirDeposito(const QString& titulo, int& idDeposito) override;
+
+    // Lines of the document.
+    bool pedirCodigoCantidad(const QString& titulo, QString& codigo, double& cantidad) override;
+    bool elegirReemplazo(int idArticulo, int& idReemplazo) override;
+    bool elegirVehiculos(int idArticulo, bool compra, const Conjunto256& estados, QString& ids) override;
+    bool elegirDespacho(int idArticulo, int& idDespacho) override;
+    bool elegirLotesSeries(int idArticulo, int unidades, const Conjunto256& estados, bool permiteAlta,
+        QString& idsLotes, QString& idsSeries) override;
+    bool pedirLotePartida(
+        const QString& titulo, QString& lote, QDate& fVtoLote, QString& partida, QDate& fVtoPartida) override;
+    void abrirArticulo(int idArticulo) override;
+    void movimientosArticulo(int idArticulo, quint8 tipoComprobante, int idEmpresa) override;
+    void imagenesArticulo(int idArticulo) override;
+    void stockArticulo(int idArticulo) override;
+    void movimientosArticulosEmpresa(int idEmpresa) override;
     // Purchase totals and price updates
     bool verificarTotalesCompra(qint64 idCompTmp) override;
     bool elegirActualizarPrecios(bool& compra, bool& ponderando, bool& ventas) override;
+    // ---- Saving a document ----
+    bool elegirModoPago(const QList<quint8>& permitidos, quint8& modo) override;
+    bool elegirCondicionPago(const Conjunto256& clases, int& idCondicion, quint8& clase) override;
+    bool pedirNota(const QString& titulo, QString& nota) override;
 };

@@ -2,9 +2,11 @@
 
 #include "Acciones.h"
 #include "ArticulosCodigo.h"
+#include "CRM.h"
 #include "ComprobantesABM.h"
 #include "ComprobantesABMLIva.h"
 #include "DlgPercepciones.h"
+#include "ComprobantesRptImpagosPorVendedor.h"
 #include "ComprobantesImpGral.h"
 #include "FrmFacturador.h"
 #include "FrmPrincipal.h"
@@ -14,6 +16,7 @@
 #include "qmkMensajes.h"
 #include "qmkString.h"
 #include "InteraccionDialogos.h"
+#include "TiposComprobantes.h"
 #include "qmkForms.h"
 
 
@@ -25,6 +28,14 @@ void RegistrarFacturacion()
     GanchosFacturacion::cargaFormularioImpresion = [](bool electronico, bool concepto, int idPtoVta, quint8 tipo) {
         return CargaFormularioImpresion(electronico, concepto, idPtoVta, tipo, 0);
     };
+    // A form whose lines go on over further pages (127) sets no limit of its own.
+    GanchosFacturacion::renglonesFormulario
+        = [] { return FormularioCargado && CantMaxRenglones != 127 ? int(CantMaxRenglones) : 0; };
+    GanchosFacturacion::formularioUsaNotaComprobante = [] { return FormularioUsaNotaComprobante(); };
+    // After a save: the editor's mail action and the company's unpaid sales documents.
+    GanchosFacturacion::enviarComprobantePorMail = [](const TRComprobante& c) { EnviarComprobantePorMail(false, c, false); };
+    GanchosFacturacion::imprimeImpagosEmpresa
+        = [](int idEmpresa) { ImprimeImpagosPorVendedorEmpresa(idEmpresa, SCVentas); };
 
     RegistroPantallas::Registrar(QStringLiteral("AbrirFacturador"), [](const QVariant& modo) {
         qint64 id = 0;

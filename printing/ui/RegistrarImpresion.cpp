@@ -5,6 +5,7 @@
 #include "CRM.h"
 #include "ComprobantesABM.h"
 #include "ExportarComprobantePAMI.h"
+#include "GanchosFacturacion.h"
 #include "FrmDatosNumeradores.h"
 #include "ImprimeComprobante.h"
 #include "ComprobantesImpGral.h"
@@ -29,6 +30,11 @@ void RegistrarImpresion()
         QString pdf;
         ImprimeComprobanteGuardado(idComprobante, false, pdf);
     };
+    // The document the editor has just saved.
+    GanchosFacturacion::imprimirComprobante = [](const TRComprobante& c, quint8 orden, bool soloPdf, QString& archivoPdf) {
+        ImprimeComprobante(c, orden, soloPdf, archivoPdf);
+    };
+    GanchosFacturacion::ordenImpresionRenglones = [] { return GetOrdenImpresionRenglones(); };
     GanchosPAMI::generarPdf = [](int idComprobante, const QString& archivo) {
         QString pdf = archivo;
         return ImprimeComprobanteGuardado(idComprobante, true, pdf) && QFileInfo::exists(pdf);

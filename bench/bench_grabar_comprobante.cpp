@@ -1,0 +1,208 @@
+// A 30-line invoice on account saved end to end by the document editor's save (the draft read and
+// numbered under its numerator's row lock; header, lines, VAT rows, snapshot, stock and ledger
+// entry in one transaction) on a firm database of 1,000,000 documents (goal: under 100 ms), and the
+// same rows inserted by plain statements in one transaction, as the floor the save is compared
+// with (goal: the save within twice that). The draft is filled before each timed save. Needs the
+// private server (NV_DB_SOCKET) and zttables.
+//
+//   cmake --build build --target bench_grabar_comprobante && NV_DB_SOCKET=...
+//   build/bench/bench_grabar_comprobante
+
+#include "BenchFirma.h"
+#include "BorradorComprobante.h"
+#include "ConsultaSQL.h"
+#include "DtMod.h"
+#include "EditorFacturador.h"
+#include "FiltroSis.h"
+#include "GrabarComprobante.h"
+#include "RegistrarTesoreria.h"
+#include "TiposComprobantes.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int kLineas = 30;
+constexpr int kArticulos = 500;
+constexpr int kDocumentos = 1000000;
+
+std::unique_ptr<NvTestDb> g_base;
+
+bool Preparar(QString& error)
+{
+    if (DtMod)
+        return true;
+    if (!AbrirFirmaBench(QStringLiteral("bench_grabar"), g_base, error))
+        return false;
+    const QStringList sql {
+        "INSERT INTO Entidades (Id_Entidad, NroCUIT, CodCondIVA, RazonSocial) VALUES (1, '30111111118', 2, 'Firma')",
+        "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Moneda, Estado) VALUES (1, 1, 'C', 'P', 20)",
+        "INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Estado) VALUES (1, 1, '0001', 20)",
+        "INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (1, 13, 2000000)",
+        "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, CodCondIVA, CUIT, CuentaCC, "
+        "Estado) VALUES (1, 1, 1, 'CLI001', 'Cliente', 'C', 2, '20123456786', TRUE, 20)",
+        QStringLiteral("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, TipoArticulo, ManejaStock, "
+                       "Estado) SELECT seq, 1, CONCAT('ART-', seq), CONCAT('Artículo ', seq), 1, TRUE, 20 FROM seq_1_to_%1")
+            .arg(kArticulos),
+        // The firm's history: a million documents with a line and a snapshot each.
+        QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
+                       "NroPtoVta, NroComprobante, Id_Empresa, Fecha, Total, Saldo, Estado) SELECT seq, 1, 1, 1, 13, "
+                       "'0001', seq, 1, DATE('2020-01-01') + INTERVAL (seq MOD 1800) DAY, 100, 0, 1 FROM seq_1_to_%1")
+            .arg(kDocumentos),
+        QStringLiteral("INSERT INTO Ventas (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante, TipoComprobante, "
+                       "NroDeRenglon, Id_Empresa, Id_Articulo, Cantidad, Precio, Estado) SELECT 1, 1, 1, seq, 13, 1, 1, "
+                       "1 + seq MOD %2, 1, 100, 20 FROM seq_1_to_%1")
+            .arg(kDocumentos)
+            .arg(kArticulos),
+        QStringLiteral("INSERT INTO ComprobantesCalc (Id_Comp, Id_Entidad, Tipo, Numero, Id_Empresa, TotalFinal, Estado) "
+                       "SELECT seq, 1, 13, seq, 1, 100, 1 FROM seq_1_to_%1")
+            .arg(kDocumentos),
+    };
+    if (!CargarFilasBench(sql, error))
+        return false;
+    GanchosFiltroSis::recargaUsuarioSesion = [] {};
+    UsuarioActivo.IdUsuario = 1;
+    InicTiposComprobantes(2);
+    RegistrarTesoreria();
+    return true;
+}
+
+// A started editor's draft of 30 lines of different articles.
+bool LlenarBorrador(TEditorFacturador& ed, int vuelta)
+{
+    QSqlDatabase db = DtMod->MyConnection();
+    const int primero = vuelta * kLineas;
+    return EjecutaSQL(db, QStringLiteral("bench"),
+               QStringLiteral(
+                   "INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, Id_Entidad, Id_Sucursal, Id_PtoVta, NroRenglon, "
+                   "Id_Articulo, CodigoArticulo, Descripcion, TipoArticulo, Cantidad, CantTotal, Piezas, "
+                   "ImportePantallaunitario, ImportePantalla, TotalSinImpuestoIncluido, ImporteNetoGravadoBase, "
+                   "Id_TasaIVA, PorcAlicuotaIVA, ImporteIVABase, CostoNeto, DivisaArticulo, AfectaStock, Estado) "
+                   "SELECT %1, 1, 1, 1, seq, A.Id_Articulo, A.Codigo, A.Descripcion, 1, 2, 2, 1, 10, 20, 20, 20, 5, 21, "
+                   "4.2, 8, 'P', TRUE, 20 FROM seq_1_to_%2 JOIN Articulos AS A ON A.Id_Articulo = 1 + (%3 + seq) MOD %4")
+                   .arg(ed.IdCompTmp)
+                   .arg(kLineas)
+                   .arg(primero)
+                   .arg(kArticulos))
+        && EjecutaSQL(db, QStringLiteral("bench"),
+            QStringLiteral(
+                "UPDATE TMP_Comprobante SET Tipo = 13, Id_PtoVta = 1, NroPtoVta = '0001', Id_Empresa = 1, "
+                "CodEmpresa = 'CLI001', EmpresaNombre = 'Cliente', CodCondIVA = 2, CUIT = '20123456786', "
+                "DivisaComprobante = 'P', CotizacionDivisaComprobante = 1, Fecha_y_Hora = NOW(), VENCE = CURDATE(), "
+                "PorcIVA5 = 21, BaseImpIVA5 = 600, ImporteIVA5 = 126, NetoGravadoFinal = 600, "
+                "TotalSinIVAIncluidoFinal = 600, ImporteIVAFinal = 126, TotalFinal = 726, TotalPantalla = 726, "
+                "TipoCondPagoSeleccionado = 2, Id_CondicionPago = 1 WHERE Id_TmpComp = %1")
+                .arg(ed.IdCompTmp));
+}
+
+void BM_GrabarComprobante(benchmark::State& state)
+{
+    QString error;
+    if (!Preparar(error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    int vuelta = 0;
+    for (auto _ : state) {
+        TEditorFacturador ed(TFFactArticulos);
+        ed.leerSucursal();
+        ed.MuestraDlgs = false;
+        ed.ShowForm = false;
+        ed.IdDepositoOUT = 1;
+        ed.Emp.IdEmpresa = 1;
+        if (!ed.CreaComprobanteTmp() || !LlenarBorrador(ed, vuelta++)) {
+            state.SkipWithError("el borrador no se pudo llenar");
+            return;
+        }
+        ed.InicializoComp = true;
+        QElapsedTimer reloj;
+        reloj.start();
+        if (!GrabarComprobante()) {
+            state.SkipWithError("el guardado falló");
+            return;
+        }
+        state.SetIterationTime(reloj.nsecsElapsed() / 1e9);
+        BorrarComprobanteTmp();
+    }
+    state.counters["lineas"] = kLineas;
+}
+BENCHMARK(BM_GrabarComprobante)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+
+// The same rows by plain statements in one transaction: the numerator locked and advanced, the
+// header with its summary row, 30 lines in one statement, the VAT row, the snapshot header and
+// lines, one stock movement per line and the ledger entry.
+void BM_FilasEnSQL(benchmark::State& state)
+{
+    QString error;
+    if (!Preparar(error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    QSqlQuery q(DtMod->MyConnection());
+    int vuelta = 1000;
+    for (auto _ : state) {
+        const int primero = vuelta++ * kLineas;
+        QElapsedTimer reloj;
+        reloj.start();
+        const QStringList sql {
+            "START TRANSACTION",
+            "SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 13 FOR UPDATE",
+            "UPDATE NumeradoresComprobantes SET ProximoNro = ProximoNro + 1 WHERE Id_PtoVta = 1 AND Tipo = 13",
+            "INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, NroPtoVta, NroComprobante, "
+            "Id_Empresa, Fecha, SubTotal, IVA, Total, Saldo, Estado) VALUES (1, 1, 1, 13, '0001', 'X', 1, CURDATE(), "
+            "600, 126, 726, 726, 2)",
+            "SET @id = LAST_INSERT_ID()",
+            "INSERT INTO ComprobantesINX (Id_Comp, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComp, Id_Empresa, Fecha, "
+            "SubTotal, Saldo, IVA, Total, Estado) VALUES (@id, 1, 1, 1, 13, 1, CURDATE(), 600, 726, 126, 726, 2)",
+            QStringLiteral("INSERT INTO Ventas (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante, TipoComprobante, "
+                           "NroDeRenglon, Id_Empresa, Id_Articulo, CodigoArticulo, DescripcionArticulo, Cantidad, Precio, "
+                           "NetoGravado, Id_TasaIVA, PorcIVA, ImporteIVA, AfectoStock, Id_Deposito, Estado) SELECT 1, 1, 1, "
+                           "@id, 13, seq, 1, A.Id_Articulo, A.Codigo, A.Descripcion, 2, 20, 20, 5, 21, 4.2, TRUE, 1, 20 FROM "
+                           "seq_1_to_%1 JOIN Articulos AS A ON A.Id_Articulo = 1 + (%2 + seq) MOD %3")
+                .arg(kLineas)
+                .arg(primero)
+                .arg(kArticulos),
+            "INSERT INTO ComprobantesTasasIva (Id_Comprobante, Id_TasaIVA, PorcIVA, BaseImp, ImporteIVA) VALUES "
+            "(@id, 5, 21, 600, 126)",
+            "INSERT INTO ComprobantesCalc (Id_Comp, Id_Entidad, Tipo, NroPtoVta, Numero, Id_Empresa, TotalFinal, "
+            "Estado) VALUES (@id, 1, 13, '0001', 'X', 1, 726, 2)",
+            QStringLiteral("INSERT INTO CompDetallesCalc (Id_Comp, NroRenglon, Id_Articulo, CodigoArticulo, "
+                           "CodigoArticuloAnterior, Descripcion, Cantidad, CantTotal, ImportePantalla, Estado) SELECT @id, "
+                           "V.NroDeRenglon, V.Id_Articulo, V.CodigoArticulo, V.CodigoArticulo, V.DescripcionArticulo, 2, 2, "
+                           "20, 20 FROM Ventas AS V WHERE V.Id_Comprobante = @id"),
+            "SELECT COUNT(InsertStockFunc(V.Id_Articulo, 1, 1, 0, 0, 0, @id, -V.Cantidad)) FROM Ventas AS V WHERE "
+            "V.Id_Comprobante = @id",
+            "INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_Comprobante, Id_Empresa, Fecha, Importe, Estado) VALUES "
+            "(1, 1, @id, 1, CURDATE(), 726, 20)",
+            "COMMIT",
+        };
+        for (const QString& s : sql)
+            if (!q.exec(s)) {
+                state.SkipWithError(qPrintable(s.left(60) + QStringLiteral(" : ") + q.lastError().text()));
+                q.exec(QStringLiteral("ROLLBACK"));
+                return;
+            }
+        state.SetIterationTime(reloj.nsecsElapsed() / 1e9);
+    }
+    state.counters["lineas"] = kLineas;
+}
+BENCHMARK(BM_FilasEnSQL)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    GanchosFiltroSis::recargaUsuarioSesion = nullptr;
+    LiberaDtMod();
+    g_base.reset();
+    return 0;
+}

@@ -1,0 +1,1292 @@
+#include "GrabarComprobante.h"
+
+#include "ArchivosServidor.h"
+#include "BorradorComprobante.h"
+#include "Acciones.h"
+#include "ConsultaSQL.h"
+#include "DtMod.h"
+#include "DtModComprobantes.h"
+#include "DtModComprobantesAfectados.h"
+#include "DtModComprobantesAnulacion.h"
+#include "DtModComprobantesConsultas.h"
+#include "DtModComprobantesNumeracion.h"
+#include "EditorFacturador.h"
+#include "Empresas.h"
+#include "DtModComprobantesTributos.h"
+#include "DtModComprobantesDetalle.h"
+#include "GanchosFacturacion.h"
+#include "GanchosOperaciones.h"
+#include "ActPreciosArticulo.h"
+#include "LotesSeries.h"
+#include "TotalesFacturaTmp.h"
+#include "PrepararComprobante.h"
+#include "PreciosArticulos.h"
+#include "SentenciasFacturador.h"
+#include "TiposComprobantes.h"
+#include "ZtWinReg.h"
+#include "qmkFecha.h"
+#include "qmkMensajes.h"
+#include "qmkNumero.h"
+#include "qmkString.h"
+
+#include <QRandomGenerator>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace {
+
+const QString kPropietario = kPropietarioFacturador;
+const TConjuntosTiposComprobantes& C = ConjuntosTiposComprobantes;
+
+// What the save keeps between its phases for the document being written.
+struct TGrabacion {
+    TRComprobante C;
+    TRCobroComprobante Cobro;
+    double EfectivoRecibido = 0;
+};
+
+TRPosteriorComprobante g_pendiente;
+
+TEditorFacturador* Editor() { return FacturadorConBorrador(); }
+
+bool Script(const QStringList& sentencias)
+{
+    TEditorFacturador* ed = Editor();
+    return ed && EjecutaScriptFacturador(ed->conexion(), sentencias.join(u'\n'));
+}
+
+QString IdTmp(const TEditorFacturador& ed) { return QString::number(ed.IdCompTmp); }
+
+// The draft header as it stands (inside the save's transaction, at READ COMMITTED).
+bool LeerCabeceraTmp(QSqlRecord& r)
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed)
+        return false;
+    ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
+    if (!q.ejecutar(QStringLiteral("SELECT * FROM TMP_Comprobante WHERE (Id_TmpComp = %1);").arg(IdTmp(*ed))))
+        return false;
+    if (!q.siguiente())
+        return false;
+    r = q.registro();
+    return true;
+}
+
+double SumaTributo(const TEditorFacturador& ed, int idTributo)
+{
+    return ValorSQL(ed.conexion(),
+        QStringLiteral("SELECT IFNULL(SUM(Importe), 0) FROM TMP_CompOtrosTributos WHERE (Id_TmpComp = %1)AND"
+                       "(Id_Tributo = %2)AND NOT(Estado = 22);")
+            .arg(IdTmp(ed))
+            .arg(idTributo),
+        kPropietario, QStringLiteral("MyQOtrosTributos"))
+        .toDouble();
+}
+
+bool EsNotaCredito(quint8 tipo) { return (C.SCNCreditoVenta + C.SCNCreditoCompra).contiene(tipo); }
+bool EsKindNotaCredito(const TEditorFacturador& ed) { return SFNotasCredito.contiene(ed.TipoFacturador); }
+
+// The stock warehouse of the document: the exit one wins when the type both enters and leaves.
+int DepositoStock(const TEditorFacturador& ed, quint8 tipo)
+{
+    if (C.SCEgresanStock.contiene(tipo))
+        return ed.IdDepositoOUT;
+    if (C.SCIngresanStock.contiene(tipo))
+        return ed.IdDepositoIN;
+    return 0;
+}
+
+bool MueveStock(quint8 tipo) { return (C.SCIngresanStock + C.SCEgresanStock).contiene(tipo); }
+
+// ---- Phase 2 steps ------------------------------------------------------------------------------
+
+bool ActualizarTmpConNumero(const TRComprobante& c)
+{
+    TEditorFacturador* ed = Editor();
+    return ed
+        && EjecutaSQLConValores(ed->conexion(),
+            QStringLiteral("UPDATE TMP_Comprobante SET NroPtoVta = ?, Numero = ?, Fecha_y_Hora = ?, VENCE = ?, "
+                           "Responsable = ? WHERE (Id_TmpComp = ?)"),
+            { c.NroPtoVta, c.NroComprobante, QDateTime(c.Fecha, c.Hora), c.Vence, c.Responsable.left(40),
+                ed->IdCompTmp },
+            kPropietario, QStringLiteral("MyQTmpComprobante"));
+}
+
+bool AsignarDepositoRenglones(quint8 tipo)
+{
+    TEditorFacturador* ed = Editor();
+    return ed
+        && Script({ QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Id_Deposito:= %1 WHERE (Id_TmpComp = %2);")
+                        .arg(DepositoStock(*ed, tipo))
+                        .arg(IdTmp(*ed)) });
+}
+
+bool GrabarDespachoAPlaza(const TRComprobante& c)
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed || ed->TipoFacturador != TFDespachoAPlaza || c.IdComprobante == 0)
+        return true;
+    return Script({ QStringLiteral(
+        "INSERT INTO Despachos(Id_Entidad, Id_Sucursal, Id_Comprobante, FechaAlta, Despacho, Id_Proveedor, "
+        "CUITProveedor, NombreProveedor, FOficializacion, Via, Id_Origen, Aduana, Id_Despachante, "
+        "CUITDespachante, Divisa, Cotizacion, CondicionVenta, Id_Unidad, EsPropio, Id_Usuario)\n"
+        "SELECT %1, %2, %3, %4, Despacho, Id_Proveedor, GetNroDocEmpresa(Id_Proveedor), "
+        "GetNombreEmpresaXId(Id_Proveedor), FOficializacion, Via, Id_Origen, "
+        "GetNombreEmpresaXId(Id_Aduana), Id_Despachante, GetNroDocEmpresa(Id_Despachante), Divisa, Cotizacion, "
+        "CondicionVenta, Id_Unidad, EsPropio, %5\n"
+        "FROM TMP_CompExpImp WHERE (Id_TmpComp = %6)AND NOT(Estado = 22);")
+            .arg(c.IdEntidad)
+            .arg(c.IdSucursal)
+            .arg(c.IdComprobante)
+            .arg(FechaSQL(c.Fecha))
+            .arg(c.IdUsuario)
+            .arg(IdTmp(*ed)) });
+}
+
+bool ActualizarArticulosYLotes(const TRComprobante& c)
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed || ed->EsConcepto)
+        return true;
+    struct Linea {
+        qint64 id;
+        qint64 articulo;
+        double unitario;
+        double cotizacion;
+        double cantidad;
+    };
+    QList<Linea> lineas;
+    {
+        ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQRenglones"));
+        if (!q.ejecutar(QStringLiteral("SELECT Id_TmpCompDet, Id_Articulo, ImportePantallaunitario, CotizacionDivisa, "
+                                       "CantTotal FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %1)AND"
+                                       "(Id_Articulo > 0) ORDER BY NroRenglon;")
+                            .arg(IdTmp(*ed))))
+            return false;
+        while (q.siguiente())
+            lineas << Linea { q.valor(0).toLongLong(), q.valor(1).toLongLong(), q.valor(2).toDouble(),
+                q.valor(3).toDouble(), q.valor(4).toDouble() };
+    }
+    const bool egreso = C.SCEgresanStock.contiene(c.TipoComprobante);
+    const bool ingreso = C.SCIngresanStock.contiene(c.TipoComprobante);
+    for (const Linea& l : lineas) {
+        if (!SetFechaUltimaOperacionArticulo(int(l.articulo), c.Fecha))
+            return false;
+        if (ed->EsCompra) {
+            if (!SetUltimaCompraArticulo(int(l.articulo), c.IdEmpresa, c.Fecha))
+                return false;
+            double costo = ConvertirImporteADivisaFacturador(ed->DivisaAlFact, l.unitario, l.cotizacion);
+            if (ed->UpDatePrecioCompraPonderando) {
+                ed->IdRenglonActual = l.id;
+                costo = CalcularCostoPonderado();
+            }
+            if ((ed->UpDatePrecioCompra || ed->UpDatePrecioCompraPonderando)
+                && !SetCostoUltimaCompraArticulo(int(l.articulo), c.IdEmpresa, costo))
+                return false;
+            // The sale prices follow the new cost without a screen, inside the save.
+            if (ed->UpDatePreciosVenta)
+                AbrirArticulosActPreciosCosto(int(l.articulo), costo);
+        }
+        if (!egreso && !ingreso)
+            continue;
+        const int estado = egreso ? 42 : 33;
+        if (!Script({ QStringLiteral("UPDATE Articulos_Lotes AS L, TMP_CompDetalleLotes AS T SET L.Estado:= %1 "
+                                     "WHERE (T.Id_TmpComp = %2)AND(T.Id_TmpCompDet = %3)AND(L.Id_Lote = T.Id_Lote);")
+                          .arg(estado)
+                          .arg(IdTmp(*ed))
+                          .arg(l.id),
+                QStringLiteral("UPDATE Articulos_LotesSeries AS S, TMP_CompDetalleLotesSeries AS T SET S.Estado:= %1 "
+                               "WHERE (T.Id_TmpComp = %2)AND(T.Id_TmpCompDet = %3)AND(S.Id_LoteSerie = T.Id_LoteSerie);")
+                    .arg(estado)
+                    .arg(IdTmp(*ed))
+                    .arg(l.id) }))
+            return false;
+    }
+    return true;
+}
+
+bool ActualizarDespachoArticulos(const TRComprobante& c)
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed || !ed->EsImp || !C.SCIngresanStock.contiene(c.TipoComprobante))
+        return true;
+    if (ed->IdDespachoUnico != 0 && ed->EsMovIntStk)
+        return Script({ QStringLiteral("UPDATE Articulos AS A, TMP_ComprobanteDetalle AS T SET A.Id_UltDespacho:= "
+                                       "T.Id_Despacho, A.Despacho:= T.DESPACHO WHERE (T.Id_TmpComp = %1)AND"
+                                       "(T.EsArticuloImportado)AND NOT(T.Estado = 22)AND(A.Id_Articulo = T.Id_Articulo);")
+                            .arg(IdTmp(*ed)) });
+    if (ed->TipoFacturador == TFDespachoAPlaza)
+        return Script({ QStringLiteral("UPDATE Articulos AS A, TMP_ComprobanteDetalle AS T SET A.Id_UltDespacho:= %2, "
+                                       "A.Despacho:= %3 WHERE (T.Id_TmpComp = %1)AND(T.EsArticuloImportado)AND "
+                                       "NOT(T.Estado = 22)AND(A.Id_Articulo = T.Id_Articulo);")
+                            .arg(IdTmp(*ed))
+                            .arg(c.IdComprobante)
+                            .arg(SqlStr(c.NroComprobante)) });
+    return true;
+}
+
+bool GrabarVehiculosComprobante(const TRComprobante& c)
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed || !ed->accion(QStringLiteral("ActUsaVehiculos")))
+        return true;
+    int estado = 0;
+    switch (ed->TipoFacturador) {
+    case TFFactArticulos:
+    case TFRemitoArticulos:
+    case TFNPedidoArticulos:
+        estado = 43;
+        break;
+    case TFNCreArticulos:
+    case TFRemitoCompraArticulos:
+        estado = 33;
+        break;
+    default:
+        break;
+    }
+    const QString id = IdTmp(*ed);
+    return Script({ QStringLiteral("UPDATE TMP_CompDetalleVehiculos AS V, TMP_ComprobanteDetalle AS T SET "
+                                   "V.Id_CompDetalle:= T.Id_CompDetalle WHERE (V.Id_TmpComp = %1)AND"
+                                   "(T.Id_TmpCompDet = V.Id_TmpCompDet);")
+                        .arg(id),
+        QStringLiteral("UPDATE Vehiculos AS V, TMP_CompDetalleVehiculos AS T SET V.Estado:= %2 WHERE "
+                       "(T.Id_TmpComp = %1)AND(V.Id_Vehiculo = T.Id_Vehiculo);")
+            .arg(id)
+            .arg(estado),
+        QStringLiteral("INSERT INTO VehiculosComprobantes(Id_Vehiculo, Id_Comprobante, TipoComprobante, Id_CompDetalle)\n"
+                       "SELECT Id_Vehiculo, %2, %3, Id_CompDetalle FROM TMP_CompDetalleVehiculos WHERE "
+                       "(Id_TmpComp = %1)AND(Id_Vehiculo > 0);")
+            .arg(id)
+            .arg(c.IdComprobante)
+            .arg(c.TipoComprobante) });
+}
+
+bool GrabarDocumentoEscaneado(const TRComprobante& c)
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed || !ed->EsCompra || c.IdComprobante == 0)
+        return true;
+    QByteArray imagen;
+    {
+        ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQDocTmp"));
+        q.silenciar();
+        // The connection's table exists only for a purchase editor that made it.
+        if (!q.ejecutar(QStringLiteral("SELECT FileBin FROM CompsDocTmp WHERE (IdCompTMP <> 0) LIMIT 1;")))
+            return true;
+        if (!q.siguiente())
+            return true;
+        imagen = q.valor(0).toByteArray();
+    }
+    if (imagen.isEmpty())
+        return true;
+    // The bytes go to the firm's file table under the server name; nothing touches the server's disk.
+    const QString servidor = QStringLiteral("_DBsFiles/%1Comp_%2@%3.jpg")
+                                 .arg(GetIdEntidadActiva())
+                                 .arg(c.IdComprobante, 10, 10, QChar(u'0'))
+                                 .arg(QRandomGenerator::global()->bounded(99999));
+    const QString usuario
+        = NombreArchivoValido(c.CodigoEmpresa.trimmed() + u'_' + GetNombreAbrevYNroComprobante(c.IdComprobante)
+            + QStringLiteral(".jpg"));
+    if (!GuardarArchivoServidor(servidor, imagen, kPropietario))
+        return false;
+    return EjecutaSQLConValores(ed->conexion(),
+        QStringLiteral("INSERT INTO ComprobantesDocs(Id_Comprobante, FileName, FileNameServer, Id_Usuario) "
+                       "VALUES(?, ?, ?, ?)"),
+        { c.IdComprobante, usuario, servidor, GetIdUsuarioActivo() }, kPropietario, QStringLiteral("MyQDocTmp"));
+}
+
+bool GrabarChequesRechazados(const TRComprobante& c)
+{
+    // The rejected-cheque kinds come with their own editor list; the save writes nothing for them
+    // until that list exists.
+    Q_UNUSED(c);
+    return true;
+}
+
+// ---- Money effect (inside the transaction) ------------------------------------------------------
+
+// The list of unpaid documents holding the new document alone, with what is applied to it now (the
+// automatic application: the amount, never above the document's balance).
+TAComprobantesImpagos ListaDe(const TRComprobante& c, double importe = 0)
+{
+    TAComprobantesImpagos lista {};
+    LimpiaAComprobantesImpagos(lista);
+    lista[0].C = c;
+    const double aplicado = std::min(std::fabs(importe), std::fabs(c.Saldo));
+    lista[0].ImporteAImputar = aplicado;
+    lista[0].SaldoRestante = std::fabs(c.Saldo) - aplicado;
+    lista[0].PorcAPagar = c.Saldo == 0 ? 0 : 100 * aplicado / std::fabs(c.Saldo);
+    lista[0].EstadoPos = importe == 0 ? c.Estado : (lista[0].SaldoRestante < 0.005 ? 1 : 2);
+    return lista;
+}
+
+bool CCEmpre(const TRComprobante& c)
+{
+    if (!GanchosFacturacion::insertaCCEmpre || !GanchosFacturacion::insertaCCEmpre(c))
+        return false;
+    // A second insertion only when the switch asks for the check and the entry cannot be read.
+    if (LeerIniSI(SeccionIni(), QStringLiteral("ChkInsertCtaCte")) && GanchosFacturacion::existeCCEmpreDeComprobante
+        && !GanchosFacturacion::existeCCEmpreDeComprobante(c.IdComprobante))
+        return GanchosFacturacion::insertaCCEmpre(c);
+    return true;
+}
+
+bool GrabarCtaCteComprobante(const TRComprobante& c, bool tieneCtaCte)
+{
+    return !tieneCtaCte || CCEmpre(c);
+}
+
+// Applies a credit note to the unpaid documents chosen before the transaction, each amount through
+// the guarded application.
+bool AplicarNotaCredito(const TRComprobante& nc, const QList<TRComprobanteImpago>& aplicaciones)
+{
+    double aplicado = 0;
+    for (const TRComprobanteImpago& a : aplicaciones) {
+        if (a.C.IdComprobante == 0 || a.ImporteAImputar <= 0)
+            continue;
+        const TResultadoImputacion r = ImputaComprobanteAfectado(nc.IdComprobante, a.C.IdComprobante, a.ImporteAImputar);
+        if (r != TResultadoImputacion::Imputado) {
+            if (EsImputacionRechazada(r))
+                MsjImputacionRechazada(r);
+            return false;
+        }
+        aplicado += a.ImporteAImputar;
+    }
+    if (aplicado == 0)
+        return true;
+    // What the note applied no longer remains on it.
+    return SetSaldoComprobante(nc.IdComprobante, -(std::fabs(nc.Total) - aplicado));
+}
+
+bool GrabarCobroOCtaCte(TGrabacion& g)
+{
+    TEditorFacturador* ed = Editor();
+    TRComprobante& c = g.C;
+    if (!ed || ed->EsMovIntStk || (C.SCInternos + C.SCRemitos).contiene(c.TipoComprobante))
+        return true;
+    const bool ctaCte = c.IdEmpresa != 0 && TieneCuentaCC(c.IdEmpresa);
+    const QDateTime fecha(c.Fecha, c.Hora);
+
+    if (C.SCNCreditoVenta.contiene(c.TipoComprobante)) {
+        if (ed->Emp.IdEmpresa == 0)
+            return true;
+        if (GanchosFacturacion::pagarComisionesVendedorDescuento
+            && !GanchosFacturacion::pagarComisionesVendedorDescuento(c))
+            return false;
+        if (!GanchosFacturacion::insertaCajaComprobante
+            || !GanchosFacturacion::insertaCajaComprobante(c, u'N',
+                (GetNombreAbrevTipoComp(c.TipoComprobante) + QStringLiteral(" de ") + c.NombreEmpresa).left(80),
+                c.Total, 8))
+            return false;
+        if (!GrabarCtaCteComprobante(c, ctaCte))
+            return false;
+        return AplicarNotaCredito(c, g.Cobro.Aplicaciones);
+    }
+    if (C.SCNCreditoCompra.contiene(c.TipoComprobante)) {
+        if (ed->Emp.IdEmpresa == 0)
+            return true;
+        if (!GrabarCtaCteComprobante(c, ctaCte))
+            return false;
+        return AplicarNotaCredito(c, g.Cobro.Aplicaciones);
+    }
+    if (ed->EsCompra) {
+        if (!ctaCte)
+            return true;
+        if (!CCEmpre(c))
+            return false;
+        if (!g.Cobro.AplicarSaldo || g.Cobro.ImporteAImputar <= 0 || !g.Cobro.Recibo.grabar)
+            return true;
+        return g.Cobro.Recibo.grabar(ListaDe(c, g.Cobro.ImporteAImputar), fecha, g.Cobro.ImporteAImputar);
+    }
+
+    switch (g.Cobro.Modo) {
+    case 2:
+        if (!CCEmpre(c))
+            return false;
+        return !GanchosFacturacion::pagarComisionesVendedor
+            || GanchosFacturacion::pagarComisionesVendedor(c, ListaDe(c));
+    case 4:
+        // The collection screen follows the commit; its Cancel removes this entry again.
+        return !ctaCte || CCEmpre(c);
+    case 3:
+        if (!CCEmpre(c))
+            return false;
+        return g.Cobro.ImporteAImputar <= 0 || !g.Cobro.Recibo.grabar
+            || g.Cobro.Recibo.grabar(ListaDe(c, g.Cobro.ImporteAImputar), fecha, g.Cobro.ImporteAImputar);
+    case 1: {
+        c.Total = TruncarDecimales(ed->CDP, c.Total);
+        const bool directoACaja = !ctaCte && c.CodCondIva == 1 && (c.TipoDoc == 96 || c.TipoDoc == 99)
+            && LeerIniSI(SeccionIni(), QStringLiteral("CobroContadoAConsumidorFinalDirectoACaja"));
+        if (directoACaja) {
+            c.Estado = 1;
+            c.Saldo = 0;
+            if (!GanchosFacturacion::insertaCajaComprobante
+                || !GanchosFacturacion::insertaCajaComprobante(c, u'F',
+                    GetNombreAbrevTipoComp(c.TipoComprobante) + QStringLiteral(" a Consumidor Final"), c.Total,
+                    3))
+                return false;
+            TRComprobante detalle = c;
+            return InsertaFormaPagoDetalle(c, detalle, 1) && ActualizaComprobante(c);
+        }
+        if (ctaCte && !CCEmpre(c))
+            return false;
+        const double importe = TruncarDecimales(ed->CDP, g.Cobro.ImporteAImputar);
+        if (importe <= 0 || !g.Cobro.Recibo.grabar)
+            return true;
+        return g.Cobro.Recibo.grabar(ListaDe(c, importe), fecha, importe);
+    }
+    default:
+        return true;
+    }
+}
+
+// Every write of a new document, run by GuardaComprobanteNuevo inside its transaction right after
+// the numbering. It may run more than once: it starts from the numbered record each time.
+bool EscribirComprobante(TGrabacion& g, TRComprobante& c)
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed)
+        return false;
+    if (!ArmarRComprobanteDesdeTmp(c) || !ActualizarTmpConNumero(c) || !InsertaComprobante(c))
+        return false;
+    if (!AsignarDepositoRenglones(c.TipoComprobante) || !GrabarRenglonesComprobante(c) || !GrabarTasasIVAComprobante(c)
+        || !GrabarOtrosTributosComprobante(c) || !GrabarDespachoAPlaza(c) || !GrabarCalculoComprobante(c))
+        return false;
+    if (!ActualizarArticulosYLotes(c) || !GrabarStockComprobante(c) || !ActualizarDespachoArticulos(c)
+        || !GrabarVehiculosComprobante(c))
+        return false;
+    if (ed->TipoFacturador != TFNPedidoArticulosExpress) {
+        // The documents that deliver later keep their whole quantity pending.
+        const quint8 tipo = c.TipoComprobante;
+        const bool entregaDespues = tipo == 6 || tipo == 95 || tipo == 114 || tipo == 126 || C.SCRemitos.contiene(tipo)
+            || (C.SCFacturasVenta.contiene(tipo) && ed->BajaStockSoloConRemito);
+        if (entregaDespues
+            && !Script({ QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Pendiente:= Cantidad WHERE (Id_TmpComp = %1);")
+                             .arg(IdTmp(*ed)),
+                QStringLiteral("UPDATE CompDetallesCalc AS D, TMP_ComprobanteDetalle AS T SET D.Pendiente:= T.Cantidad "
+                               "WHERE (T.Id_TmpComp = %1)AND(D.Id_Comp = %2)AND(D.Id_CompDetalle = T.Id_CompDetalle);")
+                    .arg(IdTmp(*ed))
+                    .arg(c.IdComprobante) }))
+            return false;
+    }
+    if (!ActualizarComprobantesBase(c) || !GrabarChequesRechazados(c) || !GrabarDocumentoEscaneado(c))
+        return false;
+    if (g.EfectivoRecibido != 0 && !SetEfectivoRecibido(c.IdComprobante, g.EfectivoRecibido))
+        return false;
+    g.C = c;
+    if (!GrabarCobroOCtaCte(g))
+        return false;
+    c = g.C;
+    return true;
+}
+
+// ---- Phase 3 ------------------------------------------------------------------------------------
+
+quint8 OrdenRenglones()
+{
+    return GanchosFacturacion::ordenImpresionRenglones ? GanchosFacturacion::ordenImpresionRenglones() : 0;
+}
+
+quint8 PedirModoPago(TEditorFacturador& ed, bool ctaCte)
+{
+    quint8 modo = 0;
+    const QList<quint8> permitidos = ctaCte ? QList<quint8> { 1, 2, 4 } : QList<quint8> { 1, 4 };
+    if (!InteraccionGrabacion(ed).elegirModoPago(permitidos, modo))
+        return 0;
+    return modo;
+}
+
+void CobroCombinado(TRPosteriorComprobante& p)
+{
+    TEditorFacturador* ed = FacturadorAbierto();
+    while (ed && p.ModoPago == 4) {
+        TAComprobantesImpagos lista = ListaDe(p.C, p.C.Total);
+        TREmpresa e = ed->Emp;
+        double importe = p.C.Total;
+        int r = GanchosOperaciones::AbrirCobrosPagosImputarComprobrobantesImpagos
+            ? GanchosOperaciones::AbrirCobrosPagosImputarComprobrobantesImpagos(TOCCobro, lista, e, importe)
+            : mrOk;
+        if (r == mrOk && GanchosOperaciones::AbrirCobrosPagosConformacion)
+            r = GanchosOperaciones::AbrirCobrosPagosConformacion(TOCCobro, lista, importe, e);
+        else if (!GanchosOperaciones::AbrirCobrosPagosConformacion)
+            r = mrCancel;
+        if (r == mrOk)
+            return;
+        // Cancelled: the entry goes and the mode is asked again; the new mode writes on its own.
+        if (p.ConCtaCte && GanchosAnulacion::BorrarCCEmpreDeComprobante)
+            EjecutaTransaccion(kPropietario,
+                [&] { return GanchosAnulacion::BorrarCCEmpreDeComprobante(p.C.IdComprobante, false, 22); });
+        const quint8 modo = PedirModoPago(*ed, p.ConCtaCte);
+        const auto reponer = [&] {
+            if (p.ConCtaCte && GanchosFacturacion::insertaCCEmpre)
+                EjecutaTransaccion(kPropietario, [&] { return GanchosFacturacion::insertaCCEmpre(p.C); });
+        };
+        if (modo == 0 || modo == 4) {
+            // The combined payment again; with nobody left to answer, the document keeps its entry.
+            reponer();
+            if (modo == 0)
+                return;
+            continue;
+        }
+        TGrabacion g;
+        g.C = p.C;
+        g.Cobro.Modo = modo;
+        g.Cobro.ImporteAImputar = p.C.Total;
+        if (modo == 1 && GanchosFacturacion::prepararCobroPagoSinPantalla
+            && !GanchosFacturacion::prepararCobroPagoSinPantalla(
+                true, TOCCobro, ed->Emp, TruncarDecimales(ed->CDP, p.C.Total), g.Cobro.Recibo)) {
+            reponer();
+            continue;
+        }
+        bool grabado = false;
+        {
+            AvisosDiferidos avisos;
+            grabado = EjecutaTransaccion(kPropietario, [&] {
+                g.C = p.C;
+                return GrabarCobroOCtaCte(g);
+            });
+        }
+        if (grabado && g.Cobro.Recibo.completar)
+            g.Cobro.Recibo.completar();
+        p.C = g.C;
+        return;
+    }
+}
+
+void Posterior(TRPosteriorComprobante p)
+{
+    TEditorFacturador* ed = FacturadorAbierto();
+    if (!ed)
+        return;
+    TRComprobante& c = p.C;
+    if (p.CompletarCobro)
+        p.CompletarCobro();
+    CobroCombinado(p);
+
+    if (ed->EsFiscal) {
+        const bool impreso
+            = GanchosFacturacion::imprimirComprobanteFiscal && GanchosFacturacion::imprimirComprobanteFiscal(c.IdComprobante);
+        if (!impreso) {
+            AnulaOEliminaComprobante(c.IdComprobante, false, true, 3);
+            return;
+        }
+    }
+    if (ed->accion(QStringLiteral("ActUsaExpedicion")) && GanchosFacturacion::insertarExpedicionComprobante)
+        GanchosFacturacion::insertarExpedicionComprobante(c);
+    if (ed->MuestraDlgs && (ed->EsWS || ed->ESWSFex)) {
+        bool autorizar = true;
+        if (GetConfirmaAlAutorizarFE(c.IdPtoVta))
+            autorizar = ConfirmaSiNo(QStringLiteral("Autorizar comprobante electrónico?."));
+        if (autorizar) {
+            const bool ok
+                = GanchosFacturacion::autorizarComprobanteFE && GanchosFacturacion::autorizarComprobanteFE(c.IdComprobante, true);
+            if (ok) {
+                LeerComprobante(c.IdComprobante, c);
+                SetProximoNroNumerador(c.IdPtoVta, c.TipoComprobante, c.NroComprobante.toLongLong());
+            } else
+                ed->CanceloAutorizFE = true;
+        } else
+            ed->CanceloAutorizFE = true;
+    }
+    if (ed->MuestraDlgs && !ed->EsFiscal && ed->TipoFacturador != TFNPedidoArticulosExpress
+        && C.SCImprimibles.contiene(c.TipoComprobante) && GanchosFacturacion::imprimirComprobante) {
+        const bool cargado = !GanchosFacturacion::cargaFormularioImpresion
+            || GanchosFacturacion::cargaFormularioImpresion(ed->EsWS || ed->ESWSFex, ed->EsConcepto, c.IdPtoVta,
+                c.TipoComprobante);
+        if (cargado) {
+            QString pdf;
+            GanchosFacturacion::imprimirComprobante(c, OrdenRenglones(), false, pdf);
+        }
+    }
+    ed->CMail = c;
+    if (GanchosFacturacion::enviarComprobantePorMail && ed->accion(QStringLiteral("ActMailEnviarComprobantes")))
+        GanchosFacturacion::enviarComprobantePorMail(c);
+    if (DtMod && DtMod->SucursalBool(QStringLiteral("ImprimeInformeImpagosDespuesDeFacturar"))
+        && C.SCVentas.contiene(c.TipoComprobante) && GanchosFacturacion::imprimeImpagosEmpresa)
+        GanchosFacturacion::imprimeImpagosEmpresa(c.IdEmpresa);
+    if (UsaContabilidad() && GanchosFacturacion::asentarComprobante)
+        GanchosFacturacion::asentarComprobante(c);
+    if (ed->EsCompra && ed->accion(QStringLiteral("ActImprimeEtiquetasDeCompra"))
+        && GanchosFacturacion::abrirListaDePreciosFormatos)
+        GanchosFacturacion::abrirListaDePreciosFormatos(c.IdComprobante);
+
+    if (ed->EsCompra && LeerIniSI(SeccionIni(), QStringLiteral("MuestraIdCompEnCompras"))) {
+        MsjInfo(QStringLiteral("Se ha guardado el comprobante ") + GetNombreYNroComprobante(c.IdComprobante)
+            + QStringLiteral(" con ID : ") + QString::number(c.IdComprobante));
+        return;
+    }
+    if (ed->TipoFacturador == TFNPedidoArticulosExpress)
+        MsjInfo(QStringLiteral("Se ha realizado el ") + GetNombreYNroComprobante(c.IdComprobante));
+    else if (ed->ShowForm && ed->EsFacturadorXParametro && ed->ventana())
+        ed->ventana()->fijarResultado(mrCancel);
+}
+
+// Step 1: empty lines of an editor by articles.
+bool BorrarRenglonesVacios()
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed || ed->EsConcepto)
+        return true;
+    return EjecutaTransaccion(ed->conexion(), kPropietario, [&] {
+        return Script({ QStringLiteral("DELETE FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %1)AND"
+                                       "(IFNULL(Id_Articulo, 0) = 0)AND(IFNULL(TRIM(Descripcion), '') = '')AND"
+                                       "(IFNULL(ImportePantalla, 0) = 0);")
+                            .arg(IdTmp(*ed)) });
+    });
+}
+
+bool ChkVehiculosAsignados()
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed || !ed->accion(QStringLiteral("ActUsaVehiculos")))
+        return true;
+    const QString codigo = ValorSQL(ed->conexion(),
+        QStringLiteral("SELECT T.CodigoArticulo FROM TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %1)AND"
+                       "(T.TipoArticulo = 6)AND NOT EXISTS(SELECT 1 FROM TMP_CompDetalleVehiculos AS V WHERE "
+                       "(V.Id_TmpComp = T.Id_TmpComp)AND(V.Id_TmpCompDet = T.Id_TmpCompDet)) ORDER BY T.NroRenglon LIMIT 1;")
+            .arg(IdTmp(*ed)),
+        kPropietario, QStringLiteral("MyQVehiculos"))
+                               .toString();
+    if (codigo.isEmpty())
+        return true;
+    MsjInfo(QStringLiteral("El Artículo \"") + codigo.trimmed() + QStringLiteral("\" no posee Vehículo asignado."));
+    return false;
+}
+
+bool ChequearLotesAsignados()
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed)
+        return true;
+    // Every line of an article kept by lotes carries its lotes.
+    const QString codigo = ValorSQL(ed->conexion(),
+        QStringLiteral("SELECT T.CodigoArticulo FROM TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %1)AND"
+                       "(T.UsaLotesSeries)AND NOT(T.Estado = 22)AND NOT EXISTS(SELECT 1 FROM TMP_CompDetalleLotes AS L "
+                       "WHERE (L.Id_TmpComp = T.Id_TmpComp)AND(L.Id_TmpCompDet = T.Id_TmpCompDet)) "
+                       "ORDER BY T.NroRenglon LIMIT 1;")
+            .arg(IdTmp(*ed)),
+        kPropietario, QStringLiteral("MyQLotes"))
+                               .toString();
+    if (codigo.isEmpty())
+        return true;
+    MsjInfo(QStringLiteral("El Artículo \"") + codigo.trimmed() + QStringLiteral("\" no posee Lotes asignados."));
+    return false;
+}
+
+// The record the numbering starts from: what the draft already fixes (point of sale, dates, a
+// supplier's number).
+TRComprobante RegistroInicial(const QSqlRecord& r, const TEditorFacturador& ed)
+{
+    TRComprobante c;
+    InicRComprobante(c);
+    c.IdPtoVta = r.value(QStringLiteral("Id_PtoVta")).toInt();
+    c.NroPtoVta = r.value(QStringLiteral("NroPtoVta")).toString().left(4);
+    const quint8 tipo = quint8(r.value(QStringLiteral("Tipo")).toUInt());
+    // Own documents take their number under the numerator's lock; only a supplier's stays.
+    if (C.SCCompras.contiene(tipo))
+        c.NroComprobante = r.value(QStringLiteral("Numero")).toString().left(20);
+    c.Fecha = r.value(QStringLiteral("Fecha_y_Hora")).toDate();
+    c.Vence = ed.EsConcepto ? c.Fecha : r.value(QStringLiteral("VENCE")).toDate();
+    c.FechaLibroIVA = r.value(QStringLiteral("FechaLibroIVA")).toDate();
+    c.EsFE = ed.EsWS || ed.ESWSFex;
+    return c;
+}
+
+// READ COMMITTED for the save's own transaction: reading the shared draft tables then locks only
+// the draft's own rows.
+class AislamientoGrabacion {
+public:
+    explicit AislamientoGrabacion(QSqlDatabase db)
+        : m_db(db)
+        , m_activo(!TransaccionSQL::abierta(db))
+    {
+        if (m_activo)
+            EjecutaSQL(m_db, kPropietario, QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    }
+    ~AislamientoGrabacion()
+    {
+        if (m_activo)
+            EjecutaSQL(m_db, kPropietario, QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+    }
+
+private:
+    QSqlDatabase m_db;
+    bool m_activo;
+};
+
+} // namespace
+
+// ---- Steps --------------------------------------------------------------------------------------
+
+bool RegenerarTmpTasasIVA()
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed)
+        return false;
+    QSqlRecord r;
+    if (!LeerCabeceraTmp(r))
+        return false;
+    auto val = [&](const QString& campo) { return r.value(campo).toDouble(); };
+    double suma = val(QStringLiteral("NoGrabadoIVA1"));
+    for (int n = 2; n <= 9; ++n)
+        suma += val(QStringLiteral("BaseImpIVA%1").arg(n));
+    if (suma == 0)
+        return true;
+    QStringList s { QStringLiteral("DELETE FROM TMP_TasasIVA WHERE (Id_TmpComp = %1);").arg(IdTmp(*ed)) };
+    for (int n = 1; n <= 9; ++n) {
+        const bool fila = n == 1 ? val(QStringLiteral("NoGrabadoIVA1")) != 0 : val(QStringLiteral("BaseImpIVA%1").arg(n)) != 0;
+        if (!fila)
+            continue;
+        s << QStringLiteral("INSERT INTO TMP_TasasIVA(Id_TmpComp, Id_TasaIVA, PorcIVA, BaseImp, ImpNoGrabado, ImporteIVA) "
+                            "VALUES(%1, %2, %3, %4, %5, %6);")
+                 .arg(IdTmp(*ed))
+                 .arg(n)
+                 .arg(SqlFloat(val(QStringLiteral("PorcIVA%1").arg(n)), 2), SqlFloat(val(QStringLiteral("BaseImpIVA%1").arg(n)), 2),
+                     SqlFloat(val(QStringLiteral("NoGrabadoIVA%1").arg(n)), 2), SqlFloat(val(QStringLiteral("ImporteIVA%1").arg(n)), 2));
+    }
+    return EjecutaTransaccion(ed->conexion(), kPropietario, [&] { return Script(s); });
+}
+
+void InvertirSignosRComprobante(TRComprobante& c)
+{
+    auto neg = [](double& v) { v = v == 0 ? 0 : -v; };
+    neg(c.ImporteComisionVendedor);
+    neg(c.SubTotal);
+    neg(c.NetoGravado);
+    neg(c.NetoNoGravado);
+    neg(c.ImpRetPercImpInternos);
+    neg(c.ImpRetPercUnitaria);
+    neg(c.ImpRetPercIngBrutos);
+    neg(c.ImpRetPercGanancias);
+    neg(c.ImpRetPercIVA);
+    neg(c.IVA);
+    neg(c.Total);
+    c.Saldo = c.Total;
+}
+
+bool ArmarRComprobanteDesdeTmp(TRComprobante& c)
+{
+    TEditorFacturador* ed = Editor();
+    QSqlRecord r;
+    if (!ed || !LeerCabeceraTmp(r))
+        return false;
+    auto txt = [&](const char* campo, int largo) { return r.value(QLatin1String(campo)).toString().trimmed().left(largo); };
+    auto num = [&](const char* campo) { return r.value(QLatin1String(campo)).toDouble(); };
+    auto ent = [&](const char* campo) { return r.value(QLatin1String(campo)).toInt(); };
+
+    if (EsNotaCredito(c.TipoComprobante))
+        c.FechaPago = c.Fecha;
+    if (!ed->EsMovIntStk) {
+        const QString divisa = txt("DivisaComprobante", 1);
+        if (!divisa.isEmpty())
+            c.Divisa = divisa.at(0);
+        c.CotizacionDivisa = num("CotizacionDivisaComprobante");
+    }
+    c.NroCUIT = txt("CUIT", 20);
+    c.CodCondIva = quint8(ent("CodCondIVA"));
+    c.IdEmpresa = ent("Id_Empresa");
+    c.CodigoEmpresa = txt("CodEmpresa", 10);
+    c.NombreEmpresa = txt("EmpresaNombre", 40);
+    c.DireccionEmpresa = txt("DIRECCION", 40);
+    c.LocalidadEmpresa = txt("LOCALIDAD", 20);
+    c.ProvinciaEmpresa = txt("PROVINCIA", 20);
+    c.PaisEmpresa = GetNombrePais(ent("Id_Pais")).left(20);
+    c.CodigoProvincia = quint8(ent("CodPROV"));
+    c.TipoDoc = quint8(ent("TipoDocEmpresa"));
+    c.IdCondPago = quint8(ent("Id_CondicionPago"));
+    c.IdVendedor = ent("Id_Vendedor");
+    c.CodigoVendedor = txt("CodigoVendedor", 10);
+    c.PorcComisionVendedor = num("PorcComisionVendedor");
+    c.ImporteComisionVendedor = num("ImporteComisionVendedor");
+    c.IdGarante = ent("Id_Garante");
+    c.CodigoGarante = txt("CodigoGarante", 10);
+    c.Concepto = txt("CONCEPTO", 80);
+    if (c.Responsable.isEmpty())
+        c.Responsable = txt("Responsable", 20);
+    if (ed->Emp.IdEmpresa == 0) {
+        ed->Emp.Nombre = c.NombreEmpresa;
+        ed->Emp.Direccion = c.DireccionEmpresa;
+        ed->Emp.Localidad = c.LocalidadEmpresa;
+        ed->Emp.CUIT = c.NroCUIT;
+        ed->Emp.CodCondIVA = c.CodCondIva;
+    }
+    if (ed->EsCompra) {
+        c.CodigoEmisor = c.CodigoEmpresa;
+        c.IdEmisor = c.IdEmpresa;
+    }
+    c.SubTotal = num("TotalSinIVAIncluidoFinal");
+    c.NetoGravado = num("NetoGravadoFinal");
+    c.NetoNoGravado = num("NetoNoGravadoFinal");
+    c.ImpRetPercImpInternos = SumaTributo(*ed, 1);
+    c.ImpRetPercIngBrutos = SumaTributo(*ed, 2);
+    c.ImpRetPercIVA = SumaTributo(*ed, 3);
+    c.ImpRetPercGanancias = SumaTributo(*ed, 4);
+    c.Descuentos = txt("PorcDescuento", 10);
+    c.IVA = num("ImporteIVAFinal");
+    c.Total = num("TotalFinal");
+    c.Saldo = c.Total;
+    const bool conArticulos = ValorSQL(ed->conexion(),
+        QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %1)AND(Id_Articulo > 0)AND "
+                       "NOT(Estado = 22);")
+            .arg(IdTmp(*ed)),
+        kPropietario, QStringLiteral("MyQRenglones"))
+                                  .toInt()
+        > 0;
+    c.AfectoStock = r.value(QStringLiteral("AfectoStock")).toBool() && conArticulos;
+    c.EsFE = r.value(QStringLiteral("EsFE")).toBool() || r.value(QStringLiteral("EsFEx")).toBool();
+    c.CAIE = txt("CAIE", 20);
+    c.CAIEVto = r.value(QStringLiteral("CAIEVto")).toDate();
+    if ((C.SCVentas + C.SCCompras).contiene(c.TipoComprobante) && c.Saldo == 0 && c.Total == 0)
+        c.Estado = 1;
+    if (EsNotaCredito(c.TipoComprobante))
+        InvertirSignosRComprobante(c);
+    return true;
+}
+
+bool GrabarRenglonesComprobante(const TRComprobante& c)
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed)
+        return false;
+    const bool nc = EsKindNotaCredito(*ed);
+    const QString s = nc ? QStringLiteral("-") : QString();
+    const QString id = IdTmp(*ed);
+    const QString divisa = SqlStr(c.Divisa.isNull() ? QString() : QString(c.Divisa));
+    const QString dto = SqlStrODefecto(c.Descuentos, QStringLiteral("''"));
+    auto nulo = [](qint64 v) { return v == 0 ? QStringLiteral("NULL") : QString::number(v); };
+    // A credit note's lines carry the negative total: the record's total already has the note's
+    // sign, and a second minus in front of it would make it positive again.
+    const double bruto = nc ? -std::fabs(c.Total) : c.Total;
+    QStringList sql;
+    sql << QStringLiteral(
+        "INSERT INTO Ventas(Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante, CodigoEmisor, TipoComprobante, "
+        "NroDeRenglon, Id_Empresa, Id_Articulo, CodigoArticulo, Id_ArtBase, Fecha, Id_Proveedor, DescripcionArticulo, "
+        "Cantidad, Precio, Id_Vendedor, Rubro, PrecioCosto, Divisa, DivisaArticulo, CotizacionDivisa, Id_Despacho, "
+        "Despacho, ComisionVendedor, Origen, Aduana, Descuento, PorcDescuentoStr, Piezas, PrecioBruto, NetoGravado, "
+        "NetoNoGravado, Id_TasaIVA, PorcIVA, ImporteIVA, ImpInternoFijoImporte, ImpInternoPorc, ImpInternoPorcImporte, "
+        "NetoComputable, NetoNoComputable, DescuentoTotal, Id_TipoPrecio, CostoNoGravado, Peso, RecargoPublico, "
+        "Id_Deposito, Estado, AfectoStock, Id_DetTMP)");
+    sql << QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, NroRenglon, %7, Id_Articulo, CodigoArticulo, "
+                          "GetIdArticuloBase(Id_Articulo), %8, Id_Proveedor, %9,")
+               .arg(nulo(c.IdEntidad), nulo(c.IdSucursal), nulo(c.IdPtoVta), nulo(c.IdComprobante),
+                   SqlStrODefecto(c.CodigoEmisor, QStringLiteral("''")), QString::number(c.TipoComprobante),
+                   nulo(c.IdEmpresa), FechaSQL(c.Fecha),
+                   ed->EsConcepto ? QStringLiteral("Concepto") : QStringLiteral("Descripcion"));
+    // The stored line's amounts are never NULL: a draft column the editor left empty is 0.
+    sql << QStringLiteral("  zttables.IfNullZero(%1Cantidad), zttables.IfNullZero(TotalSinImpuestoIncluido), %2, Rubro, "
+                          "zttables.IfNullZero(IF(DivisaArticulo = %3, CostoNeto, CostoNeto * GetValorDivisa(DivisaArticulo))), "
+                          "%3, DivisaArticulo, IFNULL(CotizacionDivisa, 1), Id_Despacho, DESPACHO,")
+               .arg(s, nulo(c.IdVendedor), divisa);
+    sql << QStringLiteral("  zttables.IfNullZero(AplicarDescuentoStr(AplicarDescuento(ImporteComisionVendedor, "
+                          "PorcDescuento), %1)), ORIGEN, ADUANA, zttables.IfNullZero(PorcDescuento), PorcDescuentoStr, "
+                          "zttables.IfNullZero(%2Piezas), %3,")
+               .arg(dto, s, SqlFloat(bruto, 9));
+    sql << QStringLiteral("  zttables.IfNullZero(ImporteNetoGravadoBase), zttables.IfNullZero(ImporteNetoNoGravadoBase), "
+                          "Id_TasaIVA, zttables.IfNullZero(PorcAlicuotaIVA), zttables.IfNullZero(ImporteIVABase), "
+                          "zttables.IfNullZero(ImporteImpInternoFijoBase), zttables.IfNullZero(PorcImpuestoInterno), "
+                          "zttables.IfNullZero(ImporteImpInternoPorcBase), zttables.IfNullZero(ImporteNetoGravadoBase), "
+                          "zttables.IfNullZero(ImporteNetoNoGravadoBase), "
+                          "zttables.IfNullZero(100 * (1 - AplicarDescuentoStr(1, %1))), TipoPrecio, "
+                          "zttables.IfNullZero(CostoNoGravado), zttables.IfNullZero(Peso), zttables.IfNullZero(RecargoPublico), Id_Deposito, "
+                          "Estado, AfectaStock, Id_TmpCompDet")
+               .arg(dto);
+    sql << QStringLiteral("FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %1) ORDER BY NroRenglon;").arg(id);
+    QStringList script { sql.join(u'\n') };
+    script << QStringLiteral("UPDATE TMP_ComprobanteDetalle AS T, Ventas AS V SET T.Id_CompDetalle:= V.Id_Venta WHERE "
+                             "(T.Id_TmpComp = %1)AND(V.Id_Comprobante = %2)AND(V.Id_DetTMP = T.Id_TmpCompDet);")
+                  .arg(id)
+                  .arg(c.IdComprobante);
+    if (MueveStock(c.TipoComprobante))
+        script << QStringLiteral(
+            "INSERT INTO Ventas(Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante, Fecha, TipoComprobante, Id_Empresa, "
+            "Id_Articulo, CodigoArticulo, DescripcionArticulo, Rubro, Id_Deposito, Cantidad, AfectoStock, Estado)\n"
+            "SELECT TD.Id_Entidad, TD.Id_Sucursal, TD.Id_PtoVta, %2, DATE(TD.Fecha), %3, %4, I.Id_ArtInsumo, "
+            "GetCodArticulo(I.Id_ArtInsumo), GetDescripcionArticulo(I.Id_ArtInsumo), GetRubroArticulo(I.Id_ArtInsumo), "
+            "TD.Id_Deposito, zttables.%5((I.Cantidad * TD.CantTotal)), TRUE, 20\n"
+            "FROM Articulos_Insumos AS I, TMP_ComprobanteDetalle AS TD WHERE (TD.Id_TmpComp = %1)AND"
+            "(I.Id_Articulo = TD.Id_Articulo)AND(TD.TipoArticulo = 8)AND(I.Id_Entidad = TD.Id_Entidad)AND "
+            "NOT(TD.Estado = 22)AND NOT(I.Estado = 22);")
+                      .arg(id)
+                      .arg(c.IdComprobante)
+                      .arg(c.TipoComprobante)
+                      .arg(nulo(c.IdEmpresa))
+                      .arg(nc ? QStringLiteral("PasarANegativo") : QStringLiteral("PasarAPositivo"));
+    return Script(script);
+}
+
+bool GrabarTasasIVAComprobante(const TRComprobante& c)
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed)
+        return false;
+    const QString s = EsNotaCredito(c.TipoComprobante) ? QStringLiteral("-") : QString();
+    return Script({ QStringLiteral("INSERT INTO ComprobantesTasasIva(Id_Comprobante, Id_TasaIVA, PorcIVA, BaseImp, "
+                                   "ImpNoGrabado, ImporteIVA)\nSELECT %1, Id_TasaIVA, PorcIVA, %2BaseImp, %2ImpNoGrabado, "
+                                   "%2ImporteIVA FROM TMP_TasasIVA WHERE (Id_TmpComp = %3)AND NOT(Estado = 22);")
+                        .arg(c.IdComprobante)
+                        .arg(s, IdTmp(*ed)) });
+}
+
+bool GrabarOtrosTributosComprobante(const TRComprobante& c)
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed)
+        return false;
+    if (c.IdComprobante == 0 || !(C.SCVentas + C.SCCompras).contiene(c.TipoComprobante))
+        return true;
+    const QString s = EsNotaCredito(c.TipoComprobante) ? QStringLiteral("-") : QString();
+    auto nulo = [](qint64 v) { return v == 0 ? QStringLiteral("NULL") : QString::number(v); };
+    return Script({ QStringLiteral(
+        "INSERT INTO ComprobantesFacturasOtrosTributos(Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante, "
+        "Id_TipoAnticipoTributo, TipoCompCertificado, Id_Empresa, Fecha, Id_Emisor, Id_Tributo, Id_GrupoAFIP, "
+        "Id_AgentePercRet, Id_Provincia, EsCptoNoGravado, Concepto, Porc, BaseImp, Importe)\n"
+        "SELECT %1, %2, %3, %4, Id_TipoAnticipoTributo, %5, %6, %7, %8, zttables.IfNullZero(Id_Tributo), "
+        "zttables.IfNullZero(Id_GrupoAFIP), zttables.IfNullZero(Id_AgentePercRet), zttables.IfNullZero(Id_Provincia), "
+        "EsCptoNoGravado, Concepto, Porc, %9BaseImp, %9Importe\n"
+        "FROM TMP_CompOtrosTributos WHERE (Id_TmpComp = %10)AND NOT(Importe = 0)AND NOT(Estado = 22);")
+            .arg(nulo(c.IdEntidad), nulo(c.IdSucursal), nulo(c.IdPtoVta), QString::number(c.IdComprobante),
+                QString::number(c.TipoComprobante), nulo(c.IdEmpresa), FechaSQL(c.Fecha), nulo(c.IdEmisor), s)
+            .arg(IdTmp(*ed)) });
+}
+
+namespace {
+
+// The snapshot's columns copied from the draft under the same name.
+const QStringList& ColumnasCalcCabecera()
+{
+    static const QStringList columnas = [] {
+        QStringList l = QStringLiteral(
+            "Id_Entidad Id_Sucursal Id_PtoVta Tipo NroPtoVta Numero Id_Empresa CodEmpresa "
+            "EmpresaNombre CUIT TipoDocEmpresa CodCondIVA Id_Concepto NROINGBRUTOS DIRECCION LOCALIDAD PROVINCIA CodPROV "
+            "Id_Pais TELEFONO CODPOSTAL CONTACTO HORARIO Observaciones EmpresaTieneCtaCte DivisaCtaCte Saldo_CtaCte "
+            "Limite_CtaCte Id_Vendedor CodigoVendedor Id_Garante CodigoGarante CodigoProveedorParaElCliente PorcDescuento "
+            "PorcRecargo ImporteRecargoFijo PrecioSeleccionado DivisaComprobante CotizacionDivisaComprobante DivisaEq "
+            "CotizacionDivisaEQ Expreso Id_EmpLugEntrega DireccionEntrega LocalidadEntrega CodigoProvinciaEntrega "
+            "ProvinciaEntrega Id_PaisEntrega Id_Transporte CodTransporte NroRemito NroPresup NroPedido NroOCOMPRA "
+            "NroOTrabajo CONCEPTO FConIVAIncluido Fecha_y_Hora VENCE FechaEntregaMax PorcComisionVendedor "
+            "PorcComisionVendedorCalculada SubTotal1FRM SubTotal2FRM Subtotal3FRM ImporteIVAFRM ImporteDescuentoSinIVA "
+            "ImporteDescuentoConIVA ImporteDescuentoFRM ImporteIVA ImporteIVAFinal ImporteIVARNIFinal ImporteIVARNIFRM "
+            "NetoGravado NetoNoGravado NetoTotal NetoGravadoFinal NetoNoGravadoFinal NetoTotalFinal NetoComputableFinal "
+            "NetoNoComputableFinal ImportePercepcionesTotal ImporteImpInternoTotal ImporteImpInternoPorc "
+            "ImporteImpInternoFijo ImporteImpInternoTotalFinal ImporteImpInternoPorcFinal ImporteRetencionunitaria "
+            "TotalIVAIncluidoFinal TotalSinIVAIncluidoFinal ImporteComisionVendedor TotalFinal TotalRNIFinal IVAPantalla "
+            "IVARNIPantalla SubTotalPantalla TotalPantalla TotalCosto TotalGanancia Tasa Peso Volumen Piezas "
+            "CantArticulos CantBultos Id_CondicionPago CondPago Nota Preguntar MultPiezas EsConcepto EsFE EsFEx EsFiscal "
+            "AfectoStock Autorizado CAIE CAIEVto Responsable")
+                            .split(u' ');
+        for (int n = 1; n <= 9; ++n)
+            l << QStringLiteral("PorcIVA%1").arg(n) << QStringLiteral("BaseImpIVA%1").arg(n)
+              << QStringLiteral("NoGrabadoIVA%1").arg(n) << QStringLiteral("ImporteIVA%1").arg(n);
+        return l;
+    }();
+    return columnas;
+}
+
+const QStringList& ColumnasCalcRenglon()
+{
+    static const QStringList columnas = QStringLiteral(
+        "Id_CompDetalle Id_Entidad Id_Sucursal Id_PtoVta Tipo NroRenglon Id_ComprobanteOri Id_CompDetalleOri "
+        "Id_CompDetalleCalcOri Inicializo ImportePantalla ImportePantallaSD ImportePantallaunitario "
+        "ImportePantallaunitarioSD CostoPantallaunitario CostoPantallaTotal GananciaPantallaunitario "
+        "GananciaPantallaTotal PrecioBase CodActividadAfip PorcGravadoIVA Id_TasaIVA PorcAlicuotaIVA "
+        "ImporteNetoGravadoBase ImporteNetoNoGravadoBase ImporteNetoTotalBase ImporteIVABase ImporteIVARNIBase "
+        "ImporteNetoComputableBase ImporteNetoNoComputableBase CostoNoGravado CostoNeto PorcImpuestoInterno "
+        "ImporteImpInternoFijoBase ImporteImpInternoPorcBase ImporteImpInternoTotalBase "
+        "ImporteImpuestosDescontablesBase TotalImpuestoIncluidoFinal TotalSinImpuestoIncluidoFinal "
+        "TotalImpuestoIncluido TotalSinImpuestoIncluido ImporteRetencionunitaria TotalCDescFRM TotalSDescFRM "
+        "TotalxCantCDescFRM TotalxCantSDescFRM TotalxCantNetoGravadoCDescFRM TotalxCantNetoNoGravadoCDescFRM "
+        "Id_Articulo CodigoArticulo CodigoArticuloProveedor TipoArticulo Unidades Descripcion Observacion "
+        "DivisaArticulo CotizacionDivisa Concepto EsArticuloImportado Id_Despacho DESPACHO ORIGEN ADUANA Id_Unidad "
+        "Id_Marca Marca Cantidad CantTotal USARCantTotal Piezas CantidadDias Paquetes UnidadesXPaquete ENTREGA "
+        "ENTREGADO Pendiente CantidadOriginal PuedeSuperarCantidad TipoPrecio RecargoPublico RecargoFijoPublico "
+        "PrecioOriginalArticulo ImporteComisionVendedor RubroComision RubroDescuento PorcDescuento PorcDescuentoStr "
+        "PorcDescuentoRubro Porcentaje RUBRO Peso Volumen NOFACTURAR SOLOAPEDIDO FechaVto FechaEntregaMax FechaDesde "
+        "FechaHasta Id_Proveedor AfectaStock Id_Deposito Id_DirectivaVenta Estado")
+                                          .split(u' ');
+    return columnas;
+}
+
+} // namespace
+
+bool GrabarCalculoComprobante(const TRComprobante& c)
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed)
+        return false;
+    const QString id = IdTmp(*ed);
+    const QString comp = QString::number(c.IdComprobante);
+    const QString cab = ColumnasCalcCabecera().join(QStringLiteral(", "));
+    const QString ren = ColumnasCalcRenglon().join(QStringLiteral(", "));
+    return Script({
+        QStringLiteral("INSERT INTO ComprobantesCalc(Id_Comp, Fecha, Estado, %1)\nSELECT %2, %3, %4, %1 FROM "
+                       "TMP_Comprobante WHERE (Id_TmpComp = %5) LIMIT 1;")
+            .arg(cab, comp, FechaSQL(c.Fecha), QString::number(c.Estado), id),
+        QStringLiteral("INSERT INTO CompDetallesCalc(Id_Comp, Fecha, CodigoArticuloAnterior, %1)\nSELECT %2, %3, "
+                       "CodigoArticulo, %1 FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %4) ORDER BY NroRenglon;")
+            .arg(ren, comp, FechaSQL(c.Fecha), id),
+        QStringLiteral("INSERT INTO CompDetalleCalcLotes(Id_Entidad, Id_CompDetalle, Id_Comp, Id_Articulo, Id_Lote, Lote, "
+                       "FVtoLote, Partida, FVtoPartida)\nSELECT %1, Id_CompDetalle, %2, Id_Articulo, Id_Lote, Lote, "
+                       "FVtoLote, Partida, FVtoPartida FROM TMP_CompDetalleLotes WHERE (Id_TmpComp = %3);")
+            .arg(c.IdEntidad)
+            .arg(comp, id),
+        QStringLiteral("INSERT INTO CompDetalleCalcLotesSeries(Id_CompDetalle, Id_Comp, Id_Lote, Id_LoteSerie, NroSerie, "
+                       "Id_Articulo)\nSELECT Id_CompDetalle, %1, Id_Lote, Id_LoteSerie, NroSerie, Id_Articulo FROM "
+                       "TMP_CompDetalleLotesSeries WHERE (Id_TmpComp = %2);")
+            .arg(comp, id),
+        QStringLiteral("INSERT INTO CompCalcOtrosTributos(Id_Comp, Id_Tributo, Id_GrupoAFIP, Id_AgentePercRet, "
+                       "Id_Provincia, Concepto, Porc, BaseImp, Importe)\nSELECT %1, Id_Tributo, Id_GrupoAFIP, "
+                       "Id_AgentePercRet, Id_Provincia, Concepto, Porc, IFNULL(BaseImp, 0), IFNULL(Importe, 0) FROM "
+                       "TMP_CompOtrosTributos WHERE (Id_TmpComp = %2)AND NOT(Importe = 0);")
+            .arg(comp, id),
+        QStringLiteral("INSERT INTO CompCalcExpImp(Id_Comp, Id_DestinoCmp, Id_Idioma, Ape, IncoTerms, DetalleIncoTerms, "
+                       "OtrosDatosComerciales, OtrosDatosGenerales, FOB, Flete, Seguro, DerechosDeImportacion, "
+                       "TasaEstadistica)\nSELECT %1, Id_DestinoCmp, Id_Idioma, Ape, IncoTerms, DetalleIncoTerms, "
+                       "OtrosDatosComerciales, OtrosDatosGenerales, FOB, Flete, Seguro, DerechosDeImportacion, "
+                       "TasaEstadistica FROM TMP_CompExpImp WHERE (Id_TmpComp = %2);")
+            .arg(comp, id),
+        QStringLiteral("INSERT INTO CompCalcCobroMixto(Id_Comp, Id_Entidad, TipoMovCaja, Id_Banco, Id_TarjetaPlan, "
+                       "Id_Tarjeta, NroPlan, Cuotas, Importe, PorcInteres, ImporteRecargo, ImporteCuota, "
+                       "TotalConRecargo)\nSELECT %1, Id_Entidad, TipoMovCaja, Id_Banco, Id_TarjetaPlan, Id_Tarjeta, "
+                       "NroPlan, Cuotas, Importe, PorcInteres, ImporteRecargo, ImporteCuota, TotalConRecargo FROM "
+                       "TMP_CompCobroMixto WHERE (Id_CompTmp = %2)AND NOT(Importe = 0);")
+            .arg(comp, id),
+    });
+}
+
+bool GrabarStockComprobante(const TRComprobante& c)
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed)
+        return false;
+    if (ed->EsConcepto || !MueveStock(c.TipoComprobante))
+        return true;
+    const bool egreso = C.SCEgresanStock.contiene(c.TipoComprobante);
+    const int deposito = egreso ? ed->IdDepositoOUT : ed->IdDepositoIN;
+    const QString q = egreso ? QStringLiteral("zttables.PasarANegativo(T.CantTotal)") : QStringLiteral("T.CantTotal");
+    const QString qi = egreso ? QStringLiteral("zttables.PasarANegativo(I.Cantidad * T.CantTotal)")
+                              : QStringLiteral("(I.Cantidad * T.CantTotal)");
+    return Script({ QStringLiteral("SELECT InsertStockFunc(T.Id_Articulo, T.Id_Entidad, %1, 0, 0, 0, %2, %3) FROM "
+                                   "TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %4)AND(T.AfectaStock)AND "
+                                   "NOT(T.TipoArticulo = 8)AND NOT(T.Estado = 22);")
+                        .arg(deposito)
+                        .arg(c.IdComprobante)
+                        .arg(q, IdTmp(*ed)),
+        QStringLiteral("SELECT InsertStockFunc(I.Id_ArtInsumo, T.Id_Entidad, %1, 0, 0, 0, %2, %3) FROM "
+                       "Articulos_Insumos AS I, TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %4)AND"
+                       "(T.TipoArticulo = 8)AND(I.Id_Articulo = T.Id_Articulo)AND(I.Id_Entidad = T.Id_Entidad)AND "
+                       "NOT(T.Estado = 22)AND NOT(I.Estado = 22);")
+            .arg(deposito)
+            .arg(c.IdComprobante)
+            .arg(qi, IdTmp(*ed)) });
+}
+
+bool ActualizarComprobantesBase(const TRComprobante& c)
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed)
+        return false;
+    if (!ed->ProcesandoComprobanteBase)
+        return true;
+    struct Enlace {
+        qint64 ori;
+        qint64 detalle;
+        qint64 calc;
+        double cantidad;
+    };
+    QList<Enlace> enlaces;
+    {
+        ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQRenglones"));
+        if (!q.ejecutar(QStringLiteral("SELECT Id_ComprobanteOri, Id_CompDetalleOri, Id_CompDetalleCalcOri, CantTotal FROM "
+                                       "TMP_ComprobanteDetalle WHERE (Id_TmpComp = %1)AND(Id_CompDetalleCalcOri > 0) "
+                                       "ORDER BY NroRenglon;")
+                            .arg(IdTmp(*ed))))
+            return false;
+        while (q.siguiente())
+            enlaces << Enlace { q.valor(0).toLongLong(), q.valor(1).toLongLong(), q.valor(2).toLongLong(),
+                q.valor(3).toDouble() };
+    }
+    qint64 base = ed->IdCompOri;
+    if (!enlaces.isEmpty())
+        base = enlaces.last().ori;
+    if (base == 0)
+        return true;
+    const int tipoBase = GetTipoComprobanteXId(int(base));
+    QString completo = QStringLiteral("7");
+    QString incompleto = QStringLiteral("8");
+    if (c.TipoComprobante == 81) {
+        completo = QStringLiteral("35");
+        incompleto = QStringLiteral("36");
+    } else if (tipoBase == 126) {
+        completo = QStringLiteral("42");
+        incompleto = QStringLiteral("5");
+    }
+    QStringList s;
+    if (LeerIniSI(SeccionIni(), QStringLiteral("EsMolt"))) {
+        if (!SetEstadoComprobanteSinLog(int(base), 7))
+            return false;
+        s << QStringLiteral("UPDATE CompDetallesCalc SET Entregado:= Cantidad, Pendiente:= 0, Estado:= 7 WHERE "
+                            "(Id_Comp = %1);")
+                 .arg(base);
+    } else {
+        const int cdz = ed->CDZ;
+        for (const Enlace& e : enlaces) {
+            const QString q = SqlFloat(e.cantidad, cdz);
+            s << QStringLiteral("UPDATE CompDetallesCalc SET Entregado:= Entregado + %1, Pendiente:= (Pendiente - %1) "
+                                "WHERE (Id_CompDetalleCalc = %2);")
+                     .arg(q)
+                     .arg(e.calc);
+            s << QStringLiteral("UPDATE CompDetallesCalc SET Estado:= IF((Pendiente <= 0), %1, %2) WHERE "
+                                "(Id_CompDetalleCalc = %3);")
+                     .arg(completo, incompleto)
+                     .arg(e.calc);
+            if (e.detalle != 0)
+                s << QStringLiteral("UPDATE Ventas AS V, CompDetallesCalc AS CDC SET V.Estado:= CDC.Estado WHERE "
+                                    "(Id_Venta = %1)AND(Id_CompDetalleCalc = %2);")
+                         .arg(e.detalle)
+                         .arg(e.calc);
+        }
+        if (tipoBase == 6 && LeerIniSI(SeccionIni(), QStringLiteral("EsBrulm"))) {
+        } else if (c.TipoComprobante == 25 && C.SCFacturasVenta.contiene(quint8(tipoBase)) && ed->BajaStockSoloConRemito) {
+            s << QStringLiteral("UPDATE Facturas SET Estado:= 7 WHERE (Id_Comprobante = %1);").arg(c.IdComprobante);
+        } else {
+            s << QStringLiteral("UPDATE Facturas SET Estado:= IF(((SELECT COUNT(*) FROM CompDetallesCalc WHERE "
+                                "(Id_Comp = %1)AND NOT(Pendiente = 0)AND NOT(Estado = 22)) = 0), %2, %3) WHERE "
+                                "(Id_Comprobante = %1);")
+                     .arg(base)
+                     .arg(completo, incompleto);
+        }
+    }
+    if (!s.isEmpty() && !Script(s))
+        return false;
+    return InsertaComprobanteAfectadoSaldo(c.IdComprobante, 0, int(base), 0, c.Total, 0, 20);
+}
+
+// ---- The save -----------------------------------------------------------------------------------
+
+bool GrabarComprobante()
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed)
+        return false;
+    ed->CanceloAutorizFE = false;
+
+    // Phase 1: nothing is written but the draft's own preparation.
+    if (!BorrarRenglonesVacios() || !ChkVehiculosAsignados() || !ChequearLotesAsignados())
+        return false;
+    TGrabacion g;
+    if (!PrepararComprobanteParaGrabar(g.Cobro, g.EfectivoRecibido))
+        return false;
+
+    QSqlRecord cabecera;
+    if (!LeerCabeceraTmp(cabecera))
+        return false;
+    const quint8 tipo = quint8(cabecera.value(QStringLiteral("Tipo")).toUInt());
+    TRComprobante c = RegistroInicial(cabecera, *ed);
+
+    // Phase 2.
+    const bool propia = !TransaccionSQL::abierta(ed->conexion());
+    bool ok = false;
+    {
+        AislamientoGrabacion aislamiento(ed->conexion());
+        ok = GuardaComprobanteNuevo(ed->Emp, tipo, c, [&](TRComprobante& r) {
+            g.C = TRComprobante();
+            // The draft's own updates belong to the unit: a rollback gives the draft back as it was.
+            MarcarAfectoStock();
+            AsignarDespachoUnico();
+            return EscribirComprobante(g, r);
+        });
+    }
+    if (!ok)
+        return false;
+    ed->IdUltCompGenerado = c.IdComprobante;
+
+    TRPosteriorComprobante p;
+    p.C = c;
+    p.ModoPago = g.Cobro.Modo;
+    p.ConCtaCte = c.IdEmpresa != 0 && TieneCuentaCC(c.IdEmpresa);
+    p.CompletarCobro = g.Cobro.Recibo.completar;
+    if (!propia) {
+        p.Pendiente = true;
+        g_pendiente = p;
+        return true;
+    }
+    // Phase 3.
+    Posterior(p);
+    return true;
+}
+
+void CompletarGrabacionPendiente()
+{
+    if (!g_pendiente.Pendiente)
+        return;
+    TRPosteriorComprobante p = g_pendiente;
+    g_pendiente = TRPosteriorComprobante();
+    p.Pendiente = false;
+    Posterior(p);
+}
+
+void GrabarComprobanteEditado()
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed || ed->IdCompEdit == 0)
+        return;
+    TRComprobante c;
+    if (!LeerComprobante(int(ed->IdCompEdit), c))
+        return;
+    if (!BorrarRenglonesVacios() || !PedirNotaComprobante())
+        return;
+    const QString id = IdTmp(*ed);
+    const QString comp = QString::number(c.IdComprobante);
+    AislamientoGrabacion aislamiento(ed->conexion());
+    const TRComprobante leido = c;
+    const bool ok = EjecutaTransaccion(ed->conexion(), kPropietario, [&] {
+        c = leido;
+        if (!ArmarRComprobanteDesdeTmp(c))
+            return false;
+        c.IdUsuario = GetIdUsuarioActivo();
+        if (!ActualizaComprobante(c))
+            return false;
+        if (!BorraVentasComprobante(c.IdComprobante, false, 22) || !BorraOtrosTributosComprobante(c.IdComprobante, false, 22)
+            || !BorraTasasIVAComprobante(c.IdComprobante, false, 22))
+            return false;
+        if (!GrabarRenglonesComprobante(c) || !GrabarTasasIVAComprobante(c) || !GrabarOtrosTributosComprobante(c))
+            return false;
+        QStringList asignaciones;
+        for (const QString& col : ColumnasCalcCabecera()) {
+            static const QStringList fijas = QStringLiteral(
+                "Id_Entidad Id_Sucursal Id_PtoVta Id_Emisor CodigoEmisor Tipo NroPtoVta Numero Id_Empresa CodEmpresa "
+                "EmpresaNombre CUIT TipoDocEmpresa CodCondIVA Id_Concepto NROINGBRUTOS DIRECCION LOCALIDAD PROVINCIA "
+                "CodPROV Id_Pais TELEFONO CODPOSTAL CONTACTO HORARIO Observaciones EmpresaTieneCtaCte DivisaCtaCte "
+                "Saldo_CtaCte Limite_CtaCte Id_EmpLugEntrega NroRemito NroPresup NroPedido NroOCOMPRA NroOTrabajo "
+                "Fecha_y_Hora FechaEntregaMax EsConcepto EsFE EsFEx EsFiscal AfectoStock Autorizado CAIE CAIEVto "
+                "Responsable")
+                                                 .split(u' ');
+            if (!fijas.contains(col))
+                asignaciones << QStringLiteral("C.%1:= T.%1").arg(col);
+        }
+        QStringList asignRen;
+        for (const QString& col : ColumnasCalcRenglon())
+            asignRen << QStringLiteral("D.%1:= T.%1").arg(col);
+        const QString ren = ColumnasCalcRenglon().join(QStringLiteral(", "));
+        return Script({
+            QStringLiteral("UPDATE ComprobantesCalc AS C, TMP_Comprobante AS T SET %1, C.Estado:= 98 WHERE "
+                           "(C.Id_Comp = %2)AND(T.Id_TmpComp = %3);")
+                .arg(asignaciones.join(QStringLiteral(", ")), comp, id),
+            QStringLiteral("UPDATE CompDetallesCalc AS D, TMP_ComprobanteDetalle AS T SET D.Id_Comp:= %2, "
+                           "D.CodigoArticuloAnterior:= T.CodigoArticulo, %1 WHERE (T.Id_TmpComp = %3)AND"
+                           "(D.Id_CompDetalleCalc = T.Id_CompDetalleCalc);")
+                .arg(asignRen.join(QStringLiteral(", ")), comp, id),
+            QStringLiteral("INSERT INTO CompDetallesCalc(Id_Comp, Fecha, CodigoArticuloAnterior, %1)\nSELECT %2, %3, "
+                           "CodigoArticulo, %1 FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %4)AND"
+                           "(IFNULL(Id_CompDetalleCalc, 0) = 0) ORDER BY NroRenglon;")
+                .arg(ren, comp, FechaSQL(c.Fecha), id),
+        });
+    });
+    if (!ok)
+        return;
+    ed->IdUltCompGenerado = c.IdComprobante;
+    if (ed->MuestraDlgs && C.SCImprimibles.contiene(c.TipoComprobante) && GanchosFacturacion::imprimirComprobante) {
+        QString pdf;
+        GanchosFacturacion::imprimirComprobante(c, OrdenRenglones(), false, pdf);
+    }
+}
