@@ -12,6 +12,7 @@
 #include "DtModComprobantesEstado.h"
 #include "DtModComprobantesNumeracion.h"
 #include "Empresas.h"
+#include "FiltroSis.h"
 #include "GanchosOperaciones.h"
 #include "TiposComprobantes.h"
 #include "ZtWinReg.h"
@@ -26,6 +27,7 @@
 namespace GanchosImpresion {
 std::function<QString(int)> codigoQRFE;
 std::function<QString(const QString&, quint16, int, const QDate&, const QString&)> codigoBarrasFE;
+std::function<bool(TRCheque&, qint64)> leerCheque;
 } // namespace GanchosImpresion
 
 TDtModComprobantesImpGral* DtModComprobantesImpGral = nullptr;
@@ -264,39 +266,10 @@ bool renglones(const QList<QSqlRecord>& filas, const Decimales& d)
         MsjError(QStringLiteral("Comprobante sin detalle, imposible imprimir"));
         return false;
     }
-    const int ancho = EncabezadoFormulario().anchoDescripcion;
-    auto cortar = [ancho](const QString& t) { return ancho > 0 ? t.left(ancho) : t; };
     int n = 1;
     for (const QSqlRecord& r : filas) {
-        const double sDesc = real(r, "TotalSDescFRM");
-        const double porcDesc = real(r, "PorcDescuento");
-        setR(QStringLiteral("CodigoArticuloRn"), n, texto(r, "CodigoArticulo"));
-        setR(QStringLiteral("CodigoExtArticuloRn"), n, texto(r, "CodigoExtensoArticulo"));
-        setR(QStringLiteral("CodArtProveedorRn"), n, texto(r, "CodigoArticuloProveedor"));
-        setR(QStringLiteral("CantidadRn"), n, real(r, "CantTotal"), d.unidades);
-        setR(QStringLiteral("PiezasRn"), n, real(r, "Piezas"), d.piezas);
-        setR(QStringLiteral("PaquetesRn"), n, real(r, "Paquetes"), d.piezas);
-        setR(QStringLiteral("UnidadRn"), n, texto(r, "Unidades"));
-        setR(QStringLiteral("DescripcionRn"), n, cortar(texto(r, "Descripcion")));
-        setR(QStringLiteral("ImpDescuentoRn"), n, porcDesc * sDesc / 100, d.precios);
-        setR(QStringLiteral("PorcDescuentoRn"), n, porcDesc, d.precios);
-        setR(QStringLiteral("ImporteUnitSinDescRn"), n, sDesc, d.precios);
-        setR(QStringLiteral("ImporteUnitRn"), n, real(r, "TotalCDescFRM"), d.precios);
-        setR(QStringLiteral("ImporteUnitFinalRn"), n, real(r, "TotalImpuestoIncluidoFinal"), d.precios);
+        LlenaVariablesRenglonCalc(r, n);
         setR(QStringLiteral("ImporteUnitFinalSinDescRn"), n, real(r, "TotalImpuestoIncluido"), d.precios);
-        setR(QStringLiteral("PorcIVARn"), n, real(r, "PorcAlicuotaIVA"), d.precios);
-        setR(QStringLiteral("ImporteTotalRn"), n, real(r, "TotalxCantCDescFRM"), d.precios);
-        setR(QStringLiteral("ImporteTotalFinalRn"), n, real(r, "Cantidad") * real(r, "TotalImpuestoIncluidoFinal"),
-            d.precios);
-        setR(QStringLiteral("ConceptoRn"), n, cortar(texto(r, "Concepto")));
-        setR(QStringLiteral("NroDespachoRn"), n, texto(r, "DESPACHO"));
-        setR(QStringLiteral("AduanaDelDespachoRn"), n, texto(r, "ORIGEN"));
-        setR(QStringLiteral("OrigenDespachoRn"), n, texto(r, "ADUANA"));
-        setR(QStringLiteral("DespachoCompletoRn"), n, texto(r, "ADUANA"));
-        setR(QStringLiteral("MarcaArticuloRn"), n, texto(r, "Marca"));
-        setR(QStringLiteral("ObservacionRn"), n, texto(r, "Observacion"));
-        setR(QStringLiteral("DatosVehiculoRn"), n, QString());
-        setR(QStringLiteral("DatosLotesRn"), n, QString());
         setR(QStringLiteral("PesoRn"), n, real(r, "Peso"), d.precios);
         setR(QStringLiteral("PaisRn"), n, QStringLiteral("AR"));
         QString ubicacion;
@@ -418,6 +391,42 @@ void transporteYLugar(const QSqlRecord& c)
 
 } // namespace
 
+void LlenaVariablesRenglonCalc(const QSqlRecord& r, int n)
+{
+    const quint8 precios = quint8(GetDecimalesPrecios());
+    const quint8 unidades = quint8(GetDecimalesUnidades());
+    const quint8 piezas = quint8(GetDecimalesPiezas());
+    const int ancho = EncabezadoFormulario().anchoDescripcion;
+    auto cortar = [ancho](const QString& t) { return ancho > 0 ? t.left(ancho) : t; };
+    const double sDesc = real(r, "TotalSDescFRM");
+    const double porcDesc = real(r, "PorcDescuento");
+    setR(QStringLiteral("CodigoArticuloRn"), n, texto(r, "CodigoArticulo"));
+    setR(QStringLiteral("CodigoExtArticuloRn"), n, texto(r, "CodigoExtensoArticulo"));
+    setR(QStringLiteral("CodArtProveedorRn"), n, texto(r, "CodigoArticuloProveedor"));
+    setR(QStringLiteral("CantidadRn"), n, real(r, "CantTotal"), unidades);
+    setR(QStringLiteral("PiezasRn"), n, real(r, "Piezas"), piezas);
+    setR(QStringLiteral("PaquetesRn"), n, real(r, "Paquetes"), piezas);
+    setR(QStringLiteral("UnidadRn"), n, texto(r, "Unidades"));
+    setR(QStringLiteral("DescripcionRn"), n, cortar(texto(r, "Descripcion")));
+    setR(QStringLiteral("ImpDescuentoRn"), n, porcDesc * sDesc / 100, precios);
+    setR(QStringLiteral("PorcDescuentoRn"), n, porcDesc, precios);
+    setR(QStringLiteral("ImporteUnitSinDescRn"), n, sDesc, precios);
+    setR(QStringLiteral("ImporteUnitRn"), n, real(r, "TotalCDescFRM"), precios);
+    setR(QStringLiteral("ImporteUnitFinalRn"), n, real(r, "TotalImpuestoIncluidoFinal"), precios);
+    setR(QStringLiteral("PorcIVARn"), n, real(r, "PorcAlicuotaIVA"), precios);
+    setR(QStringLiteral("ImporteTotalRn"), n, real(r, "TotalxCantCDescFRM"), precios);
+    setR(QStringLiteral("ImporteTotalFinalRn"), n, real(r, "Cantidad") * real(r, "TotalImpuestoIncluidoFinal"), precios);
+    setR(QStringLiteral("ConceptoRn"), n, cortar(texto(r, "Concepto")));
+    setR(QStringLiteral("NroDespachoRn"), n, texto(r, "DESPACHO"));
+    setR(QStringLiteral("AduanaDelDespachoRn"), n, texto(r, "ORIGEN"));
+    setR(QStringLiteral("OrigenDespachoRn"), n, texto(r, "ADUANA"));
+    setR(QStringLiteral("DespachoCompletoRn"), n, texto(r, "ADUANA"));
+    setR(QStringLiteral("MarcaArticuloRn"), n, texto(r, "Marca"));
+    setR(QStringLiteral("ObservacionRn"), n, texto(r, "Observacion"));
+    setR(QStringLiteral("DatosVehiculoRn"), n, QString());
+    setR(QStringLiteral("DatosLotesRn"), n, QString());
+}
+
 QString TextoLotesRenglon(const QString& lote, const QDate& vtoLote, const QString& partida, const QDate& vtoPartida)
 {
     auto parte = [](const QString& valor, const QDate& vto) {
@@ -536,4 +545,45 @@ bool LlenaVariablesComprobante()
     otrosTributos(dm->MyQCompCalcOTributos, d);
     transporteYLugar(c);
     return true;
+}
+
+QList<QSqlRecord> LeerConformacionRecibo(int idComprobante)
+{
+    return filas({ QStringLiteral("SELECT *,"),
+                     QStringLiteral("       GetNombreTipoMovCaja(TipoMovCaja) AS MPNombre,"),
+                     QStringLiteral("       GetNombreAbrevTipoMovCaja(TipoMovCaja) AS MPAbrev,"),
+                     QStringLiteral("       GetNombreAbrDivisa(Divisa) AS DivisaAbreviacion"),
+                     QStringLiteral("FROM ComprobantesFormaPagoDetalle"),
+                     QStringLiteral("WHERE (Id_Comprobante = ") + SqlInt(idComprobante) + QStringLiteral(")AND"),
+                     GetFiltroSis(0x60, QString()), QStringLiteral("ORDER BY Id_ComprobanteModoPago;") },
+        QStringLiteral("MyQComprobanteConformacion"));
+}
+
+QList<QSqlRecord> LeerComprobantesAfectadosRecibo(int idComprobante)
+{
+    return filas({ QStringLiteral("SELECT *"), QStringLiteral("FROM ComprobantesAfectadosSaldos"),
+                     QStringLiteral("WHERE (Id_Comprobante = ") + SqlInt(idComprobante)
+                         + QStringLiteral(")AND(Id_SubComprobante IS NULL)"),
+                     QStringLiteral("      AND") + GetFiltroSis(0x60, QString()),
+                     QStringLiteral("ORDER BY Id_CompAfectadosSaldos;") },
+        QStringLiteral("MyQComprobantesAfectados"));
+}
+
+QList<QSqlRecord> LeerRenglonesVentas(int idComprobante)
+{
+    return filas({ QStringLiteral("SELECT *,"), QStringLiteral("       GetNombreEstado(Estado)AS EstadoSTR"),
+                     QStringLiteral("FROM VENTAS"),
+                     QStringLiteral("WHERE (Id_Comprobante = ") + SqlInt(idComprobante) + u')',
+                     QStringLiteral("ORDER BY Id_Venta;") },
+        QStringLiteral("MyQCompDet"));
+}
+
+QString DescripcionRegimenRetGanancias(const QString& codigo)
+{
+    const QList<QSqlRecord> r = filas({ QStringLiteral("SELECT CAST(Descripcion AS CHAR)AS Descripcion"),
+                                           QStringLiteral("FROM zttables.Afip_RetGanRG830"),
+                                           QStringLiteral("WHERE (Codigo = ") + SqlStr(codigo) + u')',
+                                           QStringLiteral("ORDER BY Id_RetGanRG830"), QStringLiteral("LIMIT 1;") },
+        QStringLiteral("MyQRetGanRG830"));
+    return r.isEmpty() ? QString() : r.first().value(0).toString();
 }

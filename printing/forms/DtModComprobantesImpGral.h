@@ -6,6 +6,8 @@
 // One instance at a time, created by the first print routine that needs it and freed at the end of
 // each document print; the fill writes the process-wide variable catalogue.
 
+#include "Registros.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlRecord>
@@ -20,6 +22,8 @@ extern std::function<QString(int idComprobante)> codigoQRFE;
 // Empty: no barcode.
 extern std::function<QString(const QString& cuit, quint16 tipoAfip, int ptoVta, const QDate& vto, const QString& cae)>
     codigoBarrasFE;
+// A cheque of the register by id (treasury); false when there is none. Empty: no cheque is read.
+extern std::function<bool(TRCheque& cheque, qint64 idCheque)> leerCheque;
 } // namespace GanchosImpresion
 
 // The agency's published address the QR payload is appended to.
@@ -56,9 +60,25 @@ bool LlenaVariablesComprobante();
 
 // ---- The texts the fill builds, for the prints that need them alone ----
 
+// The line variables of one snapshot line (CompDetallesCalc) in line n, as the fill sets them, with
+// no lote, vehicle or location data.
+void LlenaVariablesRenglonCalc(const QSqlRecord& renglon, int n);
+
 // The lote part and the batch part, each padded to 16.
 QString TextoLotesRenglon(const QString& lote, const QDate& vtoLote, const QString& partida, const QDate& vtoPartida);
 // The vehicle line of a document line.
 QString TextoVehiculoRenglon(const QString& chasis, const QString& motor, const QString& despachoMotor, const QString& color);
 // Cash received less the total, never below 0.
 double VueltoComprobante(double efectivoRecibido, double total);
+
+// ---- The stored rows the receipts, certificates and stock movements print ----
+
+// The means of payment of a receipt (neither annulled nor deleted, within the session's scope) in
+// their order, with MPNombre, MPAbrev and DivisaAbreviacion.
+QList<QSqlRecord> LeerConformacionRecibo(int idComprobante);
+// The documents a receipt applies amounts to (live rows within the scope); commissions left out.
+QList<QSqlRecord> LeerComprobantesAfectadosRecibo(int idComprobante);
+// The stored lines of a document (Ventas) in the order they were written, with EstadoSTR.
+QList<QSqlRecord> LeerRenglonesVentas(int idComprobante);
+// The description of an income-tax withholding regime; empty when the regime is not in the table.
+QString DescripcionRegimenRetGanancias(const QString& codigo);

@@ -44,16 +44,12 @@ std::function<void(const TLlamadaImprimeFormulario&)>& imprimeFormulario()
 
 void renderizar(const TLlamadaImprimeFormulario& l)
 {
-    if (imprimeFormulario()) {
-        imprimeFormulario()(l);
-        return;
-    }
-    ImprimeFormulario(l.titulo, l.archivoFrm, l.archivoPdf, l.previsualizar, true, false, l.copias, l.impresora);
+    RenderizarComprobante(l);
 }
 
 bool interruptor(const char* clave)
 {
-    return LeerIniSI(SeccionIni(), QLatin1String(clave));
+    return InterruptorCliente(clave);
 }
 
 QString ddmmaa(const QDate& d)
@@ -128,8 +124,7 @@ bool imprimirPasada(TRComprobante& c, quint8 orden, bool soloPdf, QString& archi
     }
 
     const QString nombreTipo = GetNombreTipoComp(tipo);
-    const QString legal = FormateaNroComprobante(c.NroPtoVta, c.NroComprobante);
-    QString base = nombreTipo + u' ' + legal + u'_' + ddmmaa(c.Fecha) + u'_' + c.NombreEmpresa;
+    QString base = NombreBaseComprobante(c);
 
     int copias = GetCopiasNumerador(c.IdPtoVta, tipo);
     if (tipo == kTipoGuiaTransporte) {
@@ -143,42 +138,22 @@ bool imprimirPasada(TRComprobante& c, quint8 orden, bool soloPdf, QString& archi
             return false;
         }
     }
-    if (!soloPdf && DtMod && DtMod->SucursalBool(QStringLiteral("PreguntaCantidadCopias"))) {
-        int valor = copias;
-        if (AbrirIntDlg(QStringLiteral("Copias ") + nombreTipo, valor) != mrOk)
-            return false;
-        copias = valor;
-    }
+    if (!CopiasComprobante(c, soloPdf, copias))
+        return false;
     if (!LlenaVariablesComprobante())
         return false;
 
-    const QString carpetaPrograma = IncluirBarra(CarpetaPorDefectoPuesto());
     const quint8 idPtoVta = quint8(c.IdPtoVta);
-    QString plantilla = RegGetPrnTipoCmpPDF(idPtoVta, tipo) ? RegGetPDFPath(c.IdPtoVta) : QString();
+    QString plantilla;
     if (interruptor("EsVaskerlo")) {
         const QString digitos = SoloNumeros(DtMod ? DtMod->EntidadTexto(QStringLiteral("NroCUIT")) : QString());
         QString numero = c.NroComprobante;
         numero = numero.size() < 8 ? numero.rightJustified(8, u'0') : numero.left(8);
         base = digitos + u'_' + QString::number(GetTipoAFIP(tipo)).rightJustified(2, u'0') + u'_' + c.NroPtoVta + u'_'
             + numero;
-        plantilla = carpetaPrograma + ParteNombreArchivo(nombreTipo) + u'/' + ParteNombreArchivo(base)
-            + QStringLiteral(".pdf");
-    } else if (!plantilla.isEmpty()) {
-        TValoresPlantillaPDF v;
-        v.fechaActual = GetFechaHoraServidor().date();
-        if (DtMod) {
-            v.nombreEmisor = DtMod->EntidadTexto(QStringLiteral("RazonSocial"));
-            v.nombreFantasiaEmisor = DtMod->EntidadTexto(QStringLiteral("NombreFantasia"));
-            v.cuitEmisor = DtMod->EntidadTexto(QStringLiteral("NroCUIT"));
-        }
-        v.codigoCliente = c.CodigoEmpresa;
-        v.nombreCliente = c.NombreEmpresa;
-        v.fecha = c.Fecha;
-        v.vence = c.Vence;
-        v.tipo = nombreTipo;
-        v.numero = legal;
-        v.concepto = c.Concepto;
-        plantilla = ExpandirPlantillaPDF(plantilla, v);
+        plantilla = ArchivoPdfPrograma(nombreTipo, base);
+    } else {
+        plantilla = ArchivoPdfPlantilla(c);
     }
 
     TLlamadaImprimeFormulario l;
@@ -186,9 +161,7 @@ bool imprimirPasada(TRComprobante& c, quint8 orden, bool soloPdf, QString& archi
     l.archivoFrm = ArchivoFormularioCargado;
     l.impresora = RegGetPrnTipoCmp(idPtoVta, tipo);
     if (soloPdf) {
-        l.archivoPdf = !archivoPdf.isEmpty()
-            ? archivoPdf
-            : carpetaPrograma + ParteNombreArchivo(nombreTipo) + u'/' + ParteNombreArchivo(base) + QStringLiteral(".pdf");
+        l.archivoPdf = !archivoPdf.isEmpty() ? archivoPdf : ArchivoPdfPrograma(nombreTipo, base);
         dm->OPDFName = l.archivoPdf;
         l.previsualizar = false;
         l.copias = 0;
@@ -302,6 +275,68 @@ QString ExpandirPlantillaPDF(const QString& plantilla, const TValoresPlantillaPD
 void FijarImprimeFormularioComprobantes(std::function<void(const TLlamadaImprimeFormulario&)> f)
 {
     imprimeFormulario() = std::move(f);
+}
+
+void RenderizarComprobante(const TLlamadaImprimeFormulario& l)
+{
+    if (imprimeFormulario()) {
+        imprimeFormulario()(l);
+        return;
+    }
+    ImprimeFormulario(l.titulo, l.archivoFrm, l.archivoPdf, l.previsualizar, l.multiHoja, false, l.copias, l.impresora);
+}
+
+bool InterruptorCliente(const char* clave)
+{
+    return LeerIniSI(SeccionIni(), QLatin1String(clave));
+}
+
+QString NombreBaseComprobante(const TRComprobante& c)
+{
+    return GetNombreTipoComp(c.TipoComprobante) + u' ' + FormateaNroComprobante(c.NroPtoVta, c.NroComprobante) + u'_'
+        + ddmmaa(c.Fecha) + u'_' + c.NombreEmpresa;
+}
+
+bool CopiasComprobante(const TRComprobante& c, bool soloPdf, int& copias)
+{
+    if (soloPdf || !DtMod || !DtMod->SucursalBool(QStringLiteral("PreguntaCantidadCopias")))
+        return true;
+    int valor = copias;
+    if (AbrirIntDlg(QStringLiteral("Copias ") + GetNombreTipoComp(c.TipoComprobante), valor) != mrOk)
+        return false;
+    copias = valor;
+    return true;
+}
+
+QString ArchivoPdfPlantilla(const TRComprobante& c)
+{
+    const QString plantilla
+        = RegGetPrnTipoCmpPDF(quint8(c.IdPtoVta), c.TipoComprobante) ? RegGetPDFPath(c.IdPtoVta) : QString();
+    if (plantilla.isEmpty())
+        return plantilla;
+    TValoresPlantillaPDF v;
+    v.fechaActual = GetFechaHoraServidor().date();
+    if (DtMod) {
+        v.nombreEmisor = DtMod->EntidadTexto(QStringLiteral("RazonSocial"));
+        v.nombreFantasiaEmisor = DtMod->EntidadTexto(QStringLiteral("NombreFantasia"));
+        v.cuitEmisor = DtMod->EntidadTexto(QStringLiteral("NroCUIT"));
+    }
+    v.codigoCliente = c.CodigoEmpresa;
+    v.nombreCliente = c.NombreEmpresa;
+    v.fecha = c.Fecha;
+    v.vence = c.Vence;
+    v.tipo = GetNombreTipoComp(c.TipoComprobante);
+    v.numero = FormateaNroComprobante(c.NroPtoVta, c.NroComprobante);
+    v.concepto = c.Concepto;
+    return ExpandirPlantillaPDF(plantilla, v);
+}
+
+QString ArchivoPdfPrograma(const QString& carpeta, const QString& nombre)
+{
+    QString r = IncluirBarra(CarpetaPorDefectoPuesto());
+    if (!carpeta.isEmpty())
+        r += ParteNombreArchivo(carpeta) + u'/';
+    return r + ParteNombreArchivo(nombre) + QStringLiteral(".pdf");
 }
 
 bool ImprimeComprobanteGuardado(int idComprobante, bool soloPdf, QString& archivoPdf, quint8 variante)

@@ -56,10 +56,29 @@ struct TLlamadaImprimeFormulario {
     QString archivoFrm;
     QString archivoPdf;
     bool previsualizar = false;
+    bool multiHoja = true;
     quint8 copias = 0;
     quint8 impresora = 0;
 };
 void FijarImprimeFormularioComprobantes(std::function<void(const TLlamadaImprimeFormulario&)> f);
+
+// ---- What the prints of each kind share with the document print ----
+
+// Hands the call to the renderer (or to the function the tests fixed).
+void RenderizarComprobante(const TLlamadaImprimeFormulario& l);
+// The type's name, the legal number, the date "dd-mm-yy" and the company's name: the report title
+// and the base of the PDF file names.
+QString NombreBaseComprobante(const TRComprobante& c);
+// The copies of the point of sale and type; when the branch asks for them (never in PDF-only mode)
+// the question titled "Copias " and the type's name. False when the question was not confirmed.
+bool CopiasComprobante(const TRComprobante& c, bool soloPdf, int& copias);
+// The point of sale's PDF template for the type with its placeholders replaced; empty when the
+// point of sale writes no PDF for the type.
+QString ArchivoPdfPlantilla(const TRComprobante& c);
+// The program's folder, the file-name part of nombre and ".pdf"; with a folder, inside that folder.
+QString ArchivoPdfPrograma(const QString& carpeta, const QString& nombre);
+// A customer switch of the installation's INI file.
+bool InterruptorCliente(const char* clave);
 
 // A stored document by id: reads it, loads its form (the variant is the withholding certificate's
 // province) and prints it. In PDF-only mode the file is archivoPdf (or the default name), which

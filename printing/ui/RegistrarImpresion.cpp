@@ -7,7 +7,16 @@
 #include "ExportarComprobantePAMI.h"
 #include "GanchosFacturacion.h"
 #include "FrmDatosNumeradores.h"
+#include "ImprimeCertificadoRetencion.h"
 #include "ImprimeComprobante.h"
+#include "ImprimeComprobanteRecibo.h"
+#include "ImprimeMovimientoStock.h"
+#include "ImprimeResumenComprobante.h"
+#include "ImprimeTicketComandera.h"
+#include "DtModComprobantes.h"
+#include "DtModComprobantesConsultas.h"
+#include "DtModComprobantesImpGral.h"
+#include "qmkForms.h"
 #include "ComprobantesImpGral.h"
 #include "DtModEtiquetasEmpresas.h"
 #include "RptForms.h"
@@ -35,6 +44,31 @@ void RegistrarImpresion()
         ImprimeComprobante(c, orden, soloPdf, archivoPdf);
     };
     GanchosFacturacion::ordenImpresionRenglones = [] { return GetOrdenImpresionRenglones(); };
+
+    // The kinds with a print of their own.
+    GanchosImprimeComprobante::imprimeComprobanteRecibo = ImprimeComprobanteRecibo;
+    GanchosImprimeComprobante::imprimeCertificadoRetencion = ImprimeCertificadoRetencion;
+    GanchosImprimeComprobante::imprimeCertificadoRetencionIB = ImprimeCertificadoRetencionIB;
+    GanchosImprimeComprobante::imprimeTicketComandera = ImprimeTicketComandera;
+    GanchosImprimeComprobante::imprimeMovimientoStock = [](const TRComprobante& c) {
+        QString pdf;
+        ImprimeMovimientoStock(c, DtModComprobantesImpGral && DtModComprobantesImpGral->OnlyPDF, pdf);
+    };
+    GanchosImprimeComprobante::imprimeEtiquetasBultos = ImprimeEtiquetasBultos;
+    GanchosImprimeComprobante::imprimeResumenComprobante = [](const TRComprobante& c, quint8 orden, bool soloPdf) {
+        QString pdf;
+        ImprimeResumenComprobante(c, orden, soloPdf, pdf);
+    };
+    // The document browser's summary print: the document's own form, then its summary form.
+    GanchosComprobantesABM::imprimirResumen = [](int idComprobante) {
+        TRComprobante c;
+        if (!LeerComprobante(idComprobante, c))
+            return;
+        CargaFormularioImpresion(EsComprobanteFE(idComprobante), EsComprobanteConcepto(idComprobante), c.IdPtoVta,
+            c.TipoComprobante, 0);
+        QString pdf;
+        ImprimeResumenComprobante(c, GetOrdenImpresionRenglones(), false, pdf);
+    };
     GanchosPAMI::generarPdf = [](int idComprobante, const QString& archivo) {
         QString pdf = archivo;
         return ImprimeComprobanteGuardado(idComprobante, true, pdf) && QFileInfo::exists(pdf);

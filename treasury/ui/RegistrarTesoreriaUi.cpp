@@ -6,7 +6,9 @@
 #include "Comisiones.h"
 #include "ConsultaSQL.h"
 #include "DlgNroCompLegalPtsVtas.h"
+#include "DtModCheques.h"
 #include "DtModComprobantes.h"
+#include "DtModComprobantesImpGral.h"
 #include "ImprimeComprobante.h"
 
 void RegistrarTesoreriaUi()
@@ -37,4 +39,6 @@ void RegistrarTesoreriaUi()
         impagos[0].EstadoPos = c.Estado;
         EjecutaTransaccion(QStringLiteral("FrmComprobantesABM"), [&] { return PagarComisionesVendedor(c, impagos); });
     };
+    // Printing: the cheques a printed receipt lists among its means of payment.
+    GanchosImpresion::leerCheque = [](TRCheque& cheque, qint64 idCheque) { return LeerCheque(cheque, idCheque); };
 }
