@@ -10,6 +10,7 @@
 #include "Empresas.h"
 #include "FormularioPrueba.h"
 #include "GanchosOperaciones.h"
+#include "ImpresionPrueba.h"
 #include "ImprimeCertificadoRetencion.h"
 #include "ImprimeComprobante.h"
 #include "ImprimeComprobanteRecibo.h"
@@ -56,10 +57,7 @@ constexpr int kFactura = 5300;
 
 QString Valor(const QString& nombre, int renglon = 1)
 {
-    TVariableFormulario v;
-    if (!GetVariableFormulario(nombre, v))
-        return QStringLiteral("<sin variable>");
-    QString t = v.ValorVar[size_t(EsCategoriaRenglon(v.Categoria) ? renglon - 1 : 0)];
+    QString t = ValorVariablePrueba(nombre, renglon);
     while (t.endsWith(u' '))
         t.chop(1);
     return t;
@@ -834,7 +832,7 @@ private slots:
         ejecutar(QStringLiteral(
             "INSERT INTO CompDetallesCalc (Id_Comp, NroRenglon, CodigoArticulo, Descripcion, Cantidad,"
             " TotalImpuestoIncluidoFinal, Estado) VALUES (%1, 1, 'A1B', 'Tuerca', 2, 10, 20),"
-            " (%1, 2, 'TORN-0001', 'Tornillo autoperforante galvaniz', 3, 100.5, 20),"
+            " (%1, 2, 'TORN-0001', 'Tornillo autoperforante galvan', 3, 100.5, 20),"
             " (%1, 3, 'X9', 'Caño', 12345.5, 0.08, 20)")
                      .arg(kFactura));
         Pty pty;
@@ -848,6 +846,26 @@ private slots:
         QCOMPARE(pty.leido(), ticket.repeated(repeticiones) + "\r\n");
         QVERIFY(m_llamadas.isEmpty());
         m_firma.verificarSinMensajes();
+    }
+
+    // The change is what was paid less the total, never below zero.
+    void vueltoTicket_data()
+    {
+        QTest::addColumn<double>("pagado");
+        QTest::addColumn<QString>("linea");
+        QTest::newRow("paga menos") << 1000.0 << " PAGA CON :   1000,00 VUELTO :      0,00";
+        QTest::newRow("paga de mas") << 1500.0 << " PAGA CON :   1500,00 VUELTO :    265,50";
+        QTest::newRow("justo") << 1234.5 << " PAGA CON :   1234,50 VUELTO :      0,00";
+    }
+    void vueltoTicket()
+    {
+        QFETCH(double, pagado);
+        QFETCH(QString, linea);
+        TTicketComandera t;
+        t.total = 1234.5;
+        t.efectivoRecibido = pagado;
+        const QStringList lineas = TextoTicketComandera(t, 1).split(QStringLiteral("\r\n"));
+        QVERIFY2(lineas.contains(linea), qPrintable(lineas.join(u'|')));
     }
 
     // A port that cannot be opened leaves one line in the application log and no file anywhere.

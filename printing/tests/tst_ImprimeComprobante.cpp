@@ -8,6 +8,7 @@
 #include "DtMod.h"
 #include "DtModComprobantesImpGral.h"
 #include "FormularioPrueba.h"
+#include "ImpresionPrueba.h"
 #include "ImprimeComprobante.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
@@ -37,10 +38,7 @@ constexpr int kPtoComandera = 6;
 
 QString Valor(const QString& nombre, int renglon = 1)
 {
-    TVariableFormulario v;
-    if (!GetVariableFormulario(nombre, v))
-        return QStringLiteral("<sin variable>");
-    return v.ValorVar[size_t(EsCategoriaRenglon(v.Categoria) ? renglon - 1 : 0)];
+    return ValorVariablePrueba(nombre, renglon);
 }
 
 void EscribirTexto(const QString& archivo, const QString& texto)

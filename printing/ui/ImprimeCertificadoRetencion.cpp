@@ -130,16 +130,7 @@ void imprimirCertificado(const TRComprobante& c, bool ingresosBrutos)
     l.multiHoja = false;
     // Every certificate prints on the printer set for income-tax certificates.
     l.impresora = RegGetPrnTipoCmp(quint8(h.IdPtoVta), kTipoGanancias);
-    if (dm->OnlyPDF) {
-        l.archivoPdf = ArchivoPdfPrograma(QString(), base);
-        dm->OPDFName = l.archivoPdf;
-        RenderizarComprobante(l);
-        return;
-    }
-    l.archivoPdf = ArchivoPdfPlantilla(c);
-    l.previsualizar = RegGetPrnTipoCmpPrev(quint8(c.IdPtoVta), c.TipoComprobante);
-    l.copias = quint8(qBound(0, copias, 255));
-    RenderizarComprobante(l);
+    RenderizarPorPuntoDeVenta(l, c, copias);
 }
 
 } // namespace

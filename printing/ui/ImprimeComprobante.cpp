@@ -57,29 +57,6 @@ QString ddmmaa(const QDate& d)
     return d.toString(QStringLiteral("dd-MM-yy"));
 }
 
-// Every print ends with no form loaded and the data module gone, whichever way it leaves.
-class FinImpresion {
-public:
-    explicit FinImpresion(QString& archivoPdf)
-        : m_archivoPdf(archivoPdf)
-    {
-    }
-    FinImpresion(const FinImpresion&) = delete;
-    FinImpresion& operator=(const FinImpresion&) = delete;
-    ~FinImpresion()
-    {
-        FormularioCargado = false;
-        ArchivoFormularioCargado.clear();
-        if (DtModComprobantesImpGral) {
-            m_archivoPdf = DtModComprobantesImpGral->OPDFName;
-            LiberaDtModComprobantesImpGral();
-        }
-    }
-
-private:
-    QString& m_archivoPdf;
-};
-
 // One pass over the document; true when a transport guide follows, with its form loaded.
 bool imprimirPasada(TRComprobante& c, quint8 orden, bool soloPdf, QString& archivoPdf)
 {
@@ -207,7 +184,7 @@ quint8 GetOrdenImpresionRenglones()
 
 void ImprimeComprobante(TRComprobante c, quint8 orden, bool soloPdf, QString& archivoPdf)
 {
-    FinImpresion fin(archivoPdf);
+    TFinImpresion fin(archivoPdf);
     while (imprimirPasada(c, orden, soloPdf, archivoPdf)) {
     }
 }
@@ -284,6 +261,32 @@ void RenderizarComprobante(const TLlamadaImprimeFormulario& l)
         return;
     }
     ImprimeFormulario(l.titulo, l.archivoFrm, l.archivoPdf, l.previsualizar, l.multiHoja, false, l.copias, l.impresora);
+}
+
+TFinImpresion::~TFinImpresion()
+{
+    FormularioCargado = false;
+    ArchivoFormularioCargado.clear();
+    if (DtModComprobantesImpGral) {
+        m_archivoPdf = DtModComprobantesImpGral->OPDFName;
+        LiberaDtModComprobantesImpGral();
+    }
+}
+
+void RenderizarPorPuntoDeVenta(TLlamadaImprimeFormulario l, const TRComprobante& c, int copias)
+{
+    TDtModComprobantesImpGral* dm = CreaDtModComprobantesImpGral();
+    if (dm->OnlyPDF) {
+        l.archivoPdf = ArchivoPdfPrograma(QString(), l.titulo);
+        l.previsualizar = false;
+        l.copias = 0;
+        dm->OPDFName = l.archivoPdf;
+    } else {
+        l.archivoPdf = ArchivoPdfPlantilla(c);
+        l.previsualizar = RegGetPrnTipoCmpPrev(quint8(c.IdPtoVta), c.TipoComprobante);
+        l.copias = quint8(qBound(0, copias, 255));
+    }
+    RenderizarComprobante(l);
 }
 
 bool InterruptorCliente(const char* clave)

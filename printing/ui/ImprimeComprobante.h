@@ -79,6 +79,27 @@ QString ArchivoPdfPlantilla(const TRComprobante& c);
 QString ArchivoPdfPrograma(const QString& carpeta, const QString& nombre);
 // A customer switch of the installation's INI file.
 bool InterruptorCliente(const char* clave);
+// Renders a kind's print with the point of sale's settings for its type: in PDF-only mode (the
+// print data's flag) to the PDF named after the base name in the program's folder, with no preview
+// and no copies; otherwise to the point of sale's PDF template with its preview switch and the
+// copies.
+void RenderizarPorPuntoDeVenta(TLlamadaImprimeFormulario l, const TRComprobante& c, int copias);
+
+// Every print ends with no form loaded and the print data gone, whichever way it leaves; the
+// caller's PDF name then holds the file the print wrote.
+class TFinImpresion {
+public:
+    explicit TFinImpresion(QString& archivoPdf)
+        : m_archivoPdf(archivoPdf)
+    {
+    }
+    TFinImpresion(const TFinImpresion&) = delete;
+    TFinImpresion& operator=(const TFinImpresion&) = delete;
+    ~TFinImpresion();
+
+private:
+    QString& m_archivoPdf;
+};
 
 // A stored document by id: reads it, loads its form (the variant is the withholding certificate's
 // province) and prints it. In PDF-only mode the file is archivoPdf (or the default name), which

@@ -313,14 +313,5 @@ void ImprimeComprobanteRecibo(const TRComprobante& c)
     l.archivoFrm = ArchivoFormularioCargado;
     l.multiHoja = GetCantHojasFormulario() > 1;
     l.impresora = RegGetPrnTipoCmp(idPtoVta, c.TipoComprobante);
-    if (dm->OnlyPDF) {
-        l.archivoPdf = ArchivoPdfPrograma(QString(), base);
-        dm->OPDFName = l.archivoPdf;
-        RenderizarComprobante(l);
-        return;
-    }
-    l.archivoPdf = ArchivoPdfPlantilla(c);
-    l.previsualizar = RegGetPrnTipoCmpPrev(idPtoVta, c.TipoComprobante);
-    l.copias = quint8(qBound(0, copias, 255));
-    RenderizarComprobante(l);
+    RenderizarPorPuntoDeVenta(l, c, copias);
 }

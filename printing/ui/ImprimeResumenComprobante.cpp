@@ -23,29 +23,6 @@ double real(const QSqlRecord& r, const char* campo)
     return r.value(QLatin1String(campo)).toDouble();
 }
 
-// The end of every summary print, whichever way it leaves.
-class FinResumen {
-public:
-    explicit FinResumen(QString& archivoPdf)
-        : m_archivoPdf(archivoPdf)
-    {
-    }
-    FinResumen(const FinResumen&) = delete;
-    FinResumen& operator=(const FinResumen&) = delete;
-    ~FinResumen()
-    {
-        FormularioCargado = false;
-        ArchivoFormularioCargado.clear();
-        if (DtModComprobantesImpGral) {
-            m_archivoPdf = DtModComprobantesImpGral->OPDFName;
-            LiberaDtModComprobantesImpGral();
-        }
-    }
-
-private:
-    QString& m_archivoPdf;
-};
-
 void renglonesResumen(const TDtModComprobantesImpGral& dm)
 {
     const quint8 decimales = quint8(GetDecimalesPrecios());
@@ -110,7 +87,7 @@ QString ArchivoPdfResumen(const QString& plantilla, const QString& nombreTipo, c
 
 void ImprimeResumenComprobante(TRComprobante c, quint8 orden, bool soloPdf, QString& archivoPdf)
 {
-    FinResumen fin(archivoPdf);
+    TFinImpresion fin(archivoPdf);
     const quint8 tipo = c.TipoComprobante;
     if (c.IdComprobante == 0 || !SCImprimibles.contiene(tipo))
         return;
