@@ -47,6 +47,7 @@
 #include "CodigosFE.h"
 #include "CobrosPagos.h"
 #include "DtModFinanciacion.h"
+#include "qmkFtp.h"
 #include "RegistroEntidad.h"
 #include "StockArticulos.h"
 #include "SucursalesConf.h"
@@ -400,6 +401,8 @@ const QList<TGancho>& CatalogoGanchos()
         // ---- Treasury: financing ----
         NV_REQUERIDO(GanchosFinanciacion::progreso),
         NV_REQUERIDO(GanchosFinanciacion::ocultarProgreso),
+        NV_REQUERIDO(GanchosFtp::progreso),
+        NV_REQUERIDO(GanchosFtp::ocultarProgreso),
         NV_ESPERA(GanchosCobrosPagos::asentarComprobante, "AsentarComprobante", "posting a document (accounting)"),
         NV_ESPERA(GanchosFacturacion::getCantImputacionContabObj, "GetCantImputacionContabObj",
             "the account assignments of an object (accounting)"),

@@ -481,12 +481,15 @@ bool GenerarInteresComprobante(TRFinanciacionParametros p, int idComprobante, in
         for (const Paso& s : std::as_const(lista))
             if (!cobrado.isValid() || s.dia > cobrado)
                 nuevos.append(s);
-        if (pasos > 0 && nuevos.isEmpty())
-            return true;
-
         TRComprobante x;
         const int existente
             = d.TipoComprobante == kTipoFinanciacion ? 0 : GetIdInteresComprobante(kTipoInteres, idComprobante);
+        if (pasos > 0 && nuevos.isEmpty()) {
+            // Nothing new to charge: the interest is what the document's interest already holds.
+            if (existente != 0 && LeerComprobante(existente, x))
+                resultado = x.Total;
+            return true;
+        }
         if (existente != 0) {
             if (!LeerComprobante(existente, x))
                 return false;

@@ -331,6 +331,9 @@ private slots:
         QCOMPARE(i, 100.0);
         QVERIFY(GenerarInteresComprobante(p, kFactura, 2, Dia(kViernes), Dia(QDate(2024, 3, 18)), 1000, false, i));
         QCOMPARE(i, 170.0);
+        // Run again the same day: nothing new, the interest stays what the document holds.
+        QVERIFY(GenerarInteresComprobante(p, kFactura, 2, Dia(kViernes), Dia(QDate(2024, 3, 18)), 1000, false, i));
+        QCOMPARE(i, 170.0);
         QCOMPARE(cuenta("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 57"), 1);
         QCOMPARE(valor("SELECT Total FROM Facturas WHERE TipoComprobante = 57").toDouble(), 170.0);
         QCOMPARE(cuenta("SELECT COUNT(*) FROM ComprobantesIntereses WHERE Id_CompOwner = 901"), 17);

@@ -100,8 +100,11 @@ public:
 
         auto* form = new QFormLayout;
         m_metodo = ListaFija({ kMetodoAcumulativo, kMetodoSobreCapital });
+        m_metodo->setObjectName(QStringLiteral("CmbMetodo"));
         m_aplicacion = ListaFija({ kAplicacionDiaria, kAplicacionMensual });
+        m_aplicacion->setObjectName(QStringLiteral("CmbAplicacion"));
         m_tasa = Tasa();
+        m_tasa->setObjectName(QStringLiteral("EdtTasa"));
         m_divisa = ListaDivisasCombo();
         m_porVenc = new QCheckBox(QStringLiteral("Calcula intereses a partir del día de Vencimiento"));
         m_diaVenc = new QSpinBox;
@@ -117,6 +120,7 @@ public:
         auto* filaDias = new QHBoxLayout(grupo);
         for (int i = 0; i < 7; ++i) {
             m_dias[i] = new QCheckBox(QString::fromUtf8(kDias[i]));
+            m_dias[i]->setObjectName(QStringLiteral("ChkDia%1").arg(i + 1));
             filaDias->addWidget(m_dias[i]);
         }
         form->addRow(grupo);
@@ -239,12 +243,14 @@ public:
         auto* cuerpo = new QVBoxLayout(this);
 
         m_simular = new QPushButton(QStringLiteral("Simulación de calculo [F7]"));
+        m_simular->setObjectName(QStringLiteral("BtnSimular"));
         if (m_modo == TModoFinanciacion::Simulacion)
             cuerpo->addWidget(m_simular);
 
         m_grupoEmpresa = new QGroupBox(QStringLiteral("Empresa"));
         auto* filaEmpresa = new QHBoxLayout(m_grupoEmpresa);
         m_codigo = new QLineEdit;
+        m_codigo->setObjectName(QStringLiteral("EdtCodigoEmpresa"));
         m_codigo->setMaxLength(10);
         m_codigo->setMaximumWidth(110);
         auto* buscar = new QPushButton(QStringLiteral("&Buscar Empresa [F3]"));
@@ -275,9 +281,13 @@ public:
         m_importe->setDecimals(2);
         m_importe->setRange(0, 1e12);
         m_importe->setGroupSeparatorShown(true);
+        m_importe->setObjectName(QStringLiteral("EdtImporte"));
         m_metodo = ListaFija({ kMetodoAcumulativo, kMetodoSobreCapital });
+        m_metodo->setObjectName(QStringLiteral("CmbMetodo"));
         m_aplicacion = ListaFija({ kAplicacionDiaria, kAplicacionMensual });
+        m_aplicacion->setObjectName(QStringLiteral("CmbAplicacion"));
         m_tasa = Tasa();
+        m_tasa->setObjectName(QStringLiteral("EdtTasa"));
         m_divisa = ListaDivisasCombo();
         m_cotizacion = Tasa();
         m_cotizacion->setReadOnly(true);
@@ -299,10 +309,12 @@ public:
         cuerpo->addWidget(m_central);
 
         m_tabs = new QTabWidget;
+        m_tabs->setObjectName(QStringLiteral("TabOpciones"));
         m_pagDias = new QWidget;
         auto* filaDias = new QHBoxLayout(m_pagDias);
         for (int i = 0; i < 7; ++i) {
             m_dias[i] = new QCheckBox(QString::fromUtf8(kDias[i]));
+            m_dias[i]->setObjectName(QStringLiteral("ChkDia%1").arg(i + 1));
             filaDias->addWidget(m_dias[i]);
         }
         m_observacion = new QPlainTextEdit(observacion);
@@ -313,6 +325,7 @@ public:
 
         m_nuevos = new QPushButton(QStringLiteral("Nuevos Parámetros"));
         m_generar = new QPushButton(QStringLiteral("&Generar Financiación"));
+        m_generar->setObjectName(QStringLiteral("BtnGenerar"));
         auto* salir = new QPushButton(QStringLiteral("Salir"));
         auto* botones = new QHBoxLayout;
         if (m_modo != TModoFinanciacion::Simulacion)
@@ -423,13 +436,6 @@ private:
             *dias[i] = m_dias[i]->isChecked();
     }
 
-    bool modificado() const
-    {
-        if (!m_nuevaFila)
-            return false;
-        return true;
-    }
-
     void muestraDias()
     {
         m_tabs->setTabVisible(0, m_aplicacion->currentText() == kAplicacionDiaria);
@@ -508,20 +514,28 @@ private:
             tomaEmpresa(e);
     }
 
-    void simular()
+    // An amount and a rate are needed to simulate or to generate.
+    bool conImporteYTasa(const TRFinanciacionParametros& p)
     {
-        TRFinanciacionParametros p = m_param;
-        leeEn(p);
         if (p.Importe == 0) {
             MsjInfo(QStringLiteral("Debe indicar un Importe"));
             m_importe->setFocus();
-            return;
+            return false;
         }
         if (p.PorcInteres == 0) {
             MsjInfo(QStringLiteral("Debe indicar un Interes"));
             m_tasa->setFocus();
-            return;
+            return false;
         }
+        return true;
+    }
+
+    void simular()
+    {
+        TRFinanciacionParametros p = m_param;
+        leeEn(p);
+        if (!conImporteYTasa(p))
+            return;
         QDate hasta = SumarAnios(1, QDate::currentDate());
         if (AbrirDlgFecha(QStringLiteral("Calcular interes al"), hasta) != mrOk)
             return;
@@ -555,7 +569,7 @@ private:
 
     void salirGuardando()
     {
-        if (m_modo == TModoFinanciacion::Existente && modificado()
+        if (m_modo == TModoFinanciacion::Existente && m_nuevaFila
             && ConfirmaSiNo(QStringLiteral("Guardar cambios en los parametros de financiación?"))) {
             TRFinanciacionParametros p = m_param;
             leeEn(p);
@@ -576,16 +590,8 @@ private:
         TRFinanciacionParametros p = m_param;
         leeEn(p);
         p.IdEmpresa = m_empresa.IdEmpresa;
-        if (p.Importe == 0) {
-            MsjInfo(QStringLiteral("Debe indicar un Importe"));
-            m_importe->setFocus();
+        if (!conImporteYTasa(p))
             return;
-        }
-        if (p.PorcInteres == 0) {
-            MsjInfo(QStringLiteral("Debe indicar un Interes"));
-            m_tasa->setFocus();
-            return;
-        }
         if (!ConfirmaSiNo(QStringLiteral("Generar Financiación?")))
             return;
         int idComprobante = 0;
