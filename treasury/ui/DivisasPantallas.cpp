@@ -44,6 +44,7 @@ public:
         setObjectName(QStringLiteral("FrmDivisasABM"));
         setWindowTitle(QStringLiteral("Datos de Divisas"));
         m_grilla = new QTableWidget(0, 4);
+        m_grilla->setObjectName(QStringLiteral("GrdDivisas"));
         m_grilla->setHorizontalHeaderLabels(
             { QStringLiteral("Codigo"), QStringLiteral("Nombre"), QStringLiteral("Simb"), QStringLiteral("Valor") });
         m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -60,6 +61,7 @@ public:
             auto* panel = new QHBoxLayout;
             auto* nuevo = new QPushButton(QStringLiteral("&Nuevo"));
             auto* elimina = new QPushButton(QStringLiteral("&Elimina"));
+            elimina->setObjectName(QStringLiteral("BtnElimina"));
             auto* editar = new QPushButton(QStringLiteral("&Edita"));
             auto* cotizacion = new QPushButton(QStringLiteral("&Nueva Cotización"));
             for (QPushButton* b : { nuevo, elimina, editar, cotizacion })
