@@ -10,6 +10,7 @@
 #include "DtModComprobantes.h"
 #include "DtModComprobantesImpGral.h"
 #include "ImprimeComprobante.h"
+#include "RegistrarTesoreriaUiFinanciacion.h"
 
 void RegistrarTesoreriaUi()
 {
@@ -39,6 +40,7 @@ void RegistrarTesoreriaUi()
         impagos[0].EstadoPos = c.Estado;
         EjecutaTransaccion(QStringLiteral("FrmComprobantesABM"), [&] { return PagarComisionesVendedor(c, impagos); });
     };
+    RegistrarTesoreriaUiFinanciacion();
     // Printing: the cheques a printed receipt lists among its means of payment.
     GanchosImpresion::leerCheque = [](TRCheque& cheque, qint64 idCheque) { return LeerCheque(cheque, idCheque); };
 }
