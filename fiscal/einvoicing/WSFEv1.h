@@ -71,15 +71,30 @@ struct FacturaFE {
 
 // A document the service already holds (FECompConsultar).
 struct ComprobanteConsultadoFE {
-    qint64 nro = 0;
+    qint64 nro = 0; // CbteDesde
+    qint64 nroHasta = 0;
+    int concepto = 0;
     QString cbteFch;
     double impTotal = 0;
+    double impTotConc = 0;
+    double impNeto = 0;
+    double impOpEx = 0;
+    double impTrib = 0;
+    double impIVA = 0;
+    QString fchServDesde;
+    QString fchServHasta;
+    QString fchVtoPago;
+    QString monId;
+    QString monCotiz;
     int docTipo = 0;
     qint64 docNro = 0;
+    int ptoVta = 0;
     int cbteTipo = 0;
     QString resultado;
     QString cae;
+    QString emisionTipo;
     QString vencimiento; // yyyymmdd
+    QString fchProceso;
 };
 
 // Numbers as the service reads them: "." as decimal separator, two decimals.

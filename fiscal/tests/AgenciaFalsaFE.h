@@ -20,8 +20,15 @@ inline QString ApuntarAgenciaFalsa(NvFirmaPrueba& firma, NvServidorAgencia& agen
     QFile ini(firma.archivo(QStringLiteral("norvaxa.ini")));
     if (!ini.open(QIODevice::WriteOnly))
         return ini.errorString();
-    ini.write(QStringLiteral("[Norvaxa]\nClaveCifrado=clave-de-prueba-123\nURLWSAA=%1\nURLWSFEv1=%2\n")
-                  .arg(agencia.urlLogin(), agencia.urlFEv1())
+    // Homologation answers on the same fake under its own path, so a test sees which set was used.
+    ini.write(QStringLiteral("[Norvaxa]\nClaveCifrado=clave-de-prueba-123\nURLWSAA=%1\nURLWSFEv1=%2\n"
+                             "URLWSAAHomologacion=%3homo/ws/services/LoginCms\n"
+                             "URLWSFEv1Homologacion=%3homo/wsfev1/service.asmx\n"
+                             "URLWSFEXv1=%3wsfexv1/service.asmx\nURLWSFEXv1Homologacion=%3homo/wsfexv1/service.asmx\n"
+                             "URLPadron=%3sr-padron/webservices/personaServiceA5\n"
+                             "URLPadronHomologacion=%3homo/sr-padron/webservices/personaServiceA5\n"
+                             "URLWSCDC=%3wscdc/service.asmx\nURLWSCDCHomologacion=%3homo/wscdc/service.asmx\n")
+                  .arg(agencia.urlLogin(), agencia.urlFEv1(), agencia.base())
                   .toUtf8());
     ini.close();
     FijarArchivoIni(ini.fileName(), QStringLiteral("Norvaxa"));

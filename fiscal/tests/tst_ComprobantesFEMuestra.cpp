@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QHeaderView>
 #include <QtTest>
 
 class TstComprobantesFEMuestra : public QObject {
@@ -294,6 +295,10 @@ private slots:
             QCOMPARE(!hijo<QTableView>(d, "GrdComprobantes")->isColumnHidden(0), tecnico);
             QVERIFY(hijo<QPushButton>(d, "BtnAutorizar")->isEnabled());
             QVERIFY(!hijo<QPushButton>(d, "BtnAutorizarTodos")->isEnabled());
+            // The date as the program shows dates in lists, day/month/two-digit year.
+            auto* g = hijo<QTableView>(d, "GrdComprobantes");
+            const int fecha = g->horizontalHeader()->logicalIndex(1);
+            QCOMPARE(g->model()->index(0, fecha).data().toString(), QDate::currentDate().toString(QStringLiteral("dd/MM/yy")));
         });
     }
 };
