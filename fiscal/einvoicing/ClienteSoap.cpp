@@ -59,3 +59,22 @@ bool LoginServicioAFIP(QSqlDatabase db, qint64 cuit, const QString& servicio, in
     }
     return false;
 }
+
+bool ClienteSoapAFIP::login(QSqlDatabase db, const QByteArray& certificadoPem, const QByteArray& clavePem,
+    const QString& urlLogin, int entorno)
+{
+    return LoginServicioAFIP(
+        db, CUIT, m_servicio, entorno, certificadoPem, clavePem, urlLogin, SegundosLimite, m_ticket, ErrorDesc, Excepcion);
+}
+
+bool ClienteSoapAFIP::llamar(const QString& operacion, const QByteArray& sobre, NodoXml& raiz)
+{
+    LlamadaSoap r;
+    const bool ok = LlamarSoap(URL, m_espacioNombres + operacion, sobre, SegundosLimite, r);
+    ErrorDesc = r.error;
+    SinRespuesta = r.sinRespuesta;
+    Excepcion = r.excepcion;
+    XMLResponse = r.respuesta;
+    raiz = std::move(r.raiz);
+    return ok;
+}

@@ -96,25 +96,6 @@ QByteArray SobreFEXAuthorize(const QString& token, const QString& sign, qint64 c
     });
 }
 
-bool wsfexv1::login(QSqlDatabase db, const QByteArray& certificadoPem, const QByteArray& clavePem,
-    const QString& urlLogin, int entorno)
-{
-    return LoginServicioAFIP(db, CUIT, QStringLiteral("wsfex"), entorno, certificadoPem, clavePem, urlLogin,
-        SegundosLimite, m_ticket, ErrorDesc, Excepcion);
-}
-
-bool wsfexv1::llamar(const QString& operacion, const QByteArray& sobre, NodoXml& raiz)
-{
-    LlamadaSoap r;
-    const bool ok = LlamarSoap(URL, kNamespaceFEXV1 + operacion, sobre, SegundosLimite, r);
-    ErrorDesc = r.error;
-    SinRespuesta = r.sinRespuesta;
-    Excepcion = r.excepcion;
-    XMLResponse = r.respuesta;
-    raiz = std::move(r.raiz);
-    return ok;
-}
-
 bool wsfexv1::anotarErrores(const NodoXml& resultado)
 {
     QStringList lineas;

@@ -3,13 +3,10 @@
 // ticket of the service "wsfex". The object follows the calls of an authorisation: log in, ask the
 // last number, build one document (AgregaFactura, AgregaItem), Autorizar and read the answer.
 
-#include "LoginWSAA.h"
+#include "ClienteSoap.h"
 
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
-
-struct NodoXml;
 
 inline const QString kNamespaceFEXV1 = QStringLiteral("http://ar.gov.afip.dif.fexv1/");
 
@@ -65,14 +62,12 @@ struct ComprobanteConsultadoFEX {
 // The SOAP body of FEXAuthorize for one document (exposed for the tests).
 QByteArray SobreFEXAuthorize(const QString& token, const QString& sign, qint64 cuit, const FacturaFEX& f);
 
-class wsfexv1 {
+class wsfexv1 : public ClienteSoapAFIP {
 public:
-    qint64 CUIT = 0;
-    QString URL;
-    int SegundosLimite = 60;
-
-    bool login(QSqlDatabase db, const QByteArray& certificadoPem, const QByteArray& clavePem,
-        const QString& urlLogin, int entorno);
+    wsfexv1()
+        : ClienteSoapAFIP(QStringLiteral("wsfex"), kNamespaceFEXV1)
+    {
+    }
 
     // Last number authorised for the point of sale and type, with its date; false when refused.
     bool RecuperaLastCMP(int ptoVta, int tipoCbte, qint64& numero, QString& fecha);
@@ -95,17 +90,10 @@ public:
     // What the service holds of a number; false with ErrorDesc when it could not say.
     bool CmpConsultar(int tipoCbte, int puntoVta, qint64 cbteNro, ComprobanteConsultadoFEX& c);
 
-    QString ErrorDesc;
-    bool SinRespuesta = false;
-    bool Excepcion = false;
-    QByteArray XMLResponse;
-
 private:
-    bool llamar(const QString& operacion, const QByteArray& sobre, NodoXml& raiz);
     // ErrorDesc from FEXErr (ErrCode other than 0) and FEXEvents; true when there was an error.
     bool anotarErrores(const NodoXml& resultado);
 
-    TicketAcceso m_ticket;
     FacturaFEX m_factura;
     QString m_cae, m_vencimiento, m_resultado, m_reproceso, m_obs;
 };

@@ -158,13 +158,6 @@ QByteArray SobreFECAESolicitar(
     });
 }
 
-bool wsfev1::login(QSqlDatabase db, const QByteArray& certificadoPem, const QByteArray& clavePem,
-    const QString& urlLogin, int entorno)
-{
-    return LoginServicioAFIP(db, CUIT, QStringLiteral("wsfe"), entorno, certificadoPem, clavePem, urlLogin,
-        SegundosLimite, m_ticket, ErrorDesc, Excepcion);
-}
-
 QByteArray wsfev1::sobre(const QString& operacion, const std::function<void(QXmlStreamWriter&)>& cuerpo) const
 {
     return envolver([&](QXmlStreamWriter& w) {
@@ -199,14 +192,7 @@ void wsfev1::anotarErrores(const NodoXml& resultado)
 bool wsfev1::llamar(const QString& operacion, const QByteArray& cuerpo, NodoXml& raiz)
 {
     TicketRechazado = false;
-    LlamadaSoap r;
-    const bool ok = LlamarSoap(URL, kNamespaceFEV1 + operacion, cuerpo, SegundosLimite, r);
-    ErrorDesc = r.error;
-    SinRespuesta = r.sinRespuesta;
-    Excepcion = r.excepcion;
-    XMLResponse = r.respuesta;
-    raiz = std::move(r.raiz);
-    return ok;
+    return ClienteSoapAFIP::llamar(operacion, cuerpo, raiz);
 }
 
 qint64 wsfev1::RecuperaLastCMP(int ptoVta, int tipoComp)

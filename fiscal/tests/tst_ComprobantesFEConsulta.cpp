@@ -78,20 +78,11 @@ private slots:
     void initTestCase()
     {
         NV_REQUIRE_DB(m_db);
-        m_firma.mensajes();
-        QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
-        QVERIFY2(m_firma.insertarFirma(1), qPrintable(m_firma.error()));
-        QVERIFY(m_firma.conectarDtMod());
-        QVERIFY(m_firma.activar(1, 1));
-        const QString fallo = ApuntarAgenciaFalsa(m_firma, m_agencia);
+        const QString fallo = FirmaConAgenciaFalsa(m_firma, m_agencia);
         QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
-        InicTiposComprobantes(2);
         ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, Id_PtoVtaClase, NroPtoVta, Descripcion, Estado) "
                  "VALUES (1, 1, 4, '0003', 'Mostrador', 20)");
-        const QString crt = m_firma.archivo(QStringLiteral("empresa.crt"));
-        QVERIFY(QFile::copy(m_agencia.autoridad().carpeta() + "/cliente.pem", crt));
-        QVERIFY(QFile::copy(m_agencia.autoridad().carpeta() + "/cliente.key", m_firma.archivo("empresa.Key")));
-        QVERIFY(CargarCertificadoFE(1, crt));
+        QVERIFY(CertificadoAgenciaFalsa(m_firma, m_agencia, 1));
         for (int n = 1; n <= 3; ++n)
             QVERIFY(m_agencia.fijarComprobante(3, 1, n,
                 QJsonObject { { "DocTipo", "80" }, { "DocNro", "20111111112" }, { "CbteFch", "20261201" },

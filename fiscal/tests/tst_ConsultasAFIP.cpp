@@ -67,14 +67,8 @@ private slots:
     void initTestCase()
     {
         NV_REQUIRE_DB(m_db);
-        m_firma.mensajes();
-        QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
-        QVERIFY2(m_firma.insertarFirma(1), qPrintable(m_firma.error()));
-        QVERIFY(m_firma.conectarDtMod());
-        QVERIFY(m_firma.activar(1, 1));
-        const QString fallo = ApuntarAgenciaFalsa(m_firma, m_agencia);
+        const QString fallo = FirmaConAgenciaFalsa(m_firma, m_agencia);
         QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
-        InicTiposComprobantes(2);
         QStandardPaths::setTestModeEnabled(true);
         FijarAlcanceRegistro(kOrg, kApp);
         QSettings(kOrg, kApp).clear();
@@ -84,10 +78,7 @@ private slots:
         // is used.
         ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, Id_PtoVtaClase, Estado) VALUES "
                  "(1, 1, '0002', 'Sin certificado', 4, 20), (2, 1, '0003', 'Electrónico', 4, 20)");
-        const QString crt = m_firma.archivo(QStringLiteral("empresa.crt"));
-        QVERIFY(QFile::copy(m_agencia.autoridad().carpeta() + "/cliente.pem", crt));
-        QVERIFY(QFile::copy(m_agencia.autoridad().carpeta() + "/cliente.key", m_firma.archivo("empresa.Key")));
-        QVERIFY(CargarCertificadoFE(2, crt));
+        QVERIFY(CertificadoAgenciaFalsa(m_firma, m_agencia, 2));
         // The point of sale works against the homologation services; the registry and the
         // verification must not follow it.
         RegSetTestFE(2, true);
