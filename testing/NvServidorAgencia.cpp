@@ -4,6 +4,7 @@
 #include "qmkAppMessage.h"
 
 #include <QJsonDocument>
+#include <QUrl>
 #include <QStandardPaths>
 
 NvServidorAgencia::~NvServidorAgencia()
@@ -82,4 +83,46 @@ bool NvServidorAgencia::fijarVidaTicket(int segundos)
 bool NvServidorAgencia::fijarUltimo(int ptoVta, int tipo, qint64 numero)
 {
     return control(QStringLiteral("ctl/ultimo?pto=%1&tipo=%2&nro=%3").arg(ptoVta).arg(tipo).arg(numero));
+}
+
+QByteArray NvServidorAgencia::ultimoPedido(const QString& operacion, QString* ruta)
+{
+    QJsonObject o;
+    if (!control(QStringLiteral("ctl/pedido?op=") + operacion, &o))
+        return {};
+    if (ruta)
+        *ruta = o.value(QStringLiteral("ruta")).toString();
+    return o.value(QStringLiteral("cuerpo")).toString().toUtf8();
+}
+
+bool NvServidorAgencia::fijarUltimoFEX(int ptoVta, int tipo, qint64 numero)
+{
+    return control(QStringLiteral("ctl/ultimofex?pto=%1&tipo=%2&nro=%3").arg(ptoVta).arg(tipo).arg(numero));
+}
+
+bool NvServidorAgencia::fijarPersona(const QString& cuit, const QJsonObject& datos)
+{
+    return control(QStringLiteral("ctl/persona?id=%1&datos=%2")
+                       .arg(cuit, QString::fromLatin1(QUrl::toPercentEncoding(
+                                      QString::fromUtf8(QJsonDocument(datos).toJson(QJsonDocument::Compact))))));
+}
+
+bool NvServidorAgencia::fijarValido(const QString& cuitEmisor, int ptoVta, int tipoAfip, qint64 numero, const QString& cae)
+{
+    return control(QStringLiteral("ctl/valido?cuit=%1&pto=%2&tipo=%3&nro=%4&cae=%5")
+                       .arg(cuitEmisor)
+                       .arg(ptoVta)
+                       .arg(tipoAfip)
+                       .arg(numero)
+                       .arg(cae));
+}
+
+bool NvServidorAgencia::fijarComprobante(int ptoVta, int tipoAfip, qint64 numero, const QJsonObject& datos)
+{
+    return control(QStringLiteral("ctl/comprobante?pto=%1&tipo=%2&nro=%3&datos=%4")
+                       .arg(ptoVta)
+                       .arg(tipoAfip)
+                       .arg(numero)
+                       .arg(QString::fromLatin1(QUrl::toPercentEncoding(
+                           QString::fromUtf8(QJsonDocument(datos).toJson(QJsonDocument::Compact))))));
 }

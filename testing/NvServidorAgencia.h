@@ -21,6 +21,9 @@ public:
     QString base() const { return m_base; }
     QString urlLogin() const { return m_base + QStringLiteral("ws/services/LoginCms"); }
     QString urlFEv1() const { return m_base + QStringLiteral("wsfev1/service.asmx"); }
+    QString urlFEXv1() const { return m_base + QStringLiteral("wsfexv1/service.asmx"); }
+    QString urlPadron() const { return m_base + QStringLiteral("sr-padron/webservices/personaServiceA5"); }
+    QString urlCDC() const { return m_base + QStringLiteral("wscdc/service.asmx"); }
     // The client certificate and key (PEM) the fake trusts.
     QByteArray certificado() const { return m_ca.leer(QStringLiteral("cliente.pem")); }
     QByteArray clave() const { return m_ca.leer(QStringLiteral("cliente.key")); }
@@ -35,6 +38,17 @@ public:
     // Lifetime of the tickets it gives from now on.
     bool fijarVidaTicket(int segundos);
     bool fijarUltimo(int ptoVta, int tipo, qint64 numero);
+    bool fijarUltimoFEX(int ptoVta, int tipo, qint64 numero);
+    // A taxpayer of the registry: nombre, apellido or razonSocial, estadoClave, direccion, localidad,
+    // provincia, idProvincia, codPostal, impuestos (ids of the general regime), monotributo (bool).
+    bool fijarPersona(const QString& cuit, const QJsonObject& datos);
+    // A document the invoicing service holds (DocTipo, DocNro, CbteFch, ImpTotal, ImpNeto …), with
+    // a CAE of its own unless the data give one.
+    bool fijarComprobante(int ptoVta, int tipoAfip, qint64 numero, const QJsonObject& datos);
+    // A document the verification service confirms.
+    bool fijarValido(const QString& cuitEmisor, int ptoVta, int tipoAfip, qint64 numero, const QString& cae);
+    // The last request of the operation as the fake received it, and the path it was posted to.
+    QByteArray ultimoPedido(const QString& operacion, QString* ruta = nullptr);
 
 private:
     bool control(const QString& ruta, QJsonObject* respuesta = nullptr);

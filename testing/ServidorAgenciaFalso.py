@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""A stand-in for the tax agency's login (WSAA) and invoicing (WSFEv1) services, for the tests.
+"""A stand-in for the tax agency's login (WSAA), invoicing (WSFEv1), export invoicing (WSFEXv1),
+taxpayer registry (persona service A5) and verification (WSCDC) services, for the tests.
 
 Runs on loopback with TLS; its certificate comes from the test-time authority. It checks the CMS
 signature of every login against the authority of the client certificates, keeps the last number
@@ -14,8 +15,13 @@ import xml.etree.ElementTree as ET
 CERT, KEY, CA_CLIENTES = sys.argv[1], sys.argv[2], sys.argv[3]
 NS = "http://ar.gov.afip.dif.FEV1/"
 lock = threading.Lock()
-estado = {"ultimos": {}, "comprobantes": {}, "tokens": set(), "contadores": {}, "modos": {},
-          "ttl": 12 * 3600, "cae": 70000000000000}
+estado = {"ultimos": {}, "comprobantes": {}, "tokens": {}, "contadores": {}, "modos": {},
+          "ttl": 12 * 3600, "cae": 70000000000000, "pedidos": {}, "fex_ultimos": {}, "fex_comprobantes": {},
+          "personas": {}, "validos": set()}
+NS_FEX = "http://ar.gov.afip.dif.fexv1/"
+NS_A5 = "http://a5.soap.ws.server.puc.sr/"
+NS_CDC = "http://servicios1.afip.gob.ar/wscdc/"
+SERVICIOS = {"wsfe", "wsfex", "wscdc", "ws_sr_constancia_inscripcion"}
 
 
 def sobre(cuerpo):
@@ -71,14 +77,15 @@ def login(raiz):
     if p.returncode != 0:
         return 500, fault("ns1:cms.bad", "CMS no es valido")
     tra = ET.fromstring(p.stdout)
-    if txt(tra, "service") != "wsfe":
+    servicio = txt(tra, "service")
+    if servicio not in SERVICIOS:
         return 500, fault("ns1:coe.notAuthorized", "Computador no autorizado a acceder al servicio")
     if modo("LoginCms") == "yaAutenticado":
         return 500, fault("ns1:coe.alreadyAuthenticated", "El CEE ya posee un TA valido para el acceso al WSN solicitado")
     with lock:
         n = len(estado["tokens"]) + 1
         token, sign = "TOKEN-%d-%s" % (n, txt(tra, "uniqueId")), "SIGN-%d" % n
-        estado["tokens"].add(token)
+        estado["tokens"][token] = servicio
         ttl = estado["ttl"]
     ahora = datetime.datetime.now().astimezone()
     ticket = ('<?xml version="1.0" encoding="UTF-8"?><loginTicketResponse version="1.0"><header>'
@@ -98,7 +105,7 @@ def errores(lista):
 def fev1(op, raiz):
     token = txt(raiz, "Token")
     with lock:
-        valido = token in estado["tokens"]
+        valido = estado["tokens"].get(token) == "wsfe"
     if op == "FEDummy":
         return 200, sobre('<FEDummyResponse xmlns="%s"><FEDummyResult><AppServer>OK</AppServer><DbServer>OK</DbServer>'
                           '<AuthServer>OK</AuthServer></FEDummyResult></FEDummyResponse>' % NS)
@@ -121,10 +128,15 @@ def fev1(op, raiz):
                               '</FECompConsultarResponse>' % (NS, errores([(602, "No existen datos en nuestros registros para los parametros ingresados.")])))
         return 200, sobre('<FECompConsultarResponse xmlns="%s"><FECompConsultarResult><ResultGet><Concepto>1</Concepto>'
                           '<DocTipo>%s</DocTipo><DocNro>%s</DocNro><CbteDesde>%d</CbteDesde><CbteHasta>%d</CbteHasta>'
-                          '<CbteFch>%s</CbteFch><ImpTotal>%s</ImpTotal><Resultado>A</Resultado><CodAutorizacion>%s</CodAutorizacion>'
-                          '<EmisionTipo>CAE</EmisionTipo><FchVto>%s</FchVto><PtoVta>%d</PtoVta><CbteTipo>%d</CbteTipo>'
+                          '<CbteFch>%s</CbteFch><ImpTotal>%s</ImpTotal><ImpTotConc>%s</ImpTotConc><ImpNeto>%s</ImpNeto>'
+                          '<ImpOpEx>0.00</ImpOpEx><ImpTrib>0.00</ImpTrib><ImpIVA>%s</ImpIVA><MonId>%s</MonId><MonCotiz>%s</MonCotiz>'
+                          '<Resultado>A</Resultado><CodAutorizacion>%s</CodAutorizacion>'
+                          '<EmisionTipo>CAE</EmisionTipo><FchVto>%s</FchVto><FchProceso>20261214</FchProceso>'
+                          '<PtoVta>%d</PtoVta><CbteTipo>%d</CbteTipo>'
                           '</ResultGet></FECompConsultarResult></FECompConsultarResponse>'
-                          % (NS, c["DocTipo"], c["DocNro"], nro, nro, c["CbteFch"], c["ImpTotal"], c["CAE"], c["FchVto"], pto, tipo))
+                          % (NS, c["DocTipo"], c["DocNro"], nro, nro, c["CbteFch"], c["ImpTotal"], c.get("ImpTotConc", "0"),
+                             c.get("ImpNeto", "0"), c.get("ImpIVA", "0"), c.get("MonId", "PES"), c.get("MonCotiz", "1"),
+                             c["CAE"], c["FchVto"], pto, tipo))
     if op == "FEParamGetCondicionIvaReceptor":
         conds = [(1, "IVA Responsable Inscripto"), (4, "IVA Sujeto Exento"), (5, "Consumidor Final"),
                  (6, "Responsable Monotributo")]
@@ -159,7 +171,9 @@ def fev1(op, raiz):
                 vto = (datetime.date.today() + datetime.timedelta(days=10)).strftime("%Y%m%d")
                 estado["comprobantes"][(pto, tipo, n)] = {"DocTipo": txt(det, "DocTipo"), "DocNro": txt(det, "DocNro"),
                                                          "CbteFch": txt(det, "CbteFch"), "ImpTotal": txt(det, "ImpTotal"),
-                                                         "CAE": cae, "FchVto": vto}
+                                                         "ImpTotConc": txt(det, "ImpTotConc"), "ImpNeto": txt(det, "ImpNeto"),
+                                                         "ImpIVA": txt(det, "ImpIVA"), "MonId": txt(det, "MonId"),
+                                                         "MonCotiz": txt(det, "MonCotiz"), "CAE": cae, "FchVto": vto}
             resultado = "A"
         obsxml = ("<Observaciones>" + "".join("<Obs><Code>%d</Code><Msg>%s</Msg></Obs>" % (c, html.escape(m)) for c, m in obs)
                   + "</Observaciones>") if obs else ""
@@ -172,6 +186,122 @@ def fev1(op, raiz):
                           % (NS, txt(raiz, "Cuit"), pto, tipo, resultado, txt(det, "Concepto"), txt(det, "DocTipo"),
                              txt(det, "DocNro"), n, n, txt(det, "CbteFch"), resultado, obsxml, cae, vto))
     return 500, fault("soap:Client", "Operacion desconocida " + op)
+
+
+def fex_err(op, codigo, msg):
+    return 200, sobre('<%sResponse xmlns="%s"><%sResult><FEXErr><ErrCode>%d</ErrCode><ErrMsg>%s</ErrMsg></FEXErr>'
+                      '</%sResult></%sResponse>' % (op, NS_FEX, op, codigo, html.escape(msg), op, op))
+
+
+def fexv1(op, raiz):
+    with lock:
+        valido = estado["tokens"].get(txt(raiz, "Token")) == "wsfex"
+    if not valido:
+        return fex_err(op, 1000, "Usuarios: token no valido")
+    if op == "FEXGetLast_CMP":
+        pto, tipo = int(txt(raiz, "Pto_venta")), int(txt(raiz, "Cbte_Tipo"))
+        with lock:
+            n = estado["fex_ultimos"].get((pto, tipo), 0)
+        return 200, sobre('<FEXGetLast_CMPResponse xmlns="%s"><FEXGetLast_CMPResult><FEXResult_LastCMP><Cbte_nro>%d</Cbte_nro>'
+                          '<Cbte_fecha>20261201</Cbte_fecha></FEXResult_LastCMP><FEXErr><ErrCode>0</ErrCode><ErrMsg>OK</ErrMsg>'
+                          '</FEXErr></FEXGetLast_CMPResult></FEXGetLast_CMPResponse>' % (NS_FEX, n))
+    if op == "FEXGetCMP":
+        cmp = hijo(raiz, "Cmp")
+        pto, tipo, nro = int(txt(cmp, "Punto_vta")), int(txt(cmp, "Cbte_tipo")), int(txt(cmp, "Cbte_nro"))
+        with lock:
+            c = estado["fex_comprobantes"].get((pto, tipo, nro))
+        if not c:
+            return fex_err(op, 1020, "No existe el comprobante solicitado")
+        return 200, sobre('<FEXGetCMPResponse xmlns="%s"><FEXGetCMPResult><FEXResultGet><Id>%s</Id><Fecha_cbte>%s</Fecha_cbte>'
+                          '<Cbte_tipo>%d</Cbte_tipo><Punto_vta>%d</Punto_vta><Cbte_nro>%d</Cbte_nro><Imp_total>%s</Imp_total>'
+                          '<Cuit_pais_cliente>%s</Cuit_pais_cliente><Cae>%s</Cae><Fch_venc_Cae>%s</Fch_venc_Cae>'
+                          '<Resultado>A</Resultado></FEXResultGet><FEXErr><ErrCode>0</ErrCode><ErrMsg>OK</ErrMsg></FEXErr>'
+                          '</FEXGetCMPResult></FEXGetCMPResponse>'
+                          % (NS_FEX, c["Id"], c["Fecha_cbte"], tipo, pto, nro, c["Imp_total"], c["Cuit_pais_cliente"],
+                             c["Cae"], c["Fch_venc_Cae"]))
+    if op == "FEXAuthorize":
+        cmp = hijo(raiz, "Cmp")
+        pto, tipo, n = int(txt(cmp, "Punto_vta")), int(txt(cmp, "Cbte_Tipo")), int(txt(cmp, "Cbte_nro"))
+        obs = []
+        with lock:
+            ultimo = estado["fex_ultimos"].get((pto, tipo), 0)
+        if n != ultimo + 1:
+            obs.append("El numero de comprobante debe ser el siguiente al ultimo autorizado (%d)" % ultimo)
+        suma = 0.0
+        items = hijo(cmp, "Items")
+        for it in (list(items) if items is not None else []):
+            g = lambda k: float(txt(it, k, "0"))
+            suma += g("Pro_total_item")
+            if abs(g("Pro_qty") * g("Pro_precio_uni") - g("Pro_bonificacion") - g("Pro_total_item")) > 0.01:
+                obs.append("Pro_total_item de %s no es Pro_qty * Pro_precio_uni - Pro_bonificacion" % txt(it, "Pro_codigo"))
+        if items is not None and len(items) and abs(suma - float(txt(cmp, "Imp_total", "0"))) > 0.01:
+            obs.append("Imp_total no coincide con la suma de los items")
+        resultado, cae, vto = "R", "", ""
+        if not obs:
+            with lock:
+                estado["cae"] += 1
+                cae = str(estado["cae"])
+                vto = (datetime.date.today() + datetime.timedelta(days=10)).strftime("%Y%m%d")
+                estado["fex_ultimos"][(pto, tipo)] = n
+                estado["fex_comprobantes"][(pto, tipo, n)] = {
+                    "Id": txt(cmp, "Id"), "Fecha_cbte": txt(cmp, "Fecha_cbte"), "Imp_total": txt(cmp, "Imp_total"),
+                    "Cuit_pais_cliente": txt(cmp, "Cuit_pais_cliente"), "Cae": cae, "Fch_venc_Cae": vto}
+            resultado = "A"
+        return 200, sobre('<FEXAuthorizeResponse xmlns="%s"><FEXAuthorizeResult><FEXResultAuth><Id>%s</Id><Cuit>%s</Cuit>'
+                          '<Cae>%s</Cae><Fch_venc_Cae>%s</Fch_venc_Cae><Fch_cbte>%s</Fch_cbte><Resultado>%s</Resultado>'
+                          '<Reproceso>N</Reproceso><Motivos_Obs>%s</Motivos_Obs><Punto_vta>%d</Punto_vta><Cbte_tipo>%d</Cbte_tipo>'
+                          '<Cbte_nro>%d</Cbte_nro></FEXResultAuth><FEXErr><ErrCode>0</ErrCode><ErrMsg>OK</ErrMsg></FEXErr>'
+                          '</FEXAuthorizeResult></FEXAuthorizeResponse>'
+                          % (NS_FEX, txt(cmp, "Id"), txt(raiz, "Cuit"), cae, vto, txt(cmp, "Fecha_cbte"), resultado,
+                             html.escape("; ".join(obs)), pto, tipo, n))
+    return 500, fault("soap:Client", "Operacion desconocida " + op)
+
+
+def padron(op, raiz):
+    with lock:
+        valido = estado["tokens"].get(txt(raiz, "token")) == "ws_sr_constancia_inscripcion"
+        p = estado["personas"].get(txt(raiz, "idPersona"))
+    if not valido:
+        return 500, fault("ns2:Server", "token invalido")
+    if p is None:
+        return 500, fault("ns2:Server", "No existe persona con ese Id")
+    e = lambda k: html.escape(str(p.get(k, "")))
+    nombre = ("<razonSocial>%s</razonSocial>" % e("razonSocial")) if p.get("razonSocial") else \
+        "<apellido>%s</apellido><nombre>%s</nombre>" % (e("apellido"), e("nombre"))
+    impuestos = "".join("<impuesto><idImpuesto>%d</idImpuesto><descripcionImpuesto>X</descripcionImpuesto></impuesto>"
+                        % i for i in p.get("impuestos", []))
+    general = ("<datosRegimenGeneral>%s</datosRegimenGeneral>" % impuestos) if impuestos else ""
+    mono = ("<datosMonotributo><impuesto><idImpuesto>20</idImpuesto></impuesto><categoriaMonotributo>"
+            "<descripcionCategoria>A LOCACIONES DE SERVICIOS</descripcionCategoria></categoriaMonotributo>"
+            "</datosMonotributo>") if p.get("monotributo") else ""
+    return 200, sobre('<ns2:getPersona_v2Response xmlns:ns2="%s"><personaReturn><datosGenerales>%s<domicilioFiscal>'
+                      '<codPostal>%s</codPostal><descripcionProvincia>%s</descripcionProvincia><direccion>%s</direccion>'
+                      '<idProvincia>%s</idProvincia><localidad>%s</localidad><tipoDomicilio>FISCAL</tipoDomicilio>'
+                      '</domicilioFiscal><estadoClave>%s</estadoClave><idPersona>%s</idPersona><tipoPersona>%s</tipoPersona>'
+                      '</datosGenerales>%s%s</personaReturn></ns2:getPersona_v2Response>'
+                      % (NS_A5, nombre, e("codPostal"), e("provincia"), e("direccion"), e("idProvincia"), e("localidad"),
+                         e("estadoClave"), html.escape(txt(raiz, "idPersona")),
+                         "JURIDICA" if p.get("razonSocial") else "FISICA", general, mono))
+
+
+def cdc(op, raiz):
+    with lock:
+        valido = estado["tokens"].get(txt(raiz, "Token")) == "wscdc"
+    if not valido:
+        return 200, sobre('<ComprobanteConstatarResponse xmlns="%s"><ComprobanteConstatarResult>%s'
+                          '</ComprobanteConstatarResult></ComprobanteConstatarResponse>'
+                          % (NS_CDC, errores([(600, "ValidacionDeToken: token no valido")])))
+    req = hijo(raiz, "CmpReq")
+    clave = (txt(req, "CuitEmisor"), int(txt(req, "PtoVta")), int(txt(req, "CbteTipo")), int(txt(req, "CbteNro")),
+             txt(req, "CodAutorizacion"))
+    with lock:
+        ok = clave in estado["validos"]
+    obs = "" if ok else ("<Observaciones><Obs><Code>102</Code><Msg>No existe en la base de datos de AFIP un comprobante"
+                         " con los datos informados</Msg></Obs></Observaciones>")
+    return 200, sobre('<ComprobanteConstatarResponse xmlns="%s"><ComprobanteConstatarResult><CmpResp><CbteModo>CAE</CbteModo>'
+                      '<CuitEmisor>%s</CuitEmisor></CmpResp><Resultado>%s</Resultado>%s<FchProceso>20261215</FchProceso>'
+                      '</ComprobanteConstatarResult></ComprobanteConstatarResponse>'
+                      % (NS_CDC, clave[0], "A" if ok else "R", obs))
 
 
 class Manejador(http.server.BaseHTTPRequestHandler):
@@ -199,10 +329,35 @@ class Manejador(http.server.BaseHTTPRequestHandler):
         elif u.path == "/ctl/ultimo":
             with lock:
                 estado["ultimos"][(int(q["pto"]), int(q["tipo"]))] = int(q["nro"])
+        elif u.path == "/ctl/persona":
+            with lock:
+                estado["personas"][q["id"]] = json.loads(q["datos"])
+        elif u.path == "/ctl/valido":
+            with lock:
+                estado["validos"].add((q["cuit"], int(q["pto"]), int(q["tipo"]), int(q["nro"]), q["cae"]))
+        elif u.path == "/ctl/comprobante":
+            # A document the agency holds that the firm's database may lack.
+            with lock:
+                c = json.loads(q["datos"])
+                estado["cae"] += 1
+                c.setdefault("CAE", str(estado["cae"]))
+                c.setdefault("FchVto", (datetime.date.today() + datetime.timedelta(days=10)).strftime("%Y%m%d"))
+                clave = (int(q["pto"]), int(q["tipo"]), int(q["nro"]))
+                estado["comprobantes"][clave] = c
+                estado["ultimos"][clave[:2]] = max(estado["ultimos"].get(clave[:2], 0), clave[2])
+        elif u.path == "/ctl/ultimofex":
+            with lock:
+                estado["fex_ultimos"][(int(q["pto"]), int(q["tipo"]))] = int(q["nro"])
         elif u.path == "/ctl/reiniciar":
             with lock:
                 estado["contadores"].clear()
                 estado["modos"].clear()
+        elif u.path == "/ctl/pedido":
+            # The last request of the operation as it arrived, and the path it was sent to.
+            with lock:
+                ruta, cuerpo = estado["pedidos"].get(q["op"], ("", b""))
+            return self.responder(200, json.dumps({"ruta": ruta, "cuerpo": cuerpo.decode("utf-8", "replace")}).encode(),
+                                  "application/json")
         elif u.path != "/ctl/contadores":
             return self.responder(404, b"")
         with lock:
@@ -220,6 +375,8 @@ class Manejador(http.server.BaseHTTPRequestHandler):
         if op == "loginCms":
             op = "LoginCms"
         contar(op)
+        with lock:
+            estado["pedidos"][op] = (self.path, cuerpo)
         m = modo(op) if op != "LoginCms" else None
         if m == "fault500":
             return self.responder(500, fault("soap:Server", "Error interno del servidor"))
@@ -227,6 +384,12 @@ class Manejador(http.server.BaseHTTPRequestHandler):
             time.sleep(5)
         if op == "LoginCms":
             codigo, respuesta = login(raiz)
+        elif op.startswith("FEX"):
+            codigo, respuesta = fexv1(op, raiz)
+        elif op == "getPersona_v2":
+            codigo, respuesta = padron(op, raiz)
+        elif op == "ComprobanteConstatar":
+            codigo, respuesta = cdc(op, raiz)
         else:
             codigo, respuesta = fev1(op, raiz)
         if m == "cortar":

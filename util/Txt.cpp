@@ -42,14 +42,31 @@ void AgregarLineaArchivo(const QString& archivo, const QString& linea)
     escribir(archivo, QIODevice::WriteOnly | QIODevice::Append, ACp1252(linea) + "\r\n");
 }
 
-void EscribirArchivoTexto(const QString& archivo, const QString& texto)
+namespace {
+
+// The whole file through a temporary one beside it that then takes its name.
+void escribirEntero(const QString& archivo, const QByteArray& bytes)
 {
     QSaveFile f(archivo);
     if (!f.open(QIODevice::WriteOnly))
         fallo(QStringLiteral("crear"), f);
-    const QByteArray bytes = ACp1252(texto) + "\r\n";
     if (f.write(bytes) != bytes.size())
         fallo(QStringLiteral("escribir"), f);
     if (!f.commit())
         fallo(QStringLiteral("escribir"), f);
+}
+
+} // namespace
+
+void EscribirArchivoTexto(const QString& archivo, const QString& texto)
+{
+    escribirEntero(archivo, ACp1252(texto) + "\r\n");
+}
+
+bool EscribirArchivoBytes(const QString& archivo, const QByteArray& bytes, bool reemplazar)
+{
+    if (!reemplazar && QFile::exists(archivo))
+        return false;
+    escribirEntero(archivo, bytes);
+    return true;
 }

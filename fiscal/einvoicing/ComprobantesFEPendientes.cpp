@@ -56,6 +56,8 @@ bool AbrirComprobantesFEPendientes(QSqlQueryModel* modelo, const QString& ids)
     modelo->setQuery(q.tomar());
     while (modelo->canFetchMore())
         modelo->fetchMore();
+    FormateaCamposReales(*modelo);
+    FormateaCamposFecha(QStringLiteral("DD/MM/YY"), *modelo);
     return true;
 }
 

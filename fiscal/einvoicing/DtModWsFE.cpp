@@ -1,6 +1,7 @@
 #include "DtModWsFE.h"
 
 #include "CertificadosFE.h"
+#include "ComprobantesFEX.h"
 #include "ClienteHTTP.h"
 #include "ConsultaSQL.h"
 #include "DtMod.h"
@@ -52,12 +53,13 @@ QString aaaammdd(const QDate& d)
 }
 
 // The closing step: the notice goes, the key leaves memory and, when asked, an expired ticket is
-// forgotten (a valid one stays: the service refuses a new login while one lasts).
+// forgotten (a valid one stays: the service refuses a new login while one lasts). Both environments:
+// at the start of a task the point of sale's test switch is not known yet.
 void cierre(bool borrarCache, qint64 cuit)
 {
     if (borrarCache && cuit != 0) {
-        const ClaveTicket clave { cuit, QStringLiteral("wsfe"), CertificadoFEActual().test ? 1 : 0 };
-        OlvidarTicketVencido(ConexionDtMod(), clave);
+        for (int entorno : { 0, 1 })
+            OlvidarTicketVencido(ConexionDtMod(), ClaveTicket { cuit, QStringLiteral("wsfe"), entorno });
     }
     CertificadoFEActual().limpiar();
     MsjProcesoCerrar();
@@ -90,17 +92,16 @@ void depurar(const QString& texto, int tipoAFIP)
         MsjTexto(texto + QString::number(tipoAFIP));
 }
 
-struct Intento {
-    bool hay = false;
-    int entorno = 0;
-    int ptoVta = 0;
-    int tipo = 0;
-    qint64 numero = 0;
-};
+} // namespace
 
-Intento leerIntento(qint64 idComp)
+const TComprobanteFE& ComprobanteFEActual()
 {
-    Intento i;
+    return actual();
+}
+
+IntentoFE LeerIntentoFE(qint64 idComp)
+{
+    IntentoFE i;
     ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQIntento"));
     q.preparar(QStringLiteral("SELECT Entorno, PtoVta, CbteTipo, Numero FROM WSFEIntentos WHERE Id_Comp = ?"));
     q.enlazar(0, idComp);
@@ -114,28 +115,31 @@ Intento leerIntento(qint64 idComp)
     return i;
 }
 
-bool borrarIntento(qint64 idComp)
+bool BorrarIntentoFE(qint64 idComp)
 {
     return EjecutaSQLConValores(ConexionDtMod(), QStringLiteral("DELETE FROM WSFEIntentos WHERE Id_Comp = ?"),
         { idComp }, kPropietario, QStringLiteral("MyQIntento"));
 }
 
-// The approval and the agency's number are written together, or not at all.
-bool grabarAprobacion(qint64 idComp, const QString& cae, const QDate& vto, qint64 numero)
+bool GrabarAprobacionFE(qint64 idComp, const QString& cae, const QDate& vto, qint64 numero)
 {
     return EjecutaTransaccion(ConexionDtMod(), kPropietario, [&] {
         return GrabarCAE(int(idComp), true, cae, vto)
             && CambiaNroComprobante(int(idComp), QString::number(numero).rightJustified(8, QLatin1Char('0')))
-            && borrarIntento(idComp);
+            && BorrarIntentoFE(idComp);
     });
 }
 
-} // namespace
-
-const TComprobanteFE& ComprobanteFEActual()
+bool RegistrarIntentoFE(qint64 idComp, int entorno, int ptoVta, int tipoAfip, qint64 numero)
 {
-    return actual();
+    return EjecutaTransaccion(ConexionDtMod(), kPropietario, [&] {
+        return EjecutaSQLConValores(ConexionDtMod(),
+            QStringLiteral("REPLACE INTO WSFEIntentos (Id_Comp, Entorno, PtoVta, CbteTipo, Numero, Fecha)"
+                           " VALUES (?, ?, ?, ?, ?, NOW())"),
+            { idComp, entorno, ptoVta, tipoAfip, numero }, kPropietario, QStringLiteral("MyQIntento"));
+    });
 }
+
 
 int CondicionIVAReceptorAFIP(int codCondIVA)
 {
@@ -285,9 +289,11 @@ bool AutorizarComprobanteFE(int idComprobante, bool borrarCache)
     if (!ChequearCertificadoFE(c.idPtoVta))
         return parar();
     const bool test = CertificadoFEActual().test;
-    // Export documents go to their own service, which this client does not speak yet.
-    if (c.esFEx)
-        return parar();
+    if (c.esFEx) {
+        const bool ok = AutorizarComprobanteFEX(c);
+        cierre(borrarCache, cuitPropio);
+        return ok;
+    }
 
     const int tipoAFIP = GetTipoAFIP(c.tipo);
     const int ptoVta = c.nroPtoVta.toInt();
@@ -368,7 +374,7 @@ bool AutorizarComprobanteFE(int idComprobante, bool borrarCache)
     }
 
     // A request whose answer was lost: the agency may have authorised it already.
-    const Intento previo = leerIntento(c.idComp);
+    const IntentoFE previo = LeerIntentoFE(c.idComp);
     if (previo.hay) {
         ComprobanteConsultadoFE consultado;
         if (previo.entorno == (test ? 1 : 0) && previo.ptoVta == ptoVta && previo.tipo == tipoAFIP
@@ -377,12 +383,12 @@ bool AutorizarComprobanteFE(int idComprobante, bool borrarCache)
             && std::abs(consultado.impTotal - t2(c.totalFinal)) < 0.005 && consultado.docNro == docNro
             && consultado.cbteTipo == tipoAFIP) {
             const QString cae = test ? QStringLiteral("*** Modo Testing ***") : consultado.cae;
-            const bool ok = grabarAprobacion(c.idComp, cae, QDate::fromString(consultado.vencimiento, QStringLiteral("yyyyMMdd")),
+            const bool ok = GrabarAprobacionFE(c.idComp, cae, QDate::fromString(consultado.vencimiento, QStringLiteral("yyyyMMdd")),
                 previo.numero);
             cierre(borrarCache, cuitPropio);
             return ok;
         }
-        borrarIntento(c.idComp);
+        BorrarIntentoFE(c.idComp);
     }
     const qint64 n = ultimo + 1;
 
@@ -454,12 +460,7 @@ bool AutorizarComprobanteFE(int idComprobante, bool borrarCache)
     }
 
     // The attempt is on record before the request leaves, so a lost answer is found next time.
-    if (!EjecutaTransaccion(ConexionDtMod(), kPropietario, [&] {
-            return EjecutaSQLConValores(ConexionDtMod(),
-                QStringLiteral("REPLACE INTO WSFEIntentos (Id_Comp, Entorno, PtoVta, CbteTipo, Numero, Fecha)"
-                               " VALUES (?, ?, ?, ?, ?, NOW())"),
-                { c.idComp, test ? 1 : 0, ptoVta, tipoAFIP, n }, kPropietario, QStringLiteral("MyQIntento"));
-        }))
+    if (!RegistrarIntentoFE(c.idComp, test ? 1 : 0, ptoVta, tipoAFIP, n))
         return parar();
 
     depurar(QStringLiteral("LWsFEv1.Autorizar : TC "), tipoAFIP);
@@ -467,7 +468,7 @@ bool AutorizarComprobanteFE(int idComprobante, bool borrarCache)
         if (ws.Excepcion) {
             MsjError(QStringLiteral("Error : metodo Autorizar\n") + kInterrumpido + QLatin1Char('\n') + kIntenteMenu);
         } else {
-            borrarIntento(c.idComp);
+            BorrarIntentoFE(c.idComp);
             MsjError(ws.ErrorDesc);
         }
         return parar();
@@ -475,11 +476,11 @@ bool AutorizarComprobanteFE(int idComprobante, bool borrarCache)
     QString cae, vencimiento, resultado, reproceso;
     ws.AutorizarRespuesta(0, cae, vencimiento, resultado, reproceso);
     if (resultado != QLatin1String("A")) {
-        borrarIntento(c.idComp);
+        BorrarIntentoFE(c.idComp);
         MsjError(ws.AutorizarRespuestaObs(0));
         return parar();
     }
-    const bool ok = grabarAprobacion(c.idComp, test ? QStringLiteral("*** Modo Testing ***") : cae,
+    const bool ok = GrabarAprobacionFE(c.idComp, test ? QStringLiteral("*** Modo Testing ***") : cae,
         QDate::fromString(vencimiento, QStringLiteral("yyyyMMdd")), n);
     cierre(borrarCache, cuitPropio);
     return ok;

@@ -59,6 +59,22 @@ bool CargarComprobanteFE(int idComprobante);
 bool GrabarCAE(int idComprobante, bool autorizado, const QString& cae, const QDate& vencimiento);
 int GetCantComprobantesFENoAutorizados(const QDate& fecha);
 
+// A request for authorisation whose answer has not been stored yet (table WSFEIntentos): written
+// and committed before the request leaves, cleared by the answer, so that a lost answer is looked
+// for at the agency before the document is sent again.
+struct IntentoFE {
+    bool hay = false;
+    int entorno = 0;
+    int ptoVta = 0;
+    int tipo = 0; // the agency's type
+    qint64 numero = 0;
+};
+IntentoFE LeerIntentoFE(qint64 idComp);
+bool RegistrarIntentoFE(qint64 idComp, int entorno, int ptoVta, int tipoAfip, qint64 numero);
+bool BorrarIntentoFE(qint64 idComp);
+// The approval, the agency's number and the end of the attempt, in one transaction.
+bool GrabarAprobacionFE(qint64 idComp, const QString& cae, const QDate& vto, qint64 numero);
+
 // The agency's code of the receiver's VAT condition for the system's condition; 0 when the agency
 // has none for it (not registered, not responsible).
 int CondicionIVAReceptorAFIP(int codCondIVA);

@@ -1,9 +1,6 @@
 #include "WSFEv1.h"
 
-#include "ClienteHTTP.h"
-#include "TicketsAcceso.h"
-#include "XmlSoap.h"
-#include "qmkAppMessage.h"
+#include "ClienteSoap.h"
 
 #include <QXmlStreamWriter>
 #include <cmath>
@@ -161,24 +158,6 @@ QByteArray SobreFECAESolicitar(
     });
 }
 
-bool wsfev1::login(QSqlDatabase db, const QByteArray& certificadoPem, const QByteArray& clavePem,
-    const QString& urlLogin, int entorno)
-{
-    ErrorDesc.clear();
-    try {
-        m_ticket = ObtenerTicketAcceso(db, ClaveTicket { CUIT, QStringLiteral("wsfe"), entorno },
-            [&] { return PedirTicketWSAA(urlLogin, QStringLiteral("wsfe"), certificadoPem, clavePem, SegundosLimite); });
-        return true;
-    } catch (const ErrorWSAA& e) {
-        ErrorDesc = e.texto();
-        Excepcion = false;
-    } catch (const ErrorRed& e) {
-        ErrorDesc = e.texto();
-        Excepcion = true;
-    }
-    return false;
-}
-
 QByteArray wsfev1::sobre(const QString& operacion, const std::function<void(QXmlStreamWriter&)>& cuerpo) const
 {
     return envolver([&](QXmlStreamWriter& w) {
@@ -212,42 +191,8 @@ void wsfev1::anotarErrores(const NodoXml& resultado)
 
 bool wsfev1::llamar(const QString& operacion, const QByteArray& cuerpo, NodoXml& raiz)
 {
-    ErrorDesc.clear();
     TicketRechazado = false;
-    SinRespuesta = false;
-    Excepcion = true;
-    XMLResponse.clear();
-    PedidoHTTP p;
-    p.url = URL;
-    p.cuerpo = cuerpo;
-    p.segundosLimite = SegundosLimite;
-    p.cabeceras = { QByteArrayLiteral("Content-Type: text/xml; charset=utf-8"),
-        QByteArrayLiteral("SOAPAction: \"") + kNamespaceFEV1.toUtf8() + operacion.toUtf8() + '"' };
-    RespuestaHTTP r;
-    try {
-        r = EnviarHTTP(p);
-    } catch (const ErrorRed& e) {
-        ErrorDesc = e.texto();
-        SinRespuesta = true;
-        return false;
-    }
-    XMLResponse = r.cuerpo;
-    if (!LeerXml(r.cuerpo, raiz)) {
-        ErrorDesc = QStringLiteral("Respuesta ilegible de %1 (HTTP %2).").arg(URL).arg(r.estado);
-        SinRespuesta = true;
-        return false;
-    }
-    const QString fault = FaultSoap(raiz);
-    if (!fault.isEmpty()) {
-        ErrorDesc = fault;
-        return false;
-    }
-    if (r.estado != 200) {
-        ErrorDesc = QStringLiteral("HTTP %1 de %2").arg(r.estado).arg(URL);
-        return false;
-    }
-    Excepcion = false;
-    return true;
+    return ClienteSoapAFIP::llamar(operacion, cuerpo, raiz);
 }
 
 qint64 wsfev1::RecuperaLastCMP(int ptoVta, int tipoComp)
@@ -406,16 +351,32 @@ bool wsfev1::CmpConsultar(int tipoCbte, int puntoVta, qint64 cbtNro, Comprobante
         ErrorDesc = res ? erroresDe(*res) : QStringLiteral("Respuesta sin resultado de FECompConsultar.");
         return false;
     }
+    const auto v = [get](const char* n) { return get->valor(QLatin1String(n)); };
     c = ComprobanteConsultadoFE();
-    c.nro = get->valor(QStringLiteral("CbteDesde")).toLongLong();
-    c.cbteFch = get->valor(QStringLiteral("CbteFch"));
-    c.impTotal = get->valor(QStringLiteral("ImpTotal")).toDouble();
-    c.docTipo = get->valor(QStringLiteral("DocTipo")).toInt();
-    c.docNro = get->valor(QStringLiteral("DocNro")).toLongLong();
-    c.cbteTipo = get->valor(QStringLiteral("CbteTipo")).toInt();
-    c.resultado = get->valor(QStringLiteral("Resultado"));
-    c.cae = get->valor(QStringLiteral("CodAutorizacion"));
-    c.vencimiento = get->valor(QStringLiteral("FchVto"));
+    c.nro = v("CbteDesde").toLongLong();
+    c.nroHasta = v("CbteHasta").toLongLong();
+    c.concepto = v("Concepto").toInt();
+    c.cbteFch = v("CbteFch");
+    c.impTotal = v("ImpTotal").toDouble();
+    c.impTotConc = v("ImpTotConc").toDouble();
+    c.impNeto = v("ImpNeto").toDouble();
+    c.impOpEx = v("ImpOpEx").toDouble();
+    c.impTrib = v("ImpTrib").toDouble();
+    c.impIVA = v("ImpIVA").toDouble();
+    c.fchServDesde = v("FchServDesde");
+    c.fchServHasta = v("FchServHasta");
+    c.fchVtoPago = v("FchVtoPago");
+    c.monId = v("MonId");
+    c.monCotiz = v("MonCotiz");
+    c.docTipo = v("DocTipo").toInt();
+    c.docNro = v("DocNro").toLongLong();
+    c.ptoVta = v("PtoVta").toInt();
+    c.cbteTipo = v("CbteTipo").toInt();
+    c.resultado = v("Resultado");
+    c.cae = v("CodAutorizacion");
+    c.emisionTipo = v("EmisionTipo");
+    c.vencimiento = v("FchVto");
+    c.fchProceso = v("FchProceso");
     return true;
 }
 

@@ -4,10 +4,9 @@
 // AgregaFactura, AgregaIVA …), Autorizar and read the answer. A false result means the service
 // refused or could not be reached; ErrorDesc then holds the text to show.
 
-#include "LoginWSAA.h"
+#include "ClienteSoap.h"
 
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -71,15 +70,30 @@ struct FacturaFE {
 
 // A document the service already holds (FECompConsultar).
 struct ComprobanteConsultadoFE {
-    qint64 nro = 0;
+    qint64 nro = 0; // CbteDesde
+    qint64 nroHasta = 0;
+    int concepto = 0;
     QString cbteFch;
     double impTotal = 0;
+    double impTotConc = 0;
+    double impNeto = 0;
+    double impOpEx = 0;
+    double impTrib = 0;
+    double impIVA = 0;
+    QString fchServDesde;
+    QString fchServHasta;
+    QString fchVtoPago;
+    QString monId;
+    QString monCotiz;
     int docTipo = 0;
     qint64 docNro = 0;
+    int ptoVta = 0;
     int cbteTipo = 0;
     QString resultado;
     QString cae;
+    QString emisionTipo;
     QString vencimiento; // yyyymmdd
+    QString fchProceso;
 };
 
 // Numbers as the service reads them: "." as decimal separator, two decimals.
@@ -89,19 +103,12 @@ QString NumeroFE(double valor);
 QByteArray SobreFECAESolicitar(
     const QString& token, const QString& sign, qint64 cuit, int ptoVta, int cbteTipo, const FacturaFE& f);
 
-class wsfev1 {
+class wsfev1 : public ClienteSoapAFIP {
 public:
-    // Own CUIT (digits) and the service's address.
-    qint64 CUIT = 0;
-    QString URL;
-    int SegundosLimite = 60;
-
-    // Logs in with the shared ticket of the firm (see TicketsAcceso.h): the certificate and key
-    // in memory, the authentication service's address and the environment the ticket belongs to.
-    bool login(QSqlDatabase db, const QByteArray& certificadoPem, const QByteArray& clavePem,
-        const QString& urlLogin, int entorno);
-    // The ticket to use, for a caller that already holds one.
-    void fijarTicket(const TicketAcceso& ticket) { m_ticket = ticket; }
+    wsfev1()
+        : ClienteSoapAFIP(QStringLiteral("wsfe"), kNamespaceFEV1)
+    {
+    }
 
     // Last number authorised for the point of sale and type; -1 when refused.
     qint64 RecuperaLastCMP(int ptoVta, int tipoComp);
@@ -132,19 +139,11 @@ public:
     // The service's health check: true when its three servers answer "OK".
     bool Dummy();
 
-    QString ErrorDesc;
     // The service refused the access ticket itself (error 600): it must be forgotten and a new one
     // asked for.
     bool TicketRechazado = false;
-    const TicketAcceso& ticket() const { return m_ticket; }
-    bool SinRespuesta = false;
-    // The call failed without an answer of the service's own (no answer, a SOAP fault, an HTTP
-    // error), as opposed to a refusal it gave in its result.
-    bool Excepcion = false;
-    QByteArray XMLResponse;
 
 private:
-    // Posts the operation and reads the answer; false with ErrorDesc on a fault or a transport failure.
     bool llamar(const QString& operacion, const QByteArray& sobre, NodoXml& raiz);
     QByteArray sobre(const QString& operacion, const std::function<void(QXmlStreamWriter&)>& cuerpo) const;
     // Errors and Events of a result, joined as text.
@@ -152,7 +151,6 @@ private:
     // ErrorDesc from the result's errors, and whether one of them refuses the ticket.
     void anotarErrores(const NodoXml& resultado);
 
-    TicketAcceso m_ticket;
     FacturaFE m_factura;
     QString m_cae, m_vencimiento, m_resultado, m_reproceso, m_obs;
 };

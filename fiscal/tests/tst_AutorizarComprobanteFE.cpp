@@ -10,13 +10,17 @@
 #include "NvFirmaPrueba.h"
 #include "NvServidorAgencia.h"
 #include "NvTestDb.h"
+#include "RegistroEntidad.h"
 #include "TicketsAcceso.h"
 #include "TiposComprobantes.h"
 #include "WSFEv1.h"
+#include "XmlSoap.h"
 #include "qmkString.h"
 #include "ZtWinReg.h"
 
 #include <QDirIterator>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QtTest>
 
 class TstAutorizarComprobanteFE : public QObject {
@@ -112,6 +116,12 @@ private slots:
         const QString fallo = ApuntarAgenciaFalsa(m_firma, m_agencia);
         QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
         InicTiposComprobantes(2);
+        // The workstation's store, where the point of sale's test switch lives.
+        QStandardPaths::setTestModeEnabled(true);
+        FijarAlcanceRegistro(QStringLiteral("NorvaxaPruebas"), QStringLiteral("tst_AutorizarComprobanteFE"));
+        QSettings(QStringLiteral("NorvaxaPruebas"), QStringLiteral("tst_AutorizarComprobanteFE")).clear();
+        CrearZtWinReg();
+        RegCreaClavePtoVta(1, 1);
         ejecutar("UPDATE Entidades SET ImporteLimiteVentaSinIdentificar = 1000 WHERE Id_Entidad = 1");
         ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, Estado) VALUES "
                  "(1, 1, '0003', 'Mostrador', 20)");
@@ -355,6 +365,65 @@ private slots:
         QCOMPARE(m_agencia.contador(QStringLiteral("FECAESolicitar")), 1);
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM WSAATickets WHERE Token = 'rechazado'")).toInt(), 0);
         QCOMPARE(valor(QStringLiteral("SELECT Autorizado FROM ComprobantesCalc WHERE Id_Comp = %1").arg(id)).toInt(), 1);
+    }
+
+    // In test mode the homologation services are asked and an approved document stores the test
+    // mark as its CAE; it counts as authorised and carries the agency's number.
+    void modoTest()
+    {
+        const int id = documento(12, QDate::currentDate(), 100, 21);
+        const int antes = ultimoFake(1);
+        QVERIFY(m_agencia.reiniciar());
+        RegSetTestFE(1, true);
+        const bool ok = AutorizarComprobanteFE(id, true);
+        RegSetTestFE(1, false);
+        QVERIFY2(ok, qPrintable(cajas().join('|')));
+        QCOMPARE(valor(QStringLiteral("SELECT CAIE FROM ComprobantesCalc WHERE Id_Comp = %1").arg(id)).toString(),
+            QStringLiteral("*** Modo Testing ***"));
+        QCOMPARE(valor(QStringLiteral("SELECT Autorizado FROM ComprobantesINX WHERE Id_Comp = %1").arg(id)).toInt(), 1);
+        QCOMPARE(valor(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(id)).toInt(), antes + 1);
+        QString ruta;
+        m_agencia.ultimoPedido(QStringLiteral("LoginCms"), &ruta);
+        QCOMPARE(ruta, QStringLiteral("/homo/ws/services/LoginCms"));
+        m_agencia.ultimoPedido(QStringLiteral("FECAESolicitar"), &ruta);
+        QCOMPARE(ruta, QStringLiteral("/homo/wsfev1/service.asmx"));
+        // The homologation ticket is kept apart from the production one.
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM WSAATickets WHERE Entorno = 1")).toInt(), 1);
+    }
+
+    // The VAT rows sent: one per stored row; under EsGostrum one per rate, base and VAT summed and
+    // truncated, and the rate id 8 sent as 5.
+    void ivaEnviado_data()
+    {
+        QTest::addColumn<bool>("gostrum");
+        QTest::addColumn<QStringList>("alicuotas");
+        QTest::newRow("una por fila") << false << QStringList { "5 100.00 21.00", "8 50.55 10.61", "4 10.00 1.05" };
+        QTest::newRow("EsGostrum agrupa por alicuota") << true << QStringList { "4 10.00 1.05", "5 150.55 31.61" };
+    }
+
+    void ivaEnviado()
+    {
+        QFETCH(bool, gostrum);
+        QFETCH(QStringList, alicuotas);
+        const int id = documento(12, QDate::currentDate(), 160.55, 0);
+        ejecutar(QStringLiteral("UPDATE ComprobantesCalc SET TotalFinal = 193.21 WHERE Id_Comp = %1").arg(id));
+        ejecutar(QStringLiteral("INSERT INTO ComprobantesTasasIva (Id_Comprobante, Id_TasaIVA, PorcIVA, BaseImp, ImporteIVA,"
+                                " Estado) VALUES (%1, 5, 21, 100, 21, 20), (%1, 8, 21, 50.555, 10.6166, 20),"
+                                " (%1, 4, 10.5, 10, 1.05, 20), (%1, 5, 21, 999, 209.79, 22)")
+                     .arg(id));
+        bool ok = false;
+        if (gostrum)
+            conSwitch("EsGostrum", [&] { ok = AutorizarComprobanteFE(id, false); });
+        else
+            ok = AutorizarComprobanteFE(id, false);
+        QVERIFY2(ok, qPrintable(cajas().join('|')));
+        NodoXml raiz;
+        QVERIFY(LeerXml(m_agencia.ultimoPedido(QStringLiteral("FECAESolicitar")), raiz));
+        QStringList enviadas;
+        for (const NodoXml* a : raiz.todos(QStringLiteral("FECAEDetRequest/Iva"), QStringLiteral("AlicIva")))
+            enviadas << a->valor("Id") + ' ' + a->valor("BaseImp") + ' ' + a->valor("Importe");
+        QCOMPARE(enviadas, alicuotas);
+        QCOMPARE(raiz.valor(QStringLiteral("FECAEDetRequest/ImpIVA")), QStringLiteral("32.66"));
     }
 };
 

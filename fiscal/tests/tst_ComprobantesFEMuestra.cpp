@@ -22,11 +22,13 @@
 #include "qmkGanchos.h"
 #include "qmkMensajes.h"
 #include "qmkString.h"
+#include "Registros.h"
 
 #include <QAbstractSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QHeaderView>
 #include <QtTest>
 
 class TstComprobantesFEMuestra : public QObject {
@@ -110,20 +112,11 @@ private slots:
     void initTestCase()
     {
         NV_REQUIRE_DB(m_db);
-        m_firma.mensajes();
-        QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
-        QVERIFY2(m_firma.insertarFirma(1), qPrintable(m_firma.error()));
-        QVERIFY(m_firma.conectarDtMod());
-        QVERIFY(m_firma.activar(1, 1));
-        const QString fallo = ApuntarAgenciaFalsa(m_firma, m_agencia);
+        const QString fallo = FirmaConAgenciaFalsa(m_firma, m_agencia);
         QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
-        InicTiposComprobantes(2);
         ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, Id_PtoVtaClase, NroPtoVta, Descripcion, Estado) "
                  "VALUES (1, 1, 4, '0003', 'Mostrador', 20)");
-        const QString crt = m_firma.archivo(QStringLiteral("empresa.crt"));
-        QVERIFY(QFile::copy(m_agencia.autoridad().carpeta() + "/cliente.pem", crt));
-        QVERIFY(QFile::copy(m_agencia.autoridad().carpeta() + "/cliente.key", m_firma.archivo("empresa.Key")));
-        QVERIFY(CargarCertificadoFE(1, crt));
+        QVERIFY(CertificadoAgenciaFalsa(m_firma, m_agencia, 1));
         m_tecnico = Ganchos::esUsuarioTecnico;
     }
 
@@ -276,6 +269,68 @@ private slots:
         m_firma.mensajes().limpiar();
     }
 
+    // "Consultar proximo numero": a point of sale and a type chosen in their dialogs, the next
+    // number shown in the legal form; an export type is asked of the export service.
+    void proximoNumero_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("operacion");
+        QTest::newRow("factura A") << 12 << "FECompUltimoAutorizado";
+        QTest::newRow("factura E") << 44 << "FEXGetLast_CMP";
+    }
+    void proximoNumero()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, operacion);
+        QVERIFY(m_agencia.fijarUltimo(3, 1, 41));
+        QVERIFY(m_agencia.fijarUltimoFEX(3, 19, 41));
+        const QString nombre = GetNombreTipoComp(tipo);
+        enPantalla([&](QDialog* d) {
+            alAbrirseEnOrden(d, nullptr,
+                { [](QDialog* p) { pulsar(p, Qt::Key_Return); },
+                    [&](QDialog* t) {
+                        auto* g = hijo<QTableView>(t, "cxGridTipos");
+                        QVERIFY(g);
+                        for (int f = 0; f < g->model()->rowCount(); ++f)
+                            for (int c = 0; c < g->model()->columnCount(); ++c)
+                                if (g->model()->index(f, c).data().toString() == nombre)
+                                    g->setCurrentIndex(g->model()->index(f, c));
+                        hijo<QPushButton>(t, "BtnAceptar")->click();
+                    } },
+                d);
+            hijo<QPushButton>(d, "BtnProximoNro")->click();
+        });
+        QCOMPARE(m_agencia.contador(operacion), 1);
+        QCOMPARE(cajas(), QStringList { "Proxima " + nombre + " electrónica : 0003-00000042" });
+        m_firma.mensajes().limpiar();
+    }
+
+    // Each document authorised from the screen is registered for dispatch when the user has the
+    // dispatch action (the technical user has every action; the test's plain user none).
+    void expedicion_data()
+    {
+        QTest::addColumn<bool>("conExpedicion");
+        QTest::newRow("con expedicion") << true;
+        QTest::newRow("sin expedicion") << false;
+    }
+    void expedicion()
+    {
+        QFETCH(bool, conExpedicion);
+        Ganchos::esUsuarioTecnico = [conExpedicion] { return conExpedicion; };
+        QList<int> registrados;
+        GanchosFE::insertarExpedicionComprobante = [&](const TRComprobante& c) { registrados << c.IdComprobante; };
+        const QList<int> ids { documento(0), documento(0) };
+        enPantalla([&](QDialog* d) {
+            m_firma.mensajes().responder(mrYes);
+            hijo<QPushButton>(d, "BtnAutorizarTodos")->click();
+        });
+        GanchosFE::insertarExpedicionComprobante = nullptr;
+        QCOMPARE(campo("C.Autorizado", ids[1]).toInt(), 1);
+        std::sort(registrados.begin(), registrados.end());
+        QCOMPARE(registrados, conExpedicion ? ids : QList<int>());
+        m_firma.mensajes().limpiar();
+    }
+
     // Only the technical users see the hand-stored CAE, the export and the id column.
     void tecnicos_data()
     {
@@ -294,6 +349,10 @@ private slots:
             QCOMPARE(!hijo<QTableView>(d, "GrdComprobantes")->isColumnHidden(0), tecnico);
             QVERIFY(hijo<QPushButton>(d, "BtnAutorizar")->isEnabled());
             QVERIFY(!hijo<QPushButton>(d, "BtnAutorizarTodos")->isEnabled());
+            // The date as the program shows dates in lists, day/month/two-digit year.
+            auto* g = hijo<QTableView>(d, "GrdComprobantes");
+            const int fecha = g->horizontalHeader()->logicalIndex(1);
+            QCOMPARE(g->model()->index(0, fecha).data().toString(), QDate::currentDate().toString(QStringLiteral("dd/MM/yy")));
         });
     }
 };

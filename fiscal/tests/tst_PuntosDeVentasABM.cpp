@@ -2,6 +2,7 @@
 // while documents of the branch use the point of sale, the fiscal row of a new fiscal point of
 // sale, the defaults written on closing, and the fiscal tab with its printer models and tools.
 
+#include "CertificadosFE.h"
 #include "DtMod.h"
 #include "DtModPuntosDeVentas.h"
 #include "NvFirmaPrueba.h"
@@ -16,6 +17,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -23,6 +27,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 const QString kOrg = QStringLiteral("NorvaxaPruebas");
@@ -282,6 +287,82 @@ private slots:
         QCOMPARE(lecturas, 0);
         QCOMPARE(valor("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 80 AND NroComprobante = '12'").toInt(), 1);
         m_firma.mensajes().limpiar();
+    }
+
+    // "Establecer Certificado" of an electronic point of sale stores the chosen certificate and its
+    // key file: the key encrypted with the installation key, no file written on the way; a missing
+    // key file is named and nothing is stored.
+    void certificado()
+    {
+        QTemporaryDir dir;
+        QFile ini(dir.filePath(QStringLiteral("norvaxa.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Norvaxa]\nClaveCifrado=clave-de-prueba-123\n");
+        ini.close();
+        FijarArchivoIni(ini.fileName(), QStringLiteral("Norvaxa"));
+        const QByteArray pem = "-----BEGIN CERTIFICATE-----\nMIIBcert\n-----END CERTIFICATE-----\n";
+        const QByteArray key = "-----BEGIN PRIVATE KEY-----\nMIIEvQIBADANBgkqhkiG9w0BAQEFAASC\n-----END PRIVATE KEY-----\n";
+        const QString crt = dir.filePath(QStringLiteral("empresa.crt"));
+        QFile f(crt);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(pem);
+        f.close();
+
+        alta(QStringLiteral("9"), QStringLiteral("Electrónico"), 4);
+        const int id = valor("SELECT Id_PtoVta FROM PuntosDeVentas WHERE NroPtoVta = '0009'").toInt();
+        auto establecer = [&](QString* etiqueta) {
+            alAbrirse([&, etiqueta](QDialog* d) {
+                auto* grilla = hijo<QTableWidget>(d, "GrdPuntosDeVentas");
+                for (int i = 0; i < grilla->rowCount(); ++i)
+                    if (grilla->item(i, 0)->text() == "0009")
+                        grilla->setCurrentCell(i, 0);
+                QVERIFY(hijo<QWidget>(d, "PnlCertificado")->isVisibleTo(d));
+                alAbrirseEnOrden(d, nullptr, { [&](QDialog* archivo) {
+                    auto* fd = qobject_cast<QFileDialog*>(archivo);
+                    QVERIFY(fd);
+                    // Typed as a user would, the whole path in the name field.
+                    auto* nombre = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    QVERIFY(nombre);
+                    nombre->setText(crt);
+                    archivo->accept();
+                } });
+                clic(d, "BtnEstablecerCertificado");
+                if (etiqueta)
+                    *etiqueta = hijo<QLabel>(d, "LblCertificado")->text();
+                d->reject();
+            });
+            AbrirPuntosDeVentasABM(true, 1);
+        };
+
+        establecer(nullptr);
+        QCOMPARE(cajas(), QStringList { "No se encuentra " + dir.filePath(QStringLiteral("empresa.Key")) });
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM CrtsWSAFIP WHERE Id_PtoVta = %1").arg(id)).toInt(), 0);
+        m_firma.mensajes().limpiar();
+
+        QFile k(dir.filePath(QStringLiteral("empresa.Key")));
+        QVERIFY(k.open(QIODevice::WriteOnly));
+        k.write(key);
+        k.close();
+        QStringList antes;
+        for (QDirIterator it(GetDirTemporal(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            antes << it.next();
+        QString etiqueta;
+        establecer(&etiqueta);
+        QVERIFY2(cajas().isEmpty(), qPrintable(cajas().join('|')));
+        QCOMPARE(etiqueta, QStringLiteral("empresa.crt"));
+        QCOMPARE(valor(QStringLiteral("SELECT FileCRTBin FROM CrtsWSAFIP WHERE Id_PtoVta = %1").arg(id)).toByteArray(), pem);
+        const QByteArray guardada
+            = valor(QStringLiteral("SELECT FileKEYBin FROM CrtsWSAFIP WHERE Id_PtoVta = %1").arg(id)).toByteArray();
+        QVERIFY(!guardada.contains("BEGIN") && !guardada.contains("MIIEvQ"));
+        QByteArray plano;
+        QVERIFY(DescifrarClaveFE(guardada, QStringLiteral("clave-de-prueba-123"), plano));
+        QCOMPARE(plano, key);
+        QStringList despues;
+        for (QDirIterator it(GetDirTemporal(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            despues << it.next();
+        QCOMPARE(despues, antes);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList { "empresa.crt", "empresa.Key", "norvaxa.ini" }));
+        FijarArchivoIni(QString(), QString());
     }
 
 private:

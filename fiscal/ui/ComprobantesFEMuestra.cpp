@@ -13,6 +13,7 @@
 #include "DtModWsFE.h"
 #include "ImprimeComprobante.h"
 #include "IntDlg.h"
+#include "ProximoNumeroFE.h"
 #include "PuntosDeVentasMuestra.h"
 #include "Registros.h"
 #include "TiposComprobantes.h"
@@ -228,37 +229,16 @@ private:
 
     void proximoNumero()
     {
-        quint16 idPtoVta = 0;
         Conjunto256 clases;
         clases.incluir(4);
         clases.incluir(5);
-        if (AbrirPuntosDeVentasMuestra(clases, idPtoVta, GetIdEntidadActiva()) != mrOk || idPtoVta == 0)
-            return;
-        const int clase = GetIdPtoVtaClase(idPtoVta);
-        SetOfTipoComprobante tipos;
-        if (clase == 5) {
-            for (int t : { 44, 45, 46 })
-                tipos.incluir(t);
-        } else {
-            for (int t = 0; t < 256; ++t)
-                if ((SCFacturasVenta.contiene(t) || SCNCreditoVenta.contiene(t) || SCNDebitoVenta.contiene(t))
-                    && t != 2 && t != 86 && t != 87)
-                    tipos.incluir(t);
-        }
-        SetOfEstadoComprobante estados;
-        if (AbrirComprobantesTiposEstados(tipos, estados, true, false, false) != mrOk)
-            return;
-        int tipo = -1;
-        for (int t = 0; t < 256 && tipo < 0; ++t)
-            if (tipos.contiene(t))
-                tipo = t;
-        if (tipo < 0)
-            return;
-        const QString nroPtoVta = GetNroPtoVta(idPtoVta);
-        const int ultimo = ConsultarUltNroFE(idPtoVta, quint16(nroPtoVta.toUInt()), quint8(tipo));
-        if (ultimo != 0)
-            MsjInfo(QStringLiteral("Proxima ") + GetNombreTipoComp(tipo) + QStringLiteral(" electrónica : ")
-                + FormateaNroComprobante(nroPtoVta, QString::number(ultimo + 1)));
+        ConsultarProximoNumeroFE(clases, [](int clase, int t) {
+            if (clase == 5)
+                return t == 44 || t == 45 || t == 46;
+            return ((SCFacturasVenta.contiene(t) || SCNCreditoVenta.contiene(t) || SCNDebitoVenta.contiene(t)) && t != 2
+                       && t != 86 && t != 87)
+                || SCExportacion.contiene(t) || SCCompras.contiene(t);
+        });
     }
 
     void setNroYCAE()

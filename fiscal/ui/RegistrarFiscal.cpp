@@ -3,12 +3,17 @@
 #include "Acciones.h"
 #include "CodigosFE.h"
 #include "ComprobantesABM.h"
+#include "ComprobantesABMLIva.h"
+#include "ComprobantesFEConsulta.h"
 #include "ComprobantesFEMuestra.h"
 #include "ComprobantesMuestra.h"
 #include "DtMod.h"
 #include "DtModComprobantes.h"
 #include "DtModComprobantesImpGral.h"
+#include "ConsultasFE.h"
 #include "DtModWsFE.h"
+#include "EmpresasABM.h"
+#include "FactDlgVerificadorCompras.h"
 #include "FrmCAIMuestra.h"
 #include "FrmPrincipal.h"
 #include "GanchosFacturacion.h"
@@ -21,6 +26,9 @@
 #include "qmkImpFiscales.h"
 #include "qmkImpFiscalesDlg.h"
 #include "qmkMensajes.h"
+#include "Registros.h"
+
+#include <algorithm>
 
 void RegistrarFiscal()
 {
@@ -64,6 +72,9 @@ void RegistrarFiscal()
     };
     RegistroPantallas::Registrar(QStringLiteral("AbrirComprobantesFEMuestra"), [](const QVariant&) {
         return AbrirComprobantesFEMuestra() == mrOk;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirComprobantesFEConsulta"), [](const QVariant&) {
+        return AbrirComprobantesFEConsulta() == mrOk;
     });
     // The first-generation printers' tools of the points-of-sale screen. Commands that get no
     // answer are reported by the handler and count as refused.
@@ -120,5 +131,29 @@ void RegistrarFiscal()
     };
     GanchosFE::seleccionarComprobantes = [](const QString& titulo, QString& ids) {
         return SeleccionaComprobantesXIds(titulo, ids) == mrOk && !ids.isEmpty();
+    };
+
+    // The registry look-up and the verification of received documents, for the screens of
+    // companies, documents and purchases.
+    GanchosEmpresasABM::consultarPadronAFIP = [](const QString& cuit, TREmpresa& e, QString& estado) {
+        bool ok = false;
+        EjecutaProtegido([&] { ok = ConsultarPadronAFIP(cuit, e, estado); });
+        return ok;
+    };
+    GanchosComprobantesABM::constatar = [](int idComprobante) {
+        TRComprobante c;
+        InicRComprobante(c);
+        if (LeerComprobante(idComprobante, c))
+            EjecutaProtegido([&] { ConstatarComprobanteFE(c); });
+    };
+    GanchosComprobantesABMLIvaUi::ConstatarComprobanteFE = [](const TRComprobante& c) {
+        bool ok = false;
+        EjecutaProtegido([&] { ok = ConstatarComprobanteFE(c); });
+        return ok;
+    };
+    GanchosVerificadorCompras::constatarCAE = [](const TRComprobante& c, int msLimite) {
+        bool ok = false;
+        EjecutaProtegido([&] { ok = ConstatarComprobanteFE(c, std::max(1, msLimite / 1000)); });
+        return ok;
     };
 }

@@ -1,0 +1,223 @@
+#include "ComprobantesFEX.h"
+
+#include "CertificadosFE.h"
+#include "ConsultaSQL.h"
+#include "DtMod.h"
+#include "ExportarComprobantePAMI.h"
+#include "TiposComprobantes.h"
+#include "WSFEXv1.h"
+#include "ZtWinReg.h"
+#include "qmkLog.h"
+#include "qmkMensajes.h"
+#include "qmkNumero.h"
+#include "qmkString.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kPropietario = QStringLiteral("DtModWsFE");
+const QString kModoTesting = QStringLiteral("*** Modo Testing ***");
+
+struct ExportacionFEX {
+    QString empresaNombre;
+    QString direccion;
+    QString localidad;
+    QString provincia;
+    QString condPago;
+    int destino = 0;
+    int idioma = 1;
+    bool ape = false;
+    QString incoterms;
+    QString obsComerciales;
+    QString obsGenerales;
+    QList<ItemFEX> items;
+};
+
+// What the export needs beyond the snapshot the domestic authorisation reads.
+bool leerExportacion(qint64 idComp, ExportacionFEX& e)
+{
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQCompCalc"));
+    q.preparar(QStringLiteral("SELECT EmpresaNombre, DIRECCION, LOCALIDAD, PROVINCIA, CondPago FROM ComprobantesCalc"
+                              " WHERE Id_Comp = ?"));
+    q.enlazar(0, idComp);
+    if (!q.ejecutarPreparada() || !q.siguiente())
+        return false;
+    e.empresaNombre = q.valor(0).toString();
+    e.direccion = q.valor(1).toString();
+    e.localidad = q.valor(2).toString();
+    e.provincia = q.valor(3).toString();
+    e.condPago = q.valor(4).toString();
+
+    ConsultaSQL qe(ConexionDtMod(), kPropietario, QStringLiteral("MyQCompDatosExpImp"));
+    qe.preparar(QStringLiteral("SELECT Id_DestinoCmp, Id_Idioma, Ape, IncoTerms, OtrosDatosComerciales,"
+                               " OtrosDatosGenerales FROM CompCalcExpImp WHERE Id_Comp = ?"));
+    qe.enlazar(0, idComp);
+    if (!qe.ejecutarPreparada())
+        return false;
+    if (qe.siguiente()) {
+        e.destino = qe.valor(0).toInt();
+        e.idioma = qe.valor(1).toInt();
+        e.ape = qe.valor(2).toBool();
+        e.incoterms = qe.valor(3).toString();
+        e.obsComerciales = qe.valor(4).toString();
+        e.obsGenerales = qe.valor(5).toString();
+    }
+
+    ConsultaSQL qd(ConexionDtMod(), kPropietario, QStringLiteral("MyQCompDetCalc"));
+    qd.preparar(QStringLiteral("SELECT CodigoArticulo, Descripcion, CantTotal, Id_Unidad, TotalSDescFRM, TotalxCantCDescFRM"
+                               " FROM CompDetallesCalc WHERE Id_Comp = ? AND Estado <> 22 ORDER BY Id_CompDetalleCalc"));
+    qd.enlazar(0, idComp);
+    if (!qd.ejecutarPreparada())
+        return false;
+    while (qd.siguiente()) {
+        const double cantidad = qd.valor(2).toDouble();
+        // A line without quantity is not sent.
+        if (cantidad == 0)
+            continue;
+        const double precio = qd.valor(4).toDouble();
+        const double total = qd.valor(5).toDouble();
+        e.items.append({ qd.valor(0).toString(), qd.valor(1).toString(), cantidad, qd.valor(3).toInt(), precio, total,
+            BonificacionItemFEX(cantidad, precio, total) });
+    }
+    return true;
+}
+
+void errorLog(const QString& texto)
+{
+    MsjError(texto);
+    EscribirLog(texto);
+}
+
+QString ini(const QString& clave, const QString& defecto)
+{
+    const QString v = ArchivoIni().isEmpty() ? QString() : LeerIniString(SeccionIni(), clave);
+    return v.isEmpty() ? defecto : v;
+}
+
+bool conectar(wsfexv1& ws, bool test)
+{
+    AplicarHostsSeguridadReducidaFE();
+    ws.CUIT = SoloNumeros(GetNroCUITEntidad(GetIdEntidadActiva())).toLongLong();
+    ws.URL = DireccionWSFEXv1(test);
+    const QString urlLogin = DireccionLoginFE(test);
+    if (!ws.login(ConexionDtMod(), CertificadoFEActual().certificado, CertificadoFEActual().clave, urlLogin, test ? 1 : 0)) {
+        errorLog(ws.Excepcion || ws.ErrorDesc.isEmpty() ? QStringLiteral("Error al logearse en ") + urlLogin : ws.ErrorDesc);
+        return false;
+    }
+    EscribirLog(QStringLiteral("Conectado a WSAA:") + urlLogin);
+    EscribirLog(QStringLiteral("Conectado a WSW :") + ws.URL);
+    return true;
+}
+
+} // namespace
+
+QString DireccionWSFEXv1(bool test)
+{
+    return test ? ini(QStringLiteral("URLWSFEXv1Homologacion"), QStringLiteral("https://wswhomo.afip.gov.ar/wsfexv1/service.asmx"))
+                : ini(QStringLiteral("URLWSFEXv1"), QStringLiteral("https://servicios1.afip.gov.ar/wsfexv1/service.asmx"));
+}
+
+QString DomicilioClienteFEX(const QString& direccion, const QString& localidad, const QString& provincia)
+{
+    QString d = QuitarAcentos(direccion);
+    const QString loc = SoloCaracteresValidos(QuitarAcentos(localidad));
+    const QString prov = SoloCaracteresValidos(QuitarAcentos(provincia));
+    if (!loc.isEmpty())
+        d += QStringLiteral(" - ") + loc;
+    if (!prov.isEmpty())
+        d += QStringLiteral(" - ") + prov;
+    return CortarEnPalabra(d, 300);
+}
+
+double BonificacionItemFEX(double cantidad, double precioUnitario, double totalItem)
+{
+    return std::max(0.0, RedondearDecimales(2, cantidad * precioUnitario - totalItem));
+}
+
+bool AutorizarComprobanteFEX(const TComprobanteFE& c)
+{
+    const bool test = CertificadoFEActual().test;
+    const bool nota = SCNCreditoVenta.contiene(c.tipo) || SCNDebitoVenta.contiene(c.tipo);
+    const int tipoAFIP = GetTipoAFIP(c.tipo);
+    const int ptoVta = c.nroPtoVta.toInt();
+    const QString fecha = c.fechaHora.date().toString(QStringLiteral("yyyyMMdd"));
+    ExportacionFEX e;
+    if (!leerExportacion(c.idComp, e))
+        return false;
+
+    wsfexv1 ws;
+    if (!conectar(ws, test))
+        return false;
+    qint64 ultimo = 0;
+    QString fechaUltimo;
+    if (!ws.RecuperaLastCMP(ptoVta, tipoAFIP, ultimo, fechaUltimo)) {
+        errorLog(ws.ErrorDesc);
+        return false;
+    }
+
+    // A request whose answer was lost: the agency may have authorised it already.
+    const double total = TruncarDecimales(2, c.totalFinal);
+    const IntentoFE previo = LeerIntentoFE(c.idComp);
+    if (previo.hay) {
+        ComprobanteConsultadoFEX consultado;
+        if (previo.entorno == (test ? 1 : 0) && previo.ptoVta == ptoVta && previo.tipo == tipoAFIP
+            && ultimo >= previo.numero && ws.CmpConsultar(tipoAFIP, ptoVta, previo.numero, consultado)
+            && consultado.resultado == QLatin1String("A") && consultado.id == c.idComp && consultado.fechaCbte == fecha
+            && std::abs(consultado.impTotal - total) < 0.005 && consultado.tipoCbte == tipoAFIP) {
+            return GrabarAprobacionFE(c.idComp, test ? kModoTesting : consultado.cae,
+                QDate::fromString(consultado.vencimiento, QStringLiteral("yyyyMMdd")), previo.numero);
+        }
+        BorrarIntentoFE(c.idComp);
+    }
+    const qint64 n = ultimo + 1;
+
+    const QString cuitDigitos = SoloNumeros(c.cuit);
+    ws.AgregaFactura(c.idComp, fecha, tipoAFIP, ptoVta, n, 1, nota ? QString() : (e.ape ? QStringLiteral("S") : QStringLiteral("N")),
+        e.destino, e.empresaNombre, cuitDigitos.toLongLong(), DomicilioClienteFEX(e.direccion, e.localidad, e.provincia),
+        CortarEnPalabra(cuitDigitos, 20), PamiMoneda(c.divisa), c.cotizacion, e.obsComerciales, total, e.obsGenerales,
+        e.condPago, e.incoterms, e.incoterms, e.idioma, QString());
+    for (const ItemFEX& i : e.items)
+        ws.AgregaItem(i.codigo, i.descripcion, i.cantidad, i.unidad, i.precioUnitario, i.totalItem, i.bonificacion);
+
+    if (!RegistrarIntentoFE(c.idComp, test ? 1 : 0, ptoVta, tipoAFIP, n))
+        return false;
+    QString cae, vencimiento, resultado, reproceso;
+    if (ws.Autorizar())
+        ws.AutorizarRespuesta(cae, vencimiento, resultado, reproceso);
+    else {
+        EscribirLog(QStringLiteral("Respuesta WS : \n") + QString::fromUtf8(ws.XMLResponse));
+        // Without an answer the attempt stays on record: the agency may have authorised it.
+        if (!ws.Excepcion)
+            BorrarIntentoFE(c.idComp);
+        errorLog(ws.ErrorDesc);
+        return false;
+    }
+    if (resultado != QLatin1String("A")) {
+        BorrarIntentoFE(c.idComp);
+        errorLog(ws.AutorizarRespuestaObs());
+        return false;
+    }
+    EscribirLog(QStringLiteral("Respuesta WS : \n") + QString::fromUtf8(ws.XMLResponse));
+    return GrabarAprobacionFE(c.idComp, test ? kModoTesting : cae, QDate::fromString(vencimiento, QStringLiteral("yyyyMMdd")), n);
+}
+
+int ConsultarUltNroFEX(int idPtoVta, quint16 nroPtoVta, quint8 tipo)
+{
+    if (!ChequearCertificadoFE(idPtoVta)) {
+        CertificadoFEActual().limpiar();
+        return 0;
+    }
+    int ultimo = 0;
+    wsfexv1 ws;
+    if (conectar(ws, CertificadoFEActual().test)) {
+        qint64 n = 0;
+        QString fecha;
+        if (ws.RecuperaLastCMP(nroPtoVta, GetTipoAFIP(tipo), n, fecha))
+            ultimo = int(n);
+        else
+            errorLog(ws.ErrorDesc);
+    }
+    CertificadoFEActual().limpiar();
+    return ultimo;
+}
