@@ -718,12 +718,15 @@ void AsignarPtoVtaRenglones(int idPtoVta)
 
 int ContarRenglonesSinVerificar()
 {
+    // The lines of the order being checked are those of the stored document; the quantities the
+    // scanner adds come as new lines of their own and are never waiting to be scanned.
     TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return 0;
     return ValorSQL(ed->conexion(),
         QStringLiteral("SELECT COUNT(*)AS Result\nFROM TMP_ComprobanteDetalle\nWHERE (Id_TmpComp = %1)\n"
-                       "      AND NOT(Estado IN (22))AND NOT IFNULL(SOLOAPEDIDO, FALSE);")
+                       "      AND NOT(Estado IN (22))AND NOT IFNULL(SOLOAPEDIDO, FALSE)\n"
+                       "      AND ((IFNULL(Id_CompDetalleCalc, 0) <> 0)OR(IFNULL(Id_CompDetalleCalcOri, 0) <> 0));")
             .arg(ed->IdCompTmp),
         kPropietario, QStringLiteral("MyQInt"))
         .toInt();

@@ -44,7 +44,7 @@ void BorrarRenglones();
 void BorrarComprobanteTmp();
 void BorrarRenglonesXTipoArticulo(const Conjunto256& tiposArticulo);
 void AsignarPtoVtaRenglones(int idPtoVta);
-// Live lines not yet scanned in the checking modes.
+// Live lines of the stored order not yet scanned in the checking modes.
 int ContarRenglonesSinVerificar();
 // The whole quantity still to be delivered, for the documents that deliver later.
 void PendienteIgualCantidad();

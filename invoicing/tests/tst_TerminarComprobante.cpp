@@ -241,9 +241,12 @@ private slots:
             cabecera(QStringLiteral("TotalFinal = 1000"));
         if (caso == QLatin1String("riesgo"))
             m_ed->Acciones << QStringLiteral("ActEmpCtaCteRiesgoFinanciero");
-        // A line never scanned carries no flag at all.
-        if (caso == QLatin1String("verificar"))
+        // A line of the stored order never scanned carries no flag at all.
+        if (caso == QLatin1String("verificar")) {
             m_ed->ModoEdicionFact = TMEFChkQuantity;
+            ejecutar(QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Id_CompDetalleCalc = 1 WHERE Id_TmpComp = %1")
+                         .arg(m_ed->IdCompTmp));
+        }
         if (caso == QLatin1String("exportacion"))
             m_ed->ESWSFex = true;
         m_guion->responder(QVariantList { 1, 2 });
