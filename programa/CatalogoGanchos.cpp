@@ -46,6 +46,8 @@
 #include "CodigoArtCOT.h"
 #include "CodigosFE.h"
 #include "CobrosPagos.h"
+#include "DtModFinanciacion.h"
+#include "qmkFtp.h"
 #include "RegistroEntidad.h"
 #include "StockArticulos.h"
 #include "SucursalesConf.h"
@@ -258,8 +260,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosComprobantesABM::asentar, "AsentarComprobante", "posting a document (accounting)"),
         NV_ESPERA(GanchosComprobantesABM::expedicion, "AbrirExpedicionComprobante",
             "the dispatch state of a document (logistics)"),
-        NV_ESPERA(GanchosComprobantesABM::parametrosFinanciacion, "AbrirFinanciacionABM",
-            "the financing-parameters screen (treasury)"),
+        NV_REQUERIDO(GanchosComprobantesABM::parametrosFinanciacion),
         NV_ESPERA(GanchosComprobantesABM::abrirCheque, "AbrirChequesABM", "the cheque screen (treasury)"),
         NV_REQUERIDO(GanchosComprobantesABM::pagarComision),
         NV_ESPERA(GanchosComprobantesABM::constatar, "ConstatarComprobanteFE",
@@ -396,6 +397,11 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosCobrosPagos::pedirNroComprobante),
         NV_REQUERIDO(GanchosCobrosPagos::imprimirComprobante),
         NV_REQUERIDO(GanchosCobrosPagos::enviarComprobantePorMail),
+        // ---- Treasury: financing ----
+        NV_REQUERIDO(GanchosFinanciacion::progreso),
+        NV_REQUERIDO(GanchosFinanciacion::ocultarProgreso),
+        NV_REQUERIDO(GanchosFtp::progreso),
+        NV_REQUERIDO(GanchosFtp::ocultarProgreso),
         NV_ESPERA(GanchosCobrosPagos::asentarComprobante, "AsentarComprobante", "posting a document (accounting)"),
         NV_ESPERA(GanchosFacturacion::getCantImputacionContabObj, "GetCantImputacionContabObj",
             "the account assignments of an object (accounting)"),

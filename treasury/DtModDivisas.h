@@ -9,6 +9,9 @@
 // rate 0).
 
 #include <QChar>
+#include <QDate>
+#include <QList>
+#include <QTime>
 #include <QString>
 
 // The currency's name (Divisas.Nombre of the first row with the code); empty when there is none.
@@ -49,3 +52,44 @@ void NombreAbrDivisaSucursal(QString& texto);
 
 // A code that is a null or blank character (no letter).
 bool SinLetraDivisa(QChar codigo);
+
+// ---- The currency list, its rates and their history ---------------------------------------------
+
+
+struct TRDivisa {
+    int IdDivisa = 0;
+    QChar Codigo;
+    QString Nombre; // at most 10
+    QString Abreviacion; // at most 3
+    double Valor = 0;
+    QDate Fecha;
+    QTime Hora;
+    quint8 Estado = 0;
+};
+
+// The rows of Divisas under the scope flags (0x60: neither annulled nor deleted; 0x40: not
+// annulled), by name.
+QList<TRDivisa> ListaDivisas(quint8 flags);
+// Inserts (IdDivisa 0; the new id is stored back) or rewrites the code, name and symbol of a row.
+bool GuardaDivisa(TRDivisa& d);
+// The base and the dollar are the system's own and are never deleted.
+bool EsDivisaDeSistema(QChar codigo);
+// Sale lines in the currency (0 or 1 is enough to decide).
+int CantVentasDivisa(QChar codigo);
+// The row leaves the list (state 22) and keeps its history.
+bool EliminaDivisa(int idDivisa);
+
+// A quoted rate: the history row and the currency's current rate (the sale price cut after
+// 4 decimals) with the quote's date and time, in one transaction.
+bool NuevaCotizacionDivisa(QChar codigo, const QDate& fecha, const QTime& hora, double compra, double venta);
+
+struct TRCotizacionDivisa {
+    QDate Fecha;
+    QTime Hora;
+    double ValorCompra = 0;
+    double ValorVenta = 0;
+    QString Divisa;
+    QString Simbolo;
+};
+// The quotes of the currency between the two days, oldest first.
+QList<TRCotizacionDivisa> HistoricoDivisa(QChar codigo, const QDate& desde, const QDate& hasta);

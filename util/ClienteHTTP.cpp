@@ -339,3 +339,203 @@ void EnviarSMTP(const PedidoSMTP& pedido)
         throw ErrorRed(QStringLiteral("No se pudo enviar el correo por %1 : %2").arg(destino, detalle));
     }
 }
+
+// ---- FTP --------------------------------------------------------------------------------------
+
+struct ClienteFTP::Estado {
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi { curl_multi_init(), curl_multi_cleanup };
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl { curl_easy_init(), curl_easy_cleanup };
+    QByteArray base; // ftp://host:port/
+    char error[CURL_ERROR_SIZE] = {};
+    // The server's reply lines of the operation running (the control connection's answers).
+    QStringList respuestas;
+};
+
+namespace {
+
+int anotarRespuesta(CURL*, curl_infotype tipo, char* datos, size_t tamanio, void* estado)
+{
+    if (tipo == CURLINFO_HEADER_IN) {
+        const QString linea = QString::fromUtf8(datos, qsizetype(tamanio)).trimmed();
+        if (!linea.isEmpty())
+            static_cast<QStringList*>(estado)->append(linea);
+    }
+    return 0;
+}
+
+struct LecturaArchivo {
+    QFile* archivo;
+};
+
+size_t leerArchivoFTP(char* destino, size_t tamanio, size_t cantidad, void* origen)
+{
+    const qint64 n = static_cast<LecturaArchivo*>(origen)->archivo->read(destino, qint64(tamanio * cantidad));
+    return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
+}
+
+struct Avance {
+    const std::function<void(qint64, qint64)>* progreso;
+    qint64 total;
+};
+
+int avisarAvance(void* datos, curl_off_t, curl_off_t, curl_off_t, curl_off_t enviados)
+{
+    auto* a = static_cast<Avance*>(datos);
+    if (*a->progreso)
+        (*a->progreso)(qint64(enviados), a->total);
+    return 0;
+}
+
+// The path of a folder or file under the session's base, each part percent-encoded so that a name
+// never becomes a command or another folder.
+QByteArray rutaFTP(const QString& carpeta, const QString& nombre = QString())
+{
+    QByteArray r;
+    for (const QString& parte : carpeta.split(u'/', Qt::SkipEmptyParts))
+        r += QUrl::toPercentEncoding(parte) + '/';
+    if (!nombre.isEmpty())
+        r += QUrl::toPercentEncoding(nombre);
+    return r;
+}
+
+} // namespace
+
+ClienteFTP::ClienteFTP() = default;
+
+ClienteFTP::~ClienteFTP()
+{
+    cerrar();
+}
+
+void ClienteFTP::cerrar()
+{
+    delete m_estado;
+    m_estado = nullptr;
+    m_conectado = false;
+    m_carpeta.clear();
+}
+
+void ClienteFTP::conectar(const CuentaFTP& cuenta)
+{
+    cerrar();
+    const QString destino = QStringLiteral("%1:%2").arg(cuenta.servidor).arg(cuenta.puerto);
+    const auto conSaltos = [](const QString& t) { return t.contains(u'\r') || t.contains(u'\n'); };
+    if (cuenta.servidor.trimmed().isEmpty() || conSaltos(cuenta.servidor) || conSaltos(cuenta.usuario)
+        || conSaltos(cuenta.clave))
+        throw ErrorRed(QStringLiteral("Servidor FTP no válido."));
+    if (envioEnCurso())
+        throw ErrorRed(QStringLiteral("Hay otra consulta en curso a %1.").arg(destino));
+    iniciarCurl();
+    auto estado = std::make_unique<Estado>();
+    if (!estado->multi || !estado->curl)
+        throw ErrorRed(QStringLiteral("No se pudo iniciar el cliente FTP."));
+    CURL* c = estado->curl.get();
+    const QString host = cuenta.servidor.contains(u':') ? u'[' + cuenta.servidor.trimmed() + u']'
+                                                        : cuenta.servidor.trimmed();
+    estado->base = QStringLiteral("ftp://%1:%2/").arg(host).arg(cuenta.puerto).toUtf8();
+    fijarSeguridad(c, "ftp");
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(cuenta.sinTLS ? CURLUSESSL_NONE : CURLUSESSL_ALL));
+    curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
+    QByteArray usuario = cuenta.usuario.toUtf8();
+    QByteArray clave = cuenta.clave.toUtf8();
+    curl_easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, clave.constData());
+    // libcurl keeps its own copy; ours does not stay in memory.
+    clave.fill('\0');
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(qMax(1, cuenta.segundosConexion)));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(qMax(1, cuenta.segundosLimite)));
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, estado->error);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, descartar);
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, anotarRespuesta);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &estado->respuestas);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(c, CURLOPT_FTP_USE_EPSV, 1L);
+    curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(c, CURLOPT_URL, estado->base.constData());
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    estado->error[0] = 0;
+    const CURLcode resultado = transferir(estado->multi.get(), c);
+    if (resultado != CURLE_OK) {
+        const QString detalle = QString::fromUtf8(estado->error[0] ? estado->error : curl_easy_strerror(resultado));
+        throw ErrorRed(QStringLiteral("No se pudo conectar por FTP con %1 : %2").arg(destino, detalle));
+    }
+    m_estado = estado.release();
+    m_conectado = true;
+}
+
+bool ClienteFTP::entrarCarpeta(const QString& carpeta, QString& respuesta)
+{
+    respuesta.clear();
+    if (!m_conectado)
+        return false;
+    CURL* c = m_estado->curl.get();
+    const QByteArray url = m_estado->base + rutaFTP(carpeta);
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
+    m_estado->respuestas.clear();
+    m_estado->error[0] = 0;
+    if (transferir(m_estado->multi.get(), c) != CURLE_OK) {
+        // The refusal is the server's last answer (550 …).
+        QStringList fallidas;
+        for (const QString& r : std::as_const(m_estado->respuestas))
+            if (!r.isEmpty() && (r.at(0) == u'4' || r.at(0) == u'5'))
+                fallidas << r;
+        respuesta = fallidas.isEmpty() ? QString::fromUtf8(m_estado->error) : fallidas.join(u'\n');
+        return false;
+    }
+    m_carpeta = carpeta;
+    return true;
+}
+
+void ClienteFTP::subir(const QString& archivoLocal, const QString& nombre, bool agregar,
+    const std::function<void(qint64, qint64)>& progreso)
+{
+    if (!m_conectado)
+        throw ErrorRed(QStringLiteral("No existe conexión con el servidor FTP."));
+    QFile archivo(archivoLocal);
+    if (!archivo.open(QIODevice::ReadOnly))
+        throw ErrorRed(QStringLiteral("No se pudo leer el archivo %1").arg(archivoLocal));
+    CURL* c = m_estado->curl.get();
+    const QByteArray url = m_estado->base + rutaFTP(m_carpeta, nombre);
+    LecturaArchivo lectura { &archivo };
+    Avance avance { &progreso, archivo.size() };
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_APPEND, agregar ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, leerArchivoFTP);
+    curl_easy_setopt(c, CURLOPT_READDATA, &lectura);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(archivo.size()));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, avisarAvance);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &avance);
+    m_estado->error[0] = 0;
+    const CURLcode resultado = transferir(m_estado->multi.get(), c);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(c, CURLOPT_APPEND, 0L);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(c, CURLOPT_READDATA, nullptr);
+    if (resultado != CURLE_OK) {
+        const QString detalle = QString::fromUtf8(m_estado->error[0] ? m_estado->error : curl_easy_strerror(resultado));
+        throw ErrorRed(QStringLiteral("No se pudo subir %1 : %2").arg(nombre, detalle));
+    }
+}
+
+qint64 ClienteFTP::tamanio(const QString& nombre)
+{
+    if (!m_conectado)
+        return -1;
+    CURL* c = m_estado->curl.get();
+    const QByteArray url = m_estado->base + rutaFTP(m_carpeta, nombre);
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    m_estado->error[0] = 0;
+    if (transferir(m_estado->multi.get(), c) != CURLE_OK)
+        return -1;
+    curl_off_t tam = -1;
+    if (curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &tam) != CURLE_OK)
+        return -1;
+    return qint64(tam);
+}

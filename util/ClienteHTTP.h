@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // A bundle of authorities (PEM) trusted instead of the system's; empty goes back to the system's.
 void FijarAutoridadesHTTP(const QString& archivoPem);
@@ -83,3 +84,52 @@ struct PedidoSMTP {
 // the credentials) when the server cannot be reached, its certificate is not trusted, it offers no
 // TLS, the login is refused or it rejects the mail; nothing is sent then.
 void EnviarSMTP(const PedidoSMTP& pedido);
+
+// ---- Uploading files (FTP) --------------------------------------------------------------------
+
+struct CuentaFTP {
+    QString servidor;
+    int puerto = 21;
+    QString usuario;
+    QString clave;
+    // Plain FTP, for an account set so deliberately. Otherwise the session is upgraded with
+    // AUTH TLS before the login (control and data protected) and a server that cannot is refused.
+    bool sinTLS = false;
+    int segundosConexion = 20;
+    int segundosLimite = 600;
+};
+
+// One FTP session kept open between its operations (one handle, passive mode, binary transfers),
+// with the same certificate checks as every transfer. Its operations run events meanwhile like
+// EnviarHTTP. Errors are thrown as ErrorRed with libcurl's text and never name the password.
+class ClienteFTP {
+public:
+    ClienteFTP();
+    ~ClienteFTP();
+    ClienteFTP(const ClienteFTP&) = delete;
+    ClienteFTP& operator=(const ClienteFTP&) = delete;
+
+    // Logs in (the first folder is the account's own). Throws when the server cannot be reached, its
+    // certificate is not trusted, it offers no TLS where TLS is required or the login is refused.
+    void conectar(const CuentaFTP& cuenta);
+    bool conectado() const { return m_conectado; }
+    void cerrar();
+
+    // Enters the folder ("/" separated, from the account's own folder when relative). False when the
+    // server refuses it: respuesta receives the server's reply and the folder stays the previous one.
+    bool entrarCarpeta(const QString& carpeta, QString& respuesta);
+    QString carpeta() const { return m_carpeta; }
+
+    // Stores the local file under nombre in the current folder, replacing a file of that name, or
+    // adding to its end with agregar (APPE). progreso receives the bytes sent and the file's size.
+    void subir(const QString& archivoLocal, const QString& nombre, bool agregar,
+        const std::function<void(qint64 enviados, qint64 total)>& progreso = {});
+    // The size of the file in the current folder (SIZE); -1 when the server does not tell.
+    qint64 tamanio(const QString& nombre);
+
+private:
+    struct Estado;
+    Estado* m_estado = nullptr;
+    bool m_conectado = false;
+    QString m_carpeta;
+};

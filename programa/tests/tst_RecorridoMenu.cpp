@@ -145,6 +145,8 @@ void TstRecorridoMenu::initTestCase()
     // An electronic point of sale, which the electronic documents' entry needs to be enabled.
     m_firma.ejecutar(QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, Id_PtoVtaClase, NroPtoVta, "
                                     "Descripcion, Estado) VALUES (2, 1, 4, '0002', 'Electrónica', 20)"));
+    // The own company's financing conditions, which a new financing asks for first.
+    m_firma.ejecutar(QStringLiteral("INSERT INTO DatosFinanciacion (Id_Entidad) VALUES (1)"));
     // The workstation's keys that the window writes at set-up go to a scope of the test's own.
     QStandardPaths::setTestModeEnabled(true);
     FijarAlcanceRegistro(QStringLiteral("NorvaxaPruebas"), QStringLiteral("tst_RecorridoMenu"));

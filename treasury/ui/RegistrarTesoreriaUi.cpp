@@ -8,6 +8,7 @@
 #include "DlgNroCompLegalPtsVtas.h"
 #include "DtModComprobantes.h"
 #include "ImprimeComprobante.h"
+#include "RegistrarTesoreriaUiFinanciacion.h"
 
 void RegistrarTesoreriaUi()
 {
@@ -37,4 +38,5 @@ void RegistrarTesoreriaUi()
         impagos[0].EstadoPos = c.Estado;
         EjecutaTransaccion(QStringLiteral("FrmComprobantesABM"), [&] { return PagarComisionesVendedor(c, impagos); });
     };
+    RegistrarTesoreriaUiFinanciacion();
 }
