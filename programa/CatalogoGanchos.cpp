@@ -62,6 +62,9 @@
 #include "qmkSonidos.h"
 #include "PuntosDeVentasABM.h"
 #include "qmkFiscal.h"
+// Treasury: cheques, cards and banks.
+#include "ChequeNuevo.h"
+#include "ChequesABM.h"
 
 // A slot whose filler is built.
 #define NV_REQUERIDO(g)                                                                            \
@@ -183,11 +186,10 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosEmpresasMuestra::abrirEmpresasAltaRapida),
         NV_REQUERIDO(GanchosEmpresasABM::verComprobantes),
         NV_REQUERIDO(GanchosEmpresasABM::riesgoFinanciero),
-        NV_ESPERA(GanchosEmpresasABM::verCheques, "AbrirChequesMuestra", "the cheque browser (treasury)"),
+        NV_REQUERIDO(GanchosEmpresasABM::verCheques),
         NV_ESPERA(GanchosEmpresasABM::consultarPadronAFIP, "ConsultarPadronAFIP",
             "the tax agency's registry look-up (fiscal printers and electronic invoicing)"),
-        NV_ESPERA(GanchosEmpresasABM::abrirSituacionDeudores, "AbrirWebBCRA",
-            "the central bank's debtor-situation page (treasury)"),
+        NV_REQUERIDO(GanchosEmpresasABM::abrirSituacionDeudores),
         NV_ESPERA(GanchosEmpresasABM::seleccionarCentroDeCostos, "SeleccionarCentroDeCostos",
             "the cost-centre concept picker (accounting)"),
         NV_ESPERA(GanchosEmpresasABM::descripcionCentroDeCostos, "GetCentroDeCostoConceptoDescripcion",
@@ -246,7 +248,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosEstadoComprobantes::calcularRiesgoFinanciero),
         NV_ESPERA(GanchosRiesgoFinanciero::verCtaCte, "AbrirCuentaCorrienteMuestra",
             "the current-account view of a company (companies)"),
-        NV_ESPERA(GanchosRiesgoFinanciero::verCheques, "AbrirChequesMuestra", "the cheque browser (treasury)"),
+        NV_REQUERIDO(GanchosRiesgoFinanciero::verCheques),
         NV_REQUERIDO(GanchosComprobantesABM::imprimirComprobante),
         NV_ESPERA(GanchosComprobantesABM::imprimirResumen, "ImprimeResumenComprobante",
             "the summary form of a document (printing)"),
@@ -260,7 +262,7 @@ const QList<TGancho>& CatalogoGanchos()
             "the dispatch state of a document (logistics)"),
         NV_ESPERA(GanchosComprobantesABM::parametrosFinanciacion, "AbrirFinanciacionABM",
             "the financing-parameters screen (treasury)"),
-        NV_ESPERA(GanchosComprobantesABM::abrirCheque, "AbrirChequesABM", "the cheque screen (treasury)"),
+        NV_REQUERIDO(GanchosComprobantesABM::abrirCheque),
         NV_REQUERIDO(GanchosComprobantesABM::pagarComision),
         NV_ESPERA(GanchosComprobantesABM::constatar, "ConstatarComprobanteFE",
             "the verification of an electronic document (fiscal)"),
@@ -427,6 +429,11 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosFacturacion::asentarComprobante, "AsentarComprobante", "posting a document (accounting)"),
         NV_ESPERA(GanchosFacturacion::abrirListaDePreciosFormatos, "AbrirListaDePreciosFormatos",
             "the price-list formats for article labels (article screens)"),
+        // ---- Treasury: cheques, cards and banks ----
+        NV_ESPERA(GanchosCheques::verCtaCteMovimientos, "AbrirCuentaCorrienteMuestraTMP",
+            "the current-account view over given entries (companies)"),
+        NV_ESPERA(GanchosCheques::imprimirChequePropio, "ImprimeChequePropio",
+            "the print form of own cheques (printing)"),
     };
     return catalogo;
 }

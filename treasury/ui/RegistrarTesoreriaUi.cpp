@@ -8,9 +8,11 @@
 #include "DlgNroCompLegalPtsVtas.h"
 #include "DtModComprobantes.h"
 #include "ImprimeComprobante.h"
+#include "RegistrarTesoreriaUiCheques.h"
 
 void RegistrarTesoreriaUi()
 {
+    RegistrarTesoreriaUiCheques();
     // A saved collection, payment or certificate is printed on its form.
     GanchosCobrosPagos::imprimirComprobante = [](int idComprobante, const QString&) {
         QString pdf;
