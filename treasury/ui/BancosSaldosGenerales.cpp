@@ -1,5 +1,6 @@
 #include "BancosSaldosGenerales.h"
 
+#include "ColumnasVisibles.h"
 #include "DtMod.h"
 #include "DtModBancos.h"
 #include "Empresas.h"
@@ -89,24 +90,9 @@ private:
         m_cargada = m_fecha->date();
         AbrirBancosSaldosGenerales(m_consulta, m_cargada);
         FormateaCamposReales(*m_consulta);
-        const QSqlRecord r = m_consulta->record();
-        for (int c = 0; c < r.count(); ++c)
-            m_grilla->setColumnHidden(c, true);
-        const struct {
-            const char* campo;
-            const char* titulo;
-            int ancho;
-        } columnas[]
-            = { { "Codigo", "Código", 90 }, { "Nombre", "Nombre", 240 }, { "DivisaAbrev", "Divisa", 60 },
-                  { "SaldoActual", "Saldo a Fecha", 120 }, { "LimiteCtaCte", "Límite Cta.", 110 } };
-        for (const auto& col : columnas) {
-            const int c = r.indexOf(QLatin1String(col.campo));
-            if (c < 0)
-                continue;
-            m_grilla->setColumnHidden(c, false);
-            m_consulta->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(col.titulo));
-            m_grilla->setColumnWidth(c, col.ancho);
-        }
+        MostrarColumnas(m_grilla, m_consulta,
+            { { "Codigo", "Código", 90 }, { "Nombre", "Nombre", 240 }, { "DivisaAbrev", "Divisa", 60 },
+                { "SaldoActual", "Saldo a Fecha", 120 }, { "LimiteCtaCte", "Límite Cta.", 110 } });
         if (m_consulta->rowCount() > 0)
             m_grilla->selectRow(0);
     }

@@ -2,6 +2,7 @@
 
 #include "ChequesABM.h"
 #include "ChequesDatos.h"
+#include "ColumnasVisibles.h"
 #include "DtMod.h"
 #include "DtModCheques.h"
 #include "TAppMsg.h"
@@ -156,36 +157,15 @@ protected:
         QSqlQueryModel* q = consulta();
         FormateaCamposReales(*q);
         FormateaCamposFecha(QStringLiteral("DD/MM/YY"), *q);
+        MostrarColumnas(grilla(), q,
+            { { "NroInterno", "N.Interno", 70 }, { "NroCheque", "N.Cheque", 90 },
+                { "RecibidoDe", "Recibido de", 200 }, { "FechaDeposito", "F.Deposito", 80 },
+                { "CodigoBanco", "Banco", 70 }, { "FechaRecibido", "F.Recibido", 80 },
+                { "NoALaOrdenSTR", "N.Ord", 45 }, { "EnCarteraSTR", "En Cartera", 70 },
+                { "EsElectronicoSTR", "E-Cheque", 65 }, { "Importe", "Importe", 100 } });
         const QSqlRecord r = q->record();
-        for (int c = 0; c < r.count(); ++c)
-            grilla()->setColumnHidden(c, true);
-        const struct {
-            const char* campo;
-            const char* titulo;
-            int ancho;
-        } columnas[] = { { "NroInterno", "N.Interno", 70 }, { "NroCheque", "N.Cheque", 90 },
-            { "RecibidoDe", "Recibido de", 200 }, { "FechaDeposito", "F.Deposito", 80 },
-            { "CodigoBanco", "Banco", 70 }, { "FechaRecibido", "F.Recibido", 80 },
-            { "NoALaOrdenSTR", "N.Ord", 45 }, { "EnCarteraSTR", "En Cartera", 70 },
-            { "EsElectronicoSTR", "E-Cheque", 65 }, { "Importe", "Importe", 100 } };
-        for (const auto& col : columnas) {
-            const int c = r.indexOf(QLatin1String(col.campo));
-            if (c < 0)
-                continue;
-            if (QLatin1String(col.campo) == QLatin1String("FechaRecibido") && !m_conFechaRecibido)
-                continue;
-            grilla()->setColumnHidden(c, false);
-            q->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(col.titulo));
-            grilla()->setColumnWidth(c, col.ancho);
-        }
-        // Visual order of the columns as listed, whatever the statement's order.
-        QHeaderView* cabecera = grilla()->horizontalHeader();
-        int visual = 0;
-        for (const auto& col : columnas) {
-            const int c = r.indexOf(QLatin1String(col.campo));
-            if (c >= 0)
-                cabecera->moveSection(cabecera->visualIndex(c), visual++);
-        }
+        if (!m_conFechaRecibido)
+            grilla()->setColumnHidden(r.indexOf(QStringLiteral("FechaRecibido")), true);
         const int colEstado = r.indexOf(QStringLiteral("Estado"));
         const int colFecha = r.indexOf(QStringLiteral("FechaDeposito"));
         if (!m_delegado && colEstado >= 0 && colFecha >= 0) {

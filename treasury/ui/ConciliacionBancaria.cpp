@@ -2,6 +2,7 @@
 
 #include "Acciones.h"
 #include "ChequesABM.h"
+#include "ColumnasVisibles.h"
 #include "ComprobantesABM.h"
 #include "DlgFecha.h"
 #include "DtMod.h"
@@ -226,24 +227,10 @@ private:
         AbrirMovimientosConciliacion(m_movimientos, m_filtro);
         FormateaCamposReales(*m_movimientos);
         FormateaCamposFecha(QStringLiteral("DD/MM/YY"), *m_movimientos);
-        const QSqlRecord r = m_movimientos->record();
-        for (int c = 0; c < r.count(); ++c)
-            m_grilla->setColumnHidden(c, true);
-        const struct {
-            const char* campo;
-            const char* titulo;
-            int ancho;
-        } columnas[] = { { "Fecha", "Fecha", 80 }, { "TipoSTR", "Tipo", 90 }, { "NumeroSTR", "Número", 120 },
-            { "Concepto", "Concepto", 260 }, { "Debe", "Debe", 100 }, { "Haber", "Haber", 100 },
-            { "Saldo", "Saldo", 110 }, { "Conciliado", "Conciliado", 70 } };
-        for (const auto& col : columnas) {
-            const int c = r.indexOf(QLatin1String(col.campo));
-            if (c < 0)
-                continue;
-            m_grilla->setColumnHidden(c, false);
-            m_movimientos->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(col.titulo));
-            m_grilla->setColumnWidth(c, col.ancho);
-        }
+        MostrarColumnas(m_grilla, m_movimientos,
+            { { "Fecha", "Fecha", 80 }, { "TipoSTR", "Tipo", 90 }, { "NumeroSTR", "Número", 120 },
+                { "Concepto", "Concepto", 260 }, { "Debe", "Debe", 100 }, { "Haber", "Haber", 100 },
+                { "Saldo", "Saldo", 110 }, { "Conciliado", "Conciliado", 70 } });
         int elegida = m_movimientos->rowCount() > 0 ? 0 : -1;
         for (int fila = 0; fila < m_movimientos->rowCount() && ubicarId != 0; ++fila) {
             if (m_movimientos->record(fila).value(QStringLiteral("Id_CCEmpre")).toInt() == ubicarId)

@@ -1,5 +1,6 @@
 #include "TarjetasPlanesABM.h"
 
+#include "ColumnasVisibles.h"
 #include "DtModTarjetas.h"
 #include "Empresas.h"
 #include "EmpresasMuestra.h"
@@ -168,6 +169,7 @@ public:
         RegistrarGrilla(m_gridTarjetas, false, m_tarjetas);
         mostrarColumnas(
             m_gridTarjetas, m_tarjetas, { { "CodigoTarjeta", "", 70 }, { "NombreTarjeta", "Tarjeta", 180 } });
+        m_gridTarjetas->horizontalHeader()->setStretchLastSection(true);
         const int colCodigo = m_tarjetas->record().indexOf(QStringLiteral("CodigoTarjeta"));
         if (colCodigo >= 0)
             m_gridTarjetas->setItemDelegateForColumn(colCodigo, new DelegadoDistintivo(m_gridTarjetas));
@@ -246,12 +248,6 @@ protected:
     }
 
 private:
-    struct TColumna {
-        const char* campo;
-        const char* titulo;
-        int ancho;
-    };
-
     static int filaVista(QTableView* grilla, int filaModelo)
     {
         const TqmkDBGrids* c = CompanionDeGrilla(grilla);
@@ -267,23 +263,6 @@ private:
         const TqmkDBGrids* c = CompanionDeGrilla(const_cast<QTableView*>(grilla));
         return c && c->proxy() ? c->proxy()->mapToSource(i).row() : i.row();
     }
-    static void mostrarColumnas(
-        QTableView* grilla, QSqlQueryModel* modelo, std::initializer_list<TColumna> columnas)
-    {
-        const QSqlRecord r = modelo->record();
-        for (int c = 0; c < r.count(); ++c)
-            grilla->setColumnHidden(c, true);
-        for (const TColumna& col : columnas) {
-            const int c = r.indexOf(QLatin1String(col.campo));
-            if (c < 0)
-                continue;
-            grilla->setColumnHidden(c, false);
-            modelo->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(col.titulo));
-            grilla->setColumnWidth(c, col.ancho);
-        }
-        grilla->horizontalHeader()->setStretchLastSection(true);
-    }
-
     QSqlRecord filaTarjeta() const
     {
         const int f = filaModelo(m_gridTarjetas);
@@ -299,9 +278,10 @@ private:
     void prepararPlanes()
     {
         FijarMascaraColumna(*m_planes, QStringLiteral("PorcInteres"), QStringLiteral("0.00"));
-        mostrarColumnas(m_gridPlanes, m_planes,
+        MostrarColumnas(m_gridPlanes, m_planes,
             { { "NroPlan", "Nro.Plan", 70 }, { "Descripcion", "Descripcion", 200 },
                 { "Cuotas", "Cuotas", 70 }, { "PorcInteres", "Interes %", 90 } });
+        m_gridPlanes->horizontalHeader()->setStretchLastSection(true);
         if (m_gridPlanes->selectionModel() && !m_planesConectados) {
             m_planesConectados = true;
             connect(m_gridPlanes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
