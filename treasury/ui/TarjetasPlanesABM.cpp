@@ -167,7 +167,7 @@ public:
 
         AbrirTarjetasActivas(m_tarjetas);
         RegistrarGrilla(m_gridTarjetas, false, m_tarjetas);
-        mostrarColumnas(
+        MostrarColumnas(
             m_gridTarjetas, m_tarjetas, { { "CodigoTarjeta", "", 70 }, { "NombreTarjeta", "Tarjeta", 180 } });
         m_gridTarjetas->horizontalHeader()->setStretchLastSection(true);
         const int colCodigo = m_tarjetas->record().indexOf(QStringLiteral("CodigoTarjeta"));
