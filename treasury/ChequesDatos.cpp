@@ -14,7 +14,7 @@
 
 #include <QSqlQueryModel>
 #include <QSqlRecord>
-#include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 using namespace Tesoreria;
