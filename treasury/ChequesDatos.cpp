@@ -14,6 +14,7 @@
 
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QTimeZone>
 #include <cstdlib>
 #include <stdexcept>
 

@@ -126,7 +126,7 @@ bool AbrirMovimientosConciliacion(QSqlQueryModel* modelo, const TFiltroConciliac
     if (filtro.soloCheques)
         sql << QStringLiteral("      AND (TipoComprobante = %1)").arg(kTipoComprobanteCheque);
     if (!filtro.nroCheque.trimmed().isEmpty())
-        sql << QStringLiteral("      AND (Concepto LIKE %1)").arg(SqlLikeContiene(filtro.nroCheque));
+        sql << QStringLiteral("      AND (Concepto ") + SqlLikeContiene(filtro.nroCheque) + u')';
     sql << QStringLiteral("ORDER BY Fecha, Id_CCEmpre");
     return DtMod->AbrirModelo(modelo, sql.join(u'\n'), QStringLiteral("MyQMovimientos"));
 }

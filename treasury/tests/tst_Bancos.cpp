@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QTableView>
 #include <QtTest>
 
 class TstBancos : public QObject {

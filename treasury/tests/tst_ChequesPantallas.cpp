@@ -11,6 +11,7 @@
 #include "ChequesMuestra.h"
 #include "DtMod.h"
 #include "DtModCheques.h"
+#include "Empresas.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
@@ -74,12 +75,17 @@ private slots:
                  "(1, 1, 1, 1, 60, 'BCO1', 10, 13, FALSE, 33), (2, 1, 1, 2, 60, 'BCO1', 20, 22, TRUE, 33)");
         QVERIFY(m_firma.conectarDtMod());
         QVERIFY(m_firma.activar(1, 1));
+        CreaDtModEmpresas();
         UsuarioActivo.IdUsuario = 7;
         UsuarioActivo.Usuario = QStringLiteral("cajero");
         LlenaTiposComprobantes(ConjuntosTiposComprobantes, 1, {});
     }
 
-    void cleanupTestCase() { m_firma.liberar(); }
+    void cleanupTestCase()
+    {
+        LiberaDtModEmpresas();
+        m_firma.liberar();
+    }
 
     void init()
     {
@@ -419,7 +425,8 @@ private slots:
             alAbrirseEnOrden(d, nullptr, { [&](QDialog* dlg) {
                 auto* f = qobject_cast<QFileDialog*>(dlg);
                 QVERIFY(f);
-                f->selectFile(origen);
+                f->setDirectory(carpeta.path());
+                hijo<QLineEdit>(f, "fileNameEdit")->setText(origen);
                 static_cast<QDialog*>(f)->accept();
             } });
             boton(d, "BtnNuevaImagen")->click();

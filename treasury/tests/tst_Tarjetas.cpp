@@ -4,6 +4,7 @@
 // is inactive).
 
 #include "DtModTarjetas.h"
+#include "Empresas.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
@@ -58,9 +59,14 @@ private slots:
                  "VALUES (60, 1, 1, 'BCO1', 'Banco Uno', 'B', 20)");
         QVERIFY(m_firma.conectarDtMod());
         QVERIFY(m_firma.activar(1, 1));
+        CreaDtModEmpresas();
     }
 
-    void cleanupTestCase() { m_firma.liberar(); }
+    void cleanupTestCase()
+    {
+        LiberaDtModEmpresas();
+        m_firma.liberar();
+    }
 
     void init()
     {

@@ -9,11 +9,32 @@
 #include "qmkWebControl.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebEngineView>
 #include <QtTest>
+
+namespace {
+
+// Waits in an event loop of its own until the page has loaded and "Guardar" is enabled.
+bool esperarCarga(QPushButton* guardar)
+{
+    QEventLoop bucle;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, &bucle, [&] {
+        if (guardar->isEnabled())
+            bucle.quit();
+    });
+    reloj.start(50);
+    QTimer::singleShot(30000, &bucle, &QEventLoop::quit);
+    bucle.exec();
+    return guardar->isEnabled();
+}
+
+} // namespace
 
 class TstWebBCRA : public QObject {
     Q_OBJECT
@@ -38,7 +59,7 @@ private slots:
         bool cargada = false;
         alAbrirse([&](QDialog* d) {
             auto* guardar = hijo<QPushButton>(d, "BtnGuardar");
-            cargada = QTest::qWaitFor([&] { return guardar->isEnabled(); }, 30000);
+            cargada = esperarCarga(guardar);
             auto* web = d->findChild<QWebEngineView*>(QStringLiteral("WebBrowser"));
             TWebControl w(web);
             w.WebFormNames();
@@ -61,7 +82,7 @@ private slots:
             { QStringLiteral("-c"), QStringLiteral("printf '%s' \"$0\" > '") + anotador + u'\'' });
         alAbrirse([&](QDialog* d) {
             auto* guardar = hijo<QPushButton>(d, "BtnGuardar");
-            QVERIFY(QTest::qWaitFor([&] { return guardar->isEnabled(); }, 30000));
+            QVERIFY(esperarCarga(guardar));
             guardar->click();
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(anotador), 10000);
             pulsar(d, Qt::Key_Escape);

@@ -10,6 +10,7 @@
 #include "DtModCheques.h"
 #include "DtModCuentas.h"
 #include "DtModDivisas.h"
+#include "ElegirImagen.h"
 #include "IntDlg.h"
 #include "qmkAppMessage.h"
 #include "qmkDBGrid.h"
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStatusBar>
@@ -566,8 +568,7 @@ private:
                 return;
             bytes = BitmapAJPEGStream(imagen);
         } else {
-            const QString archivo = QFileDialog::getOpenFileName(this, QStringLiteral("Nueva Imagen"),
-                QString(), QStringLiteral("Archivos de Imagen (*.jpg *.jpeg *.png *.bmp)"));
+            const QString archivo = ElegirArchivoImagen();
             if (archivo.isEmpty())
                 return;
             QFile f(archivo);

@@ -28,6 +28,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -214,6 +215,21 @@ public:
     }
 
     qint64 idPlanActual() const { return filaPlan().value(QStringLiteral("Id_TarjetaPlan")).toLongLong(); }
+    // Opens on the plan: its card becomes the current one, so the plan is still listed once the
+    // plans follow the card list.
+    void abrirEnPlan(qint64 id)
+    {
+        TRTarjetaPlan p;
+        if (!LeerTarjetaPlan(id, p))
+            return;
+        for (int f = 0; f < m_tarjetas->rowCount(); ++f) {
+            if (m_tarjetas->record(f).value(QStringLiteral("Id_Tarjeta")).toLongLong() == p.Id_Tarjeta)
+                m_gridTarjetas->selectRow(filaVista(m_gridTarjetas, f));
+        }
+        m_planInicial = id;
+        ubicarPlan(id);
+    }
+
     bool ubicarPlan(qint64 id)
     {
         for (int f = 0; f < m_planes->rowCount(); ++f) {
@@ -292,6 +308,8 @@ private:
 
     void recargarPlanes(qint64 ubicar = 0)
     {
+        if (ubicar == 0)
+            ubicar = std::exchange(m_planInicial, 0);
         const qint64 tarjeta = idTarjetaActual();
         if (tarjeta == 0)
             return;
@@ -434,6 +452,7 @@ private:
     bool m_modificado = false;
     bool m_siguiendoTarjeta = false;
     bool m_planesConectados = false;
+    qint64 m_planInicial = 0;
 };
 
 } // namespace
@@ -442,7 +461,7 @@ int AbrirTarjetasPlanesABM(bool ModoABM, bool Debito, qint64& IdPlan)
 {
     TFrmTarjetasPlanesABM form(ModoABM, Debito);
     if (IdPlan != 0)
-        form.ubicarPlan(IdPlan);
+        form.abrirEnPlan(IdPlan);
     const bool ok = form.exec() == QDialog::Accepted;
     if (ok)
         IdPlan = form.idPlanActual();

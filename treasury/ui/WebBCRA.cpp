@@ -17,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 #include <exception>
@@ -60,7 +61,10 @@ public:
         m_cuerpo->addWidget(m_barra);
         connect(salir, &QPushButton::clicked, this, &QDialog::accept);
         connect(m_guardar, &QPushButton::clicked, this, [this] { guardar(); });
-        connect(m_navegador, &QWebEngineView::loadFinished, this, [this](bool) { alCargar(); });
+        // The forms are filled from a timer: the page's answers to scripts do not arrive while the
+        // engine's own notification is still being handled.
+        connect(m_navegador, &QWebEngineView::loadFinished, this,
+            [this](bool) { QTimer::singleShot(0, this, [this] { alCargar(); }); });
         m_guardar->setEnabled(false);
         if (m_direccion.isEmpty()) {
             m_cargando->setText(
@@ -68,14 +72,16 @@ public:
                                "[BCRA], clave HostSituacionDeudores del archivo INI)."));
         } else {
             m_cargando->setText(QStringLiteral("Cargando....") + m_direccion.toString());
-            m_navegador->setUrl(m_direccion);
         }
         resize(1000, 720);
     }
 
-    QWebEngineView* navegador() const { return m_navegador; }
-    // The file "Guardar" wrote last.
-    QString archivoGuardado() const { return m_archivo; }
+    // The page is asked for once the window is up, so that the window answers while it loads.
+    void navegar()
+    {
+        if (!m_direccion.isEmpty())
+            m_navegador->setUrl(m_direccion);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* ev) override
@@ -127,7 +133,6 @@ private:
             MsjError(QString::fromUtf8(e.what()));
             return;
         }
-        m_archivo = archivo;
         AbrirConProgramaAsociado(archivo);
     }
 
@@ -138,7 +143,6 @@ private:
     QWebEngineView* m_navegador;
     QStatusBar* m_barra;
     QVBoxLayout* m_cuerpo;
-    QString m_archivo;
 };
 
 } // namespace
@@ -160,5 +164,7 @@ void AbrirWebBCRA(const QUrl& direccion, const QString& cuit)
 {
     TFrmWebBCRA form(direccion, cuit);
     form.setWindowState(form.windowState() | Qt::WindowMaximized);
+    QMetaObject::invokeMethod(
+        &form, [&form] { form.navegar(); }, Qt::QueuedConnection);
     form.exec();
 }
