@@ -130,7 +130,7 @@ public:
             [this] { actualizarSeleccion(); });
         if (DtMod)
             AjustarFormASkin(this, DtMod->EntidadTexto(QStringLiteral("Skin")));
-        resize(920, 560);
+        resize(1120, 560);
     }
 
     bool ubicarId(int idCheque)
@@ -159,7 +159,7 @@ protected:
         FormateaCamposFecha(QStringLiteral("DD/MM/YY"), *q);
         MostrarColumnas(grilla(), q,
             { { "NroInterno", "N.Interno", 70 }, { "NroCheque", "N.Cheque", 90 },
-                { "RecibidoDe", "Recibido de", 200 }, { "FechaDeposito", "F.Deposito", 80 },
+                { "RecibidoDe", "Recibido de", 170 }, { "FechaDeposito", "F.Deposito", 80 },
                 { "CodigoBanco", "Banco", 70 }, { "FechaRecibido", "F.Recibido", 80 },
                 { "NoALaOrdenSTR", "N.Ord", 45 }, { "EnCarteraSTR", "En Cartera", 70 },
                 { "EsElectronicoSTR", "E-Cheque", 65 }, { "Importe", "Importe", 100 } });

@@ -95,6 +95,7 @@ public:
 
         m_grilla->setObjectName(QStringLiteral("GrdMovimientos"));
         m_grilla->installEventFilter(this);
+        m_grilla->viewport()->installEventFilter(this);
         m_vacia->setAlignment(Qt::AlignCenter);
         principal->addWidget(m_grilla, 1);
         RegistrarGrilla(m_grilla, false, m_movimientos);
@@ -181,7 +182,7 @@ protected:
                 conciliar();
             return true;
         }
-        if (objeto == m_grilla && evento->type() == QEvent::Resize)
+        if (objeto == m_grilla->viewport() && evento->type() == QEvent::Resize)
             m_vacia->setGeometry(m_grilla->viewport()->rect());
         return QDialog::eventFilter(objeto, evento);
     }
