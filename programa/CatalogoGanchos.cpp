@@ -64,6 +64,9 @@
 #include "qmkSonidos.h"
 #include "PuntosDeVentasABM.h"
 #include "qmkFiscal.h"
+// Treasury: cheques, cards and banks.
+#include "ChequeNuevo.h"
+#include "ChequesABM.h"
 
 // A slot whose filler is built.
 #define NV_REQUERIDO(g)                                                                            \
@@ -185,10 +188,9 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosEmpresasMuestra::abrirEmpresasAltaRapida),
         NV_REQUERIDO(GanchosEmpresasABM::verComprobantes),
         NV_REQUERIDO(GanchosEmpresasABM::riesgoFinanciero),
-        NV_ESPERA(GanchosEmpresasABM::verCheques, "AbrirChequesMuestra", "the cheque browser (treasury)"),
+        NV_REQUERIDO(GanchosEmpresasABM::verCheques),
         NV_REQUERIDO(GanchosEmpresasABM::consultarPadronAFIP),
-        NV_ESPERA(GanchosEmpresasABM::abrirSituacionDeudores, "AbrirWebBCRA",
-            "the central bank's debtor-situation page (treasury)"),
+        NV_REQUERIDO(GanchosEmpresasABM::abrirSituacionDeudores),
         NV_ESPERA(GanchosEmpresasABM::seleccionarCentroDeCostos, "SeleccionarCentroDeCostos",
             "the cost-centre concept picker (accounting)"),
         NV_ESPERA(GanchosEmpresasABM::descripcionCentroDeCostos, "GetCentroDeCostoConceptoDescripcion",
@@ -247,7 +249,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosEstadoComprobantes::calcularRiesgoFinanciero),
         NV_ESPERA(GanchosRiesgoFinanciero::verCtaCte, "AbrirCuentaCorrienteMuestra",
             "the current-account view of a company (companies)"),
-        NV_ESPERA(GanchosRiesgoFinanciero::verCheques, "AbrirChequesMuestra", "the cheque browser (treasury)"),
+        NV_REQUERIDO(GanchosRiesgoFinanciero::verCheques),
         NV_REQUERIDO(GanchosComprobantesABM::imprimirComprobante),
         NV_REQUERIDO(GanchosComprobantesABM::imprimirResumen),
         NV_ESPERA(GanchosComprobantesABM::imprimirInventario, "ImprimirInventario",
@@ -259,7 +261,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosComprobantesABM::expedicion, "AbrirExpedicionComprobante",
             "the dispatch state of a document (logistics)"),
         NV_REQUERIDO(GanchosComprobantesABM::parametrosFinanciacion),
-        NV_ESPERA(GanchosComprobantesABM::abrirCheque, "AbrirChequesABM", "the cheque screen (treasury)"),
+        NV_REQUERIDO(GanchosComprobantesABM::abrirCheque),
         NV_REQUERIDO(GanchosComprobantesABM::pagarComision),
         NV_REQUERIDO(GanchosComprobantesABM::constatar),
         NV_ESPERA(GanchosComprobantesABM::imprimirEtiquetas, "AbrirListaDePreciosFormatos",
@@ -429,6 +431,11 @@ const QList<TGancho>& CatalogoGanchos()
             "the mixed-payment dialog (invoicing)"),
         NV_ESPERA(GanchosFacturacion::abrirDespachosABM, "AbrirDespachosABM",
             "the customs dispatch form on a clearance's import data (articles)"),
+        // ---- Treasury: cheques, cards and banks ----
+        NV_ESPERA(GanchosCheques::verCtaCteMovimientos, "AbrirCuentaCorrienteMuestraTMP",
+            "the current-account view over given entries (companies)"),
+        NV_ESPERA(GanchosCheques::imprimirChequePropio, "ImprimeChequePropio",
+            "the print form of own cheques (printing)"),
     };
     return catalogo;
 }

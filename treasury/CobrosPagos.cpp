@@ -31,7 +31,8 @@ namespace {
 
 const QString kPropietario = QStringLiteral("UCobrosPagos");
 const QString kErrorGuardar = QStringLiteral("Error al Guardar Comprobante");
-const QString kErrorRelacion = QStringLiteral("Error al Guardar Realación Comprobante Pago/Comprobantes afectados");
+const QString kErrorRelacion
+    = QStringLiteral("Error al Guardar Realación Comprobante Pago/Comprobantes afectados");
 const QString kErrorSaldos = QStringLiteral("Error al cambiar saldos de comprobantes Afectados");
 const QString kErrorDetalle = QStringLiteral("Error Eliminando Detalle de Pago.");
 
@@ -81,7 +82,8 @@ bool GrabarPagoSaldoCtaCte(const TConformacionCobroPago& s, const TRComprobante&
 bool NotaCreditoDisponible(int idNC)
 {
     ConsultaSQL q(kPropietario, QStringLiteral("MyQNCs"));
-    if (!q.ejecutar(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1 FOR UPDATE").arg(idNC)))
+    if (!q.ejecutar(
+            QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1 FOR UPDATE").arg(idNC)))
         return false;
     if (!q.siguiente()) {
         MsjImputacionRechazada(TResultadoImputacion::ComprobanteInexistente);
@@ -92,9 +94,10 @@ bool NotaCreditoDisponible(int idNC)
         MsjImputacionRechazada(TResultadoImputacion::ComprobanteAnulado);
         return false;
     }
-    if (!q.ejecutar(QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE Id_Comprobante = %1 "
-                                   "AND Id_SubComprobante IS NULL AND IFNULL(Estado, 20) NOT IN (3, 22)")
-                        .arg(idNC))
+    if (!q.ejecutar(
+            QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE Id_Comprobante = %1 "
+                           "AND Id_SubComprobante IS NULL AND IFNULL(Estado, 20) NOT IN (3, 22)")
+                .arg(idNC))
         || !q.siguiente())
         return false;
     if (q.valor(0).toInt() != 0) {
@@ -114,7 +117,8 @@ bool GrabarPagoNotasCredito(const TConformacionCobroPago& s, const TRComprobante
             continue;
         if (!NotaCreditoDisponible(nc.IdComprobante))
             return false;
-        if (!InsertaComprobanteAfectadoSaldo(nc.IdComprobante, 0, c.IdComprobante, 0, qAbs(nc.Total), 0, 20)) {
+        if (!InsertaComprobanteAfectadoSaldo(
+                nc.IdComprobante, 0, c.IdComprobante, 0, qAbs(nc.Total), 0, 20)) {
             MsjError(kErrorRelacion);
             return false;
         }
@@ -130,7 +134,8 @@ bool GrabarPagoEfectivo(const TConformacionCobroPago& s, const TRComprobante& c)
         if (importe <= 0)
             return true;
         const TRComprobante m = Medio(importe, divisa, 0, 0, c.IdEmpresa);
-        return InsertaFormaPagoDetalle(c, m, 3) && InsertaCajaEfectivo(c, divisa, importe, m.CotizacionDivisa);
+        return InsertaFormaPagoDetalle(c, m, 3)
+            && InsertaCajaEfectivo(c, divisa, importe, m.CotizacionDivisa);
     };
     return uno(s.ImporteDivisaCja, s.DivisaOperacion)
         && uno(s.ImporteDivisaExtranjeraCja, s.DivisaExtranjeraEfectivoCaja);
@@ -209,7 +214,8 @@ bool GrabarPagoCheques(const TConformacionCobroPago& s, const TRComprobante& c)
                 return false;
             for (const bool frente : { true, false }) {
                 const QByteArray imagen
-                    = f.value(frente ? QStringLiteral("ImagenFrente") : QStringLiteral("ImagenDorso")).toByteArray();
+                    = f.value(frente ? QStringLiteral("ImagenFrente") : QStringLiteral("ImagenDorso"))
+                          .toByteArray();
                 if (!imagen.isEmpty() && !GrabarImagenCheque(ch.Id_Cheque, frente, imagen))
                     return false;
             }
@@ -253,7 +259,8 @@ bool GrabarPagoCheques(const TConformacionCobroPago& s, const TRComprobante& c)
             l.Divisa = ch.Divisa;
             l.CotizacionDivisa = ch.Cotizacion;
             CopiaEmpresaAComprobante(banco, l);
-            l.Concepto = (QStringLiteral("Chq-") + ch.NroCheque + QStringLiteral(" a ") + ch.EntregadoA).left(80);
+            l.Concepto
+                = (QStringLiteral("Chq-") + ch.NroCheque + QStringLiteral(" a ") + ch.EntregadoA).left(80);
             l.Total = ch.Importe;
             if (!InsertaCCEmpre(l) || !DetalleCheque(c, ch, 4))
                 return false;
@@ -264,8 +271,8 @@ bool GrabarPagoCheques(const TConformacionCobroPago& s, const TRComprobante& c)
 
 // A transfer or coupon document of the operation: the bank or card account's entry (hanging from
 // the operation, so that its undo takes it along), the account's last operation and the relation.
-bool AsientoDeCuenta(const TRComprobante& c, const TRComprobante& companero, const TREmpresa& cuenta,
-    const QString& concepto)
+bool AsientoDeCuenta(
+    const TRComprobante& c, const TRComprobante& companero, const TREmpresa& cuenta, const QString& concepto)
 {
     TRComprobante l = companero;
     l.IdComprobante = c.IdComprobante;
@@ -273,7 +280,8 @@ bool AsientoDeCuenta(const TRComprobante& c, const TRComprobante& companero, con
     CopiaEmpresaAComprobante(cuenta, l);
     l.Concepto = concepto;
     return InsertaCCEmpre(l) && SetFechaUltimaOperEmpresa(cuenta.IdEmpresa, c.Fecha)
-        && InsertaComprobanteAfectadoSaldo(companero.IdComprobante, 0, c.IdComprobante, 0, companero.Total, 0, 20);
+        && InsertaComprobanteAfectadoSaldo(
+            companero.IdComprobante, 0, c.IdComprobante, 0, companero.Total, 0, 20);
 }
 
 bool GrabarPagoTransferencias(const TConformacionCobroPago& s, const TRComprobante& c)
@@ -326,7 +334,8 @@ bool GrabarPagoTransferencias(const TConformacionCobroPago& s, const TRComproban
         if (!InsertaComprobante(t))
             return false;
         if (!AsientoDeCuenta(c, t, banco,
-                QStringLiteral("TfBco-") + QuitarEspacios(nroTrf) + QStringLiteral(" de ") + CodNomEmpresa(s.E))
+                QStringLiteral("TfBco-") + QuitarEspacios(nroTrf) + QStringLiteral(" de ")
+                    + CodNomEmpresa(s.E))
             || !InsertaCajaTransferencia(c, t) || !InsertaFormaPagoDetalle(c, t, 7))
             return false;
     }
@@ -363,7 +372,9 @@ bool GrabarPagoCupones(const TConformacionCobroPago& s, const TRComprobante& c)
             if (!InsertaComprobante(cup))
                 return false;
             if (!AsientoDeCuenta(c, cup, tarjeta,
-                    (QStringLiteral("Pago con Cupon ") + nroCupon + QStringLiteral(" a ") + CodNomEmpresa(s.E)).left(80)))
+                    (QStringLiteral("Pago con Cupon ") + nroCupon + QStringLiteral(" a ")
+                        + CodNomEmpresa(s.E))
+                        .left(80)))
                 return false;
             m = cup;
             m.Divisa = s.DivisaOperacion;
@@ -414,7 +425,10 @@ public:
         m_titulo = titulo;
         m_texto = texto;
     }
-    bool siNo(const QString& titulo, const QString& texto) override { return m_anterior->siNo(titulo, texto); }
+    bool siNo(const QString& titulo, const QString& texto) override
+    {
+        return m_anterior->siNo(titulo, texto);
+    }
     int temporizado(const QString& texto, int segundos, int tipo) override
     {
         return m_anterior->temporizado(texto, segundos, tipo);
@@ -425,8 +439,8 @@ public:
     }
     void procesoMostrar(int tipo, const QString& texto) override { m_anterior->procesoMostrar(tipo, texto); }
     void procesoCerrar() override { m_anterior->procesoCerrar(); }
-    int conBotones(const QString& titulo, const QString& texto, TMsgDlgType tipo, const TMsgDlgButtons& botones,
-        const QStringList& captions) override
+    int conBotones(const QString& titulo, const QString& texto, TMsgDlgType tipo,
+        const TMsgDlgButtons& botones, const QStringList& captions) override
     {
         return m_anterior->conBotones(titulo, texto, tipo, botones, captions);
     }
@@ -441,8 +455,8 @@ private:
 
 // ---- Steps 4 to 12 ------------------------------------------------------------------------------
 
-bool GrabarPasos(TConformacionCobroPago& s, const TRPreparacionCobroPago& p, TRComprobante& c,
-    TRPosteriorCobroPago& post)
+bool GrabarPasos(
+    TConformacionCobroPago& s, const TRPreparacionCobroPago& p, TRComprobante& c, TRPosteriorCobroPago& post)
 {
     post = TRPosteriorCobroPago();
     c.Fecha = s.FechaImputacion.date();
@@ -493,7 +507,8 @@ bool GrabarPasos(TConformacionCobroPago& s, const TRPreparacionCobroPago& p, TRC
     }
 
     if (s.TOper == TOCCobro
-        && (!PagarComisionesVendedor(c, aplicados) || !GenerarComisionCobrador(c, s.E.Id_Cobrador, s.OrigenImputacion)))
+        && (!PagarComisionesVendedor(c, aplicados)
+            || !GenerarComisionCobrador(c, s.E.Id_Cobrador, s.OrigenImputacion)))
         return false;
 
     if (!GrabarPagoSaldoCtaCte(s, c) || !GrabarPagoNotasCredito(s, c) || !GrabarPagoEfectivo(s, c)
@@ -552,7 +567,8 @@ bool PrepararCobroPago(TConformacionCobroPago& s, TRPreparacionCobroPago& p)
         if (esX)
             p.Tipo = kTipoReciboX;
         else if (legales) {
-            switch (GetClaseLetraXCondIVA(quint8(GetCodCondIVAEntidad(GetIdEntidadActiva())), s.E.CodCondIVA)) {
+            switch (
+                GetClaseLetraXCondIVA(quint8(GetCodCondIVAEntidad(GetIdEntidadActiva())), s.E.CodCondIVA)) {
             case 0:
                 p.Tipo = kTipoCobro;
                 break;
@@ -572,7 +588,8 @@ bool PrepararCobroPago(TConformacionCobroPago& s, TRPreparacionCobroPago& p)
                 break;
             }
         }
-        const auto pedir = s.pedirNroComprobante ? s.pedirNroComprobante : GanchosCobrosPagos::pedirNroComprobante;
+        const auto pedir
+            = s.pedirNroComprobante ? s.pedirNroComprobante : GanchosCobrosPagos::pedirNroComprobante;
         if (DtMod && DtMod->SucursalBool(QStringLiteral("PreguntaNroRecibo")) && pedir) {
             const bool pelvar = LeerIniSI(SeccionIni(), QStringLiteral("EsPelvar"));
             int idPtoVta = s.IdPtoVtaConformacion;
@@ -597,7 +614,8 @@ bool PrepararCobroPago(TConformacionCobroPago& s, TRPreparacionCobroPago& p)
     return true;
 }
 
-bool GrabarCobroPagoTransaccion(TConformacionCobroPago& s, const TRPreparacionCobroPago& p, TRPosteriorCobroPago& post)
+bool GrabarCobroPagoTransaccion(
+    TConformacionCobroPago& s, const TRPreparacionCobroPago& p, TRPosteriorCobroPago& post)
 {
     post = TRPosteriorCobroPago();
     TRComprobante c;
@@ -623,7 +641,8 @@ void CompletarCobroPago(const TRPosteriorCobroPago& post, TConformacionCobroPago
         if (nota.isEmpty())
             nota = post.Nota;
         if (s && s->SetStMsj)
-            s->SetStMsj(QStringLiteral("Imprimiendo ") + FormateaNroComprobante(post.NroPtoVta, post.NroComprobante));
+            s->SetStMsj(
+                QStringLiteral("Imprimiendo ") + FormateaNroComprobante(post.NroPtoVta, post.NroComprobante));
         G::imprimirComprobante(post.IdComprobante, nota);
         if (s && s->SetStMsj)
             s->SetStMsj(QString());
@@ -754,7 +773,8 @@ bool DeshacerDetalle(int idComprobante, quint8 estado)
             // Companion documents (transfers, coupons, certificates) and the cash movements made
             // from them.
             if (f.sub != 0
-                && (!BorraComprobante(f.sub, false, false, estado) || !BorrarCajaDeComprobante(f.sub, false, estado)))
+                && (!BorraComprobante(f.sub, false, false, estado)
+                    || !BorrarCajaDeComprobante(f.sub, false, estado)))
                 return false;
             break;
         }
@@ -786,7 +806,8 @@ bool BorrarCobroPago(int idComprobante, quint8 estado)
                 || GanchosAnulacion::AnularCentroDeCostosDeComprobante(idComprobante);
         };
         return BorraOtrosTributosComprobante(idComprobante, false, estado)
-            && BorrarFormaPagoDetalle(idComprobante, estado) && BorraFormaPagoDetalle(idComprobante, false, estado)
+            && BorrarFormaPagoDetalle(idComprobante, estado)
+            && BorraFormaPagoDetalle(idComprobante, false, estado)
             && MarcarFacturasAfectadas(idComprobante, estado) && RestauraSaldosAfectados(idComprobante)
             && BorraAfectadosSaldosComprobante(idComprobante, false, estado)
             && BorraAfectadosSaldosAfectado(idComprobante, false, estado)

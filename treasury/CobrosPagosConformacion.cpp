@@ -400,11 +400,13 @@ void TConformacionCobroPago::RecalcularTotales()
     // amount) only the first stays.
     if (m_tablas) {
         ConsultaSQL q(kPropietario, QStringLiteral("MyQChequesCobro"));
-        q.ejecutar(QStringLiteral("DELETE FROM `%1` WHERE IFNULL(TRIM(NroCheque), '') = '' OR IFNULL(Importe, 0) = 0")
+        q.ejecutar(QStringLiteral(
+            "DELETE FROM `%1` WHERE IFNULL(TRIM(NroCheque), '') = '' OR IFNULL(Importe, 0) = 0")
                        .arg(kTablaCheques));
-        q.ejecutar(QStringLiteral("DELETE c FROM `%1` c JOIN `%1` d ON d.FechaDeposito <=> c.FechaDeposito AND "
-                                  "d.NroCheque = c.NroCheque AND d.Importe = c.Importe AND d.`%2` < c.`%2`")
-                       .arg(kTablaCheques, kOrden));
+        q.ejecutar(
+            QStringLiteral("DELETE c FROM `%1` c JOIN `%1` d ON d.FechaDeposito <=> c.FechaDeposito AND "
+                           "d.NroCheque = c.NroCheque AND d.Importe = c.Importe AND d.`%2` < c.`%2`")
+                .arg(kTablaCheques, kOrden));
     }
     const auto convertido = [this](const QList<QVariantMap>& filas) {
         double s = 0;
@@ -425,8 +427,8 @@ void TConformacionCobroPago::RecalcularTotales()
     }
     TotNCs = m_tablas ? Suma(Filas(kTablaNotasCredito), QStringLiteral("Importe")) : 0;
     TotalPantalla = ImporteDivisaCja
-        + ConvertirDivisa(DivisaExtranjeraEfectivoCaja, DivisaOperacion, ImporteDivisaExtranjeraCja) + TotSaldoCtaCte
-        + TotCheques + TotTrfBco + TotTarjetas + TotRet + TotNCs;
+        + ConvertirDivisa(DivisaExtranjeraEfectivoCaja, DivisaOperacion, ImporteDivisaExtranjeraCja)
+        + TotSaldoCtaCte + TotCheques + TotTrfBco + TotTarjetas + TotRet + TotNCs;
     TotalTotal = TotalPantalla - TotSaldoCtaCte;
     CtaCteSaldoNuevo = TOper == TOCCobro ? CtaCteSaldoActual - TotalTotal : CtaCteSaldoActual + TotalTotal;
 }
@@ -457,7 +459,8 @@ bool TConformacionCobroPago::Preparar(TOperCobranza oper, TOrigenImputacion orig
     FechaImputacion = fechaImputacion.isValid() ? fechaImputacion : GetFechaHoraServidor();
     Nota.clear();
     DivisaOperacion = SinLetraDivisa(E.Divisa) ? QChar(u'P') : E.Divisa;
-    const QString extranjera = DtMod ? DtMod->SucursalTexto(QStringLiteral("MonedaExtranjeraCaja")) : QString();
+    const QString extranjera
+        = DtMod ? DtMod->SucursalTexto(QStringLiteral("MonedaExtranjeraCaja")) : QString();
     DivisaExtranjeraEfectivoCaja = extranjera.isEmpty() ? QChar(u'D') : extranjera.at(0);
     CtaCteSaldoActual = E.SaldoCtaCteTMP;
     IdPtoVtaConformacion = GetIdPtoVtaDefault();
@@ -503,8 +506,9 @@ bool GrabarSinPantalla(TOperCobranza oper, TOrigenImputacion origen, const TACom
 
 } // namespace
 
-bool GrabarCobroPagoContado(TOperCobranza oper, TOrigenImputacion origen, const TAComprobantesImpagos& impagos,
-    const QDateTime& fechaImputacion, const TREmpresa& empresa, double importeAImputar)
+bool GrabarCobroPagoContado(TOperCobranza oper, TOrigenImputacion origen,
+    const TAComprobantesImpagos& impagos, const QDateTime& fechaImputacion, const TREmpresa& empresa,
+    double importeAImputar)
 {
     return GrabarSinPantalla(oper, origen, impagos, fechaImputacion, empresa, importeAImputar, true);
 }

@@ -1,6 +1,7 @@
 #include "Comisiones.h"
 
 #include "CobrosPagos.h"
+#include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "DtModComprobantes.h"
 #include "DtModComprobantesAfectados.h"
@@ -9,7 +10,6 @@
 #include "DtModCuentas.h"
 #include "Empresas.h"
 #include "TiposComprobantes.h"
-#include "ConsultaSQL.h"
 #include "qmkMensajes.h"
 #include "qmkString.h"
 
@@ -46,8 +46,9 @@ bool PrepararComision(const TREmpresa& comisionista, const TRComprobante& origen
 bool TieneComision(int idComprobante)
 {
     ConsultaSQL q(QStringLiteral("UComisiones"), QStringLiteral("MyQInt"));
-    if (!q.ejecutar(QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE Id_ComprobanteAfectado = %1 "
-                                   "AND (Tipo = %2 OR TipoSub = %2) AND IFNULL(Estado, 20) NOT IN (3, 22)")
+    if (!q.ejecutar(QStringLiteral(
+            "SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE Id_ComprobanteAfectado = %1 "
+            "AND (Tipo = %2 OR TipoSub = %2) AND IFNULL(Estado, 20) NOT IN (3, 22)")
                         .arg(idComprobante)
                         .arg(kTipoComision))
         || !q.siguiente())
@@ -74,7 +75,8 @@ bool PagarUna(const TRComprobante& cobro, const TRComprobanteImpago& slot, bool 
     if (!InsertaComprobante(com))
         return false;
     const bool propia = v.Estado == 2 && liquidar;
-    if (!(propia ? InsertaComprobanteAfectadoSaldo(com.IdComprobante, 0, v.IdComprobante, 0, com.Total, 0, com.Estado)
+    if (!(propia ? InsertaComprobanteAfectadoSaldo(
+              com.IdComprobante, 0, v.IdComprobante, 0, com.Total, 0, com.Estado)
                  : InsertaComprobanteAfectadoSaldo(
                      cobro.IdComprobante, com.IdComprobante, v.IdComprobante, 0, com.Total, 0, com.Estado)))
         return false;
@@ -113,7 +115,8 @@ bool PagarComisionesVendedor(const TRComprobante& cobro, const TAComprobantesImp
 bool GenerarComisionCobrador(TRComprobante& cobro, int idCobrador, TOrigenImputacion origen)
 {
     if (cobro.IdComprobante == 0 || !DtMod || !DtMod->SucursalBool(QStringLiteral("UsaCobradores"))
-        || origen != TOIMenu || idCobrador == 0 || GetCantCCEmpreComprobante(cobro.IdComprobante, idCobrador) != 0)
+        || origen != TOIMenu || idCobrador == 0
+        || GetCantCCEmpreComprobante(cobro.IdComprobante, idCobrador) != 0)
         return true;
     TREmpresa cobrador;
     if (!LeerEmpresa(LeerEmpXId, idCobrador, cobrador))

@@ -2,9 +2,9 @@
 
 #include "CobrosPagos.h"
 #include "CobrosPagosConformacion.h"
+#include "CodigosFE.h"
 #include "Comisiones.h"
 #include "DtMod.h"
-#include "CodigosFE.h"
 #include "DtModCaja.h"
 #include "DtModComprobantesABMLIva.h"
 #include "DtModComprobantesAnulacion.h"
@@ -49,61 +49,62 @@ void RegistrarTesoreria()
         TRCCEmpre r;
         return LeerCCEmpreDeComprobante(idComprobante, r);
     };
-    GanchosFacturacion::insertaCajaComprobante
-        = [](const TRComprobante& c, QChar rubro, const QString& detalle, double importe, quint8 tipoMovCaja) {
-              TRMovCaja mov;
-              if (!InicMovCajaDeComprobante(c, rubro, mov))
-                  return false;
-              mov.Detalle = detalle.left(80);
-              mov.Divisa = c.Divisa;
-              mov.Cotizacion = c.CotizacionDivisa;
-              mov.Importe = importe;
-              mov.TipoMovCaja = tipoMovCaja;
-              mov.Estado = 20;
-              return InsertaCaja(mov);
-          };
+    GanchosFacturacion::insertaCajaComprobante =
+        [](const TRComprobante& c, QChar rubro, const QString& detalle, double importe, quint8 tipoMovCaja) {
+            TRMovCaja mov;
+            if (!InicMovCajaDeComprobante(c, rubro, mov))
+                return false;
+            mov.Detalle = detalle.left(80);
+            mov.Divisa = c.Divisa;
+            mov.Cotizacion = c.CotizacionDivisa;
+            mov.Importe = importe;
+            mov.TipoMovCaja = tipoMovCaja;
+            mov.Estado = 20;
+            return InsertaCaja(mov);
+        };
     GanchosFacturacion::pagarComisionesVendedor = PagarComisionesVendedor;
     GanchosFacturacion::pagarComisionesVendedorDescuento = PagarComisionesVendedorDescuento;
     // The collection or payment of a saved document: its receipt's questions before the editor's
     // transaction, its rows inside it, its printing after the commit.
-    GanchosFacturacion::prepararCobroPagoSinPantalla = [](bool efectivo, TOperCobranza oper, const TREmpresa& empresa,
-                                                           double importe, GanchosFacturacion::TCobroPagoSinPantalla& cobro) {
-        auto preparacion = std::make_shared<TRPreparacionCobroPago>();
-        auto posterior = std::make_shared<TRPosteriorCobroPago>();
-        {
-            TConformacionCobroPago s;
-            s.TOper = oper;
-            s.OrigenImputacion = TOIFacturador;
-            s.E = empresa;
-            s.TotalTotal = importe;
-            s.IdPtoVtaConformacion = GetIdPtoVtaDefault();
-            if (!PrepararCobroPago(s, *preparacion))
-                return false;
-        }
-        cobro.grabar = [=](const TAComprobantesImpagos& impagos, const QDateTime& fecha, double monto) {
-            TConformacionCobroPago estado;
-            TConformacionCobroPago* anterior = FrmCobrosPagosConformacion;
-            FrmCobrosPagosConformacion = &estado;
-            bool ok = estado.Preparar(oper, TOIFacturador, impagos, fecha, empresa, monto);
-            if (ok) {
-                if (efectivo)
-                    estado.ImporteDivisaCja = monto;
-                else
-                    estado.SaldoCtaCte = monto;
-                estado.RecalcularTotales();
-                estado.IdUsuarioOper = GetIdUsuarioActivo();
-                *posterior = TRPosteriorCobroPago();
-                ok = GrabarCobroPagoTransaccion(estado, *preparacion, *posterior);
-            }
-            FrmCobrosPagosConformacion = anterior;
-            return ok;
-        };
-        cobro.completar = [=] {
-            if (posterior->IdComprobante != 0)
-                CompletarCobroPago(*posterior);
-        };
-        return true;
-    };
+    GanchosFacturacion::prepararCobroPagoSinPantalla
+        = [](bool efectivo, TOperCobranza oper, const TREmpresa& empresa, double importe,
+              GanchosFacturacion::TCobroPagoSinPantalla& cobro) {
+              auto preparacion = std::make_shared<TRPreparacionCobroPago>();
+              auto posterior = std::make_shared<TRPosteriorCobroPago>();
+              {
+                  TConformacionCobroPago s;
+                  s.TOper = oper;
+                  s.OrigenImputacion = TOIFacturador;
+                  s.E = empresa;
+                  s.TotalTotal = importe;
+                  s.IdPtoVtaConformacion = GetIdPtoVtaDefault();
+                  if (!PrepararCobroPago(s, *preparacion))
+                      return false;
+              }
+              cobro.grabar = [=](const TAComprobantesImpagos& impagos, const QDateTime& fecha, double monto) {
+                  TConformacionCobroPago estado;
+                  TConformacionCobroPago* anterior = FrmCobrosPagosConformacion;
+                  FrmCobrosPagosConformacion = &estado;
+                  bool ok = estado.Preparar(oper, TOIFacturador, impagos, fecha, empresa, monto);
+                  if (ok) {
+                      if (efectivo)
+                          estado.ImporteDivisaCja = monto;
+                      else
+                          estado.SaldoCtaCte = monto;
+                      estado.RecalcularTotales();
+                      estado.IdUsuarioOper = GetIdUsuarioActivo();
+                      *posterior = TRPosteriorCobroPago();
+                      ok = GrabarCobroPagoTransaccion(estado, *preparacion, *posterior);
+                  }
+                  FrmCobrosPagosConformacion = anterior;
+                  return ok;
+              };
+              cobro.completar = [=] {
+                  if (posterior->IdComprobante != 0)
+                      CompletarCobroPago(*posterior);
+              };
+              return true;
+          };
     // The agency's currency codes for the QR code of electronic documents.
     GanchosFE::codigoAfipDivisa = [](QChar divisa) {
         QString codigo(divisa);

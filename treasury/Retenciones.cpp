@@ -32,10 +32,11 @@ const QList<Escritor>& Escritores()
 {
     // In the order the certificates are made (and a payment's are printed).
     static const QList<Escritor> e {
-        { kTablaRetGan, 92, 100, 20, false, true, 4, QStringLiteral("Ret.Ganancias"), false, 4, 1, false, true, 11 },
+        { kTablaRetGan, 92, 100, 20, false, true, 4, QStringLiteral("Ret.Ganancias"), false, 4, 1, false,
+            true, 11 },
         { kTablaRetIVA, 52, 116, 1, true, true, 3, QStringLiteral("Ret.IVA"), false, 3, 1, false, true, 10 },
-        { kTablaRetIB, 91, 105, 1, false, false, 2, QStringLiteral("Ret.Ingresos Brutos - "), false, 2, 2, true,
-            false, 12 },
+        { kTablaRetIB, 91, 105, 1, false, false, 2, QStringLiteral("Ret.Ingresos Brutos - "), false, 2, 2,
+            true, false, 12 },
         { kTablaRetSUSS, 103, 115, 1, false, false, 5, QString(), true, 5, 1, false, true, 13 },
         { kTablaRetOtraRet, 120, 120, 1, false, false, 0, QString(), true, 127, 0, false, false, 14 },
     };
@@ -86,7 +87,8 @@ bool InsertaTributo(const TROtrosTributos& t)
     return InsertaOtrosTributos(a);
 }
 
-bool Escribir(const TConformacionCobroPago& s, const TRComprobante& c, const Escritor& w, QList<int>& certificados)
+bool Escribir(
+    const TConformacionCobroPago& s, const TRComprobante& c, const Escritor& w, QList<int>& certificados)
 {
     const bool cobro = s.TOper == TOCCobro;
     for (const QVariantMap& f : s.Filas(w.tabla)) {
@@ -117,7 +119,8 @@ bool Escribir(const TConformacionCobroPago& s, const TRComprobante& c, const Esc
         r.Fecha = fecha;
         r.FechaLibroIVA = fecha;
         r.IdPtoVta = f.value(QStringLiteral("Id_PtoVta")).toInt();
-        r.NroPtoVta = w.nroPtoVtaDeFila ? f.value(QStringLiteral("NroPtoVta")).toString() : GetNroPtoVta(r.IdPtoVta);
+        r.NroPtoVta
+            = w.nroPtoVtaDeFila ? f.value(QStringLiteral("NroPtoVta")).toString() : GetNroPtoVta(r.IdPtoVta);
         r.NroComprobante = f.value(QStringLiteral("NroComprobante")).toString().left(20);
         if (w.porProvincia)
             r.CodigoProvincia = quint8(idProvincia);
@@ -153,7 +156,11 @@ bool Escribir(const TConformacionCobroPago& s, const TRComprobante& c, const Esc
             || !InsertaFormaPagoDetalle(c, r, w.tipoMovCaja))
             return false;
         TRMovCaja mov;
-        if (!InicMovCajaDeComprobante(r, cobro ? QChar(u'J') : s.TOper == TOCPago ? QChar(u'E') : QChar(), mov))
+        if (!InicMovCajaDeComprobante(r,
+                cobro                    ? QChar(u'J')
+                    : s.TOper == TOCPago ? QChar(u'E')
+                                         : QChar(),
+                mov))
             return false;
         mov.TipoMovCaja = w.tipoMovCaja;
         mov.Detalle = c.Concepto.left(80);

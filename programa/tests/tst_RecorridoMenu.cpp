@@ -147,6 +147,19 @@ void TstRecorridoMenu::initTestCase()
                                     "Descripcion, Estado) VALUES (2, 1, 4, '0002', 'Electrónica', 20)"));
     // The own company's financing conditions, which a new financing asks for first.
     m_firma.ejecutar(QStringLiteral("INSERT INTO DatosFinanciacion (Id_Entidad) VALUES (1)"));
+    // A bank account with its movements and cheques in portfolio, so that the cheque and bank
+    // screens open on rows.
+    m_firma.ejecutar(QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
+                                    "Divisa, Estado) VALUES (900, 1, 1, 'BCO1', 'Banco Nación Cta.Cte.', 'B', 'P', 20)"));
+    m_firma.ejecutar(QStringLiteral("INSERT INTO Cheques (Id_Entidad, Id_Sucursal, NroInterno, NroCheque, CodigoBanco, "
+                                    "Banco, RecibidoDe, Importe, EnCartera, FechaRecibido, FechaDeposito, Estado) VALUES "
+                                    "(1, 1, '1', '12345678', 'NACION', 'Banco Nación', 'Cliente Uno', 1500, TRUE, "
+                                    "CURDATE() - INTERVAL 5 DAY, CURDATE() - INTERVAL 2 DAY, 20), "
+                                    "(1, 1, '2', '87654321', 'GALICIA', 'Banco Galicia', 'Cliente Dos', 2300.5, TRUE, "
+                                    "CURDATE(), CURDATE() + INTERVAL 20 DAY, 20)"));
+    m_firma.ejecutar(QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Empresa, Fecha, Importe, TipoComprobante, "
+                                    "Concepto, Estado) VALUES (1, 900, CURDATE(), 5000, 30, 'Depósito', 20), "
+                                    "(1, 900, CURDATE(), -1200, 96, 'Cheque 0001', 20)"));
     // The workstation's keys that the window writes at set-up go to a scope of the test's own.
     QStandardPaths::setTestModeEnabled(true);
     FijarAlcanceRegistro(QStringLiteral("NorvaxaPruebas"), QStringLiteral("tst_RecorridoMenu"));

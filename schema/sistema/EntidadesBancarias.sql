@@ -7,7 +7,8 @@ CREATE TABLE `EntidadesBancarias` (
     `NombreEntidad` VARCHAR(80),
     `Activo` BOOL DEFAULT TRUE,
     PRIMARY KEY (`Id_EntidadBancaria`),
-    INDEX Inx2 (CodigoEntidad)
+    INDEX Inx2 (CodigoEntidad),
+    INDEX Inx3 (NombreEntidad)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
 
 INSERT INTO `EntidadesBancarias` (`Id_EntidadBancaria`, `CodigoEntidad`, `NombreEntidad`, `Activo`) VALUES

@@ -2,8 +2,8 @@
 
 #include "CRM.h"
 #include "CobrosPagos.h"
-#include "ComprobantesABM.h"
 #include "Comisiones.h"
+#include "ComprobantesABM.h"
 #include "ConsultaSQL.h"
 #include "DlgNroCompLegalPtsVtas.h"
 #include "DtModCheques.h"
@@ -11,9 +11,11 @@
 #include "DtModComprobantesImpGral.h"
 #include "ImprimeComprobante.h"
 #include "RegistrarTesoreriaUiFinanciacion.h"
+#include "RegistrarTesoreriaUiCheques.h"
 
 void RegistrarTesoreriaUi()
 {
+    RegistrarTesoreriaUiCheques();
     // A saved collection, payment or certificate is printed on its form.
     GanchosCobrosPagos::imprimirComprobante = [](int idComprobante, const QString&) {
         QString pdf;
@@ -38,7 +40,8 @@ void RegistrarTesoreriaUi()
         LimpiaAComprobantesImpagos(impagos);
         impagos[0].C = c;
         impagos[0].EstadoPos = c.Estado;
-        EjecutaTransaccion(QStringLiteral("FrmComprobantesABM"), [&] { return PagarComisionesVendedor(c, impagos); });
+        EjecutaTransaccion(
+            QStringLiteral("FrmComprobantesABM"), [&] { return PagarComisionesVendedor(c, impagos); });
     };
     RegistrarTesoreriaUiFinanciacion();
     // Printing: the cheques a printed receipt lists among its means of payment.

@@ -486,7 +486,10 @@ void TFrmTablaSimpleABM::elimina()
     const int fila = filaModelo();
     if (fila < 0 || !ConfirmaSiNo(preguntaEliminar()))
         return;
-    m_modelo->setData(m_modelo->index(fila, m_modelo->fieldIndex(QStringLiteral("Estado"))), 22);
+    if (m_borradoFisico)
+        m_modelo->removeRow(fila);
+    else
+        m_modelo->setData(m_modelo->index(fila, m_modelo->fieldIndex(QStringLiteral("Estado"))), 22);
     if (!m_modelo->submitAll()) {
         CapturaException(m_modelo->lastError());
         m_modelo->revertAll();

@@ -3,8 +3,8 @@
 // composite barcode models): a grid, a panel with the record's fields, "&Nuevo", "&Edita",
 // "&Grabar", "&Elimina", "&Aceptar [F2]" and "&Cancelar". As a picker the panel and the edit
 // buttons are hidden and a double click accepts; a picker may allow several selected rows.
-// Deleting only marks the row (Estado 22). The data layer hands over the editable model and tells
-// the key the server gave the row it inserted last.
+// Deleting marks the row (Estado 22) unless the table keeps no state. The data layer hands over
+// the editable model and tells the key the server gave the row it inserted last.
 
 #include "qmkABM.h"
 
@@ -89,6 +89,8 @@ public:
         std::function<QString(const QVariant&)> texto);
     // Several rows may be selected (pickers).
     void setSeleccionMultiple(bool multiple);
+    // "&Elimina" removes the row from its table instead of marking it (tables without a state).
+    void setBorradoFisico(bool fisico) { m_borradoFisico = fisico; }
     void seleccionarTodos(bool todos);
     // The selected rows' ids, in the grid's order.
     QList<qint64> idsSeleccionados() const;
@@ -158,6 +160,7 @@ private:
     QSqlTableModel* m_modelo;
     QString m_campoId;
     bool m_modoABM;
+    bool m_borradoFisico = false;
     TIdUltimaAlta m_idUltimaAlta;
     bool m_nueva = false;
     bool m_editando = false;
