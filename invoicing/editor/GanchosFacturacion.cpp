@@ -35,6 +35,8 @@ std::function<void(const TRComprobante&)> enviarComprobantePorMail;
 std::function<void(int)> imprimeImpagosEmpresa;
 std::function<void(const TRComprobante&)> asentarComprobante;
 std::function<void(int)> abrirListaDePreciosFormatos;
+// Treasury, application of amounts
+std::function<quint8(const QList<quint8>&)> abrirModoPago;
 } // namespace GanchosFacturacion
 
 double CotizacionDivisaFacturador(QChar divisa)

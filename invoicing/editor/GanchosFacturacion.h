@@ -89,6 +89,9 @@ extern std::function<void(const TRComprobante& c)> enviarComprobantePorMail;
 extern std::function<void(int idEmpresa)> imprimeImpagosEmpresa;
 extern std::function<void(const TRComprobante& c)> asentarComprobante;
 extern std::function<void(int idComprobante)> abrirListaDePreciosFormatos;
+// Treasury, application of amounts: the payment-mode question (1 cash, 2 current account, 4
+// combined) among the allowed modes, every mode for an empty list.
+extern std::function<quint8(const QList<quint8>& permitidos)> abrirModoPago;
 } // namespace GanchosFacturacion
 
 // Without the treasury every amount is in the branch's currency ('P') at rate 1.

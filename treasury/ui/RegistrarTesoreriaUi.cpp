@@ -11,6 +11,7 @@
 
 void RegistrarTesoreriaUi()
 {
+    RegistrarTesoreriaUiImputacion();
     // A saved collection, payment or certificate is printed on its form.
     GanchosCobrosPagos::imprimirComprobante = [](int idComprobante, const QString&) {
         QString pdf;
