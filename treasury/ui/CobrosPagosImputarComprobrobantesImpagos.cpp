@@ -152,14 +152,6 @@ protected:
     }
 
 private:
-    QPushButton* boton(const QString& texto, const char* nombre)
-    {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nombre));
-        b->setAutoDefault(false);
-        return b;
-    }
-
     void construir()
     {
         auto* cuerpo = new QVBoxLayout(this);
@@ -213,10 +205,10 @@ private:
         m_importe->setMaximumWidth(160);
         puntual->addWidget(m_lblImputarA, 1);
         puntual->addWidget(m_importe);
-        auto* manual = boton(QStringLiteral("&Imputar [F5]"), "JvXPBtnMetodoManual");
-        auto* automatico = boton(QStringLiteral("&Automatico [F7]"), "JvXPBtnMetodoAuto");
-        auto* rest = boton(QStringLiteral("&Restablecer"), "JvXPBtnRest");
-        auto* restTodo = boton(QStringLiteral("&Restablecer Todo"), "JvXPBtnRestTodo");
+        auto* manual = NuevoBoton(this, QStringLiteral("&Imputar [F5]"), "JvXPBtnMetodoManual");
+        auto* automatico = NuevoBoton(this, QStringLiteral("&Automatico [F7]"), "JvXPBtnMetodoAuto");
+        auto* rest = NuevoBoton(this, QStringLiteral("&Restablecer"), "JvXPBtnRest");
+        auto* restTodo = NuevoBoton(this, QStringLiteral("&Restablecer Todo"), "JvXPBtnRestTodo");
         for (QPushButton* b : { manual, automatico, rest, restTodo })
             puntual->addWidget(b);
         connect(manual, &QPushButton::clicked, this, [this] { metodoManual(); });
@@ -226,12 +218,12 @@ private:
 
         auto* pie = new QHBoxLayout;
         cuerpo->addLayout(pie);
-        auto* detalle = boton(QStringLiteral("&Ver Comprobante"), "JvXPBtnDetalle");
-        auto* imprimir = boton(QStringLiteral("&Imprimir"), "cxBtnImprimir");
+        auto* detalle = NuevoBoton(this, QStringLiteral("&Ver Comprobante"), "JvXPBtnDetalle");
+        auto* imprimir = NuevoBoton(this, QStringLiteral("&Imprimir"), "cxBtnImprimir");
         // The documents' list report comes with the reports; until then there is nothing to print.
         imprimir->setEnabled(bool(GanchosComprobantesMuestra::imprimirComprobantes));
-        auto* ok = boton(QStringLiteral("&Aceptar [F2]"), "JvXPBtnOk");
-        auto* cancelar = boton(QStringLiteral("&Cancelar"), "cxBtnCancel");
+        auto* ok = NuevoBoton(this, QStringLiteral("&Aceptar [F2]"), "JvXPBtnOk");
+        auto* cancelar = NuevoBoton(this, QStringLiteral("&Cancelar"), "cxBtnCancel");
         pie->addWidget(detalle);
         pie->addWidget(imprimir);
         pie->addStretch();

@@ -53,14 +53,9 @@ public:
         }
         auto* botones = new QHBoxLayout;
         cuerpo->addLayout(botones);
-        m_ctaCte = new QPushButton(QStringLiteral("&Cta.Cte (F8)"), this);
-        m_ctaCte->setObjectName(QStringLiteral("cxBtnCtaCte"));
-        m_aceptar = new QPushButton(QStringLiteral("&Aceptar [F2]"), this);
-        m_aceptar->setObjectName(QStringLiteral("cxBtnAceptar"));
-        m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-        m_cancelar->setObjectName(QStringLiteral("cxBtnCancelar"));
-        for (QPushButton* b : { m_ctaCte, m_aceptar, m_cancelar })
-            b->setAutoDefault(false);
+        m_ctaCte = NuevoBoton(this, QStringLiteral("&Cta.Cte (F8)"), "cxBtnCtaCte");
+        m_aceptar = NuevoBoton(this, QStringLiteral("&Aceptar [F2]"), "cxBtnAceptar");
+        m_cancelar = NuevoBoton(this, QStringLiteral("&Cancelar"), "cxBtnCancelar");
         botones->addWidget(m_ctaCte);
         botones->addStretch();
         botones->addWidget(m_aceptar);

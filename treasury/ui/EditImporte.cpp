@@ -3,6 +3,7 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -42,4 +43,12 @@ QDoubleSpinBox* NuevoEditImporte(QWidget* padre, const QString& nombre, bool sol
     else
         e->installEventFilter(new SeleccionAlEntrar(e));
     return e;
+}
+
+QPushButton* NuevoBoton(QWidget* padre, const QString& texto, const char* nombre)
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QLatin1String(nombre));
+    b->setAutoDefault(false);
+    return b;
 }

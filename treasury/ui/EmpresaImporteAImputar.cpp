@@ -65,11 +65,11 @@ public:
 
         auto* botones = new QHBoxLayout;
         cuerpo->addLayout(botones);
-        m_volver = boton(QStringLiteral("&Volver"), "JvXPBtnVolver");
-        m_impagos = boton(QStringLiteral("C.Impagos [F4]"), "JvXPBtnImpagos");
-        m_ctaCte = boton(QStringLiteral("C&ta.Cte [F8]"), "JvXPBtnCtaCte");
-        m_aceptar = boton(QStringLiteral("&Aceptar [F2]"), "JvXPBtnAceptar");
-        m_cancelar = boton(QStringLiteral("&Cancelar"), "JvXPBtnCancelar");
+        m_volver = NuevoBoton(this, QStringLiteral("&Volver"), "JvXPBtnVolver");
+        m_impagos = NuevoBoton(this, QStringLiteral("C.Impagos [F4]"), "JvXPBtnImpagos");
+        m_ctaCte = NuevoBoton(this, QStringLiteral("C&ta.Cte [F8]"), "JvXPBtnCtaCte");
+        m_aceptar = NuevoBoton(this, QStringLiteral("&Aceptar [F2]"), "JvXPBtnAceptar");
+        m_cancelar = NuevoBoton(this, QStringLiteral("&Cancelar"), "JvXPBtnCancelar");
         botones->addWidget(m_volver);
         botones->addWidget(m_impagos);
         botones->addWidget(m_ctaCte);
@@ -137,14 +137,6 @@ protected:
     }
 
 private:
-    QPushButton* boton(const QString& texto, const char* nombre)
-    {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nombre));
-        b->setAutoDefault(false);
-        return b;
-    }
-
     void mostrarSaldo(const TREmpresa& e)
     {
         const double saldo = e.SaldoCtaCteTMP;

@@ -2,6 +2,7 @@
 
 #include "DlgComun.h"
 #include "DtModDivisas.h"
+#include "EditImporte.h"
 #include "qmkAppMessage.h"
 
 #include <QHBoxLayout>
@@ -79,9 +80,7 @@ protected:
 private:
     QPushButton* boton(const QString& texto, const char* nombre, quint8 tipo)
     {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nombre));
-        b->setAutoDefault(false);
+        QPushButton* b = NuevoBoton(this, texto, nombre);
         b->setMinimumHeight(48);
         connect(b, &QPushButton::clicked, this, [this, tipo] {
             TCp = tipo;
