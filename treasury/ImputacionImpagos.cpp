@@ -91,7 +91,7 @@ bool InsertarPrevios(const TAComprobantesImpagos& previos)
         const TRComprobante& c = s.C;
         const QString nroPtoVta = SqlStr(c.NroPtoVta);
         const QString nro = SqlStr(c.NroComprobante);
-        filas << QStringLiteral("(%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, NULL, NULL, "
+        filas << QStringLiteral("(%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, '', 0, "
                                 "zttables.GetNroComprobanteLegalQel(%4, %5), GetNombreAbrevComprobante(%2), "
                                 "GetNombreEstado(%10), GetNombreEstado(%10), %11, %12, %13)")
                      .arg(SqlInt(c.IdComprobante), QString::number(c.TipoComprobante), SqlStr(c.CodigoEmisor),

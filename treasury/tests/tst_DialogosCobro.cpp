@@ -56,6 +56,7 @@ private slots:
         QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
         QVERIFY2(m_firma.insertarFirma(1), qPrintable(m_firma.error()));
         m_firma.ejecutar("UPDATE Sucursales SET Moneda = 'P' WHERE Id_Sucursal = 1");
+        m_firma.ejecutar("CALL InicTasasIVA(1)");
         m_firma.ejecutar("UPDATE TasasIVA SET Activo = 0 WHERE Id_Entidad = 1 AND Id_TasaIVA = 3");
         QVERIFY(m_firma.conectarDtMod());
         QVERIFY(m_firma.activar(1, 1));

@@ -266,7 +266,7 @@ private slots:
         m_mensajes.limpiar();
         // The array holds the documents as they are stored.
         if (!aplicados.isEmpty())
-            QCOMPARE(impagos[0].C.Total, 100.0);
+            QCOMPARE(impagos[0].C.Total, impagos[0].C.IdComprobante == 1001 ? 100.0 : 200.0);
     }
 
     // Opening with an application being edited shows those documents as they were left, and

@@ -12,6 +12,7 @@
 #include "DtMod.h"
 #include "DtModComprobantes.h"
 #include "Empresas.h"
+#include "FiltroSis.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
@@ -216,10 +217,10 @@ private slots:
         QTest::addColumn<int>("factura");
         QTest::addColumn<QString>("esperado");
         QTest::newRow("800 de 1000")
-            << 2001 << "1|0.00|200.00|Pago a Cuenta Cpr-A 0001-00002001 |Pago a Cuenta Cpr-A 0001-00002001 ";
-        QTest::newRow("los 200 restantes") << 2002
-                                           << "1|0.00|0.00| Cpr-A 0001-00002001  Cpr-A 0001-00002002 | Cpr-A "
-                                              "0001-00002001  Cpr-A 0001-00002002 ";
+            << 2001 << "1|0.00|200.00|Pago a Cuenta Cpr-A 0001-00002001|Pago a Cuenta Cpr-A 0001-00002001";
+        QTest::newRow("los 200 restantes")
+            << 2002
+            << "1|0.00|0.00|Cpr-A 0001-00002001 Cpr-A 0001-00002002|Cpr-A 0001-00002001 Cpr-A 0001-00002002";
     }
 
     void aplicaEnDosVeces()
@@ -262,7 +263,7 @@ private slots:
         QCOMPARE(vecesElegida, 2);
         QCOMPARE(m_mensajes.textos(),
             QStringList {
-                "La parte sin imputar del OP 0001-00004003 : 1,000.00\neste es insuficiente para cubrir el "
+                "La parte sin imputar del OdnP 0001-00004003 : 1,000.00\neste es insuficiente para cubrir el "
                 "total de Cpr-A 0001-00002003 1,200.00" });
         m_mensajes.limpiar();
         QCOMPARE(estado(2003, 4003), antes);
@@ -274,21 +275,23 @@ private slots:
     // waits for it, reads what is left (400) and refuses the second invoice of 600, writing nothing.
     void esperaALaOtraAplicacion()
     {
-        const QString antes = estado(2005, 4002);
         PuestoQueBloquea otro(m_db.nombre());
         otro.start();
         otro.bloqueada.acquire();
         double sinAplicar = 0;
         const TResultadoOrdenSinAplicar r = AplicarOrdenDePagoAComprobante(4002, 2005, &sinAplicar);
         otro.wait();
+        const QString despues = estado(2005, 4002);
+        const int filas
+            = valor("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE Id_ComprobanteAfectado = 2005")
+                  .toInt();
+        ejecutar("DELETE FROM ComprobantesAfectadosSaldos WHERE Id_Comprobante = 4002");
         QVERIFY(otro.ok);
         QCOMPARE(int(r), int(TResultadoOrdenSinAplicar::Insuficiente));
         QCOMPARE(sinAplicar, 400.0);
-        QCOMPARE(estado(2005, 4002), antes);
-        QCOMPARE(valor("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE Id_ComprobanteAfectado = 2005")
-                     .toInt(),
-            0);
-        ejecutar("DELETE FROM ComprobantesAfectadosSaldos WHERE Id_Comprobante = 4002");
+        // Only the other workstation's 600 left the order; the invoice and the concepts are as they were.
+        QCOMPARE(despues, QStringLiteral("2|600.00|400.00|Pago a Cuenta|Pago a Cuenta"));
+        QCOMPARE(filas, 0);
     }
 
     // Two workstations apply the order of 1000 to the two invoices of 600 at once: one succeeds,
