@@ -259,8 +259,7 @@ private slots:
     {
         const auto reintentos = [] { return TransaccionSQL::reintentos(DtMod->MyConnection()); };
         int antes = reintentos();
-        QVERIFY2(
-            m_firma.provocarConflictos("NumeradoresComprobantes", "UPDATE", 1), qPrintable(m_firma.error()));
+        QVERIFY2(m_firma.provocarConflictos("NumeradoresComprobantes", "UPDATE", 1), qPrintable(m_firma.error()));
         TRCheque c;
         QVERIFY(NuevoCheque(c));
         m_firma.quitarConflictos();

@@ -11,9 +11,9 @@
 #include "DtModCuentas.h"
 #include "Empresas.h"
 #include "NvClusterPrueba.h"
-#include "RegistrarTesoreria.h"
-#include "RegistroMensajes.h"
 #include "Registros.h"
+#include "RegistroMensajes.h"
+#include "RegistrarTesoreria.h"
 #include "TiposComprobantes.h"
 
 #include <QSet>
@@ -91,8 +91,8 @@ bool EscribeAsiento(const NvPuestoCluster& p, int i)
     if (!hecho)
         return false;
     bool leido = false;
-    const QVariant desvio = ValorSQL(
-        QString::fromLatin1(kDesvioSaldo).arg(p.dato), QStringLiteral("Puesto"), QString(), &leido);
+    const QVariant desvio
+        = ValorSQL(QString::fromLatin1(kDesvioSaldo).arg(p.dato), QStringLiteral("Puesto"), QString(), &leido);
     if (!leido || desvio.toDouble() != 0)
         std::printf("desvio %d %s\n", i, qPrintable(desvio.toString()));
     return true;
@@ -191,8 +191,7 @@ private slots:
     // ledger's live sum, and in the end every entry counts once.
     void saldoDesdeDosNodos()
     {
-        const NvResultadoCluster r
-            = m_cluster.correr(QStringLiteral("ctacte"), { 1, 2 }, kAsientosPorPuesto, m_cliente);
+        const NvResultadoCluster r = m_cluster.correr(QStringLiteral("ctacte"), { 1, 2 }, kAsientosPorPuesto, m_cliente);
         QVERIFY(r.completo);
         QCOMPARE(r.hechos, 2 * kAsientosPorPuesto);
         QVERIFY2(r.lineas.isEmpty(), qPrintable(r.lineas.join(u'\n')));
@@ -216,8 +215,7 @@ private slots:
     // Two nodes receive cheques at once: every internal number is given once, none is skipped.
     void numerosInternosDesdeDosNodos()
     {
-        const NvResultadoCluster r
-            = m_cluster.correr(QStringLiteral("cheques"), { 1, 2 }, kChequesPorPuesto, 0);
+        const NvResultadoCluster r = m_cluster.correr(QStringLiteral("cheques"), { 1, 2 }, kChequesPorPuesto, 0);
         QVERIFY(r.completo);
         QCOMPARE(r.hechos, 2 * kChequesPorPuesto);
         QSet<int> numeros;
@@ -230,8 +228,7 @@ private slots:
         QVERIFY(m_cluster.esperarReplicacion());
         QCOMPARE(valor("SELECT COUNT(DISTINCT NroInterno) FROM Cheques").toInt(), 2 * kChequesPorPuesto);
         QCOMPARE(valor("SELECT COUNT(*) FROM Cheques").toInt(), 2 * kChequesPorPuesto);
-        QCOMPARE(
-            valor("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 96").toInt(),
+        QCOMPARE(valor("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 96").toInt(),
             2 * kChequesPorPuesto + 1);
     }
 
@@ -240,11 +237,10 @@ private slots:
     void cobroDeUnaFacturaDesdeDosNodos()
     {
         ejecutar("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (1, 42, 1)");
-        ejecutar(QStringLiteral(
-            "INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, "
-            "TipoComprobante, NroPtoVta, NroComprobante, Fecha, Id_Empresa, Divisa, "
-            "CotizacionDivisa, Total, Saldo, Estado) VALUES (900001, 1, 1, 1, 12, '0001', '1', "
-            "'2024-05-02', %1, 'P', 1, 100, 100, 2)")
+        ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, "
+                                "TipoComprobante, NroPtoVta, NroComprobante, Fecha, Id_Empresa, Divisa, "
+                                "CotizacionDivisa, Total, Saldo, Estado) VALUES (900001, 1, 1, 1, 12, '0001', '1', "
+                                "'2024-05-02', %1, 'P', 1, 100, 100, 2)")
                      .arg(m_cliente));
         QVERIFY(m_cluster.esperarReplicacion());
         const NvResultadoCluster r = m_cluster.correr(QStringLiteral("cobro"), { 1, 2 }, 1, 900001);
@@ -252,13 +248,10 @@ private slots:
         QStringList lineas = r.lineas;
         lineas.sort();
         QCOMPARE(lineas,
-            QStringList(
-                { "guardado", "rechazado: No puede Imputar un Importe Mayor al Saldo del Comprobante." }));
+            QStringList({ "guardado", "rechazado: No puede Imputar un Importe Mayor al Saldo del Comprobante." }));
         QVERIFY(m_cluster.esperarReplicacion());
-        QCOMPARE(
-            valor(
-                "SELECT CONCAT_WS(':', ROUND(Saldo, 2), Estado) FROM Facturas WHERE Id_Comprobante = 900001")
-                .toString(),
+        QCOMPARE(valor("SELECT CONCAT_WS(':', ROUND(Saldo, 2), Estado) FROM Facturas WHERE Id_Comprobante = 900001")
+                     .toString(),
             QStringLiteral("40.00:2"));
         // One receipt (an X receipt: the branch issues them by default).
         QCOMPARE(valor("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante IN (42, 90)").toInt(), 1);
@@ -270,8 +263,7 @@ private slots:
         QVERIFY(m_cluster.esperarReplicacion());
         const QStringList distintas = m_cluster.tablasDistintas();
         QVERIFY2(distintas.isEmpty(), qPrintable(distintas.join(QStringLiteral(", "))));
-        QVERIFY2(
-            m_cluster.total().reintentos > 0, "no write met a conflict: the workstations did not overlap");
+        QVERIFY2(m_cluster.total().reintentos > 0, "no write met a conflict: the workstations did not overlap");
     }
 };
 

@@ -117,10 +117,9 @@ class TstCobrosPagos : public QObject {
     void empresa(int id, const QString& codigo, QChar clase, bool cuentaCC, int condIVA = 2, int cobrador = 0,
         double comisionCobrador = 0)
     {
-        ejecutar(QStringLiteral(
-            "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre, Clase, CuentaCC, Divisa, "
-            "CodCondIVA, Id_Cobrador, ComisionCobrador, Estado) VALUES (%1, 1, '%2', 'Empresa %2', "
-            "'%3', %4, 'P', %5, %6, %7, 20)")
+        ejecutar(QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre, Clase, CuentaCC, Divisa, "
+                                "CodCondIVA, Id_Cobrador, ComisionCobrador, Estado) VALUES (%1, 1, '%2', 'Empresa %2', "
+                                "'%3', %4, 'P', %5, %6, %7, 20)")
                      .arg(id)
                      .arg(codigo)
                      .arg(clase)
@@ -132,38 +131,35 @@ class TstCobrosPagos : public QObject {
 
     void documento(int id, int tipo, int idEmpresa, double total, int vendedor = 0, double comision = 0)
     {
-        ejecutar(
-            QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, "
-                           "TipoComprobante, NroPtoVta, NroComprobante, Fecha, Id_Empresa, CodigoEmpresa, "
-                           "NombreEmpresa, Divisa, CotizacionDivisa, Total, Saldo, Id_Vendedor, "
-                           "ImporteComisionVendedor, Estado) VALUES (%1, 1, 1, 1, %2, '0001', '%1', "
-                           "'2024-05-02', %3, 'E%3', 'Empresa %3', 'P', 1, %4, %4, %5, %6, %7)")
-                .arg(id)
-                .arg(tipo)
-                .arg(idEmpresa)
-                .arg(total)
-                .arg(vendedor == 0 ? QStringLiteral("NULL") : QString::number(vendedor))
-                .arg(comision)
-                .arg(GetEstadoInicialComprobante(quint8(tipo))));
-        ejecutar(
-            QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante, "
-                           "TipoComprobante, Fecha, Id_Empresa, Divisa, Cotizacion, Importe, Estado) VALUES "
-                           "(1, 1, 1, %1, %2, '2024-05-02', %3, 'P', 1, %4, 20)")
-                .arg(id)
-                .arg(tipo)
-                .arg(idEmpresa)
-                .arg(EsTipoCCEmpreInvertido(quint8(tipo)) || SCNCreditoVenta.contiene(quint8(tipo)) ? -total
-                                                                                                    : total));
+        ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, "
+                                "TipoComprobante, NroPtoVta, NroComprobante, Fecha, Id_Empresa, CodigoEmpresa, "
+                                "NombreEmpresa, Divisa, CotizacionDivisa, Total, Saldo, Id_Vendedor, "
+                                "ImporteComisionVendedor, Estado) VALUES (%1, 1, 1, 1, %2, '0001', '%1', "
+                                "'2024-05-02', %3, 'E%3', 'Empresa %3', 'P', 1, %4, %4, %5, %6, %7)")
+                     .arg(id)
+                     .arg(tipo)
+                     .arg(idEmpresa)
+                     .arg(total)
+                     .arg(vendedor == 0 ? QStringLiteral("NULL") : QString::number(vendedor))
+                     .arg(comision)
+                     .arg(GetEstadoInicialComprobante(quint8(tipo))));
+        ejecutar(QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante, "
+                                "TipoComprobante, Fecha, Id_Empresa, Divisa, Cotizacion, Importe, Estado) VALUES "
+                                "(1, 1, 1, %1, %2, '2024-05-02', %3, 'P', 1, %4, 20)")
+                     .arg(id)
+                     .arg(tipo)
+                     .arg(idEmpresa)
+                     .arg(EsTipoCCEmpreInvertido(quint8(tipo)) || SCNCreditoVenta.contiene(quint8(tipo)) ? -total
+                                                                                                        : total));
     }
 
     void chequeEnCartera(int id, double importe)
     {
-        ejecutar(
-            QStringLiteral("INSERT INTO Cheques (Id_Cheque, Id_Entidad, Id_Sucursal, Id_PtoVta, NroInterno, "
-                           "NroCheque, Importe, Divisa, Cotizacion, EnCartera, Clase, FechaDeposito, Estado) "
-                           "VALUES (%1, 1, 1, 1, '%1', 'N%1', %2, 'P', 1, 1, 3, '2024-06-10', 20)")
-                .arg(id)
-                .arg(importe));
+        ejecutar(QStringLiteral("INSERT INTO Cheques (Id_Cheque, Id_Entidad, Id_Sucursal, Id_PtoVta, NroInterno, "
+                                "NroCheque, Importe, Divisa, Cotizacion, EnCartera, Clase, FechaDeposito, Estado) "
+                                "VALUES (%1, 1, 1, 1, '%1', 'N%1', %2, 'P', 1, 1, 3, '2024-06-10', 20)")
+                     .arg(id)
+                     .arg(importe));
     }
 
     // The settled documents as the application dialog hands them over.
@@ -189,8 +185,7 @@ class TstCobrosPagos : public QObject {
         LimpiaAComprobantesImpagos(impagos);
         s.CImpagos = impagos;
         aplicar(s, aplicaciones);
-        QVERIFY(
-            s.Preparar(oper, TOIMenu, s.CImpagos, QDateTime(QDate(2024, 6, 1), QTime(10, 0)), e, importe));
+        QVERIFY(s.Preparar(oper, TOIMenu, s.CImpagos, QDateTime(QDate(2024, 6, 1), QTime(10, 0)), e, importe));
         s.IdUsuarioOper = 7;
         s.IdPtoVtaConformacion = 1;
     }
@@ -213,17 +208,16 @@ class TstCobrosPagos : public QObject {
         for (int i = 0; i < cheques.size(); ++i)
             fila(s, kTablaCheques,
                 { { "FechaDeposito", QDate(2024, 7, 1 + i) }, { "Id_Banco", 70 }, { "CodigoBanco", "BCO" },
-                    { "NroCheque", QStringLiteral("C%1").arg(i) }, { "Importe", cheques[i] },
-                    { "Divisa", "P" }, { "Clase", 3 }, { "FirmanteNombre", "Firmante" },
-                    { "FirmanteCuit", "20123456786" }, { "ImagenFrente", kFrente },
-                    { "ImagenDorso", kDorso } });
+                    { "NroCheque", QStringLiteral("C%1").arg(i) }, { "Importe", cheques[i] }, { "Divisa", "P" },
+                    { "Clase", 3 }, { "FirmanteNombre", "Firmante" }, { "FirmanteCuit", "20123456786" },
+                    { "ImagenFrente", kFrente }, { "ImagenDorso", kDorso } });
         fila(s, kTablaTrfBco,
-            { { "Id_Banco", 70 }, { "FechaRecibido", QDate(2024, 6, 1) }, { "Id_PtoVta", 1 },
-                { "NroPtoVta", "0001" }, { "NroTrfBco", "T 77" }, { "Divisa", "P" }, { "Importe", 40 } });
+            { { "Id_Banco", 70 }, { "FechaRecibido", QDate(2024, 6, 1) }, { "Id_PtoVta", 1 }, { "NroPtoVta", "0001" },
+                { "NroTrfBco", "T 77" }, { "Divisa", "P" }, { "Importe", 40 } });
         fila(s, kTablaTarjetas,
             { { "FechaDeposito", QDate(2024, 6, 1) }, { "Clase", 0 }, { "Id_Tarjeta", 71 },
-                { "NroTarjeta", "4509 9535 6623 3704" }, { "Codigo_Seguridad", "123" },
-                { "NroCupon", "CUP1" }, { "ImporteTotal", 30 } });
+                { "NroTarjeta", "4509 9535 6623 3704" }, { "Codigo_Seguridad", "123" }, { "NroCupon", "CUP1" },
+                { "ImporteTotal", 30 } });
         fila(s, kTablaRetIVA,
             { { "Fecha", QDate(2024, 6, 1) }, { "Id_PtoVta", 1 }, { "NroPtoVta", "0009" },
                 { "NroComprobante", "445" }, { "CodigoRegimen", "R1" }, { "Importe", 20 } });
@@ -283,19 +277,14 @@ class TstCobrosPagos : public QObject {
     QString foto()
     {
         return QStringList {
-            texto("SELECT GROUP_CONCAT(CONCAT_WS(':', Id_CCEmpre, Id_Empresa, ROUND(Importe, 2)) ORDER BY "
-                  "Id_CCEmpre) "
+            texto("SELECT GROUP_CONCAT(CONCAT_WS(':', Id_CCEmpre, Id_Empresa, ROUND(Importe, 2)) ORDER BY Id_CCEmpre) "
                   "FROM CCEmpre WHERE IFNULL(Estado, 20) NOT IN (3, 22)"),
-            texto("SELECT GROUP_CONCAT(CONCAT_WS(':', Id_Emp, ROUND(Saldo, 2)) ORDER BY Id_Emp) FROM "
-                  "CCEmpreInxSaldos"),
+            texto("SELECT GROUP_CONCAT(CONCAT_WS(':', Id_Emp, ROUND(Saldo, 2)) ORDER BY Id_Emp) FROM CCEmpreInxSaldos"),
             texto("SELECT GROUP_CONCAT(CONCAT_WS(':', Id_Comprobante, ROUND(Saldo, 2), Estado) ORDER BY "
                   "Id_Comprobante) FROM Facturas WHERE IFNULL(Estado, 20) NOT IN (3, 22)"),
-            texto("SELECT GROUP_CONCAT(CONCAT_WS(':', Id_Cheque, Estado, EnCartera, "
-                  "IFNULL(Id_Comprobante_Egreso, 0), "
-                  "IFNULL(Id_EntregadoA, 0)) ORDER BY Id_Cheque) FROM Cheques WHERE IFNULL(Estado, 20) NOT "
-                  "IN (3, 22)"),
-            texto("SELECT CONCAT(COUNT(*), '/', IFNULL(ROUND(SUM(Importe), 2), 0)) FROM Caja WHERE "
-                  "IFNULL(Estado, 20) "
+            texto("SELECT GROUP_CONCAT(CONCAT_WS(':', Id_Cheque, Estado, EnCartera, IFNULL(Id_Comprobante_Egreso, 0), "
+                  "IFNULL(Id_EntregadoA, 0)) ORDER BY Id_Cheque) FROM Cheques WHERE IFNULL(Estado, 20) NOT IN (3, 22)"),
+            texto("SELECT CONCAT(COUNT(*), '/', IFNULL(ROUND(SUM(Importe), 2), 0)) FROM Caja WHERE IFNULL(Estado, 20) "
                   "NOT IN (3, 22)"),
         }
             .join(u'\n');
@@ -307,9 +296,8 @@ class TstCobrosPagos : public QObject {
         QStringList r;
         for (const auto& [tabla, clave] : kTablasEscritas)
             r << tabla + u':'
-                    + texto(QStringLiteral(
-                        "SELECT IFNULL(GROUP_CONCAT(DISTINCT IFNULL(Estado, 20) ORDER BY Estado), '') "
-                        "FROM %1 WHERE %2 > %3")
+                    + texto(QStringLiteral("SELECT IFNULL(GROUP_CONCAT(DISTINCT IFNULL(Estado, 20) ORDER BY Estado), '') "
+                                           "FROM %1 WHERE %2 > %3")
                                 .arg(tabla, clave)
                                 .arg(m_maximos.value(tabla)));
         return r;
@@ -334,17 +322,15 @@ class TstCobrosPagos : public QObject {
     // The companies whose balance in the index is not the live sum of their ledger.
     QString desvios()
     {
-        return texto(
-            "SELECT IFNULL(GROUP_CONCAT(I.Id_Emp), '') FROM CCEmpreInxSaldos I WHERE ROUND(I.Saldo, 2) <> "
-            "(SELECT ROUND(IFNULL(SUM(Importe), 0), 2) FROM CCEmpre C WHERE C.Id_Empresa = I.Id_Emp AND "
-            "C.Id_Entidad = I.Id_Entidad AND IFNULL(C.Estado, 20) NOT IN (3, 22))");
+        return texto("SELECT IFNULL(GROUP_CONCAT(I.Id_Emp), '') FROM CCEmpreInxSaldos I WHERE ROUND(I.Saldo, 2) <> "
+                     "(SELECT ROUND(IFNULL(SUM(Importe), 0), 2) FROM CCEmpre C WHERE C.Id_Empresa = I.Id_Emp AND "
+                     "C.Id_Entidad = I.Id_Entidad AND IFNULL(C.Estado, 20) NOT IN (3, 22))");
     }
 
     qint64 ultimo(quint8 tipo)
     {
-        return valor(
-            QStringLiteral("SELECT IFNULL(MAX(Id_Comprobante), 0) FROM Facturas WHERE TipoComprobante = %1")
-                .arg(tipo))
+        return valor(QStringLiteral("SELECT IFNULL(MAX(Id_Comprobante), 0) FROM Facturas WHERE TipoComprobante = %1")
+                         .arg(tipo))
             .toLongLong();
     }
 
@@ -376,10 +362,9 @@ private slots:
         // The own company issues letters A and B: a registered payer in the letter rules' codes.
         ejecutar("UPDATE Entidades SET CodCondIVA = 2 WHERE Id_Entidad = 1");
         ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta) VALUES (1, 1, '0001')");
-        for (const int tipo : { 5, 24, 29, 30, 42, 48, 52, 90, 91, 92, 96, 99, 100, 103, 104, 105, 106, 107,
-                 110, 113, 115, 116, 120 })
-            ejecutar(QStringLiteral(
-                "INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (1, %1, 1)")
+        for (const int tipo : { 5, 24, 29, 30, 42, 48, 52, 90, 91, 92, 96, 99, 100, 103, 104, 105, 106, 107, 110, 113,
+                 115, 116, 120 })
+            ejecutar(QStringLiteral("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (1, %1, 1)")
                          .arg(tipo));
         QVERIFY(m_firma.conectarDtMod());
         QVERIFY(m_firma.activar(1, 1));
@@ -388,8 +373,7 @@ private slots:
         UsuarioActivo.Usuario = QStringLiteral("cajero");
         LlenaTiposComprobantes(ConjuntosTiposComprobantes, 1, {});
         RegistrarTesoreria();
-        QVERIFY(
-            SCFacturasVenta.contiene(12) && SCNCreditoVenta.contiene(18) && SCFacturasCompra.contiene(26));
+        QVERIFY(SCFacturasVenta.contiene(12) && SCNCreditoVenta.contiene(18) && SCFacturasCompra.contiene(26));
 
         empresa(50, "CLI", u'C', true, 2, 60);
         empresa(51, "PRO", u'P', true);
@@ -404,8 +388,7 @@ private slots:
         documento(1003, 18, 50, 30);
         documento(1004, 12, 53, 100);
         documento(2001, 26, 51, 300);
-        for (const auto& [id, importe] :
-            QList<QPair<int, double>> { { 501, 100 }, { 502, 80 }, { 503, 50 }, { 504, 40 } })
+        for (const auto& [id, importe] : QList<QPair<int, double>> { { 501, 100 }, { 502, 80 }, { 503, 50 }, { 504, 40 } })
             chequeEnCartera(id, importe);
     }
 
@@ -418,8 +401,7 @@ private slots:
     void init()
     {
         for (const auto& [tabla, clave] : kTablasEscritas)
-            m_maximos[tabla]
-                = valor(QStringLiteral("SELECT IFNULL(MAX(%1), 0) FROM %2").arg(clave, tabla)).toLongLong();
+            m_maximos[tabla] = valor(QStringLiteral("SELECT IFNULL(MAX(%1), 0) FROM %2").arg(clave, tabla)).toLongLong();
         m_mensajes.limpiar();
     }
 
@@ -429,13 +411,10 @@ private slots:
         m_firma.verificarSinMensajes();
         ejecutar("DROP TRIGGER IF EXISTS nv_falla");
         for (const auto& [tabla, clave] : kTablasEscritas)
-            ejecutar(
-                QStringLiteral("DELETE FROM %1 WHERE %2 > %3").arg(tabla, clave).arg(m_maximos.value(tabla)));
-        ejecutar(
-            "UPDATE Facturas SET Saldo = Total, Estado = IF(TipoComprobante = 18, 1, 2) WHERE Id_Comprobante "
-            "IN (1001, 1002, 1003, 1004, 2001)");
-        ejecutar("UPDATE Cheques SET EnCartera = 1, Estado = 20, Id_Comprobante_Egreso = NULL, Id_EntregadoA "
-                 "= NULL, "
+            ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 > %3").arg(tabla, clave).arg(m_maximos.value(tabla)));
+        ejecutar("UPDATE Facturas SET Saldo = Total, Estado = IF(TipoComprobante = 18, 1, 2) WHERE Id_Comprobante "
+                 "IN (1001, 1002, 1003, 1004, 2001)");
+        ejecutar("UPDATE Cheques SET EnCartera = 1, Estado = 20, Id_Comprobante_Egreso = NULL, Id_EntregadoA = NULL, "
                  "FechaRechazo = NULL, Id_ComprobanteRechazo = NULL WHERE Id_Cheque BETWEEN 501 AND 504");
         ejecutar("DELETE FROM Cheques_Imagenes");
         ejecutar("DELETE FROM ArchivosServidor");
@@ -475,9 +454,7 @@ private slots:
                                       "ComprobantesFormaPagoDetalle WHERE Id_Comprobante = %1")
                            .arg(id)),
             detalle);
-        QCOMPARE(valor(QStringLiteral("SELECT Id_Usuario FROM Facturas WHERE Id_Comprobante = %1").arg(id))
-                     .toInt(),
-            7);
+        QCOMPARE(valor(QStringLiteral("SELECT Id_Usuario FROM Facturas WHERE Id_Comprobante = %1").arg(id)).toInt(), 7);
         QCOMPARE(desvios(), QString());
         QVERIFY(foto() != antes);
 
@@ -487,11 +464,9 @@ private slots:
         // Collections and payments wrote certificates, new cheques and relations; the others not.
         const bool conCertificado = oper == TOCCobro || oper == TOCPago;
         QCOMPARE(estadosNuevos(),
-            QStringList(
-                { "Facturas:" + e, "CCEmpre:" + e, "Caja:" + e, "Cheques:" + (conCertificado ? e : QString()),
-                    "ComprobantesAfectadosSaldos:" + (conCertificado ? e : QString()),
-                    "ComprobantesFormaPagoDetalle:" + e,
-                    "ComprobantesFacturasOtrosTributos:" + (conCertificado ? e : QString()) }));
+            QStringList({ "Facturas:" + e, "CCEmpre:" + e, "Caja:" + e, "Cheques:" + (conCertificado ? e : QString()),
+                "ComprobantesAfectadosSaldos:" + (conCertificado ? e : QString()), "ComprobantesFormaPagoDetalle:" + e,
+                "ComprobantesFacturasOtrosTributos:" + (conCertificado ? e : QString()) }));
     }
 
     // What the collection wrote, beyond the round trip.
@@ -503,48 +478,42 @@ private slots:
         QVERIFY(GrabarCobroPago(s));
         const int id = int(ultimo(kTipoCobro));
         // The credit note is its own document: the collection's total leaves it out.
-        QCOMPARE(texto(QStringLiteral(
-                     "SELECT CONCAT_WS('|', ROUND(Total, 2), Concepto, Id_Vendedor, "
-                     "ROUND(PorcComisionVendedor, 2), ROUND(ImporteComisionVendedor, 2)) FROM Facturas "
-                     "WHERE Id_Comprobante = %1")
+        QCOMPARE(texto(QStringLiteral("SELECT CONCAT_WS('|', ROUND(Total, 2), Concepto, Id_Vendedor, "
+                                      "ROUND(PorcComisionVendedor, 2), ROUND(ImporteComisionVendedor, 2)) FROM Facturas "
+                                      "WHERE Id_Comprobante = %1")
                            .arg(id)),
-            QStringLiteral("200.00|FA 1001,FA 1002 c/Saldo Cta.|60|5.00|10.00")
-                .replace("FA", GetNombreAbrevTipoComp(12)));
+            QStringLiteral("200.00|FA 1001,FA 1002 c/Saldo Cta.|60|5.00|10.00").replace("FA", GetNombreAbrevTipoComp(12)));
         QCOMPARE(texto("SELECT GROUP_CONCAT(CONCAT_WS(':', Id_Comprobante, ROUND(Saldo, 2), Estado) ORDER BY "
                        "Id_Comprobante) FROM Facturas WHERE Id_Comprobante IN (1001, 1002)"),
             QStringLiteral("1001:0.00:1,1002:50.00:2"));
         // Commissions: the seller's of the invoice it paid (not of the one left owing), the
         // collector's 5 % of 200.
-        QCOMPARE(texto(QStringLiteral(
-                     "SELECT GROUP_CONCAT(CONCAT_WS(':', Id_Empresa, ROUND(Importe, 2)) ORDER BY "
-                     "Id_Empresa) FROM CCEmpre WHERE Id_Comprobante = %1 AND Id_Empresa IN (60, 61)")
+        QCOMPARE(texto(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', Id_Empresa, ROUND(Importe, 2)) ORDER BY "
+                                      "Id_Empresa) FROM CCEmpre WHERE Id_Comprobante = %1 AND Id_Empresa IN (60, 61)")
                            .arg(id)),
             QStringLiteral("60:-10.00,61:-3.00"));
         // The received cheques are in portfolio with both pictures; the card number went nowhere.
-        QCOMPARE(valor(QStringLiteral(
-                           "SELECT COUNT(*) FROM Cheques WHERE Id_Comprobante_Ingreso = %1 AND EnCartera = 1 "
-                           "AND Id_RecibidoDe = 50 AND Estado = 20")
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Cheques WHERE Id_Comprobante_Ingreso = %1 AND EnCartera = 1 "
+                                      "AND Id_RecibidoDe = 50 AND Estado = 20")
                            .arg(id))
                      .toInt(),
             3);
         QCOMPARE(valor("SELECT COUNT(*) FROM Cheques_Imagenes").toInt(), 6);
         // The VAT certificate: kind 52 in state 1, its tax row, its relation and +20 in cash.
         const int cert = valor("SELECT MAX(Id_Comprobante) FROM Facturas WHERE TipoComprobante = 52").toInt();
-        QCOMPARE(texto(QStringLiteral(
-                     "SELECT CONCAT_WS('|', F.Estado, F.NroComprobante, F.Id_Emisor, O.Id_Tributo, "
-                     "ROUND(O.Importe, 2), O.CodigoRegimen, A.Id_ComprobanteAfectado, ROUND(C.Importe, 2)) "
-                     "FROM Facturas F JOIN ComprobantesFacturasOtrosTributos O ON O.Id_CompCertificado = "
-                     "F.Id_Comprobante JOIN ComprobantesAfectadosSaldos A ON A.Id_Comprobante = "
-                     "F.Id_Comprobante JOIN Caja C ON C.Id_Comprobante = F.Id_Comprobante WHERE "
-                     "F.Id_Comprobante = %1")
+        QCOMPARE(texto(QStringLiteral("SELECT CONCAT_WS('|', F.Estado, F.NroComprobante, F.Id_Emisor, O.Id_Tributo, "
+                                      "ROUND(O.Importe, 2), O.CodigoRegimen, A.Id_ComprobanteAfectado, ROUND(C.Importe, 2)) "
+                                      "FROM Facturas F JOIN ComprobantesFacturasOtrosTributos O ON O.Id_CompCertificado = "
+                                      "F.Id_Comprobante JOIN ComprobantesAfectadosSaldos A ON A.Id_Comprobante = "
+                                      "F.Id_Comprobante JOIN Caja C ON C.Id_Comprobante = F.Id_Comprobante WHERE "
+                                      "F.Id_Comprobante = %1")
                            .arg(cert)),
             QStringLiteral("1|445|50|3|20.00|R1|%1|20.00").arg(id));
         // The credit note is related to the collection for its 30.
-        QCOMPARE(
-            valor(QStringLiteral("SELECT ROUND(ImporteAplicado, 2) FROM ComprobantesAfectadosSaldos WHERE "
-                                 "Id_Comprobante = 1003 AND Id_ComprobanteAfectado = %1")
-                      .arg(id))
-                .toDouble(),
+        QCOMPARE(valor(QStringLiteral("SELECT ROUND(ImporteAplicado, 2) FROM ComprobantesAfectadosSaldos WHERE "
+                                      "Id_Comprobante = 1003 AND Id_ComprobanteAfectado = %1")
+                           .arg(id))
+                     .toDouble(),
             30.0);
         // The transfer is a document of its own with the bank's entry.
         QCOMPARE(texto(QStringLiteral("SELECT CONCAT_WS('|', ROUND(Importe, 2), Concepto) FROM CCEmpre WHERE "
@@ -552,10 +521,9 @@ private slots:
                            .arg(id)),
             QStringLiteral("40.00|TfBco-T77 de CLI - Empresa CLI"));
         // Cash in both currencies, as the box holds them.
-        QCOMPARE(
-            texto(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', TipoMovCaja, Divisa, ROUND(Importe, 2)) "
-                                 "ORDER BY Id_Caja) FROM Caja WHERE Id_Comprobante = %1 AND TipoMovCaja = 3")
-                      .arg(id)),
+        QCOMPARE(texto(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', TipoMovCaja, Divisa, ROUND(Importe, 2)) "
+                                      "ORDER BY Id_Caja) FROM Caja WHERE Id_Comprobante = %1 AND TipoMovCaja = 3")
+                           .arg(id)),
             QStringLiteral("3:P:30.00,3:D:2.00"));
         QVERIFY(BorrarCobroPago(id, 22));
     }
@@ -568,23 +536,17 @@ private slots:
         componerPago(s);
         QVERIFY(GrabarCobroPago(s));
         const int id = int(ultimo(kTipoOrdenPago));
-        QCOMPARE(texto(QStringLiteral(
-                     "SELECT CONCAT_WS('|', Fecha, TipoComprobante, ROUND(Importe, 2), Concepto) FROM "
-                     "CCEmpre WHERE Id_Comprobante = %1 AND Id_Empresa = 70")
+        QCOMPARE(texto(QStringLiteral("SELECT CONCAT_WS('|', Fecha, TipoComprobante, ROUND(Importe, 2), Concepto) FROM "
+                                      "CCEmpre WHERE Id_Comprobante = %1 AND Id_Empresa = 70")
                            .arg(id)),
             QStringLiteral("2024-08-15|96|-100.00|Chq-PROPIO1 a Empresa PRO"));
-        QCOMPARE(
-            texto(
-                "SELECT GROUP_CONCAT(CONCAT_WS(':', Id_Cheque, EnCartera, Id_EntregadoA) ORDER BY Id_Cheque) "
-                "FROM Cheques WHERE Id_Cheque IN (501, 502)"),
+        QCOMPARE(texto("SELECT GROUP_CONCAT(CONCAT_WS(':', Id_Cheque, EnCartera, Id_EntregadoA) ORDER BY Id_Cheque) "
+                       "FROM Cheques WHERE Id_Cheque IN (501, 502)"),
             QStringLiteral("501:0:51,502:0:51"));
         // The income-tax certificate of a payment is the firm's and takes the kind-100 series.
-        QCOMPARE(
-            texto("SELECT CONCAT_WS('|', Estado, NroComprobante) FROM Facturas WHERE TipoComprobante = 100"),
+        QCOMPARE(texto("SELECT CONCAT_WS('|', Estado, NroComprobante) FROM Facturas WHERE TipoComprobante = 100"),
             QStringLiteral("20|1"));
-        QCOMPARE(valor("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 100")
-                     .toInt(),
-            3);
+        QCOMPARE(valor("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 100").toInt(), 3);
         QVERIFY(BorrarCobroPago(id, 22));
     }
 
@@ -595,22 +557,14 @@ private slots:
         QTest::addColumn<TOperCobranza>("oper");
         QTest::addColumn<QString>("evento");
         QTest::addColumn<QString>("condicion");
-        QTest::addRow("cheque recibido") << TOCCobro << "BEFORE INSERT ON Cheques"
-                                         << "TRUE";
-        QTest::addRow("transferencia") << TOCCobro << "BEFORE INSERT ON Facturas"
-                                       << "NEW.TipoComprobante = 104";
-        QTest::addRow("cupon") << TOCCobro << "BEFORE INSERT ON Caja"
-                               << "NEW.TipoMovCaja = 6";
-        QTest::addRow("comision") << TOCCobro << "BEFORE INSERT ON Facturas"
-                                  << "NEW.TipoComprobante = 113";
-        QTest::addRow("certificado") << TOCCobro << "BEFORE INSERT ON Facturas"
-                                     << "NEW.TipoComprobante = 52";
-        QTest::addRow("cheque propio") << TOCPago << "BEFORE INSERT ON CCEmpre"
-                                       << "NEW.TipoComprobante = 96";
-        QTest::addRow("cheque entregado") << TOCPago << "BEFORE UPDATE ON Cheques"
-                                          << "TRUE";
-        QTest::addRow("deposito efectivo") << TOCDepBco << "BEFORE INSERT ON Caja"
-                                           << "NEW.TipoMovCaja = 3";
+        QTest::addRow("cheque recibido") << TOCCobro << "BEFORE INSERT ON Cheques" << "TRUE";
+        QTest::addRow("transferencia") << TOCCobro << "BEFORE INSERT ON Facturas" << "NEW.TipoComprobante = 104";
+        QTest::addRow("cupon") << TOCCobro << "BEFORE INSERT ON Caja" << "NEW.TipoMovCaja = 6";
+        QTest::addRow("comision") << TOCCobro << "BEFORE INSERT ON Facturas" << "NEW.TipoComprobante = 113";
+        QTest::addRow("certificado") << TOCCobro << "BEFORE INSERT ON Facturas" << "NEW.TipoComprobante = 52";
+        QTest::addRow("cheque propio") << TOCPago << "BEFORE INSERT ON CCEmpre" << "NEW.TipoComprobante = 96";
+        QTest::addRow("cheque entregado") << TOCPago << "BEFORE UPDATE ON Cheques" << "TRUE";
+        QTest::addRow("deposito efectivo") << TOCDepBco << "BEFORE INSERT ON Caja" << "NEW.TipoMovCaja = 3";
     }
 
     void fallaEnUnPaso()
@@ -621,10 +575,9 @@ private slots:
         TConformacionCobroPago s;
         componer(s, oper);
         const QString antes = sumas();
-        ejecutar(
-            QStringLiteral("CREATE TRIGGER nv_falla %1 FOR EACH ROW BEGIN IF %2 THEN SIGNAL SQLSTATE '45000' "
-                           "SET MESSAGE_TEXT = 'falla provocada'; END IF; END")
-                .arg(evento, condicion));
+        ejecutar(QStringLiteral("CREATE TRIGGER nv_falla %1 FOR EACH ROW BEGIN IF %2 THEN SIGNAL SQLSTATE '45000' "
+                                "SET MESSAGE_TEXT = 'falla provocada'; END IF; END")
+                     .arg(evento, condicion));
         QVERIFY(!GrabarCobroPago(s));
         QCOMPARE(sumas(), antes);
         QCOMPARE(m_mensajes.entradas().size(), 1);
@@ -644,8 +597,7 @@ private slots:
         const QString antes = sumas();
         QVERIFY(!GrabarCobroPago(s));
         QCOMPARE(sumas(), antes);
-        QCOMPARE(m_mensajes.textos(),
-            QStringList { "No puede Imputar un Importe Mayor al Saldo del Comprobante." });
+        QCOMPARE(m_mensajes.textos(), QStringList { "No puede Imputar un Importe Mayor al Saldo del Comprobante." });
         m_mensajes.limpiar();
     }
 
@@ -659,8 +611,7 @@ private slots:
         const QString antes = sumas();
         QVERIFY(!GrabarCobroPago(s));
         QCOMPARE(sumas(), antes);
-        QCOMPARE(m_mensajes.textos(),
-            QStringList { "No puede Imputar un Importe Mayor al Saldo del Comprobante." });
+        QCOMPARE(m_mensajes.textos(), QStringList { "No puede Imputar un Importe Mayor al Saldo del Comprobante." });
         m_mensajes.limpiar();
     }
 
@@ -695,8 +646,7 @@ private slots:
         QFETCH(int, tipo);
         QFETCH(QStringList, preguntas);
         ejecutar(QStringLiteral("UPDATE Empresas SET CodCondIVA = %1 WHERE Id_Empresa = 53").arg(5));
-        ejecutar(QStringLiteral(
-            "UPDATE Sucursales SET EmiteReciboX = %1, EmiteRecibosLegales = %2 WHERE Id_Sucursal = 1")
+        ejecutar(QStringLiteral("UPDATE Sucursales SET EmiteReciboX = %1, EmiteRecibosLegales = %2 WHERE Id_Sucursal = 1")
                      .arg(reciboX)
                      .arg(legales));
         DtMod->RefrescaSucursal();
@@ -727,15 +677,14 @@ private slots:
         QList<bool> habilitado;
         s.habilitar = [&](bool si) { habilitado << si; };
         QStringList numeros;
-        s.pedirNroComprobante
-            = [&](const QString&, quint8, QString& numero, QString& nroPtoVta, int& idPtoVta) {
-                  if (numeros.isEmpty())
-                      return false;
-                  numero = numeros.takeFirst();
-                  nroPtoVta = QStringLiteral("0001");
-                  idPtoVta = 1;
-                  return true;
-              };
+        s.pedirNroComprobante = [&](const QString&, quint8, QString& numero, QString& nroPtoVta, int& idPtoVta) {
+            if (numeros.isEmpty())
+                return false;
+            numero = numeros.takeFirst();
+            nroPtoVta = QStringLiteral("0001");
+            idPtoVta = 1;
+            return true;
+        };
         const QString antes = sumas();
         QVERIFY(!GrabarCobroPago(s));
         QCOMPARE(sumas(), antes);
@@ -762,11 +711,8 @@ private slots:
         s.RecalcularTotales();
         QVERIFY(GrabarCobroPago(s));
         const int id = int(ultimo(kTipoCobro));
-        QCOMPARE(
-            valor(QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE Id_Comprobante = %1").arg(id)).toInt(),
-            0);
-        QCOMPARE(
-            texto("SELECT CONCAT_WS(':', ROUND(Saldo, 2), Estado) FROM Facturas WHERE Id_Comprobante = 1004"),
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE Id_Comprobante = %1").arg(id)).toInt(), 0);
+        QCOMPARE(texto("SELECT CONCAT_WS(':', ROUND(Saldo, 2), Estado) FROM Facturas WHERE Id_Comprobante = 1004"),
             QStringLiteral("0.00:1"));
     }
 
@@ -806,11 +752,10 @@ private slots:
         QVERIFY(GrabarCobroPago(otra));
         QCOMPARE(desvios(), QString());
         // Only the last collection is live: its own entry and the commissions it earned.
-        QCOMPARE(
-            texto(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', TipoComprobante, Id_Empresa) ORDER BY "
-                                 "Id_CCEmpre) FROM CCEmpre WHERE IFNULL(Estado, 20) NOT IN (3, 22) AND "
-                                 "Id_Comprobante > 2001 AND Id_Comprobante <> %1")
-                      .arg(ultimo(kTipoCobro))),
+        QCOMPARE(texto(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', TipoComprobante, Id_Empresa) ORDER BY "
+                                      "Id_CCEmpre) FROM CCEmpre WHERE IFNULL(Estado, 20) NOT IN (3, 22) AND "
+                                      "Id_Comprobante > 2001 AND Id_Comprobante <> %1")
+                           .arg(ultimo(kTipoCobro))),
             QString());
     }
 
@@ -819,17 +764,15 @@ private slots:
     void vidaDeUnCheque()
     {
         const auto cheque = [&](int id) {
-            return texto(
-                QStringLiteral("SELECT CONCAT_WS('|', Estado, EnCartera, IFNULL(Id_Comprobante_Egreso, 0), "
-                               "IFNULL(FechaRechazo, '-'), IFNULL(Id_ComprobanteRechazo, 0)) FROM Cheques "
-                               "WHERE Id_Cheque = %1")
-                    .arg(id));
+            return texto(QStringLiteral("SELECT CONCAT_WS('|', Estado, EnCartera, IFNULL(Id_Comprobante_Egreso, 0), "
+                                        "IFNULL(FechaRechazo, '-'), IFNULL(Id_ComprobanteRechazo, 0)) FROM Cheques "
+                                        "WHERE Id_Cheque = %1")
+                             .arg(id));
         };
         TConformacionCobroPago cobro;
         preparar(cobro, TOCCobro, 50, 25, {});
         fila(cobro, kTablaCheques,
-            { { "FechaDeposito", QDate(2024, 7, 1) }, { "Id_Banco", 70 }, { "NroCheque", "VIDA" },
-                { "Importe", 25 } });
+            { { "FechaDeposito", QDate(2024, 7, 1) }, { "Id_Banco", 70 }, { "NroCheque", "VIDA" }, { "Importe", 25 } });
         cobro.RecalcularTotales();
         QVERIFY(GrabarCobroPago(cobro));
         const int idCheque = valor("SELECT Id_Cheque FROM Cheques WHERE NroCheque = 'VIDA'").toInt();
@@ -837,16 +780,14 @@ private slots:
 
         TConformacionCobroPago deposito;
         preparar(deposito, TOCDepBco, 70, 25, {});
-        fila(deposito, kTablaCheques,
-            { { "Id_Cheque", idCheque }, { "NroCheque", "VIDA" }, { "Importe", 25 } });
+        fila(deposito, kTablaCheques, { { "Id_Cheque", idCheque }, { "NroCheque", "VIDA" }, { "Importe", 25 } });
         deposito.RecalcularTotales();
         QVERIFY(GrabarCobroPago(deposito));
         const int idDeposito = int(ultimo(kTipoDepositoBanco));
         QCOMPARE(cheque(idCheque), QStringLiteral("20|0|%1|-|0").arg(idDeposito));
-        QCOMPARE(
-            texto(QStringLiteral("SELECT CONCAT_WS('|', TipoRubroCaja, ROUND(Importe, 2)) FROM Caja WHERE "
-                                 "Id_Comprobante = %1")
-                      .arg(idDeposito)),
+        QCOMPARE(texto(QStringLiteral("SELECT CONCAT_WS('|', TipoRubroCaja, ROUND(Importe, 2)) FROM Caja WHERE "
+                                      "Id_Comprobante = %1")
+                           .arg(idDeposito)),
             QStringLiteral("D|-25.00"));
 
         // The debit note of the rejection, as the document editor writes it.
@@ -893,15 +834,11 @@ private slots:
         }
         salidas.sort();
         QCOMPARE(salidas,
-            QStringList(
-                { "guardado", "rechazado\nNo puede Imputar un Importe Mayor al Saldo del Comprobante." }));
-        QCOMPARE(
-            texto("SELECT CONCAT_WS(':', ROUND(Saldo, 2), Estado) FROM Facturas WHERE Id_Comprobante = 1001"),
+            QStringList({ "guardado", "rechazado\nNo puede Imputar un Importe Mayor al Saldo del Comprobante." }));
+        QCOMPARE(texto("SELECT CONCAT_WS(':', ROUND(Saldo, 2), Estado) FROM Facturas WHERE Id_Comprobante = 1001"),
             QStringLiteral("40.00:2"));
         QCOMPARE(valor("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 42").toInt(), 1);
-        QCOMPARE(
-            valor("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 42").toInt(),
-            2);
+        QCOMPARE(valor("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 42").toInt(), 2);
     }
 
     // The annulment of a document reaches the undo through its slots.

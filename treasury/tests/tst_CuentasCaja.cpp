@@ -404,8 +404,7 @@ private slots:
             QVERIFY2(escrito, caso.nombre);
             QVERIFY2(reintentos == 1, caso.nombre);
             const QString obtenido = valor(caso.consulta).toString();
-            QVERIFY2(
-                obtenido == caso.esperado, qPrintable(QStringLiteral("%1: %2").arg(caso.nombre, obtenido)));
+            QVERIFY2(obtenido == caso.esperado, qPrintable(QStringLiteral("%1: %2").arg(caso.nombre, obtenido)));
         }
         QCOMPARE(desvioSaldo(m_cliente), 0.0);
     }
@@ -422,9 +421,8 @@ private slots:
     void segundoPuestoEsperaYSuma()
     {
         QFETCH(QString, nivel);
-        const QString insertar
-            = QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Comprobante, Id_Empresa, Fecha, "
-                             "Divisa, Importe, Estado) VALUES (1, %1, %2, '2024-06-01', 'P', %3, 20)");
+        const QString insertar = QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Comprobante, Id_Empresa, Fecha, "
+                                                "Divisa, Importe, Estado) VALUES (1, %1, %2, '2024-06-01', 'P', %3, 20)");
         QSqlDatabase a = NvTestDb::abrirConexion(QStringLiteral("espera_a"), m_db.nombre());
         QVERIFY(a.isOpen());
         QSqlQuery qa(a);

@@ -2,8 +2,8 @@
 
 #include "CRM.h"
 #include "CobrosPagos.h"
-#include "Comisiones.h"
 #include "ComprobantesABM.h"
+#include "Comisiones.h"
 #include "ConsultaSQL.h"
 #include "DlgNroCompLegalPtsVtas.h"
 #include "DtModComprobantes.h"
@@ -36,7 +36,6 @@ void RegistrarTesoreriaUi()
         LimpiaAComprobantesImpagos(impagos);
         impagos[0].C = c;
         impagos[0].EstadoPos = c.Estado;
-        EjecutaTransaccion(
-            QStringLiteral("FrmComprobantesABM"), [&] { return PagarComisionesVendedor(c, impagos); });
+        EjecutaTransaccion(QStringLiteral("FrmComprobantesABM"), [&] { return PagarComisionesVendedor(c, impagos); });
     };
 }
