@@ -5,6 +5,7 @@
 #include "Codificacion.h"
 #include "CodificacionABM.h"
 #include "DtModArticulos.h"
+#include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
@@ -177,6 +178,7 @@ int TstCodificacion::altaRapida(const QString& codigo, bool sugerir, const QStri
             return;
         QCOMPARE(QApplication::focusWidget(), desc);
         desc->insert(descripcion);
+        capturarVentana(d, QStringLiteral("alta_rapida"));
         pulsar(d, Qt::Key_F2);
     });
     return AbrirArticulosAltaRapida(QString(), art);

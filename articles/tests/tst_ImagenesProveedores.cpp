@@ -9,6 +9,7 @@
 #include "DtModArticulos.h"
 #include "Empresas.h"
 #include "ImagenesArticulos.h"
+#include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
@@ -20,6 +21,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQueryModel>
 #include <QStatusBar>
@@ -259,6 +261,7 @@ void TstImagenesProveedores::borradaSeOcultaEnAmbasPantallas()
         segundaAbrio = false;
         auto* grupo = visor->findChild<QGroupBox*>(QStringLiteral("GrpImagen"));
         titulos = visor->windowTitle() + u'|' + grupo->title();
+        capturarVentana(visor, QStringLiteral("visor_imagenes"));
         QTest::keyClick(visor, Qt::Key_Right);
         titulos += u'|' + grupo->title();
         QTest::keyClick(visor, Qt::Key_Right);
@@ -381,6 +384,9 @@ void TstImagenesProveedores::codigoCompartidoSigueLaLista()
         QTest::keyClicks(codigo, QStringLiteral("X-9"));
         emit codigo->editingFinished();
         primero = hijo<QLineEdit>(d, "EdtCodArticulo")->text();
+        capturarVentana(d, QStringLiteral("codigo_proveedor"));
+        QVERIFY(hijo<QPushButton>(d, "BtnAceptar")->isVisible());
+        QVERIFY(hijo<QPushButton>(d, "BtnCancelar")->isVisible());
         auto* lista = hijo<QTableView>(d, "GrdCodigos");
         lista->setCurrentIndex(lista->model()->index(1, 2));
         pulsar(d, Qt::Key_F2);
@@ -418,6 +424,8 @@ void TstImagenesProveedores::elegirCodigoDeProveedor()
     alAbrirse([&](QDialog* d) {
         auto* proveedores = hijo<QTableView>(d, "GrdProveedores");
         proveedores->setCurrentIndex(proveedores->model()->index(1, 1));
+        capturarVentana(d, QStringLiteral("codigos_de_proveedor"));
+        QVERIFY(hijo<QPushButton>(d, "BtnAceptar")->isVisible());
         pulsar(d, Qt::Key_F2);
     });
     QCOMPARE(AbrirArticulosCodigoProveedorMuestra(id, codigo), int(mrOk));

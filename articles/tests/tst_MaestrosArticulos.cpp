@@ -6,6 +6,7 @@
 #include "ArticulosMarcasABM.h"
 #include "ArticulosMensajes.h"
 #include "CondicionesPagosABM.h"
+#include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
@@ -148,6 +149,7 @@ void TstMaestrosArticulos::marcasAltaEdicionYBaja()
     alAbrirse([this](QDialog* d) {
         QCOMPARE(mostrados(d, QStringLiteral("Marca")),
             QStringList({ QStringLiteral("Martillos DelSur"), QStringLiteral("Zeta roja") }));
+        capturarVentana(d, QStringLiteral("marcas_abm"));
         clic(d, QStringLiteral("&Elimina"));
         QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("Seguro de eliminar la marca \"Zeta roja\"?") });
         m_msj.limpiar();
@@ -176,6 +178,7 @@ void TstMaestrosArticulos::pickerDeMarcas()
         QCOMPARE(mostrados(d, QStringLiteral("Marca")),
             QStringList({ QStringLiteral("Acme"), QStringLiteral("Black & Decker"), QStringLiteral("Bosch") }));
         QCOMPARE(filaActual(d), 0);
+        capturarVentana(d, QStringLiteral("marcas_seleccion"));
         clic(d, QStringLiteral("Sin Marca"));
     });
     QCOMPARE(AbrirArticulosMarcasABM(false, id), mrCancel);
@@ -237,6 +240,7 @@ void TstMaestrosArticulos::condicionesPorTipo()
         QCOMPARE(d->windowTitle(), QStringLiteral("Seleccione Condición de pago"));
         QVERIFY(!boton(d, QStringLiteral("&Nuevo"))->isVisible());
         QCOMPARE(mostrados(d, QStringLiteral("Condición de Pago")), descripciones);
+        capturarVentana(d, QStringLiteral("condiciones_seleccion_") + QString::number(descripciones.size()));
         auto* grilla = d->findChild<QTableView*>();
         grilla->setFocus();
         QTest::keyClick(grilla, Qt::Key_End, Qt::ControlModifier);
@@ -418,6 +422,7 @@ void TstMaestrosArticulos::notasDeArticulo()
     // Opens on the newest; the first is edited, the newest deleted.
     alAbrirse([&](QDialog* d) {
         QCOMPARE(estado(d), QStringLiteral("Posee 2 Notas|Mensaje 2 de 2|Revisar medida"));
+        capturarVentana(d, QStringLiteral("notas_articulo"));
         hijo<QPushButton>(d, "BtnPrimero")->click();
         QCOMPARE(estado(d), QStringLiteral("Posee 2 Notas|Mensaje 1 de 2|Pedir al proveedor"));
         hijo<QPushButton>(d, "BtnSiguiente")->click();
@@ -466,6 +471,7 @@ void TstMaestrosArticulos::descripcionAdicional()
             QCOMPARE(hijo<QLineEdit>(d, "EdtRenglon2")->text(), QStringLiteral("Zincado"));
             escribir(hijo<QLineEdit>(d, "EdtRenglon2"), QString());
             escribir(hijo<QLineEdit>(d, "EdtRenglon3"), largo);
+            capturarVentana(d, QStringLiteral("descripcion_adicional"));
             clic(d, aceptar ? QStringLiteral("&Aceptar") : QStringLiteral("&Cancelar"));
         });
         QCOMPARE(AbrirArticulosABMDescripcionAdicional(31), aceptar ? int(mrOk) : int(mrCancel));

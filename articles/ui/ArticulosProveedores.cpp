@@ -286,6 +286,7 @@ public:
         m_cuerpo->addLayout(campos);
         m_cuerpo->addWidget(m_lista, 1);
         m_cuerpo->addWidget(m_barra);
+        m_cuerpo->addLayout(m_filaBotones);
         // The status bar sits above the buttons, as the one line of news the dialog gives.
         botonAceptar()->setEnabled(false);
 
@@ -443,6 +444,7 @@ public:
         listas->addWidget(m_listaCodigos, 2);
         m_cuerpo->addWidget(titulo);
         m_cuerpo->addLayout(listas, 1);
+        m_cuerpo->addLayout(m_filaBotones);
         connect(m_listaProveedores->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { reabrirCodigos(); });
         if (cantidadProveedores() > 0)
