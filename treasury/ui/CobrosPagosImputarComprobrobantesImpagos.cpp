@@ -77,7 +77,7 @@ public:
         m_saldo->setText(FormatFloat(m_divisa + QStringLiteral(" 0.00"), e.SaldoCtaCteTMP));
         refrescarImportes();
         recargar(0);
-        resize(860, 560);
+        resize(960, 560);
     }
 
     ~TFrmCobrosPagosImputarComprobrobantesImpagos() override
@@ -308,6 +308,7 @@ private:
         int destino = 0;
         for (const char* campo : kOrdenVisible)
             h->moveSection(h->visualIndex(indiceColumna(campo)), destino++);
+        m_grilla->resizeColumnsToContents();
         irAFila(fila);
     }
 
