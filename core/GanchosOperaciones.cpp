@@ -24,7 +24,7 @@ std::function<int(const QString&, qint64&, QString&)> AbrirArticulosAltaRapida;
 std::function<bool(qint64, qint64)> CopiaDatosArticulo;
 std::function<double(int)> GetSaldoCtaCte;
 std::function<int(TOperCobranza, TREmpresa&, double&)> AbrirEmpresaImporteAImputar;
-std::function<int(TOperCobranza, TAComprobantesImpagos&, TREmpresa&, double)>
+std::function<int(TOperCobranza, TAComprobantesImpagos&, TREmpresa&, double&)>
     AbrirCobrosPagosImputarComprobrobantesImpagos;
 std::function<int(TOperCobranza, TAComprobantesImpagos&, double, TREmpresa&)> AbrirCobrosPagosConformacion;
 std::function<int(const Conjunto256&, int&)> ElegirPuntoDeVenta;

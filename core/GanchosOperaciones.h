@@ -126,7 +126,8 @@ extern std::function<void(const QString& titulo, const TRGoogleMapsMark& marca, 
 extern std::function<double(int idEmpresa)> GetSaldoCtaCte;
 // The amount to apply: Cancel ends the operation, Abort goes back to the company.
 extern std::function<int(TOperCobranza op, TREmpresa& e, double& importe)> AbrirEmpresaImporteAImputar;
-extern std::function<int(TOperCobranza op, TAComprobantesImpagos& impagos, TREmpresa& e, double importe)>
+// The application to unpaid documents; OK leaves in importe the total as finally set.
+extern std::function<int(TOperCobranza op, TAComprobantesImpagos& impagos, TREmpresa& e, double& importe)>
     AbrirCobrosPagosImputarComprobrobantesImpagos;
 // The composition of the collection or payment; OK records it.
 extern std::function<int(TOperCobranza op, TAComprobantesImpagos& impagos, double importe, TREmpresa& e)>

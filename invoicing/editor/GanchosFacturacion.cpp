@@ -39,6 +39,8 @@ std::function<QString(QChar)> nombreDivisa;
 std::function<bool(bool, int, const QList<int>&, TRCheque&)> elegirChequeRechazado;
 std::function<bool(double, double&)> abrirCobroMixto;
 std::function<bool(qint64)> abrirDespachosABM;
+// Treasury, application of amounts
+std::function<quint8(const QList<quint8>&)> abrirModoPago;
 } // namespace GanchosFacturacion
 
 double CotizacionDivisaFacturador(QChar divisa)

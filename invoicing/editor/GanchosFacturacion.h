@@ -102,6 +102,9 @@ extern std::function<bool(bool venta, int idEmpresa, const QList<int>& excluidos
 extern std::function<bool(double total, double& nuevoTotal)> abrirCobroMixto;
 // Articles: the customs dispatch form on the draft's import-data row. Empty: not offered.
 extern std::function<bool(qint64 idCompTmp)> abrirDespachosABM;
+// Treasury, application of amounts: the payment-mode question (1 cash, 2 current account, 4
+// combined) among the allowed modes, every mode for an empty list.
+extern std::function<quint8(const QList<quint8>& permitidos)> abrirModoPago;
 } // namespace GanchosFacturacion
 
 // Without the treasury every amount is in the branch's currency ('P') at rate 1.

@@ -205,40 +205,8 @@ bool TInteraccionDialogos::elegirActualizarPrecios(bool& compra, bool& ponderand
 
 bool TInteraccionDialogos::elegirModoPago(const QList<quint8>& permitidos, quint8& modo)
 {
-    QDialog dlg(QApplication::activeWindow());
-    dlg.setObjectName(QStringLiteral("FrmModoPago"));
-    dlg.setWindowTitle(QStringLiteral("Seleccione forma de pago"));
-    auto* filas = new QHBoxLayout(&dlg);
-    const QString moneda = DtMod ? DtMod->SucursalTexto(QStringLiteral("Moneda")) : QString();
-    const QString nombre = NombreAbrDivisaEstado(moneda.isEmpty() ? QChar(u'P') : moneda.at(0));
-    quint8 elegido = 0;
-    const struct {
-        quint8 modo;
-        QString texto;
-        Qt::Key tecla;
-    } opciones[] = {
-        { 2, QStringLiteral("Total a C&uenta Corriente [F2]"), Qt::Key_F2 },
-        { 4, QStringLiteral("Pago Com&binado [F3]"), Qt::Key_F3 },
-        { 1, QStringLiteral("Pago Total C&ontado en ") + nombre + QStringLiteral(" [F4]"), Qt::Key_F4 },
-    };
-    for (const auto& o : opciones) {
-        auto* b = new QPushButton(o.texto, &dlg);
-        b->setMinimumHeight(48);
-        const bool activo = permitidos.isEmpty() || permitidos.contains(o.modo);
-        b->setEnabled(activo);
-        filas->addWidget(b);
-        const quint8 m = o.modo;
-        QObject::connect(b, &QPushButton::clicked, &dlg, [&dlg, &elegido, m] {
-            elegido = m;
-            dlg.accept();
-        });
-        auto* atajo = new QShortcut(QKeySequence(o.tecla), &dlg);
-        QObject::connect(atajo, &QShortcut::activated, b, [b] {
-            if (b->isEnabled())
-                b->click();
-        });
-    }
-    if (dlg.exec() != QDialog::Accepted || elegido == 0)
+    const quint8 elegido = GanchosFacturacion::abrirModoPago ? GanchosFacturacion::abrirModoPago(permitidos) : 0;
+    if (elegido == 0)
         return false;
     modo = elegido;
     return true;

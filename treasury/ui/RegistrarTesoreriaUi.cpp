@@ -16,6 +16,7 @@
 void RegistrarTesoreriaUi()
 {
     RegistrarTesoreriaUiCheques();
+    RegistrarTesoreriaUiImputacion();
     // A saved collection, payment or certificate is printed on its form.
     GanchosCobrosPagos::imprimirComprobante = [](int idComprobante, const QString&) {
         QString pdf;
