@@ -27,6 +27,7 @@ class TstPantallasDivisas : public QObject {
         if (respuesta != 0)
             m_mensajes.responder(respuesta);
         alAbrirse([codigo](QDialog* d) {
+            QVERIFY(hijo<QWidget>(d, "BtnAceptar")->isVisible());
             auto* grilla = hijo<QTableWidget>(d, "GrdDivisas");
             for (int i = 0; i < grilla->rowCount(); ++i)
                 if (grilla->item(i, 0)->text() == QString(codigo))

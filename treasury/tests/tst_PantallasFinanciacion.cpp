@@ -60,6 +60,7 @@ private slots:
         ejecutar("DELETE FROM DatosFinanciacion");
         alAbrirse([](QDialog* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Condiciones de Financiación"));
+            QVERIFY(hijo<QWidget>(d, "BtnAceptar")->isVisible());
             auto* aplicacion = hijo<QComboBox>(d, "CmbAplicacion");
             QVERIFY(aplicacion);
             QCOMPARE(hijo<QComboBox>(d, "CmbMetodo")->currentText(), QStringLiteral("Sobre Capital"));

@@ -77,6 +77,7 @@ public:
                 carga();
             });
         }
+        m_cuerpo->addLayout(m_filaBotones);
         connect(m_grilla, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
             if (!m_cargando)
                 m_modificadas.insert(item->row());
@@ -231,6 +232,7 @@ public:
         form->addRow(QStringLiteral("Hora   :"), hora);
         m_cuerpo->insertLayout(0, form);
         m_cuerpo->insertWidget(1, grupo);
+        m_cuerpo->addLayout(m_filaBotones);
         connect(m_compra, &QDoubleSpinBox::valueChanged, this, [this] { m_modificado = true; });
         connect(m_venta, &QDoubleSpinBox::valueChanged, this, [this] { m_modificado = true; });
     }
@@ -338,6 +340,7 @@ public:
         form->addRow(QStringLiteral("Cotización"), fila(m_cotizacion, new QLabel(simboloBase)));
         form->addRow(QStringLiteral("Total"), fila(m_total, new QLabel(simboloBase)));
         m_cuerpo->insertLayout(0, form);
+        m_cuerpo->addLayout(m_filaBotones);
 
         m_cantidad->setValue(1);
         eligeDivisa();

@@ -134,6 +134,7 @@ public:
         botones->addStretch();
         m_cuerpo->insertLayout(0, form);
         m_cuerpo->insertLayout(1, botones);
+        m_cuerpo->addLayout(m_filaBotones);
 
         muestra();
         connect(m_aplicacion, &QComboBox::currentIndexChanged, this, [this] { habilitaDias(); });
