@@ -271,8 +271,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosComprobantesABM::informeAfectados),
         NV_REQUERIDO(GanchosComprobantesABM::escanear),
         NV_REQUERIDO(GanchosNotasCreditosPorDiferencia::elegirArticulo),
-        NV_ESPERA(GanchosNotasCreditosPorDiferencia::facturarNotaCreditoConcepto, "FacturarExpressXParametro",
-            "the document editor's programmatic entry (invoicing)"),
+        NV_REQUERIDO(GanchosNotasCreditosPorDiferencia::facturarNotaCreditoConcepto),
         NV_ESPERA(GanchosNotasCreditosPorDiferencia::verCtaCte, "AbrirCuentaCorrienteMuestra",
             "the current-account view of a company (companies)"),
         NV_REQUERIDO(GanchosPAMI::generarPdf),
@@ -429,6 +428,14 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosFacturacion::asentarComprobante, "AsentarComprobante", "posting a document (accounting)"),
         NV_ESPERA(GanchosFacturacion::abrirListaDePreciosFormatos, "AbrirListaDePreciosFormatos",
             "the price-list formats for article labels (article screens)"),
+        // ---- Invoicing: finishing a document and the editor's commands ----
+        NV_REQUERIDO(GanchosFacturacion::nombreDivisa),
+        NV_ESPERA(GanchosFacturacion::elegirChequeRechazado, "AbrirChequesMuestra",
+            "the cheque picker of a rejected-cheque debit note (treasury)"),
+        NV_ESPERA(GanchosFacturacion::abrirCobroMixto, "AbrirFactDlgCobroMixto",
+            "the mixed-payment dialog (invoicing)"),
+        NV_ESPERA(GanchosFacturacion::abrirDespachosABM, "AbrirDespachosABM",
+            "the customs dispatch form on a clearance's import data (articles)"),
     };
     return catalogo;
 }

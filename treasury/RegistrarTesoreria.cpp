@@ -110,4 +110,6 @@ void RegistrarTesoreria()
         CodigoAfipDivisa(divisa, codigo);
         return codigo;
     };
+    // Invoicing: the currency's name in the editor's export data.
+    GanchosFacturacion::nombreDivisa = [](QChar divisa) { return NombreDivisa(divisa); };
 }

@@ -57,8 +57,8 @@ private slots:
             "INSERT INTO zttables.Localidades (Id_Localidad, Id_Provincia, Localidad) VALUES "
             "(990001, 3, 'Tinogasta'), (990002, 3, 'Andalgalá'), (990003, 3, 'Belén'), (990004, 1, 'Palermo')"));
         m_firma.ejecutar(QStringLiteral("INSERT INTO zttables.afip_paises (Codigo, Denominacion, Pais) "
-                                        "SELECT 212, 'URUGUAY', 'Uruguay' FROM DUAL WHERE NOT EXISTS "
-                                        "(SELECT 1 FROM zttables.afip_paises WHERE Codigo = 212)"));
+                                        "SELECT 225, 'URUGUAY', 'URUGUAY' FROM DUAL WHERE NOT EXISTS "
+                                        "(SELECT 1 FROM zttables.afip_paises WHERE Codigo = 225)"));
     }
     void cleanupTestCase()
     {
@@ -79,7 +79,7 @@ private slots:
             QCOMPARE(Combo(d, "CmbProvincia")->currentText(), QStringLiteral("Capital Federal"));
             QCOMPARE(Combo(d, "CmbLocalidad")->count(), 0);
             QCOMPARE(Combo(d, "CmbPais")->currentText(), QStringLiteral("ARGENTINA"));
-            QVERIFY(Items(Combo(d, "CmbPais")).contains(QStringLiteral("Uruguay")));
+            QVERIFY(Items(Combo(d, "CmbPais")).contains(QStringLiteral("URUGUAY")));
 
             ElegirProvincia(d, QStringLiteral("Catamarca"));
             QCOMPARE(Items(Combo(d, "CmbLocalidad")), QStringList({ "Andalgalá", "Belén", "Tinogasta" }));

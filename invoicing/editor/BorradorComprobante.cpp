@@ -7,6 +7,8 @@
 #include "DespachosVehiculos.h"
 #include "DtMod.h"
 #include "DtModComprobantesConsultas.h"
+#include "DtModComprobantesNumeracion.h"
+#include "GanchosFacturacion.h"
 #include "EditorFacturador.h"
 #include "Empresas.h"
 #include "GanchosOperaciones.h"
@@ -360,6 +362,241 @@ bool EditarCalculoEnComprobanteTmp(qint64 idComp)
     return !ed || copiarCalculo(*ed, idComp, true);
 }
 
+// ---- A base document ----------------------------------------------------------------------------
+
+namespace {
+
+// Header amounts of the base, scaled by the currency factor.
+const QStringList& columnasImportesBase()
+{
+    static const QStringList c = [] {
+        QStringList r;
+        for (const char* col : { "SubTotal1FRM", "SubTotal2FRM", "Subtotal3FRM", "ImporteIVAFRM", "ImporteDescuentoSinIVA",
+                 "ImporteDescuentoConIVA", "ImporteDescuentoFRM", "ImporteIVA", "ImporteIVAFinal", "ImporteIVARNIFinal",
+                 "ImporteIVARNIFRM", "NetoGravado", "NetoNoGravado", "NetoTotal", "NetoGravadoFinal",
+                 "NetoNoGravadoFinal", "NetoTotalFinal", "NetoComputableFinal", "NetoNoComputableFinal",
+                 "ImportePercepcionesTotal", "ImporteImpInternoTotal", "ImporteImpInternoPorc", "ImporteImpInternoFijo",
+                 "ImporteImpInternoTotalFinal", "ImporteImpInternoPorcFinal", "ImporteRetencionunitaria",
+                 "TotalIVAIncluidoFinal", "TotalSinIVAIncluidoFinal", "ImporteComisionVendedor", "TotalFinal",
+                 "TotalRNIFinal", "IVAPantalla", "IVARNIPantalla", "SubTotalPantalla", "TotalPantalla", "TotalCosto",
+                 "TotalGanancia" })
+            r << QLatin1String(col);
+        for (int n = 1; n <= 9; ++n)
+            r << QStringLiteral("BaseImpIVA%1").arg(n) << QStringLiteral("NoGrabadoIVA%1").arg(n)
+              << QStringLiteral("ImporteIVA%1").arg(n);
+        return r;
+    }();
+    return c;
+}
+
+// Line amounts of the base, scaled by the currency factor, and those copied as they are.
+const QStringList& columnasImportesRenglonBase()
+{
+    static const QStringList c = QStringLiteral(
+        "ImportePantalla ImportePantallaSD ImportePantallaunitario ImportePantallaunitarioSD CostoPantallaunitario "
+        "GananciaPantallaunitario GananciaPantallaTotal PrecioBase ImporteNetoGravadoBase ImporteNetoNoGravadoBase "
+        "ImporteNetoTotalBase ImporteIVABase ImporteIVARNIBase ImporteNetoComputableBase ImporteNetoNoComputableBase "
+        "CostoNoGravado CostoNeto ImporteImpInternoFijoBase ImporteImpInternoPorcBase ImporteImpInternoTotalBase "
+        "ImporteImpuestosDescontablesBase TotalImpuestoIncluidoFinal TotalSinImpuestoIncluidoFinal "
+        "TotalImpuestoIncluido TotalSinImpuestoIncluido ImporteRetencionunitaria TotalCDescFRM TotalSDescFRM "
+        "TotalxCantCDescFRM TotalxCantSDescFRM TotalxCantNetoGravadoCDescFRM TotalxCantNetoNoGravadoCDescFRM "
+        "ImporteComisionVendedor")
+                                      .split(u' ');
+    return c;
+}
+
+const QStringList& columnasRenglonBase()
+{
+    static const QStringList c = QStringLiteral(
+        "CostoPantallaTotal PorcGravadoIVA Id_TasaIVA PorcAlicuotaIVA PorcImpuestoInterno Id_Articulo CodigoArticulo "
+        "CodigoArticuloProveedor Unidades Descripcion Observacion DivisaArticulo CotizacionDivisa Concepto "
+        "EsArticuloImportado Id_Despacho DESPACHO ORIGEN ADUANA Id_Unidad USARCantTotal Piezas CantidadDias Paquetes "
+        "UnidadesXPaquete TipoPrecio RecargoPublico RecargoFijoPublico PrecioOriginalArticulo CodActividadAfip "
+        "RubroComision RubroDescuento PorcDescuento PorcDescuentoStr PorcDescuentoRubro Porcentaje RUBRO ENTREGA "
+        "ENTREGADO Pendiente Peso Volumen NOFACTURAR SOLOAPEDIDO Id_Marca Marca FechaVto FechaEntregaMax FechaDesde "
+        "FechaHasta Id_Proveedor Estado")
+                                      .split(u' ');
+    return c;
+}
+
+// The header from the base's calculation, the draft's lines deleted.
+QString scriptEncabezadoBase(const TEditorFacturador& ed, const TRComprobante& comp, const QString& f,
+    const QStringList& referencias, bool otraDivisa)
+{
+    const quint8 tipo = comp.TipoComprobante;
+    QStringList a;
+    if (tipo == 6 || tipo == 22 || tipo == 53)
+        for (const char* col : { "Id_Empresa", "CodEmpresa", "EmpresaNombre", "CUIT", "CodCondIVA", "NROINGBRUTOS",
+                 "DIRECCION", "LOCALIDAD", "PROVINCIA", "CodPROV", "Id_Pais", "TELEFONO", "CODPOSTAL", "CONTACTO",
+                 "HORARIO", "Observaciones" })
+            a << QStringLiteral("Tmp.%1:= CL.%1").arg(QLatin1String(col));
+    if (tipo == 25) {
+        for (const char* col : { "CodPROV", "Id_EmpLugEntrega", "DireccionEntrega", "LocalidadEntrega",
+                 "CodigoProvinciaEntrega", "ProvinciaEntrega", "Id_PaisEntrega", "Id_Transporte", "CodTransporte" })
+            a << QStringLiteral("Tmp.%1:= CL.%1").arg(QLatin1String(col));
+        // The stored carrier text is wider than the draft's.
+        a << QStringLiteral("Tmp.Expreso:= LEFT(CL.Expreso, 20)");
+    }
+    for (const char* col : { "Id_Vendedor", "CodigoVendedor", "Id_Garante", "CodigoGarante",
+             "CodigoProveedorParaElCliente", "PorcDescuento", "PorcRecargo", "ImporteRecargoFijo", "PrecioSeleccionado",
+             "CONCEPTO", "FConIVAIncluido", "PorcComisionVendedor", "PorcComisionVendedorCalculada", "Tasa", "Peso",
+             "Volumen", "Piezas", "CantArticulos", "Id_CondicionPago", "CondPago", "Nota", "Preguntar", "MultPiezas",
+             "Responsable" })
+        a << QStringLiteral("Tmp.%1:= CL.%1").arg(QLatin1String(col));
+    if (otraDivisa) {
+        // The amounts come in the editor's currency: the header says so, the base's currency
+        // becomes the equivalent one.
+        a << QStringLiteral("Tmp.DivisaComprobante:= %1").arg(SqlStr(QString(ed.DivisaAlFact)));
+        a << QStringLiteral("Tmp.CotizacionDivisaComprobante:= %1")
+                 .arg(SqlFloat(CotizacionDivisaFacturador(ed.DivisaAlFact), 9));
+        a << QStringLiteral("Tmp.DivisaEq:= %1").arg(SqlStr(QString(ed.DivisaEq)));
+        a << QStringLiteral("Tmp.CotizacionDivisaEq:= %1").arg(f);
+    } else {
+        for (const char* col : { "DivisaComprobante", "CotizacionDivisaComprobante", "DivisaEq", "CotizacionDivisaEq" })
+            a << QStringLiteral("Tmp.%1:= CL.%1").arg(QLatin1String(col));
+    }
+    static const char* const refs[] = { "NroPedido", "NroRemito", "NroPresup", "NroOCOMPRA", "NroOTrabajo" };
+    for (int i = 0; i < 5; ++i)
+        a << QStringLiteral("Tmp.%1:= %2").arg(QLatin1String(refs[i]), referencias[i]);
+    a << QStringLiteral("Tmp.Estado:= 98");
+    for (const QString& col : columnasImportesBase())
+        a << QStringLiteral("Tmp.%1:= CL.%1 * %2").arg(col, f);
+    for (int n = 1; n <= 9; ++n)
+        a << QStringLiteral("Tmp.PorcIVA%1:= CL.PorcIVA%1").arg(n);
+    return QStringLiteral("UPDATE TMP_Comprobante AS Tmp, ComprobantesCalc AS CL\n  SET ")
+        + a.join(QStringLiteral(",\n      "))
+        + QStringLiteral("\nWHERE (Tmp.Id_TmpComp = %1)AND(CL.Id_Comp = %2);\n").arg(ed.IdCompTmp).arg(comp.IdComprobante)
+        + QStringLiteral("DELETE FROM TMP_ComprobanteDetalle\nWHERE (Id_TmpComp = %1);\n").arg(ed.IdCompTmp);
+}
+
+QString scriptRenglonesBase(const TEditorFacturador& ed, const TRComprobante& comp, const QString& f,
+    const QList<qint64>& ids, bool puedeSuperar)
+{
+    QStringList destino { QStringLiteral("Id_TmpComp"), QStringLiteral("Id_ComprobanteOri"),
+        QStringLiteral("Id_CompDetalleOri"), QStringLiteral("Id_CompDetalleCalcOri"), QStringLiteral("Id_Entidad"),
+        QStringLiteral("Id_Sucursal"), QStringLiteral("Id_PtoVta"), QStringLiteral("Tipo"), QStringLiteral("NroRenglon"),
+        QStringLiteral("Inicializo") };
+    QStringList origen { QStringLiteral("T.Id_TmpComp"), QString::number(comp.IdComprobante),
+        QStringLiteral("CD.Id_CompDetalle"), QStringLiteral("CD.Id_CompDetalleCalc"), QStringLiteral("T.Id_Entidad"),
+        QStringLiteral("T.Id_Sucursal"), QStringLiteral("T.Id_PtoVta"), QStringLiteral("T.Tipo"),
+        QStringLiteral("CD.NroRenglon"), QStringLiteral("TRUE") };
+    for (const QString& c : columnasImportesRenglonBase()) {
+        destino << c;
+        origen << QStringLiteral("CD.%1 * %2").arg(c, f);
+    }
+    for (const QString& c : columnasRenglonBase()) {
+        destino << c;
+        origen << QStringLiteral("CD.") + c;
+    }
+    destino << QStringLiteral("CodigoArticuloAnterior") << QStringLiteral("TipoPrecioOriginal")
+            << QStringLiteral("PesoOriginal") << QStringLiteral("Cantidad") << QStringLiteral("CantTotal")
+            << QStringLiteral("CantidadOriginal") << QStringLiteral("PuedeSuperarCantidad") << QStringLiteral("AfectaStock");
+    // A document made from one that moved stock does not move it again, and the other way round.
+    origen << QStringLiteral("CD.CodigoArticulo") << QStringLiteral("CD.TipoPrecio") << QStringLiteral("CD.Peso")
+           << QStringLiteral("CD.Pendiente") << QStringLiteral("CD.Pendiente") << QStringLiteral("CD.Pendiente")
+           << (puedeSuperar ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
+           << QStringLiteral("IF((IFNULL(CD.Id_Articulo, 0) = 0), FALSE, NOT(IFNULL(CD.AfectaStock, FALSE)))");
+    QString cuales = QStringLiteral("(CD.Id_Comp = %1)").arg(comp.IdComprobante);
+    if (!ids.isEmpty()) {
+        QStringList l;
+        for (qint64 id : ids)
+            l << QString::number(id);
+        cuales = QStringLiteral("(CD.Id_Comp = %1)AND(CD.Id_CompDetalle IN (%2))")
+                     .arg(comp.IdComprobante)
+                     .arg(l.join(u','));
+    }
+    // A sale takes no more lines than its print form holds.
+    const QString limite = ed.EsCompra ? QString() : QStringLiteral("\nLIMIT %1").arg(LimiteRenglones());
+    return QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (%1)\nSELECT %2\n"
+                          "FROM TMP_Comprobante AS T, CompDetallesCalc AS CD\n"
+                          "WHERE (T.Id_TmpComp = %3)AND %4\n"
+                          "      AND ((CD.Pendiente > 0)OR(IFNULL(CD.Id_Articulo, 0) = 0))\n"
+                          "      AND NOT(IFNULL(CD.Estado, 20) = 22)AND NOT(IFNULL(CD.TipoArticulo, 1) = 7)\n"
+                          "ORDER BY CD.NroRenglon, CD.Id_CompDetalleCalc%5;\n")
+        .arg(destino.join(QStringLiteral(", ")), origen.join(QStringLiteral(", ")))
+        .arg(ed.IdCompTmp)
+        .arg(cuales, limite);
+}
+
+} // namespace
+
+bool CargarComprobanteBase(const TRComprobante& comp, const QString& renglones)
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return true;
+    auto fallo = [ed] {
+        ed->ProcesandoComprobanteBase = false;
+        return false;
+    };
+    // The line ids come as text from a picker or a caller: only whole numbers reach the statement.
+    QList<qint64> ids;
+    if (!ParsearListaIds(renglones, ids) || (ids.isEmpty() && !renglones.trimmed().isEmpty()))
+        return fallo();
+
+    const quint8 tipo = comp.TipoComprobante;
+    const QString nro = SqlStr(FormateaNroComprobante(comp.NroPtoVta, comp.NroComprobante).left(20));
+    auto referencia = [&](bool propia, const char* columna) {
+        return propia ? nro : QStringLiteral("CL.") + QLatin1String(columna);
+    };
+    const QStringList referencias { referencia(tipo == 6, "NroPedido"),
+        referencia(tipo == 114 || SCRemitos.contiene(tipo), "NroRemito"), referencia(tipo == 22, "NroPresup"),
+        referencia(tipo == 10, "NroOCompra"), referencia(tipo == 126, "NroOTrabajo") };
+
+    // The factor goes into the statement as an SQL number: the rate may be above a thousand, and a
+    // display format would group its thousands.
+    QString f = QStringLiteral("1");
+    const QChar divisaBase = comp.Divisa.isNull() ? ed->DivisaAlFact : comp.Divisa;
+    const bool otraDivisa = divisaBase != ed->DivisaAlFact;
+    if (otraDivisa) {
+        ed->DivisaEq = divisaBase;
+        ed->CotizacionDivisaEq = CotizacionDivisaFacturador(divisaBase);
+        f = SqlFloat(ed->CotizacionDivisaEq, ed->CDU);
+    }
+
+    const quint8 tipoBorrador = tipoEncabezado(*ed);
+    bool puedeSuperar = !(tipo == 6 || tipo == 126 || SCRemitos.contiene(tipo));
+    if (tipoBorrador == 25 && SCFacturasVenta.contiene(tipo) && ed->BajaStockSoloConRemito)
+        puedeSuperar = false;
+
+    QString texto = scriptEncabezadoBase(*ed, comp, f, referencias, otraDivisa)
+        + scriptRenglonesBase(*ed, comp, f, ids, puedeSuperar);
+    if (SCRemitos.contiene(tipo) && UsaVehiculos())
+        texto += scriptVehiculosCopia(ed->IdCompTmp);
+    if (SCRemitos.contiene(tipo) && UsaLotesSeries())
+        texto += scriptLotesCopia(ed->IdCompTmp, comp.IdComprobante);
+    if (tipo == 6 && DtMod && DtMod->SucursalBool(QStringLiteral("UsaCobroMixtoAlFacturar")))
+        texto += QStringLiteral(
+            "DELETE FROM TMP_CompCobroMixto\nWHERE (Id_CompTmp = %1);\n"
+            "INSERT INTO TMP_CompCobroMixto (Id_CompTmp, Id_Entidad, TipoMovCaja, Id_Banco, Id_TarjetaPlan, Id_Tarjeta,\n"
+            "  NroPlan, Cuotas, Importe, PorcInteres, ImporteRecargo, ImporteCuota, TotalConRecargo, Estado)\n"
+            "SELECT %1, Id_Entidad, TipoMovCaja, Id_Banco, Id_TarjetaPlan, Id_Tarjeta, NroPlan, Cuotas, Importe,\n"
+            "  PorcInteres, ImporteRecargo, ImporteCuota, TotalConRecargo, Estado\n"
+            "FROM CompCalcCobroMixto\nWHERE (Id_Comp = %2)AND NOT(Importe = 0);\n")
+                     .arg(ed->IdCompTmp)
+                     .arg(comp.IdComprobante);
+
+    VolcarSQLDebug(kPropietario, kScriptFacturador, texto);
+    // One unit: a failing statement must not leave the draft without its lines.
+    if (!EjecutaTransaccion(ed->conexion(), kPropietario, [&] { return script(*ed, texto); })) {
+        refrescarGrilla(*ed);
+        return fallo();
+    }
+    ed->ProcesandoComprobanteBase = true;
+    refrescarGrilla(*ed);
+    if (TVentanaFacturador* v = ed->ventana())
+        v->cabeceraCambiada();
+    ed->YaAplicoRecargo = ValorSQL(ed->conexion(),
+                              QStringLiteral("SELECT IFNULL(PorcRecargo, 0) AS Result\nFROM TMP_Comprobante\n"
+                                             "WHERE (Id_TmpComp = %1);")
+                                  .arg(ed->IdCompTmp),
+                              kPropietario, QStringLiteral("MyQFloat"))
+                              .toDouble()
+        != 0;
+    ed->IdCompOri = comp.IdComprobante;
+    return true;
+}
+
 // ---- Lines --------------------------------------------------------------------------------------
 
 bool AgruparRenglonesArticulo(qint64& idArticulo)
@@ -481,12 +718,15 @@ void AsignarPtoVtaRenglones(int idPtoVta)
 
 int ContarRenglonesSinVerificar()
 {
+    // The lines of the order being checked are those of the stored document; the quantities the
+    // scanner adds come as new lines of their own and are never waiting to be scanned.
     TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return 0;
     return ValorSQL(ed->conexion(),
         QStringLiteral("SELECT COUNT(*)AS Result\nFROM TMP_ComprobanteDetalle\nWHERE (Id_TmpComp = %1)\n"
-                       "      AND NOT(Estado IN (22))AND NOT SOLOAPEDIDO;")
+                       "      AND NOT(Estado IN (22))AND NOT IFNULL(SOLOAPEDIDO, FALSE)\n"
+                       "      AND ((IFNULL(Id_CompDetalleCalc, 0) <> 0)OR(IFNULL(Id_CompDetalleCalcOri, 0) <> 0));")
             .arg(ed->IdCompTmp),
         kPropietario, QStringLiteral("MyQInt"))
         .toInt();

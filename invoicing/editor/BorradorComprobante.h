@@ -22,6 +22,14 @@ bool CopiarCalculoAComprobanteTmp(qint64 idComp);
 // The same for editing the stored document: every line (type 7 included) keeps its links to the
 // stored lines and its pending quantity; no vehicles or lotes.
 bool EditarCalculoEnComprobanteTmp(qint64 idComp);
+// A stored base document (order, quotation, delivery note, invoice, work order…) loaded into the
+// draft to be completed by another document: its header data and reference numbers, its lines still
+// pending (only those of the comma-separated snapshot line ids in renglones, all when empty) with
+// their vehicles and lotes, and an order's mixed payment. Amounts of a base in another currency are
+// turned into the editor's at that currency's current rate. The load runs as one unit: false when a
+// statement failed or renglones is not a list of ids, and the draft is then as it was. True with
+// nothing done when the editor has no draft.
+bool CargarComprobanteBase(const TRComprobante& comp, const QString& renglones);
 
 // The lines of the first article that is on more than one live line merged into one: quantities
 // and amounts summed, the higher unit price kept. True, with the article, when lines were merged.
@@ -36,7 +44,7 @@ void BorrarRenglones();
 void BorrarComprobanteTmp();
 void BorrarRenglonesXTipoArticulo(const Conjunto256& tiposArticulo);
 void AsignarPtoVtaRenglones(int idPtoVta);
-// Live lines not yet scanned in the checking modes.
+// Live lines of the stored order not yet scanned in the checking modes.
 int ContarRenglonesSinVerificar();
 // The whole quantity still to be delivered, for the documents that deliver later.
 void PendienteIgualCantidad();

@@ -62,17 +62,6 @@ QString nombreClase(char clase)
     return GetNombreClaseEmpresa(SetOfClasesEmpresas { quint8(clase) });
 }
 
-// A permission's value as a number: not held or empty counts as 0; false when it is not a number.
-bool valorPermiso(int permiso, double& valor)
-{
-    QString texto;
-    valor = 0;
-    if (!PermisoConValor(permiso, false, texto) || texto.trimmed().isEmpty())
-        return true;
-    bool ok = false;
-    valor = texto.trimmed().replace(u',', u'.').toDouble(&ok);
-    return ok;
-}
 
 } // namespace
 
@@ -589,13 +578,13 @@ bool TEditorFacturador::iniciarVenta()
         SetGarante(elegido);
     }
     PreparaPercepciones();
-    if (!valorPermiso(kPermisoLimiteMaximo, ValorLmtMax)) {
+    if (!ValorPermisoFacturador(kPermisoLimiteMaximo, ValorLmtMax)) {
         MsjError(QStringLiteral("Error al obtener valor de permiso PerLimiteMaxAlFacturar"));
         if (TVentanaFacturador* v = ventana())
             v->fijarResultado(mrCancel);
         return false;
     }
-    valorPermiso(kPermisoLimiteMinimo, ValorLmtMin);
+    ValorPermisoFacturador(kPermisoLimiteMinimo, ValorLmtMin);
     PerEditarDescrip = TienePermiso(kPermisoEditarDescripcion, false);
     PerEditarPrecio = TienePermiso(kPermisoEditarPrecio, false);
     ModeloInic = GetClaseLetraComprobante(LeerCabecera().Tipo);
@@ -646,4 +635,15 @@ bool TEditorFacturador::iniciarCompra()
     TextoEstado = GetNombreAbrevTipoComp(cab.Tipo) + u' ' + FormateaNroComprobante(nroPtoVta, numero)
         + QStringLiteral(" - ") + fecha.toString(QStringLiteral("dd/MM/yy"));
     return true;
+}
+
+bool ValorPermisoFacturador(int permiso, double& valor)
+{
+    QString texto;
+    valor = 0;
+    if (!PermisoConValor(permiso, false, texto) || texto.trimmed().isEmpty())
+        return true;
+    bool ok = false;
+    valor = texto.trimmed().replace(u',', u'.').toDouble(&ok);
+    return ok;
 }

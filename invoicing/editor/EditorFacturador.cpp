@@ -53,8 +53,10 @@ TInteraccionFacturador* TEditorFacturador::interaccion() const
 {
     if (!MuestraDlgs)
         return nullptr;
-    // A shown editor asks through the program's dialogs unless it was given others.
-    if (!m_interaccion && ShowForm && GanchosFacturacion::crearInteraccion)
+    // An editor that may show dialogs asks through the program's own unless it was given others,
+    // also when its window is not shown (a caller's document finished silently still asks the
+    // payment condition).
+    if (!m_interaccion && GanchosFacturacion::crearInteraccion)
         m_interaccion.reset(GanchosFacturacion::crearInteraccion());
     return m_interaccion.get();
 }
@@ -143,6 +145,9 @@ bool TEditorFacturador::InicFacturador()
     EsFacturacionAgrupadaDeRemitos = false;
     MuestraDlgs = true;
     IdDespachoUnico = 0;
+    IdArtCheque = 0;
+    AChequesRech.clear();
+    CanceloAutorizFE = false;
     NumeroDespachoUnico.clear();
     ModeloInic = 0;
     ValorLmtMax = 0;

@@ -58,9 +58,9 @@ public:
 
     QSqlDatabase conexion() const { return m_db; }
 
-    // The dialogs the editor's procedures ask through (owned). A shown editor given none asks through
-    // the program's dialogs; a silent one, or one that may not show dialogs (MuestraDlgs false),
-    // takes every question as cancelled.
+    // The dialogs the editor's procedures ask through (owned). An editor given none asks through the
+    // program's dialogs; one that may not show dialogs (MuestraDlgs false) takes every question as
+    // cancelled.
     void setInteraccion(std::unique_ptr<TInteraccionFacturador> interaccion);
     TInteraccionFacturador* interaccion() const;
     // The lines grid (not owned); none for an editor without window.
@@ -234,6 +234,11 @@ public:
     bool CanceloAutorizFE = false;
     // The last document saved, to mail.
     TRComprobante CMail;
+    // The means of payment a programmatic caller gave.
+    TRFormaPago FormaPagoParam;
+    // The article of rejected-cheque lines, asked once per editor, and the cheques added (at most 33).
+    int IdArtCheque = 0;
+    QList<TRCheque> AChequesRech;
 
     bool accion(const QString& nombre) const { return Acciones.contains(nombre); }
 
@@ -250,5 +255,8 @@ private:
 };
 
 TEditorFacturador* FacturadorAbierto();
+// A permission's value as a number (the user's invoicing limits): not held or empty counts as 0;
+// false when it is not a number.
+bool ValorPermisoFacturador(int permiso, double& valor);
 // The open editor when it has a draft; nullptr otherwise.
 TEditorFacturador* FacturadorConBorrador();

@@ -35,6 +35,10 @@ std::function<void(const TRComprobante&)> enviarComprobantePorMail;
 std::function<void(int)> imprimeImpagosEmpresa;
 std::function<void(const TRComprobante&)> asentarComprobante;
 std::function<void(int)> abrirListaDePreciosFormatos;
+std::function<QString(QChar)> nombreDivisa;
+std::function<bool(bool, int, const QList<int>&, TRCheque&)> elegirChequeRechazado;
+std::function<bool(double, double&)> abrirCobroMixto;
+std::function<bool(qint64)> abrirDespachosABM;
 } // namespace GanchosFacturacion
 
 double CotizacionDivisaFacturador(QChar divisa)

@@ -7,6 +7,7 @@
 
 #include <QChar>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -89,6 +90,18 @@ extern std::function<void(const TRComprobante& c)> enviarComprobantePorMail;
 extern std::function<void(int idEmpresa)> imprimeImpagosEmpresa;
 extern std::function<void(const TRComprobante& c)> asentarComprobante;
 extern std::function<void(int idComprobante)> abrirListaDePreciosFormatos;
+
+// ---- Finishing a document and the editor's commands ----
+// Treasury: the name of a currency.
+extern std::function<QString(QChar divisa)> nombreDivisa;
+// Treasury: the cheque picker over the company's rejected cheques (received ones for a sale), none
+// of the excluded ids. Empty: no cheque can be added.
+extern std::function<bool(bool venta, int idEmpresa, const QList<int>& excluidos, TRCheque& cheque)>
+    elegirChequeRechazado;
+// The mixed-payment dialog on a total; the new total when confirmed. Empty: not offered.
+extern std::function<bool(double total, double& nuevoTotal)> abrirCobroMixto;
+// Articles: the customs dispatch form on the draft's import-data row. Empty: not offered.
+extern std::function<bool(qint64 idCompTmp)> abrirDespachosABM;
 } // namespace GanchosFacturacion
 
 // Without the treasury every amount is in the branch's currency ('P') at rate 1.

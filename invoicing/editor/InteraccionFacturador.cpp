@@ -307,3 +307,65 @@ bool TInteraccionGuion::pedirNota(const QString& titulo, QString& nota)
     nota = r.toString();
     return true;
 }
+
+void TInteraccionGuion::mostrarRiesgoFinanciero(const TRRiesgoFinanciero& r)
+{
+    Q_UNUSED(r);
+    m_preguntas << QStringLiteral("Riesgo Financiero");
+}
+
+bool TInteraccionGuion::elegirComprobante(const QString& titulo, const Conjunto256&, const Conjunto256&, int, int& idComprobante)
+{
+    QVariant r;
+    if (!siguiente(titulo, r))
+        return false;
+    idComprobante = r.toInt();
+    return idComprobante != 0;
+}
+
+bool TInteraccionGuion::elegirRenglones(int, bool, QString& ids)
+{
+    QVariant r;
+    if (!siguiente(QStringLiteral("Detalle"), r))
+        return false;
+    ids = r.toString();
+    return true;
+}
+
+bool TInteraccionGuion::elegirChequeRechazado(bool, int, const QList<int>&, TRCheque& cheque)
+{
+    QVariant r;
+    if (!siguiente(QStringLiteral("Cheques"), r))
+        return false;
+    const QVariantList l = r.toList();
+    if (l.size() != 2)
+        return false;
+    cheque.Id_Cheque = l.at(0).toInt();
+    cheque.NroCheque = l.at(1).toString();
+    return true;
+}
+
+bool TInteraccionGuion::abrirCobroMixto(double, double& nuevoTotal)
+{
+    QVariant r;
+    if (!siguiente(QStringLiteral("Cobro Mixto"), r))
+        return false;
+    nuevoTotal = r.toDouble();
+    return true;
+}
+
+bool TInteraccionGuion::abrirDatosExportacion()
+{
+    QVariant r;
+    return siguiente(QStringLiteral("Datos Adicionales de Exportación"), r) && r.toBool();
+}
+
+void TInteraccionGuion::actualizarPreciosArticulo(int idArticulo, double costo)
+{
+    m_preguntas << QStringLiteral("Precios %1 %2").arg(idArticulo).arg(costo);
+}
+
+void TInteraccionGuion::mostrarComprobante(int idComprobante)
+{
+    m_preguntas << QStringLiteral("Comprobante %1").arg(idComprobante);
+}

@@ -4,6 +4,7 @@
 // script of answers, and silent or batch callers nothing, so no question is ever put to them.
 // Message boxes stay with the util message functions, whose presenter the program and the tests set.
 
+#include "Registros.h"
 #include "qmkRConj.h"
 
 #include <QChar>
@@ -108,6 +109,56 @@ public:
         Q_UNUSED(nota);
         return false;
     }
+
+    // ---- Finishing a document and the editor's commands ----
+    // The company's credit-risk form over the figures that refused the document.
+    virtual void mostrarRiesgoFinanciero(const TRRiesgoFinanciero& r) { Q_UNUSED(r); }
+    // The document browser over the company's documents of the types and states; the chosen id.
+    virtual bool elegirComprobante(const QString& titulo, const Conjunto256& tipos, const Conjunto256& estados,
+        int idEmpresa, int& idComprobante)
+    {
+        Q_UNUSED(titulo);
+        Q_UNUSED(tipos);
+        Q_UNUSED(estados);
+        Q_UNUSED(idEmpresa);
+        Q_UNUSED(idComprobante);
+        return false;
+    }
+    // The line picker over the document's lines (only those still pending with soloPendientes); the
+    // chosen lines' ids joined by commas.
+    virtual bool elegirRenglones(int idComprobante, bool soloPendientes, QString& ids)
+    {
+        Q_UNUSED(idComprobante);
+        Q_UNUSED(soloPendientes);
+        Q_UNUSED(ids);
+        return false;
+    }
+    // A rejected cheque of the company (received ones for a sale), none of the excluded.
+    virtual bool elegirChequeRechazado(bool venta, int idEmpresa, const QList<int>& excluidos, TRCheque& cheque)
+    {
+        Q_UNUSED(venta);
+        Q_UNUSED(idEmpresa);
+        Q_UNUSED(excluidos);
+        Q_UNUSED(cheque);
+        return false;
+    }
+    // The mixed-payment dialog on the document's total; the new total when confirmed.
+    virtual bool abrirCobroMixto(double total, double& nuevoTotal)
+    {
+        Q_UNUSED(total);
+        Q_UNUSED(nuevoTotal);
+        return false;
+    }
+    // The export-data dialog on the draft; true when confirmed.
+    virtual bool abrirDatosExportacion() { return false; }
+    // The article's price-update form with the purchase's cost.
+    virtual void actualizarPreciosArticulo(int idArticulo, double costo)
+    {
+        Q_UNUSED(idArticulo);
+        Q_UNUSED(costo);
+    }
+    // The stored document in the viewer.
+    virtual void mostrarComprobante(int idComprobante) { Q_UNUSED(idComprobante); }
 };
 
 // Answers given in advance, in order. Every question is recorded by its title; a question with no
@@ -164,6 +215,21 @@ public:
     bool elegirCondicionPago(const Conjunto256& clases, int& idCondicion, quint8& clase) override;
     bool pedirNota(const QString& titulo, QString& nota) override;
 
+    // ---- Finishing a document and the editor's commands ----
+    // The credit-risk form is only recorded, by its title "Riesgo Financiero".
+    void mostrarRiesgoFinanciero(const TRRiesgoFinanciero& r) override;
+    // The browser and the line picker by the id and the ids' text; the cheque picker by a cheque's
+    // id and number (a list of both); the mixed payment by its new total; the export dialog by a
+    // bool. The viewer and the price form are only recorded, by "Comprobante n" and "Precios n".
+    bool elegirComprobante(const QString& titulo, const Conjunto256& tipos, const Conjunto256& estados, int idEmpresa,
+        int& idComprobante) override;
+    bool elegirRenglones(int idComprobante, bool soloPendientes, QString& ids) override;
+    bool elegirChequeRechazado(bool venta, int idEmpresa, const QList<int>& excluidos, TRCheque& cheque) override;
+    bool abrirCobroMixto(double total, double& nuevoTotal) override;
+    bool abrirDatosExportacion() override;
+    void actualizarPreciosArticulo(int idArticulo, double costo) override;
+    void mostrarComprobante(int idComprobante) override;
+
 private:
     bool siguiente(const QString& titulo, QVariant& respuesta);
     QList<QVariant> m_respuestas;
@@ -212,4 +278,13 @@ public:
 
     // Lines: the editor's Terminar pressed as the user would, when it is enabled.
     virtual void presionarTerminar() { }
+
+    // ---- Finishing a document ----
+    // The editor and its Terminar button taken out of use while a document is saved, and back.
+    virtual void habilitarEdicion(bool habilitar) { Q_UNUSED(habilitar); }
+    // The focus to Terminar (when enabled), or to the lines.
+    virtual void enfocarTerminar() { }
+    virtual void enfocarRenglones() { }
+    // The editor's work is over: the window closes.
+    virtual void cerrar() { }
 };

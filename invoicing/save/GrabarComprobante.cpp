@@ -599,7 +599,11 @@ void Posterior(TRPosteriorComprobante p)
         }
     }
     ed->CMail = c;
-    if (GanchosFacturacion::enviarComprobantePorMail && ed->accion(QStringLiteral("ActMailEnviarComprobantes")))
+    // Mailed only to someone who may see it: a sale shown with its dialogs, and an electronic one only
+    // once authorised.
+    const bool electronicoSinAutorizar = (ed->EsWS || ed->ESWSFex) && ed->CanceloAutorizFE;
+    if (ed->MuestraDlgs && !ed->EsCompra && !ed->EsMovIntStk && c.IdComprobante != 0 && !electronicoSinAutorizar
+        && GanchosFacturacion::enviarComprobantePorMail && ed->accion(QStringLiteral("ActMailEnviarComprobantes")))
         GanchosFacturacion::enviarComprobantePorMail(c);
     if (DtMod && DtMod->SucursalBool(QStringLiteral("ImprimeInformeImpagosDespuesDeFacturar"))
         && C.SCVentas.contiene(c.TipoComprobante) && GanchosFacturacion::imprimeImpagosEmpresa)
@@ -1225,16 +1229,16 @@ void CompletarGrabacionPendiente()
     Posterior(p);
 }
 
-void GrabarComprobanteEditado()
+bool GrabarComprobanteEditado()
 {
     TEditorFacturador* ed = Editor();
     if (!ed || ed->IdCompEdit == 0)
-        return;
+        return false;
     TRComprobante c;
     if (!LeerComprobante(int(ed->IdCompEdit), c))
-        return;
+        return false;
     if (!BorrarRenglonesVacios() || !PedirNotaComprobante())
-        return;
+        return false;
     const QString id = IdTmp(*ed);
     const QString comp = QString::number(c.IdComprobante);
     AislamientoGrabacion aislamiento(ed->conexion());
@@ -1283,10 +1287,11 @@ void GrabarComprobanteEditado()
         });
     });
     if (!ok)
-        return;
+        return false;
     ed->IdUltCompGenerado = c.IdComprobante;
     if (ed->MuestraDlgs && C.SCImprimibles.contiene(c.TipoComprobante) && GanchosFacturacion::imprimirComprobante) {
         QString pdf;
         GanchosFacturacion::imprimirComprobante(c, OrdenRenglones(), false, pdf);
     }
+    return true;
 }

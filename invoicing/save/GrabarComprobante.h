@@ -58,8 +58,8 @@ struct TRPosteriorComprobante {
 // transaction was rolled back.
 bool GrabarComprobante();
 // Saves the changes of the stored quotation or order the editor reopened (IdCompEdit), in one
-// transaction; printing follows the commit.
-void GrabarComprobanteEditado();
+// transaction; printing follows the commit. True when the changes were saved.
+bool GrabarComprobanteEditado();
 // The after-commit steps a save inside a caller's transaction left pending; nothing when none are.
 void CompletarGrabacionPendiente();
 

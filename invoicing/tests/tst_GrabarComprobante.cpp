@@ -593,7 +593,8 @@ private slots:
         m_ed->Acciones << QStringLiteral("ActMailEnviarComprobantes");
         m_firma.mensajes().responder(mrYes);
         QVERIFY(GrabarComprobante());
-        QCOMPARE(orden, (QStringList { "autorizar", "imprimir Sin Autorizar", "mail" }));
+        // An electronic document left without its authorisation is not mailed.
+        QCOMPARE(orden, (QStringList { "autorizar", "imprimir Sin Autorizar" }));
         QCOMPARE(m_firma.mensajes().textos(), QStringList { "Autorizar comprobante electrónico?." });
         m_firma.mensajes().limpiar();
         QVERIFY(m_ed->CanceloAutorizFE);

@@ -20,7 +20,11 @@
 #include "EmpresasBusqueda.h"
 #include "EmpresasCodigo.h"
 #include "EmpresasMuestra.h"
+#include "ComandosFacturador.h"
+#include "EmpresasABM.h"
+#include "FacturarXParametro.h"
 #include "GrabarComprobante.h"
+#include "TerminarComprobante.h"
 #include "InteraccionDialogos.h"
 #include "MemoDlg.h"
 #include "ComprobantesImpGral.h"
@@ -52,6 +56,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <utility>
 
 QPointer<TFrmFacturador> FrmFacturador;
@@ -71,7 +76,8 @@ const QString kAyuda = QStringLiteral("F3 / F5 : Buscar Empresa | F7/F8 : Busca 
                                       "Recargo Gral. | Ctrl+F2 : Consulta Comp. | F4 : Dto.Item | F9 : TERMINA");
 // The editor's own actions whose rights decide what it offers.
 const char* const kAccionesEditor[] = { "ActCompWSFE", "ActCompWSFEx", "ActFiscal", "ActImportador",
-    "ActRemitoAutomatico", "ActUsaDepositos", "ActUsaVehiculos", "ActArticulosUsaLotesSerie" };
+    "ActRemitoAutomatico", "ActUsaDepositos", "ActUsaVehiculos", "ActArticulosUsaLotesSerie",
+    "ActEmpCtaCteRiesgoFinanciero", "ActMailEnviarComprobantes", "ActPedidosPedidoVenta", "ActOrdenTrabajo" };
 
 constexpr int kMsTimerFront = 3000;
 constexpr int kMsTimerChkValidate = 10000;
@@ -97,6 +103,14 @@ public:
     // A stored document edited again: Terminar saves it.
     void mostrarEdicion() { m_terminar->setText(QStringLiteral("Guardar [F9]")); }
     void setModal_(bool modal) { m_modal = modal; }
+    // A document built by a caller keeps the company it was given.
+    void bloquearEmpresa()
+    {
+        disconnect(m_codigo, &QLineEdit::editingFinished, this, &TFrmFacturador::salidaCodigo);
+        m_codigo->setEnabled(false);
+        m_buscar->setEnabled(false);
+    }
+    void enfocarRenglonesAlMostrar() { m_focoRenglones = true; }
 
     // TVentanaFacturador
     void PreparaBotones() override;
@@ -119,8 +133,30 @@ public:
         if (m_terminar->isEnabled())
             m_terminar->click();
     }
+    void habilitarEdicion(bool habilitar) override
+    {
+        m_grilla->setEnabled(habilitar);
+        m_panelDatos->setEnabled(habilitar);
+        if (!habilitar)
+            m_terminar->setEnabled(false);
+        else
+            renglonesMovidos();
+    }
+    void enfocarTerminar() override
+    {
+        if (m_terminar->isEnabled())
+            m_terminar->setFocus();
+    }
+    void enfocarRenglones() override { m_grilla->setFocus(); }
+    void cerrar() override { close(); }
 
 protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QDialog::showEvent(e);
+        if (m_focoRenglones)
+            QTimer::singleShot(0, this, [this] { m_grilla->setFocus(); });
+    }
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -143,6 +179,9 @@ private:
     void renglonesMovidos();
     // F9: the document is saved and the editor starts a new one.
     void terminar();
+    void construirComandos(QHBoxLayout* fila);
+    // A command of the bottom bar run, the window shown again after it.
+    void comando(const std::function<void()>& f);
 
     TEditorFacturador m_ed;
     bool m_express;
@@ -150,6 +189,7 @@ private:
     QString m_codigoProcesado;
     bool m_nombresCargados = false;
     bool m_retenerFoco = false;
+    bool m_focoRenglones = false;
 
     QLabel* m_titulo = nullptr;
     QGroupBox* m_panelEmpresa = nullptr;
@@ -177,6 +217,17 @@ private:
     QLabel* m_total = nullptr;
     QPushButton* m_terminar = nullptr;
     QPushButton* m_salir = nullptr;
+    // The bottom bar's commands.
+    QPushButton* m_btnRemitos = nullptr;
+    QPushButton* m_btnPresup = nullptr;
+    QPushButton* m_btnPedidos = nullptr;
+    QPushButton* m_btnOrdenTrabajo = nullptr;
+    QPushButton* m_btnFacturas = nullptr;
+    QPushButton* m_btnCobroMixto = nullptr;
+    QPushButton* m_btnCopiar = nullptr;
+    QPushButton* m_btnCheques = nullptr;
+    QPushButton* m_btnImpExp = nullptr;
+    QPushButton* m_btnModPrecio = nullptr;
     QStatusBar* m_estado = nullptr;
     // The express order's panel.
     QLineEdit* m_expCodigo = nullptr;
@@ -401,6 +452,7 @@ void TFrmFacturador::construir()
     cuerpo->addLayout(pie);
 
     auto* botones = new QHBoxLayout;
+    construirComandos(botones);
     botones->addStretch();
     m_terminar = new QPushButton(QStringLiteral("&Terminar [F9]"), this);
     m_terminar->setObjectName(QStringLiteral("cxBtnTerminar"));
@@ -467,6 +519,38 @@ void TFrmFacturador::construir()
     setTabOrder(m_nombre, m_condIva);
     setTabOrder(m_condIva, m_cuit);
     setTabOrder(m_cuit, m_grilla);
+}
+
+void TFrmFacturador::construirComandos(QHBoxLayout* fila)
+{
+    auto nuevo = [&](const char* nombre, const QString& texto, std::function<void()> f) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(QLatin1String(nombre));
+        b->setVisible(false);
+        fila->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, f] { comando(f); });
+        return b;
+    };
+    m_btnRemitos = nuevo("cxBtnRemitos", QString(), [] { TraerRenglones(TOrigenRenglones::Remitos); });
+    m_btnPresup = nuevo("cxBtnPresup", QString(), [] { TraerRenglones(TOrigenRenglones::Presupuestos); });
+    m_btnPedidos = nuevo("cxBtnPedidos", QString(), [] { TraerRenglones(TOrigenRenglones::Pedidos); });
+    m_btnOrdenTrabajo = nuevo("cxBtnOrdenTrabajo", QString(), [] { TraerRenglones(TOrigenRenglones::OrdenTrabajo); });
+    m_btnFacturas = nuevo("cxBtnFacturas", QString(), [] { TraerRenglones(TOrigenRenglones::Facturas); });
+    m_btnCobroMixto = nuevo("cxBtnCobroMixto", QString(), [] { CobroMixto(); });
+    m_btnCopiar = nuevo("cxBtnCopiarCmp", QString(), [] { CopiarSimilar(); });
+    m_btnCheques = nuevo("cxBtnChequesRech", QString(), [] { AgregarChequeRechazado(); });
+    m_btnImpExp = nuevo("JvXPBtnImpExp", QString(), [] { DatosImpExp(); });
+    m_btnModPrecio = nuevo("JvXPBtnModPrecio", QString(), [] { ModificarPrecios(); });
+}
+
+void TFrmFacturador::comando(const std::function<void()>& f)
+{
+    if (const QModelIndex i = m_grilla->currentIndex(); i.isValid())
+        m_ed.IdRenglonActual = m_grilla->modelo()->idRenglon(i.row());
+    f();
+    m_grilla->refrescar();
+    renglonesMovidos();
+    PreparaBotones();
 }
 
 void TFrmFacturador::construirExpress(QVBoxLayout* cuerpo)
@@ -638,27 +722,25 @@ void TFrmFacturador::PreparaBotones()
     m_porcDesc->setEnabled(activa);
     m_percepciones->setEnabled(activa);
     m_terminar->setEnabled(m_ed.InicializoComp || m_ed.EsEdit);
+    const TRBotonesFacturador b = PreparaBotonesFacturador(m_ed.InicializoComp);
+    const std::pair<QPushButton*, const TRBotonFacturador*> botones[] = { { m_btnRemitos, &b.Remitos },
+        { m_btnPresup, &b.Presupuestos }, { m_btnPedidos, &b.Pedidos }, { m_btnOrdenTrabajo, &b.OrdenTrabajo },
+        { m_btnFacturas, &b.Facturas }, { m_btnCobroMixto, &b.CobroMixto }, { m_btnCopiar, &b.CopiarSimilar },
+        { m_btnCheques, &b.ChequesRech }, { m_btnImpExp, &b.ImpExp }, { m_btnModPrecio, &b.ModPrecio } };
+    for (const auto& [boton, estado] : botones) {
+        boton->setText(estado->Texto);
+        boton->setVisible(estado->Visible);
+        boton->setEnabled(estado->Habilitado);
+    }
 }
 
 void TFrmFacturador::terminar()
 {
     if (!m_terminar->isEnabled())
         return;
-    m_terminar->setEnabled(false);
-    if (m_ed.EsEdit) {
-        GrabarComprobanteEditado();
-        if (m_ed.IdUltCompGenerado != 0) {
-            close();
-            return;
-        }
-    } else if (GrabarComprobante()) {
-        // Saved: the draft goes and the editor is ready for the next document, unless the save
-        // already ended the editor's work.
-        if (isVisible() && m_ed.IdCompTmp != 0)
-            CancelarComprobante(true);
-        return;
-    }
-    PreparaBotones();
+    Terminar();
+    if (isVisible())
+        PreparaBotones();
 }
 
 void TFrmFacturador::renglonesMovidos()
@@ -894,7 +976,42 @@ void TFrmFacturador::keyPressEvent(QKeyEvent* e)
             cambiarPtoVta();
         return;
     case Qt::Key_F9:
-        terminar();
+        if (e->modifiers() & Qt::ControlModifier) {
+            if (m_terminar->isEnabled())
+                comando([] { ComprobanteDiferido(); });
+        } else if (!(e->modifiers() & Qt::AltModifier)) {
+            terminar();
+        }
+        return;
+    case Qt::Key_F2:
+        if (e->modifiers() == Qt::ControlModifier) {
+            ConsultarComprobante();
+        } else if (m_ed.InicializoComp) {
+            const int idArt = m_grilla->modelo()->valor(m_grilla->currentIndex().row(), QStringLiteral("Id_Articulo")).toInt();
+            if (TInteraccionFacturador* in = m_ed.interaccion(); in && idArt != 0)
+                in->abrirArticulo(idArt);
+        }
+        return;
+    case Qt::Key_F5:
+        if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) && m_ed.Emp.IdEmpresa != 0) {
+            // The company master opened from the editor owns its dialogs while it is open.
+            m_timerFront.stop();
+            FormPropietario = nullptr;
+            int id = m_ed.Emp.IdEmpresa;
+            AbrirEmpresasABM(id);
+            FormPropietario = this;
+            if (!LeerIniSI(SeccionIni(), QStringLiteral("TimerFrontDisabled")))
+                m_timerFront.start(kMsTimerFront);
+        }
+        return;
+    case Qt::Key_F6:
+        if (e->modifiers() == Qt::ShiftModifier && m_ed.Emp.IdEmpresa != 0) {
+            int id = 0;
+            TInteraccionFacturador* in = m_ed.interaccion();
+            if (in && in->elegirComprobante(GetNombreTipoComp(25) + QStringLiteral("s Pendientes"), SetOfTipoComprobante { 25 },
+                    SetOfEstadoComprobante { 8 }, m_ed.Emp.IdEmpresa, id))
+                in->mostrarComprobante(id);
+        }
         return;
     default:
         break;
@@ -1055,6 +1172,37 @@ quint8 EditarComprobante(qint64 idComp, bool puedeSuperar, TModoEdicionFacturado
     }
     qint64 id = 0;
     return ejecutar(f, true, id);
+}
+
+quint8 FacturarXParametro(TFacturador tipo, const TRComprobante& comp, bool copiaExacta, bool showForm,
+    bool muestraDlgs, const TRFormaPago& formaPago, qint64& idComp)
+{
+    idComp = 0;
+    if (!showForm) {
+        idComp = FacturarXParametroSinVentana(tipo, comp, copiaExacta, muestraDlgs, formaPago);
+        return 0;
+    }
+    if (comp.IdComprobante == 0) {
+        MsjError(QStringLiteral("El Comprobante no se encuentra"));
+        return 0;
+    }
+    if (yaAbierto())
+        return 0;
+    GuardaEnterComoTab enterComoTab(true);
+    TFrmFacturador* f = crear(tipo, false);
+    TEditorFacturador& ed = f->ed();
+    f->bloquearEmpresa();
+    ed.IdUltCompGenerado = 0;
+    f->inicFacturador();
+    ed.ShowForm = true;
+    ed.EsFacturadorXParametro = true;
+    ed.EsExpress = false;
+    if (PrepararFacturarXParametro(ed, comp, copiaExacta, muestraDlgs, formaPago)) {
+        f->iniciarComprobante();
+        ed.CambioDBGrid = false;
+        f->enfocarRenglonesAlMostrar();
+    }
+    return ejecutar(f, true, idComp);
 }
 
 TEditorFacturador* EditorDeFrmFacturador()

@@ -5,6 +5,7 @@
 // once the editor has closed, so its caller always receives the last saved document's id.
 
 #include "Facturador.h"
+#include "Registros.h"
 
 #include <QPointer>
 #include <QRect>
@@ -24,6 +25,11 @@ quint8 AbrirFacturador(TFacturador tipo, qint64& idComp);
 quint8 AbrirPedidoExpress(qint64& idComp);
 // A stored quotation, order, delivery note or work order edited again; the modal result.
 quint8 EditarComprobante(qint64 idComp, bool puedeSuperar, TModoEdicionFacturador modo);
+// A document of the kind made from the stored base document (see FacturarXParametro.h): shown
+// modally for the user to finish, or finished at once without a window. idComp receives the saved
+// document's id (0 when none was saved).
+quint8 FacturarXParametro(TFacturador tipo, const TRComprobante& comp, bool copiaExacta, bool showForm,
+    bool muestraDlgs, const TRFormaPago& formaPago, qint64& idComp);
 
 // The open editor's core and window; nullptr when none is open.
 TEditorFacturador* EditorDeFrmFacturador();

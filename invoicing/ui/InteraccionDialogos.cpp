@@ -1,5 +1,14 @@
 #include "InteraccionDialogos.h"
 
+#include "ArticulosActPrecios.h"
+#include "ComprobanteDetalle.h"
+#include "ComprobantesABM.h"
+#include "ComprobantesMuestra.h"
+#include "CtaCteRiesgoFinanciero.h"
+#include "DtModArticulos.h"
+#include "DtModComprobantes.h"
+#include "FactDlgExportacion.h"
+
 #include "ArticuloMensajes.h"
 #include "ArticulosABM.h"
 #include "ArticulosCodigo.h"
@@ -243,4 +252,55 @@ bool TInteraccionDialogos::elegirCondicionPago(const Conjunto256& clases, int& i
 bool TInteraccionDialogos::pedirNota(const QString& titulo, QString& nota)
 {
     return AbrirMemoDlg(titulo, false, nota) == mrOk;
+}
+
+void TInteraccionDialogos::mostrarRiesgoFinanciero(const TRRiesgoFinanciero& r)
+{
+    AbrirCtaCteRiesgoFinanciero(r);
+}
+
+bool TInteraccionDialogos::elegirComprobante(
+    const QString& titulo, const Conjunto256& tipos, const Conjunto256& estados, int idEmpresa, int& idComprobante)
+{
+    TRComprobante c;
+    if (AbrirComprobantesMuestra(titulo, true, true, c, estados, tipos, idEmpresa) != mrOk || c.IdComprobante == 0)
+        return false;
+    idComprobante = c.IdComprobante;
+    return true;
+}
+
+bool TInteraccionDialogos::elegirRenglones(int idComprobante, bool soloPendientes, QString& ids)
+{
+    TRComprobante c;
+    if (!LeerComprobante(idComprobante, c))
+        return false;
+    return SeleccionaRenglonesComprobante(c, soloPendientes, ids, TSOBTiposArticulos {}) == mrOk;
+}
+
+bool TInteraccionDialogos::elegirChequeRechazado(bool venta, int idEmpresa, const QList<int>& excluidos, TRCheque& cheque)
+{
+    return GanchosFacturacion::elegirChequeRechazado
+        && GanchosFacturacion::elegirChequeRechazado(venta, idEmpresa, excluidos, cheque);
+}
+
+bool TInteraccionDialogos::abrirCobroMixto(double total, double& nuevoTotal)
+{
+    return GanchosFacturacion::abrirCobroMixto && GanchosFacturacion::abrirCobroMixto(total, nuevoTotal);
+}
+
+bool TInteraccionDialogos::abrirDatosExportacion()
+{
+    return AbrirFactDlgExportacion();
+}
+
+void TInteraccionDialogos::actualizarPreciosArticulo(int idArticulo, double costo)
+{
+    TRArticulo art;
+    if (LeerArticulo(LeerArtXId, idArticulo, art))
+        AbrirArticulosActPrecios(art, false, costo);
+}
+
+void TInteraccionDialogos::mostrarComprobante(int idComprobante)
+{
+    AbrirComprobantesABM(idComprobante);
 }

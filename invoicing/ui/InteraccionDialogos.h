@@ -41,4 +41,15 @@ public:
     bool elegirModoPago(const QList<quint8>& permitidos, quint8& modo) override;
     bool elegirCondicionPago(const Conjunto256& clases, int& idCondicion, quint8& clase) override;
     bool pedirNota(const QString& titulo, QString& nota) override;
+
+    // ---- Finishing a document and the editor's commands ----
+    void mostrarRiesgoFinanciero(const TRRiesgoFinanciero& r) override;
+    bool elegirComprobante(const QString& titulo, const Conjunto256& tipos, const Conjunto256& estados, int idEmpresa,
+        int& idComprobante) override;
+    bool elegirRenglones(int idComprobante, bool soloPendientes, QString& ids) override;
+    bool elegirChequeRechazado(bool venta, int idEmpresa, const QList<int>& excluidos, TRCheque& cheque) override;
+    bool abrirCobroMixto(double total, double& nuevoTotal) override;
+    bool abrirDatosExportacion() override;
+    void actualizarPreciosArticulo(int idArticulo, double costo) override;
+    void mostrarComprobante(int idComprobante) override;
 };

@@ -8,7 +8,10 @@
 #include "DlgPercepciones.h"
 #include "ComprobantesRptImpagosPorVendedor.h"
 #include "ComprobantesImpGral.h"
+#include "FacturarPedidos.h"
+#include "FacturarXParametro.h"
 #include "FrmFacturador.h"
+#include "NotasCreditosPorDiferencia.h"
 #include "FrmPrincipal.h"
 #include "GanchosFacturacion.h"
 #include "DtMod.h"
@@ -56,6 +59,21 @@ void RegistrarFacturacion()
         = [](TROtrosTributos& t) { return AbrirDlgPercepciones(QString(), t) == mrOk; };
     GanchosComprobantesABMLIvaUi::AbrirDlgConceptosNoGravados
         = [](TROtrosTributos& t) { return AbrirDlgConceptosNoGravados(QString(), t) == mrOk; };
+    // ---- Finishing a document and the programmatic entries ----
+    // Credits for price differences: a credit note by concept, finished by the editor.
+    GanchosNotasCreditosPorDiferencia::facturarNotaCreditoConcepto
+        = [](const TRComprobante& c, const TARCompDetalle& lineas, int& idComprobante) {
+              qint64 id = 0;
+              const bool ok = FacturarExpressXParametro(TFNCreConcepto, c, lineas, true, QString(), id);
+              idComprobante = int(id);
+              return ok;
+          };
+    RegistroPantallas::Registrar(QStringLiteral("ActFactExpressPedidosPresupExecute"),
+        [](const QVariant&) { return FacturarPedidosExpress(); });
+    RegistroPantallas::Registrar(QStringLiteral("ActPedidosAFacturaExecute"),
+        [](const QVariant&) { return PedidosAComprobante(TFFactArticulos, true); });
+    RegistroPantallas::Registrar(QStringLiteral("ActPedidosARemitoExecute"),
+        [](const QVariant&) { return PedidosAComprobante(TFRemitoArticulos, false); });
     // The receiver of a received document is the own company; the issuer is the document's company.
     GanchosComprobantesABMLIvaUi::AbrirWebVerificaCAIE = [](const TRComprobante& c) {
         AbrirWebVerificaCAIE(DireccionVerificaCAE(), SoloNumeros(GetNroCUITEntidad(GetIdEntidadActiva())), c.CAIE.trimmed(),

@@ -51,6 +51,21 @@ CREATE TABLE zttables.afip_incoterms (
   `Descripcion` VARCHAR(50) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   KEY `Codigo` (`Codigo`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
+-- The Incoterms 2000 codes of the export invoices' table.
+INSERT INTO zttables.afip_incoterms (Codigo, Descripcion) VALUES
+  ('EXW', 'Ex Works'),
+  ('FCA', 'Free Carrier'),
+  ('FAS', 'Free Alongside Ship'),
+  ('FOB', 'Free On Board'),
+  ('CFR', 'Cost and Freight'),
+  ('CIF', 'Cost, Insurance and Freight'),
+  ('CPT', 'Carriage Paid To'),
+  ('CIP', 'Carriage and Insurance Paid To'),
+  ('DAF', 'Delivered At Frontier'),
+  ('DES', 'Delivered Ex Ship'),
+  ('DEQ', 'Delivered Ex Quay'),
+  ('DDU', 'Delivered Duty Unpaid'),
+  ('DDP', 'Delivered Duty Paid');
 
 DROP TABLE IF EXISTS zttables.afip_monedas;
 CREATE TABLE zttables.afip_monedas (
@@ -100,8 +115,16 @@ CREATE TABLE zttables.afip_paises (
   `Pais` VARCHAR(100) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
   KEY `Codigo` (`Codigo`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
--- The default country of companies and places.
-INSERT INTO zttables.afip_paises (Codigo, Denominacion, Pais) VALUES (200, 'ARGENTINA', 'ARGENTINA');
+-- The default country of companies and places, and the neighbouring destinations of export
+-- documents (225 is the one a new export document proposes).
+INSERT INTO zttables.afip_paises (Codigo, Denominacion, Pais) VALUES
+  (200, 'ARGENTINA', 'ARGENTINA'),
+  (202, 'BOLIVIA', 'BOLIVIA'),
+  (203, 'BRASIL', 'BRASIL'),
+  (208, 'CHILE', 'CHILE'),
+  (212, 'ESTADOS UNIDOS', 'ESTADOS UNIDOS'),
+  (221, 'PARAGUAY', 'PARAGUAY'),
+  (225, 'URUGUAY', 'URUGUAY');
 
 DROP TABLE IF EXISTS zttables.afip_provincias;
 CREATE TABLE zttables.afip_provincias (

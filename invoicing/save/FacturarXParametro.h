@@ -1,0 +1,36 @@
+#pragma once
+// Documents built by other parts of the program and finished by the document editor: from a stored
+// base document (an order, a quotation, a delivery note, a stock exit to mirror), or from a header
+// and up to 128 lines. Finished without showing, the editor runs the same Terminar as its F9 and
+// the caller receives the id of the saved document (0 when nothing was saved). Only one editor is
+// open at a time: with one open these entries refuse with "Editor de Comprobantes, ya se encuentra
+// abierto" and do nothing.
+
+#include "Facturador.h"
+#include "Registros.h"
+
+#include <QString>
+
+class TEditorFacturador;
+
+// The editor's draft filled from the base document for a document of the editor's kind: the
+// company, the header, then either an exact copy of the stored calculation (lines, lotes and
+// vehicles, each line pending in full) or the base loaded as the document's base; lines and totals
+// recomputed. False when the document could not be started or the base not loaded.
+bool PrepararFacturarXParametro(
+    TEditorFacturador& ed, const TRComprobante& comp, bool copiaExacta, bool muestraDlgs, const TRFormaPago& formaPago);
+
+// The base document finished without showing the editor; the saved document's id, 0 when nothing was
+// saved (or the entry refused).
+qint64 FacturarXParametroSinVentana(
+    TFacturador tipo, const TRComprobante& comp, bool copiaExacta, bool muestraDlgs, const TRFormaPago& formaPago);
+
+// A document of the kind from the header and the items that hold data (the others are skipped),
+// saved without showing the editor. An item's description, when given, replaces the article's. True
+// when a document was saved, its id in idComp; false with idComp 0 when no item holds data or
+// nothing was saved.
+bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, const TARCompDetalle& items,
+    bool muestraDlgs, const QString& nota, qint64& idComp);
+
+// The error of an entry that finds an editor open; true when one is.
+bool EditorFacturadorYaAbierto();
