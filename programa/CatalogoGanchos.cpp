@@ -423,8 +423,7 @@ const QList<TGancho>& CatalogoGanchos()
             "the price-list formats for article labels (article screens)"),
         // ---- Invoicing: finishing a document and the editor's commands ----
         NV_REQUERIDO(GanchosFacturacion::nombreDivisa),
-        NV_ESPERA(GanchosFacturacion::elegirChequeRechazado, "AbrirChequesMuestra",
-            "the cheque picker of a rejected-cheque debit note (treasury)"),
+        NV_REQUERIDO(GanchosFacturacion::elegirChequeRechazado),
         NV_ESPERA(GanchosFacturacion::abrirCobroMixto, "AbrirFactDlgCobroMixto",
             "the mixed-payment dialog (invoicing)"),
         NV_ESPERA(GanchosFacturacion::abrirDespachosABM, "AbrirDespachosABM",

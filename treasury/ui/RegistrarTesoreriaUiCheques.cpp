@@ -11,11 +11,22 @@
 #include "DtModCheques.h"
 #include "Empresas.h"
 #include "EmpresasABM.h"
+#include "GanchosFacturacion.h"
 #include "WebBCRA.h"
 #include "qmkMensajes.h"
 
 void RegistrarTesoreriaUiCheques()
 {
+    // "Agregar Cheques" of a rejected-cheque note: the company's cheques, received ones for a sale,
+    // delivered ones for a purchase, none of those already on the note.
+    GanchosFacturacion::elegirChequeRechazado
+        = [](bool venta, int idEmpresa, const QList<int>& excluidos, TRCheque& cheque) {
+              TREmpresa e;
+              if (!LeerEmpresa(1, idEmpresa, e))
+                  return false;
+              const QList<qint64> excluir(excluidos.cbegin(), excluidos.cend());
+              return ElegirChequesEmpresa(venta, e, excluir, cheque) == 1;
+          };
     RegistroPantallas::Registrar(QStringLiteral("AbrirChequesABM"), [](const QVariant&) {
         TRCheque cheque;
         return AbrirChequesABM(false, cheque) == mrOk;
