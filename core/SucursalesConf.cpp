@@ -82,7 +82,11 @@ const QStringList& ColumnasConf(TTablaConf tabla)
         "LimiteCtaCte", "ChequearLimiteCtaCteCChqCartera", "ChequearLimiteCtaCteCChqEntregado",
         "ChequearLimiteCtaCteCRemitosNF", "EmiteRecibosLegales", "EmiteReciboX", "PreguntaNroRecibo",
         "UsaVendedores", "UsaCobradores", "LiquidarComisionesCompImpagos", "VendedorObligatorio",
-        "PreguntaPorcComisionAlFacturar", "UsaGarantes"
+        "PreguntaPorcComisionAlFacturar", "UsaGarantes",
+        // Cash options.
+        "MonedaExtranjeraCaja", "PreguntaVuelto", "UsaCobroMixtoAlFacturar", "GeneraCobroPorNotaPedidoEnCobroMixto",
+        "MuestraComprobantesImpagosAlCobrar", "MuestraCotizacionDivisaAlIniciar",
+        "IdPuntoDeVentaCobroMixtoTotalEnEfectivo", "Id_ArtTarjetaRecargo"
     };
     static const QStringList entidades { "EmiteFacturaM", "ImporteLimiteVentaSinIdentificar", "ImporteMinimoMiPyME", "Skin" };
     return tabla == TTablaConf::Sucursales ? sucursales : entidades;

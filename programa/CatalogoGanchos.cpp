@@ -45,6 +45,7 @@
 #include "ArticulosRptArticulos.h"
 #include "CodigoArtCOT.h"
 #include "CodigosFE.h"
+#include "CajaOperaciones.h"
 #include "CobrosPagos.h"
 #include "DtModFinanciacion.h"
 #include "qmkFtp.h"
@@ -330,7 +331,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosOperaciones::ElegirPuntoDeVenta),
         NV_REQUERIDO(GanchosOperaciones::AbrirTiposDePrecios),
         NV_REQUERIDO(GanchosOperaciones::AbrirRubrosDeArticulos),
-        NV_ESPERA(GanchosOperaciones::AbrirCajaRptCierre, "AbrirCajaRptCierre", "the cash-closing report (treasury reports)"),
+        NV_REQUERIDO(GanchosOperaciones::AbrirCajaRptCierre),
         NV_REQUERIDO(GanchosOperaciones::EmitirCierreFiscal),
         NV_REQUERIDO(GanchosOperaciones::ExportarReportesRG3651),
         NV_ESPERA(GanchosOperaciones::AbrirDashboardPpal, "AbrirDashboardPpal", "the main dashboard (reports)"),
@@ -385,6 +386,9 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosCobrosPagos::pedirNroComprobante),
         NV_REQUERIDO(GanchosCobrosPagos::imprimirComprobante),
         NV_REQUERIDO(GanchosCobrosPagos::enviarComprobantePorMail),
+        // ---- Treasury: cash box ----
+        NV_ESPERA(GanchosCaja::InsertaCentroDeCostosDet, "InsertaCentroDeCostosDet",
+            "the cost-centre allocation of a document (accounting)"),
         // ---- Treasury: financing ----
         NV_REQUERIDO(GanchosFinanciacion::progreso),
         NV_REQUERIDO(GanchosFinanciacion::ocultarProgreso),

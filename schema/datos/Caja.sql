@@ -32,5 +32,18 @@ CREATE TABLE Caja (
     -- Marking the movements of an annulled or deleted document touches only its own rows.
     KEY Inx5 (Id_Comprobante),
     -- The open period of a user's box and its movements by date.
-    KEY Inx6 (Id_Usuario, Id_Cierre, Fecha)
+    KEY Inx6 (Id_Usuario, Id_Cierre, Fecha),
+    -- The movements a closing stamped, for its report.
+    KEY Inx7 (Id_Cierre)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
+
+-- One row per user's cash box (own company, branch, user): a closing and a move out of the box
+-- take it FOR UPDATE and write it, so two of them on one box run one after the other, on one server
+-- and across the nodes of a cluster.
+CREATE TABLE IF NOT EXISTS CajaBloqueos (
+    Id_Entidad BIGINT NOT NULL,
+    Id_Sucursal TINYINT UNSIGNED NOT NULL,
+    Id_Usuario INT NOT NULL,
+    Usos BIGINT NOT NULL DEFAULT 0,
+    PRIMARY KEY (Id_Entidad, Id_Sucursal, Id_Usuario)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;

@@ -12,6 +12,7 @@
 #include "ImprimeComprobante.h"
 #include "RegistrarTesoreriaUiFinanciacion.h"
 #include "RegistrarTesoreriaUiCheques.h"
+#include "RegistrarTesoreriaUiCaja.h"
 
 void RegistrarTesoreriaUi()
 {
@@ -45,6 +46,7 @@ void RegistrarTesoreriaUi()
             QStringLiteral("FrmComprobantesABM"), [&] { return PagarComisionesVendedor(c, impagos); });
     };
     RegistrarTesoreriaUiFinanciacion();
+    RegistrarTesoreriaUiCaja();
     // Printing: the cheques a printed receipt lists among its means of payment.
     GanchosImpresion::leerCheque = [](TRCheque& cheque, qint64 idCheque) { return LeerCheque(cheque, idCheque); };
 }

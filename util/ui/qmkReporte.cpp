@@ -14,6 +14,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
@@ -1143,7 +1144,7 @@ void FijarVistaPreviaReportes(std::function<void(const TReporteCompuesto&)> vist
     vistaPrevia() = std::move(vista);
 }
 
-void PrevisualizarReporte(const TReporteCompuesto& reporte, QWidget* padre)
+void PrevisualizarReporte(const TReporteCompuesto& reporte, QWidget* padre, bool anchoDePagina)
 {
     if (vistaPrevia()) {
         vistaPrevia()(reporte);
@@ -1161,6 +1162,9 @@ void PrevisualizarReporte(const TReporteCompuesto& reporte, QWidget* padre)
     vista.setWindowState(vista.windowState() | Qt::WindowMaximized);
     QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista,
         [&reporte](QPrinter* p) { DibujarReporte(reporte, *p); });
+    if (anchoDePagina)
+        if (auto* hoja = vista.findChild<QPrintPreviewWidget*>())
+            hoja->fitToWidth();
     vista.exec();
 }
 

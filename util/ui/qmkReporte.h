@@ -297,8 +297,8 @@ bool DibujarReporte(const TReporteCompuesto& reporte, QPagedPaintDevice& disposi
 bool GuardarReportePdf(const TReporteCompuesto& reporte, const QString& archivo);
 // Prints on `impresora`, or on the report's printer (the default one when unset or unknown).
 bool ImprimirReporte(const TReporteCompuesto& reporte, QPrinter* impresora = nullptr);
-// Modal preview, from which the user may print.
-void PrevisualizarReporte(const TReporteCompuesto& reporte, QWidget* padre = nullptr);
+// Modal preview, from which the user may print; anchoDePagina zooms it to the page's width.
+void PrevisualizarReporte(const TReporteCompuesto& reporte, QWidget* padre = nullptr, bool anchoDePagina = false);
 // Tests take the previewed reports instead of the preview window; an empty function gives the
 // window back.
 void FijarVistaPreviaReportes(std::function<void(const TReporteCompuesto& reporte)> vista);
