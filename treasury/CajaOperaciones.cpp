@@ -19,6 +19,8 @@
 #include <QSqlRecord>
 #include <QTime>
 
+#include <iterator>
+
 using namespace Tesoreria;
 
 namespace GanchosCaja {

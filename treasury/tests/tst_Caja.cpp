@@ -22,6 +22,7 @@
 #include "RegistrarTesoreria.h"
 #include "TareasCaja.h"
 #include "TiposComprobantes.h"
+#include "qmkNumero.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,7 +30,9 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 namespace {
@@ -47,6 +50,8 @@ struct TMov {
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(TMov)
 
 class TstCaja : public QObject {
     Q_OBJECT

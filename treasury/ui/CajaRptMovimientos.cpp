@@ -95,8 +95,8 @@ TReporteCompuesto ComponerCajaRptMovimientos(TFuenteReporte& fuente, const QStri
             r.encabezadoColumnas.Agregar(
                 Etiqueta(rect, QString::fromUtf8(c.titulo), c.derecha ? der : Qt::AlignLeft | Qt::AlignVCenter)
                     .Fuente(negrita));
-        TElementoBanda e = Campo(rect, QLatin1String(c.campo), c.formato, c.derecha ? der : Qt::AlignLeft | Qt::AlignVCenter);
-        e.nombre = QLatin1String(c.campo);
+        TElementoBanda e = Campo(rect, QString::fromLatin1(c.campo), c.formato, c.derecha ? der : Qt::AlignLeft | Qt::AlignVCenter);
+        e.nombre = QString::fromLatin1(c.campo);
         if (QLatin1String(c.campo) == QLatin1String("Hora"))
             e.formatear = [](const QVariant& v) { return v.toTime().toString(QStringLiteral("HH:mm")); };
         if (QLatin1String(c.campo) == QLatin1String("EntroPesos") || QLatin1String(c.campo) == QLatin1String("SalioPesos"))
