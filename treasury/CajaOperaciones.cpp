@@ -322,7 +322,12 @@ bool RegistrarCierreCaja(const TRCierreCaja& datos, TRComprobante& cierre, TRTot
         c.Total = Importe2(t.SaldoContado + t.TotalTarjetasDebito + t.TotalTarjetasCredito + t.TotaCheques
             + t.TotaTransfer + t.TotaCtaCte + t.TotaRetIVA + t.TotaRetGan + t.TotaRetIBB + t.TotaRetSuss
             + t.TotaRetOtrs);
-        if (!ActualizaComprobante(c))
+        // The browsers' index row was written with the header before its totals were known.
+        if (!ActualizaComprobante(c)
+            || !kSql.ejecuta(QStringLiteral("MySptCierre"),
+                QStringLiteral("UPDATE ComprobantesINX SET SubTotal:= %1, Total:= %2 WHERE (Id_Comp = %3)")
+                    .arg(SqlImporte(c.SubTotal), SqlImporte(c.Total))
+                    .arg(c.IdComprobante)))
             return false;
 
         const struct {
