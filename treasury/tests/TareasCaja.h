@@ -99,7 +99,7 @@ inline QString DesvioCierresCaja(const std::function<QVariant(const QString&)>& 
         "OR ROUND(F.TotalCierreContado, 2) <> ROUND(IFNULL((SELECT SUM(D.Importe) FROM ComprobantesFormaPagoDetalle AS D "
         "WHERE D.Id_Comprobante = F.Id_Comprobante AND D.TipoMovCaja = 3 AND D.Divisa = 'P'), 0), 2) "
         "OR ROUND(F.TotalCierreContado, 2) <> -ROUND(IFNULL((SELECT SUM(C.Importe) FROM Caja AS C WHERE C.Id_Cierre = "
-        "F.Id_Comprobante AND C.TipoMovCaja = 100), 0), 2)"));
+        "F.Id_Comprobante AND C.TipoMovCaja = 100 AND C.Divisa = 'P'), 0), 2)"));
     if (desvios.toInt() != 0)
         return QStringLiteral("%1 closings differ from what they stamped").arg(desvios.toInt());
     const double cerrado = valor(QStringLiteral("SELECT IFNULL(SUM(TotalCierreContado), 0) + 0e0 FROM Facturas WHERE "
