@@ -32,9 +32,7 @@ namespace {
 const QString kPropietario = QStringLiteral("FrmCajaMuestra");
 const SentenciasSQL kSql(kPropietario);
 constexpr quint8 kEstadoActivo = 20;
-constexpr quint8 kMovCajaEfectivo = 3;
-constexpr quint8 kMovCajaCheque = 4;
-constexpr quint8 kMovCajaInicio = 1;
+constexpr quint8 kMovCajaInicio = kMovCajaInicioContado;
 const QString kCancelada = QStringLiteral("Operación Cancelada.");
 
 QString Letra(QChar c)
