@@ -42,7 +42,7 @@ bool Preparar(QString& error)
                        "Importe, Divisa, Cotizacion, Id_Comprobante, TipoCompOri, Id_Cierre, Id_Usuario, Estado) "
                        "SELECT 1, 1, IF(s.seq > %1, '2024-06-10', DATE('2022-06-01') + INTERVAL (s.seq MOD 730) DAY), "
                        "SEC_TO_TIME(s.seq MOD 86400), ELT(1 + s.seq MOD 5, 3, 3, 4, 6, 1), ELT(1 + s.seq MOD 4, 'J', "
-                       "'E', 'F', 'R'), CONCAT('Movimiento ', s.seq), IF(s.seq MOD 4 = 1, -1, 1) * (10 + s.seq MOD 97), "
+                       "'E', 'F', 'R'), CONCAT('Movimiento ', s.seq), IF(s.seq MOD 4 = 1, -1.0, 1.0) * CAST(10 + s.seq MOD 97 AS SIGNED), "
                        "IF(s.seq MOD 20 = 0, 'D', 'P'), 1, s.seq, 42, "
                        "IF(s.seq > %1, NULL, IF(s.seq > %2, 999999, 1 + s.seq DIV 400)), "
                        "IF(s.seq > %2, 7, 1 + s.seq MOD 50), 20 FROM seq_1_to_%3 AS s")

@@ -15,5 +15,7 @@ CREATE TABLE `ComprobantesFormaPagoDetalle` (
     `Id_EmpresaModoPago` BIGINT,
     `Estado` TINYINT UNSIGNED DEFAULT 20,
     PRIMARY KEY (`Id_CompFormaPagoDet`),
-    INDEX Inx2 (Id_Comprobante, Estado, TipoCompModoPago)
+    INDEX Inx2 (Id_Comprobante, Estado, TipoCompModoPago),
+    -- The document a means of payment belongs to (a withholding's or transfer's parent).
+    INDEX Inx3 (Id_ComprobanteModoPago)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
