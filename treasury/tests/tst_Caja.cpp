@@ -11,6 +11,7 @@
 #include "CajaRetiroMoneda.h"
 #include "CajaRptCierre.h"
 #include "CajaRptMovimientos.h"
+#include "DatosCajaOpciones.h"
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "DtModCaja.h"
@@ -25,6 +26,8 @@
 #include "qmkNumero.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -652,6 +655,45 @@ private slots:
             d->reject();
         });
         AbrirCajaMuestra(false);
+    }
+
+    // The branch's cash options: an administrator clears the point of sale and only that column is
+    // written (another workstation's change made meanwhile stays); a cancelled edit writes nothing;
+    // anybody else sees both panels disabled.
+    void opcionesCaja()
+    {
+        ejecutar("UPDATE Sucursales SET IdPuntoDeVentaCobroMixtoTotalEnEfectivo = 1, PreguntaVuelto = FALSE, "
+                 "UsaCobroMixtoAlFacturar = FALSE WHERE Id_Sucursal = 1");
+        ejecutar("UPDATE Usuarios SET Id_Perfil = 2 WHERE Id_Usuario = 7");
+        alAbrirse([](QDialog* d) {
+            QVERIFY(!hijo<QGroupBox>(d, "PnlPtoVta")->isEnabled());
+            QVERIFY(!hijo<QGroupBox>(d, "PnlArticuloRecargo")->isEnabled());
+            hijo<QCheckBox>(d, "cxDBChkPreguntaVuelto")->setChecked(true);
+            pulsar(d, Qt::Key_Escape);
+        });
+        QCOMPARE(AbrirDatosCajaOpciones(), int(mrCancel));
+        QCOMPARE(cuenta("SELECT PreguntaVuelto FROM Sucursales WHERE Id_Sucursal = 1"), 0);
+
+        ejecutar("UPDATE Usuarios SET Id_Perfil = 1 WHERE Id_Usuario = 7");
+        alAbrirse([this](QDialog* d) {
+            QVERIFY(hijo<QGroupBox>(d, "PnlPtoVta")->isEnabled());
+            auto* pto = hijo<QLineEdit>(d, "EdtPtoVta");
+            QCOMPARE(pto->text(), QStringLiteral("0001"));
+            hijo<QPushButton>(d, "JvXPBtnDelPtoVta")->click();
+            QCOMPARE(pto->text(), QStringLiteral("Sin punto de venta asignado"));
+            ejecutar("UPDATE Sucursales SET UsaCobroMixtoAlFacturar = TRUE WHERE Id_Sucursal = 1");
+            pulsar(d, Qt::Key_F2);
+        });
+        QCOMPARE(AbrirDatosCajaOpciones(), int(mrOk));
+        QCOMPARE(filas("SELECT IdPuntoDeVentaCobroMixtoTotalEnEfectivo, UsaCobroMixtoAlFacturar, PreguntaVuelto FROM "
+                       "Sucursales WHERE Id_Sucursal = 1"),
+            QStringLiteral("0 1 0"));
+        alAbrirse([](QDialog* d) {
+            QCOMPARE(hijo<QLineEdit>(d, "EdtPtoVta")->text(), QStringLiteral("Sin punto de venta asignado"));
+            d->reject();
+        });
+        AbrirDatosCajaOpciones();
+        ejecutar("UPDATE Usuarios SET Id_Perfil = 0 WHERE Id_Usuario = 7");
     }
 
     // The withdrawal screen: "&Aceptar [F2]" waits for an amount and a concept; accepted, the
