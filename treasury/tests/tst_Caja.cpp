@@ -624,7 +624,7 @@ private slots:
             QVERIFY(cerrarCaja && cerrarCaja->isVisible());
             QVERIFY(!hijo<QPushButton>(d, "JvXPBtnCierreFiscal")->isVisible());
             capturarVentana(d, QStringLiteral("CajaCierre"));
-            m_mensajes.responder(1);
+            m_mensajes.responder(mrYes);
             alAbrirseEnOrden(d, &vistos,
                 { [](QDialog* f) {
                      f->findChild<QDateEdit*>()->setDate(kFechaCierreCaja);
