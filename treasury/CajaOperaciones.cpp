@@ -46,21 +46,29 @@ QTime HoraServidor()
 }
 
 // The box's row of CajaBloqueos, made when missing, taken FOR UPDATE and written: the write is
-// what a cluster certifies, so two nodes that took the same box cannot both commit.
+// what a cluster certifies, so two nodes that took the same box cannot both commit. The row is
+// looked for first: an INSERT IGNORE that finds it would hold a shared lock, and two workstations
+// asking for the exclusive one over their shared ones would deadlock.
 bool BloquearCaja(int idUsuario)
 {
     const QString clave = QStringLiteral("(Id_Entidad = %1)AND(Id_Sucursal = %2)AND(Id_Usuario = %3)")
                               .arg(GetIdEntidadActiva())
                               .arg(GetIdSucursalActiva())
                               .arg(idUsuario);
+    const QString tomar = QStringLiteral("SELECT Usos FROM CajaBloqueos WHERE %1 FOR UPDATE").arg(clave);
     ConsultaSQL q(kPropietario, QStringLiteral("MyQBloqueo"));
-    return q.ejecutar(QStringLiteral("INSERT IGNORE INTO CajaBloqueos(Id_Entidad, Id_Sucursal, Id_Usuario, Usos)"
-                                     "VALUES(%1, %2, %3, 0);")
-                          .arg(GetIdEntidadActiva())
-                          .arg(GetIdSucursalActiva())
-                          .arg(idUsuario))
-        && q.ejecutar(QStringLiteral("SELECT Usos FROM CajaBloqueos WHERE %1 FOR UPDATE").arg(clave)) && q.siguiente()
-        && q.ejecutar(QStringLiteral("UPDATE CajaBloqueos SET Usos:= Usos + 1 WHERE %1").arg(clave));
+    if (!q.ejecutar(tomar))
+        return false;
+    if (!q.siguiente()) {
+        if (!q.ejecutar(QStringLiteral("INSERT IGNORE INTO CajaBloqueos(Id_Entidad, Id_Sucursal, Id_Usuario, Usos)"
+                                       "VALUES(%1, %2, %3, 0);")
+                            .arg(GetIdEntidadActiva())
+                            .arg(GetIdSucursalActiva())
+                            .arg(idUsuario))
+            || !q.ejecutar(tomar) || !q.siguiente())
+            return false;
+    }
+    return q.ejecutar(QStringLiteral("UPDATE CajaBloqueos SET Usos:= Usos + 1 WHERE %1").arg(clave));
 }
 
 // One pass over the movements the condition selects (annulled and deleted ones left out).
