@@ -92,16 +92,20 @@ inline NvEscrituraCluster TareasCaja(const NvPuestoCluster& p)
 // plus the open cash is all that entered. Empty when it holds, else what differs.
 inline QString DesvioCierresCaja(const std::function<QVariant(const QString&)>& valor, double entrado)
 {
-    const QVariant desvios = valor(QStringLiteral(
-        "SELECT COUNT(*) FROM Facturas AS F WHERE F.TipoComprobante = 101 AND "
-        "ROUND(F.TotalCierreContado, 2) <> ROUND(IFNULL((SELECT SUM(C.Importe) FROM Caja AS C WHERE C.Id_Cierre = "
-        "F.Id_Comprobante AND C.TipoMovCaja IN (1, 3) AND C.Divisa = 'P' AND C.Estado = 20), 0), 2) "
-        "OR ROUND(F.TotalCierreContado, 2) <> ROUND(IFNULL((SELECT SUM(D.Importe) FROM ComprobantesFormaPagoDetalle AS D "
-        "WHERE D.Id_Comprobante = F.Id_Comprobante AND D.TipoMovCaja = 3 AND D.Divisa = 'P'), 0), 2) "
-        "OR ROUND(F.TotalCierreContado, 2) <> -ROUND(IFNULL((SELECT SUM(C.Importe) FROM Caja AS C WHERE C.Id_Cierre = "
-        "F.Id_Comprobante AND C.TipoMovCaja = 100 AND C.Divisa = 'P'), 0), 2)"));
-    if (desvios.toInt() != 0)
-        return QStringLiteral("%1 closings differ from what they stamped").arg(desvios.toInt());
+    const QString desvios = valor(QStringLiteral(
+        "SELECT GROUP_CONCAT(CONCAT_WS(' ', X.Id, X.Cierre, X.Sellado, X.Detalle, X.Retiro)) FROM (SELECT "
+        "F.Id_Comprobante AS Id, ROUND(F.TotalCierreContado, 2) AS Cierre, "
+        "ROUND(IFNULL((SELECT SUM(C.Importe) FROM Caja AS C WHERE C.Id_Cierre = F.Id_Comprobante AND C.TipoMovCaja "
+        "IN (1, 3) AND C.Divisa = 'P' AND C.Estado = 20), 0), 2) AS Sellado, "
+        "ROUND(IFNULL((SELECT SUM(D.Importe) FROM ComprobantesFormaPagoDetalle AS D WHERE D.Id_Comprobante = "
+        "F.Id_Comprobante AND D.TipoMovCaja = 3 AND D.Divisa = 'P'), 0), 2) AS Detalle, "
+        "-ROUND(IFNULL((SELECT SUM(C.Importe) FROM Caja AS C WHERE C.Id_Cierre = F.Id_Comprobante AND C.TipoMovCaja "
+        "= 100 AND C.Divisa = 'P'), 0), 2) AS Retiro FROM Facturas AS F WHERE F.TipoComprobante = 101) AS X "
+        "WHERE NOT(X.Cierre = X.Sellado AND X.Cierre = X.Detalle AND X.Cierre = X.Retiro)"))
+                                .toString();
+    if (!desvios.isEmpty())
+        return QStringLiteral("closings differ from what they stamped (id, closed, stamped, detail, withdrawn): ")
+            + desvios;
     const double cerrado = valor(QStringLiteral("SELECT IFNULL(SUM(TotalCierreContado), 0) + 0e0 FROM Facturas WHERE "
                                                 "TipoComprobante = 101"))
                                .toDouble();

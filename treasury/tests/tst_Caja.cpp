@@ -426,7 +426,9 @@ private slots:
         op.Cheque.Divisa = u'P';
         op.Cheque.Cotizacion = 1;
         LimpiaREmpresa(op.Banco);
-        QVERIFY(LeerEmpresa(LeerEmpXId, m_banco, op.Banco));
+        op.Banco.IdEmpresa = m_banco;
+        op.Banco.Codigo = QStringLiteral("BCO");
+        op.Banco.Nombre = QStringLiteral("Banco Uno");
 
         ejecutar("CREATE TRIGGER nv_falla BEFORE INSERT ON Caja FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla'");
         TRComprobante doc;
