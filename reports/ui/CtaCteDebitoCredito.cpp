@@ -321,6 +321,7 @@ public:
         auto* botones = new QHBoxLayout;
         auto* aceptar = new QPushButton(QStringLiteral("&Aceptar[F2]"), this);
         auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+        aceptar->setObjectName(QStringLiteral("BtnAceptar"));
         botones->addStretch(1);
         botones->addWidget(aceptar);
         botones->addWidget(cancelar);

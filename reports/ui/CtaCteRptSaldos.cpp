@@ -237,6 +237,7 @@ void AbrirCtaCteRptSDebeHaberXVendedor()
     if (!salida.previsualizar && !salida.elegirImpresora())
         return;
     const QList<QChar> divisas = DivisasSaldosCtaCte(f);
+    AvisoDivisas(divisas);
     for (const QChar d : divisas)
         for (const int id : vendedores) {
             TREmpresa v;
@@ -260,6 +261,7 @@ void AbrirCtaCteRptSDebeHaberClases(bool alDebe, const SetOfClasesEmpresas& clas
     f.porNombre = ConfirmaSiNo(QStringLiteral("Listado Ordenado por Nombre de Empresa?"));
     const QString t = QStringLiteral("Saldos al ") + (alDebe ? QStringLiteral("Debe") : QStringLiteral("Haber"));
     const QList<QChar> divisas = DivisasSaldosCtaCte(f);
+    AvisoDivisas(divisas);
     EmitirPorDivisa(
         f, divisas,
         [&](QChar d) { return divisas.size() > 1 ? t + QStringLiteral(" en ") + NombreDivisa(d) : t; }, TSalida());
