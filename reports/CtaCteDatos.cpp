@@ -52,11 +52,6 @@ bool EsClaseTodas(const SetOfClasesEmpresas& clases)
     return clases.estaVacio() || clases.contiene('*');
 }
 
-QString Signo(double v)
-{
-    return SqlFloat(v, 9);
-}
-
 } // namespace
 
 // ---- Statement of one company ------------------------------------------------------------------
@@ -282,7 +277,8 @@ QList<TEmpresaArbolCtaCte> EmpresasArbolCtaCte(TAgrupacionCtaCte agrupacion)
 
 QString SqlCtaCteArbol(int idEmpresa, bool conPeriodo, const QDate& desde, const QDate& hasta)
 {
-    const QString alcance = QStringLiteral("WHERE (Id_Empresa = %1) %2").arg(idEmpresa, Y(GetFiltroSis(0x63, QString())));
+    const QString alcance
+        = QStringLiteral("WHERE (Id_Empresa = %1) %2").arg(QString::number(idEmpresa), Y(GetFiltroSis(0x63, QString())));
     const QString inicio = conPeriodo
         ? QStringLiteral("(SELECT IFNULL(SUM(Importe), 0) FROM CCEmpre %1 AND (Fecha < %2))").arg(alcance, FechaSQL(desde))
         : QStringLiteral("0");
@@ -365,7 +361,7 @@ QString SqlSaldosCtaCte(const TFiltroSaldosCtaCte& f)
         QStringLiteral("       GetNombreAbrDivisa(E.Divisa) AS DivisaAbrev,"),
         QStringLiteral("       IF((CCTMP.Saldo > 0), CCTMP.Saldo, -CCTMP.Saldo) AS Saldo"),
         QStringLiteral("FROM Empresas AS E, TmpCCSaldo AS CCTMP"), QStringLiteral("WHERE (CCTMP.Id_Empresa = E.Id_Empresa)"),
-        QStringLiteral("AND (CCTMP.Saldo %1 0)").arg(f.alDebe ? u'>' : u'<'),
+        f.alDebe ? QStringLiteral("AND (CCTMP.Saldo > 0)") : QStringLiteral("AND (CCTMP.Saldo < 0)"),
         Y(GetFiltroPtoVtaDenegados(0x61, QStringLiteral("E."))),
         f.porNombre ? QStringLiteral("ORDER BY E.Nombre;") : QStringLiteral("ORDER BY Saldo DESC, E.Nombre;") }
         .join(u'\n');

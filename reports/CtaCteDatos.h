@@ -21,6 +21,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 inline constexpr quint8 kTipoDebitoCtaCte = 111;
 inline constexpr quint8 kTipoCreditoCtaCte = 112;

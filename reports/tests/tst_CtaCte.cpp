@@ -224,7 +224,7 @@ private slots:
         entrada(m_a, "2024-02-15", 500, 12, 1, 3);
         entrada(m_a, "2024-02-16", 400, 12, 1, 22);
         entrada(m_a, "2024-03-05", 7);
-        ejecutar("UPDATE TiposComprobantes SET Descripcion = 'Tipo 12' WHERE Id_TipoComprobante = 12");
+        ejecutar("UPDATE TiposComprobantes SET Nombre = 'Tipo 12' WHERE Tipo = 12");
 
         TFiltroCtaCte f { m_a, desde, hasta, ptosVta, false };
         QVERIFY(ArmaCCTMP(f));
@@ -320,26 +320,27 @@ private slots:
             ConsultaSQL q(QStringLiteral("tst"), QStringLiteral("saldos"));
             if (q.ejecutar(SqlSaldosCtaCte(f)))
                 while (q.siguiente())
-                    r << q.valor(QStringLiteral("Codigo")).toString() + u'=' + q.valor(QStringLiteral("Saldo")).toString();
+                    r << q.valor(QStringLiteral("Codigo")).toString() + u'='
+                            + QString::number(q.valor(QStringLiteral("Saldo")).toDouble());
             return r.join(u'|');
         };
-        QCOMPARE(lista(true, u'P'), QStringLiteral("S1=1234.500000000"));
-        QCOMPARE(lista(false, u'P'), QStringLiteral("S3=20.000000000"));
-        QCOMPARE(lista(true, u'D'), QStringLiteral("S4=15.000000000"));
+        QCOMPARE(lista(true, u'P'), QStringLiteral("S1=1234.5"));
+        QCOMPARE(lista(false, u'P'), QStringLiteral("S3=20"));
+        QCOMPARE(lista(true, u'D'), QStringLiteral("S4=15"));
         QCOMPARE(lista(false, u'D'), QString());
 
         // Largest first unless ordered by name; one seller's companies only.
         ejecutar(QStringLiteral("UPDATE Empresas SET Nombre = 'AA Primera' WHERE Id_Empresa = %1").arg(deudora));
         entrada(acreedora, "2024-05-02", 2000);
-        QCOMPARE(lista(true, u'P'), QStringLiteral("S3=1980.000000000|S1=1234.500000000"));
+        QCOMPARE(lista(true, u'P'), QStringLiteral("S3=1980|S1=1234.5"));
         f.porNombre = true;
-        QCOMPARE(lista(true, u'P'), QStringLiteral("S1=1234.500000000|S3=1980.000000000"));
+        QCOMPARE(lista(true, u'P'), QStringLiteral("S1=1234.5|S3=1980"));
         f.porNombre = false;
         const int vendedor = empresa(QStringLiteral("V1"), u'V');
         ejecutar(QStringLiteral("UPDATE Empresas SET Id_Vendedor = %1 WHERE Id_Empresa = %2").arg(vendedor).arg(deudora));
         QCOMPARE(VendedoresCtaCte(0), QList<int>({ vendedor }));
         f.idVendedor = vendedor;
-        QCOMPARE(lista(true, u'P'), QStringLiteral("S1=1234.500000000"));
+        QCOMPARE(lista(true, u'P'), QStringLiteral("S1=1234.5"));
     }
 
     // One row per company even when two share a code; a credit balance goes under "Haber".
@@ -436,7 +437,7 @@ private slots:
                             "ORDER BY TipoComprobante"),
             QStringLiteral("111 %1 0.1 D 1000,112 %2 100 P 1").arg(dolar).arg(m_a));
         QCOMPARE(filasTexto("SELECT A.Id_Comprobante = D.Id_Comprobante, A.Id_ComprobanteAfectado = O.Id_Comprobante, "
-                            "A.Id_SubComprobante, A.ImporteAplicado FROM ComprobantesAfectadosSaldos AS A, Facturas AS D, "
+                            "IFNULL(A.Id_SubComprobante, 0), A.ImporteAplicado FROM ComprobantesAfectadosSaldos AS A, Facturas AS D, "
                             "Facturas AS O WHERE D.TipoComprobante = 111 AND O.TipoComprobante = 112"),
             QStringLiteral("1 1 0 0.1"));
         QCOMPARE(GetSaldoCtaCte(m_a), -100.0);

@@ -26,6 +26,9 @@
 #include "qmkReporte.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -299,7 +302,7 @@ private slots:
     void debitoEnPantalla()
     {
         QStringList vistos;
-        conDialogos([this] { AbrirCtaCteDebitoCredito(0, TREmpresa()); },
+        conDialogos([] { AbrirCtaCteDebitoCredito(0, TREmpresa()); },
             { codigo(QStringLiteral("A1")),
                 [](QDialog* d) {
                     hijo<QLineEdit>(d, "EdtConcepto")->setText(QStringLiteral("ajuste de precio"));

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -32,6 +33,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QSortFilterProxyModel>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -46,8 +48,6 @@ constexpr int kPermisoVerComprobantes = 6;
 constexpr int kTipoCheque = 96;
 constexpr int kTipoReciboResaltado = 90;
 const QColor kRojoClaro(255, 128, 128);
-const QColor kDeudor(Qt::red);
-const QColor kAcreedor(0, 128, 128);
 
 bool IniSI(const char* clave)
 {
