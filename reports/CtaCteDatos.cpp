@@ -9,6 +9,7 @@
 #include "DtModDivisas.h"
 #include "Empresas.h"
 #include "FiltroSis.h"
+#include "ScriptSQL.h"
 #include "qmkFecha.h"
 #include "qmkString.h"
 
@@ -42,9 +43,16 @@ QStringList CondicionCtaCte(int idEmpresa, const QString& idsPtosVta)
         CondicionPtosVta(QString(), idsPtosVta) };
 }
 
+// A script of several statements, split by the script runner (quoted texts may hold ";").
 bool Escribe(const QString& componente, const QStringList& lineas)
 {
-    return kSql.ejecuta(componente, lineas);
+    if (!kSql.conectada())
+        return false;
+    ResultadoScript r;
+    if (EjecutaScriptSQL(kSql.conexion(), lineas.join(u'\n'), false, 0, &r))
+        return true;
+    ReportaErrorSQL(kPropietario + u'.' + componente, r.nroError, r.mensaje());
+    return false;
 }
 
 bool EsClaseTodas(const SetOfClasesEmpresas& clases)
@@ -150,6 +158,19 @@ QList<int> EmpresasCtaCtePorClase(
             continue;
         r << id;
     }
+    return r;
+}
+
+QList<std::pair<int, QString>> PuntosDeVentaCtaCte()
+{
+    QList<std::pair<int, QString>> r;
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQPtosVtas"));
+    if (!q.ejecutar(QStringList { QStringLiteral("SELECT Id_PtoVta, CONCAT(NroPtoVta, ' - ', IFNULL(Descripcion, '')) AS NroYDesc"),
+            QStringLiteral("FROM PuntosDeVentas"), QStringLiteral("WHERE") + GetFiltroPtoVtaDenegados(0x29, QString()),
+            QStringLiteral("ORDER BY NroPtoVta;") }))
+        return r;
+    while (q.siguiente())
+        r << std::pair { q.valor(0).toInt(), q.valor(1).toString() };
     return r;
 }
 

@@ -68,6 +68,10 @@ QString TituloCtaCte(const TREmpresa& e, const QDate& desde, const QDate& hasta)
 QList<int> EmpresasCtaCtePorClase(const SetOfClasesEmpresas& clases, const QDate& desde, const QDate& hasta,
     bool conSaldoCero, int* empresas = nullptr);
 
+// The points of sale a statement may be limited to: not deleted, not denied to the user, of the
+// active own company; id and "number - description", by number.
+QList<std::pair<int, QString>> PuntosDeVentaCtaCte();
+
 // ---- Statement built in memory ------------------------------------------------------------------
 
 // Replaces the connection's CCTmp with the used rows (Id_Empresa not 0, at most 512), every value

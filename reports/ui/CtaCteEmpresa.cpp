@@ -5,12 +5,12 @@
 #include "ChequesABM.h"
 #include "ClaseEmpresa.h"
 #include "ComprobantesABM.h"
-#include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "DtModCheques.h"
 #include "DtModComprobantesConsultas.h"
 #include "DtModDivisas.h"
 #include "Empresas.h"
+#include "EmpresasCodigo.h"
 #include "ClasesEmpresas.h"
 #include "FechaDesdeHasta.h"
 #include "Usuarios.h"
@@ -361,19 +361,13 @@ private:
     {
         m_llenandoPtos = true;
         m_listaPtos->clear();
-        if (!todos) {
-            ConsultaSQL q(objectName(), QStringLiteral("MyQPtosVtas"));
-            if (q.ejecutar(QStringList { QStringLiteral("SELECT Id_PtoVta, NroPtoVta, Descripcion"),
-                    QStringLiteral("FROM PuntosDeVentas"), QStringLiteral("WHERE") + GetFiltroPtoVtaDenegados(0x29, QString()),
-                    QStringLiteral("ORDER BY NroPtoVta;") }))
-                while (q.siguiente()) {
-                    auto* item = new QListWidgetItem(
-                        q.valor(1).toString() + QStringLiteral(" - ") + q.valor(2).toString(), m_listaPtos);
-                    item->setData(Qt::UserRole, q.valor(0).toInt());
-                    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                    item->setCheckState(Qt::Checked);
-                }
-        }
+        if (!todos)
+            for (const auto& [id, texto] : PuntosDeVentaCtaCte()) {
+                auto* item = new QListWidgetItem(texto, m_listaPtos);
+                item->setData(Qt::UserRole, id);
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(Qt::Checked);
+            }
         m_listaPtos->setEnabled(!todos);
         m_llenandoPtos = false;
         construir();

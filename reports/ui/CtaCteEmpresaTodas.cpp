@@ -5,6 +5,7 @@
 #include "CtaCteDatos.h"
 #include "CtaCteEmpresa.h"
 #include "DtMod.h"
+#include "DtModCuentas.h"
 #include "DtModDivisas.h"
 #include "Empresas.h"
 #include "qmkDBGrid.h"
