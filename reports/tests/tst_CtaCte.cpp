@@ -122,6 +122,8 @@ class TstCtaCte : public QObject {
             .toDouble();
     }
     int cuenta(const QString& sql) { return valor(sql).toInt(); }
+    // Temporary tables live on the program's connection only.
+    QVariant valorPrograma(const QString& sql) { return ValorSQL(sql, QStringLiteral("tst"), QStringLiteral("valor")); }
     void sinEscrituras()
     {
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM Facturas")), 0);
@@ -282,11 +284,11 @@ private slots:
             ms << m;
         }
         QVERIFY(CargaCCTmpMemoria(ms));
-        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM CCTmp")), kMaxMovimientosCtaCteTmp);
+        QCOMPARE(valorPrograma(QStringLiteral("SELECT COUNT(*) FROM CCTmp")).toInt(), kMaxMovimientosCtaCteTmp);
         const QList<Fila> fs = filas(SqlCtaCteMemoria());
         QCOMPARE(fs.size(), kMaxMovimientosCtaCteTmp);
         QCOMPARE(fs.last().saldo, 1.5 * kMaxMovimientosCtaCteTmp);
-        QCOMPARE(valor("SELECT Concepto FROM CCTmp ORDER BY Id_CCEmpre LIMIT 1").toString(),
+        QCOMPARE(valorPrograma("SELECT Concepto FROM CCTmp ORDER BY Id_CCEmpre LIMIT 1").toString(),
             QStringLiteral("Cuota d´Agostino %2 #0"));
 
         QVERIFY(!CargaCCTmpMemoria({ TRCCEmpre() }));
@@ -391,7 +393,7 @@ private slots:
         // The statement names the document by its stored legal number.
         TFiltroCtaCte f { m_a, QDate(2024, 3, 1), QDate(2024, 3, 31), QString(), false };
         QVERIFY(ArmaCCTMP(f));
-        QCOMPARE(valor("SELECT NumeroSTR FROM CCTMP").toString(), QStringLiteral("0001-00000001"));
+        QCOMPARE(valorPrograma("SELECT NumeroSTR FROM CCTMP").toString(), QStringLiteral("0001-00000001"));
     }
 
     void ajustesMensuales_data()
