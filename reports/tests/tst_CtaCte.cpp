@@ -166,8 +166,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        m_firma.liberar();
         LiberaDtModEmpresas();
+        m_firma.liberar();
     }
     void init()
     {

@@ -13,6 +13,7 @@
 #include "CtaCteEmpresa.h"
 #include "CtaCteEmpresaTodas.h"
 #include "CtaCteRptSaldos.h"
+#include "Acciones.h"
 #include "DtMod.h"
 #include "DtModCuentas.h"
 #include "Empresas.h"
@@ -21,6 +22,7 @@
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
+#include "RegistrarReportes.h"
 #include "TiposComprobantes.h"
 #include "qmkNumero.h"
 #include "qmkReporte.h"
@@ -185,8 +187,8 @@ private slots:
     void cleanupTestCase()
     {
         FijarVistaPreviaReportes(nullptr);
-        m_firma.liberar();
         LiberaDtModEmpresas();
+        m_firma.liberar();
     }
     void init()
     {
@@ -411,11 +413,13 @@ private slots:
     {
         QFETCH(bool, otorgada);
         ejecutar("DELETE FROM UsuariosALists");
-        ejecutar("INSERT INTO UsuariosALists (Id_Usuario, Usuario, Id_AList, ActionListName, Activo, Estado) VALUES "
-                 "(7, 'cajero', 1, 'ActEmpCtaCteDeUnaEmpresaMuestra', TRUE, 20)");
-        if (otorgada)
-            ejecutar("INSERT INTO UsuariosALists (Id_Usuario, Usuario, Id_AList, ActionListName, Activo, Estado) "
-                     "VALUES (7, 'cajero', 2, 'ActTAdminEmpresasBorraCtaCte', TRUE, 20)");
+        ejecutar(QStringLiteral("INSERT INTO UsuariosALists (Id_Usuario, Usuario, Id_AList, ActionListName, Activo, Estado) "
+                                "SELECT 7, 'cajero', Id_AList, ActionListName, TRUE, 20 FROM zttables.ActionsLists "
+                                "WHERE ActionListName IN ('ActEmpCtaCteDeUnaEmpresaMuestra'%1)")
+                     .arg(otorgada ? QStringLiteral(", 'ActTAdminEmpresasBorraCtaCte'") : QString()));
+        // The grants are read again by the window's set-up; the screens are those of the program.
+        DtMod->MyQAListsUsuarios()->clear();
+        RegistrarCuentasCorrientes();
         TFrmPrincipal w;
         w.Inicializar();
         const QList<QAction*> lugares = w.Lugares(QStringLiteral("ActTAdminEmpresasBorraCtaCte"));
@@ -425,6 +429,7 @@ private slots:
         for (const QAction* a : w.Lugares(QStringLiteral("ActEmpCtaCteDeUnaEmpresaMuestra")))
             QVERIFY(a->isVisible());
         m_msj.limpiar();
+        RegistroPantallas::Limpiar();
     }
 };
 
