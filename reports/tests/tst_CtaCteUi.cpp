@@ -276,6 +276,7 @@ private slots:
     {
         QStringList raices;
         int filas = -1;
+        QString total;
         conDialogos([] { AbrirCuentaCorrienteMuestraTodas(); },
             { [&](QDialog* d) {
                 auto* combo = hijo<QComboBox>(d, "CmbAgrupacion");
@@ -291,6 +292,8 @@ private slots:
                 arbol->expandAll();
                 emit arbol->itemDoubleClicked(mayoristas->child(0), 0);
                 filas = hijo<QTableView>(d, "DBGridCtaCte")->model()->rowCount();
+                total = hijo<QLabel>(d, "LblSaldoTotal")->text();
+                QTest::qWait(50);
                 capturarVentana(d, QStringLiteral("ctacte-arbol-categorias"));
                 pulsar(d, Qt::Key_Escape);
             } });
@@ -298,6 +301,7 @@ private slots:
             QStringList({ QStringLiteral("Mayoristas (1) : ") + TextoImporte(115),
                 QStringLiteral("Sin Categoría (1) : ") + TextoImporte(0) }));
         QCOMPARE(filas, 3);
+        QVERIFY2(total.endsWith(TextoImporte(115)), qPrintable(total));
     }
 
     // A debit typed on the dialog is written, and the company is asked again.

@@ -459,9 +459,9 @@ void MostrarColumnasCtaCte(QTableView* grilla, QSqlQueryModel* consulta, bool sa
         const char* campo;
         const char* titulo;
         int ancho;
-    } columnas[] = { { "Fecha", "Fecha", 70 }, { "TipoSTR", "Tipo", 120 }, { "NumeroSTR", "Número", 110 },
-        { "Concepto", "Concepto", 240 }, { "Debe", "Debe", 100 }, { "Haber", "Haber", 100 }, { "Saldo", "Saldo", 110 },
-        { "Usuario", "Usuario", 90 }, { "SaldoComprobante", "S.Cbte.", 90 },
+    } columnas[] = { { "Fecha", "Fecha", 65 }, { "TipoSTR", "Tipo", 110 }, { "NumeroSTR", "Número", 110 },
+        { "Concepto", "Concepto", 190 }, { "Debe", "Debe", 90 }, { "Haber", "Haber", 90 }, { "Saldo", "Saldo", 100 },
+        { "Usuario", "Usuario", 80 }, { "SaldoComprobante", "S.Cbte.", 90 },
         { "SaldoComprobanteAcum", "S.Cbte.Acum", 100 } };
     for (int c = 0; c < r.count(); ++c)
         grilla->setColumnHidden(c, true);

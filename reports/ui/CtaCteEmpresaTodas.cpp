@@ -128,7 +128,8 @@ public:
         connect(mail, &QPushButton::clicked, this, [this] { enviarPorMail(); });
         connect(salir, &QPushButton::clicked, this, &QDialog::reject);
         AplicaPermisosUsuario(this);
-        resize(1100, 620);
+        division->setSizes({ 280, 880 });
+        resize(1180, 620);
     }
     ~TFrmCtaCteEmpresaTodas() override { LiberarGrilla(m_grilla); }
 
