@@ -37,10 +37,19 @@ QString CondicionPtosVta(const QString& alias, const QString& idsPtosVta)
 
 // The company's entries under the statement's scope (not annulled, not deleted, no denied point of
 // sale, active own company) and points of sale; the date condition is the caller's.
-QStringList CondicionCtaCte(int idEmpresa, const QString& idsPtosVta)
+QStringList CondicionCtaCte(int idEmpresa, const QString& idsPtosVta, const QString& alias = QString())
 {
-    return { QStringLiteral("WHERE (Id_Empresa = %1)").arg(idEmpresa), Y(GetFiltroPtoVtaDenegados(0x69, QString())),
-        CondicionPtosVta(QString(), idsPtosVta) };
+    return { QStringLiteral("WHERE (%1Id_Empresa = %2)").arg(alias, QString::number(idEmpresa)),
+        Y(GetFiltroPtoVtaDenegados(0x69, alias)), CondicionPtosVta(alias, idsPtosVta) };
+}
+
+// The legal number "0001-00000123" of a point of sale and number, as GetNroComprobanteLegalQel
+// writes it, in line: a stored function called once per row costs seconds over a long account.
+QString NroLegalSql(const QString& ptoVta, const QString& numero)
+{
+    return QStringLiteral("IF(%1 IS NULL, %2, CONCAT(IF(CHAR_LENGTH(%1) < 4, LPAD(%1, 4, '0'), %1), '-', "
+                          "IF(CHAR_LENGTH(%2) < 8, LPAD(%2, 8, '0'), %2)))")
+        .arg(ptoVta, numero);
 }
 
 // A script of several statements, split by the script runner (quoted texts may hold ";").
@@ -66,16 +75,22 @@ bool EsClaseTodas(const SetOfClasesEmpresas& clases)
 
 bool ArmaCCTMP(const TFiltroCtaCte& f)
 {
+    // The kind's name, the document's legal number (GetNroComprobanteLegalId; the entry's own number
+    // when the entry has no stored document) and the user's name are joined, not looked up row by row.
     QStringList sql { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS CCTMP;"),
         QStringLiteral("CREATE TEMPORARY TABLE CCTMP"),
-        QStringLiteral("SELECT Id_CCEmpre, Id_Comprobante, Id_SubComprobante, Fecha, TipoComprobante, NroComprobante,"),
-        QStringLiteral("       GetNombreComprobante(TipoComprobante) AS TipoSTR,"),
-        QStringLiteral("       IFNULL(GetNroComprobanteLegalId(Id_Comprobante),"),
-        QStringLiteral("              GetNroComprobanteLegalQel(NroPtoVta, NroComprobante)) AS NumeroSTR,"),
-        QStringLiteral("       Concepto, Importe, Importe AS SaldoComprobante, Id_Usuario"),
-        QStringLiteral("FROM CCEmpre") };
-    sql << CondicionCtaCte(f.idEmpresa, f.idsPtosVta);
-    sql << QStringLiteral("AND (Fecha >= %1) AND (Fecha <= %2)").arg(FechaSQL(f.desde), FechaSQL(f.hasta));
+        QStringLiteral("SELECT CC.Id_CCEmpre, CC.Id_Comprobante, CC.Id_SubComprobante, CC.Fecha, CC.TipoComprobante,"),
+        QStringLiteral("       CC.NroComprobante, T.Nombre AS TipoSTR,"),
+        QStringLiteral("       IF(F.Id_Comprobante IS NULL, %1, %2) AS NumeroSTR,")
+            .arg(NroLegalSql(QStringLiteral("CC.NroPtoVta"), QStringLiteral("CC.NroComprobante")),
+                NroLegalSql(QStringLiteral("F.NroPtoVta"), QStringLiteral("F.NroComprobante"))),
+        QStringLiteral("       CC.Concepto, CC.Importe, CC.Importe AS SaldoComprobante, CC.Id_Usuario, U.Usuario"),
+        QStringLiteral("FROM CCEmpre AS CC"),
+        QStringLiteral("LEFT JOIN TiposComprobantes AS T ON (T.Tipo = CC.TipoComprobante)"),
+        QStringLiteral("LEFT JOIN Facturas AS F ON (F.Id_Comprobante = CC.Id_Comprobante)"),
+        QStringLiteral("LEFT JOIN Usuarios AS U ON (U.Id_Usuario = CC.Id_Usuario)") };
+    sql << CondicionCtaCte(f.idEmpresa, f.idsPtosVta, QStringLiteral("CC."));
+    sql << QStringLiteral("AND (CC.Fecha >= %1) AND (CC.Fecha <= %2)").arg(FechaSQL(f.desde), FechaSQL(f.hasta));
     sql << QStringLiteral("ORDER BY Fecha, TipoSTR, NumeroSTR, Id_CCEmpre;");
     return Escribe(QStringLiteral("MyScriptCCTMP"), sql);
 }
@@ -102,7 +117,7 @@ QString SqlCtaCteEmpresa(const TFiltroCtaCte& f)
         QStringLiteral("       IF(Importe > 0, Importe, NULL) AS Debe,"),
         QStringLiteral("       IF(Importe < 0, -Importe, NULL) AS Haber,"),
         QStringLiteral("       (%1) + SUM(Importe) OVER (%2) AS Saldo,").arg(SqlSaldoInicialCtaCte(f), orden),
-        QStringLiteral("       GetUsuario(Id_Usuario) AS Usuario,") };
+        QStringLiteral("       Usuario,") };
     if (f.saldoComprobante)
         sql << QStringLiteral("       GetComprobanteSaldo(Id_Comprobante) AS SaldoComprobante,")
             << QStringLiteral("       0.0000001 + SUM(GetComprobanteSaldo(Id_Comprobante)) OVER (%1) AS SaldoComprobanteAcum")
