@@ -38,29 +38,35 @@ bool Preparar(QString& error)
     if (!AbrirFirmaBench(QStringLiteral("bench_ctacte"), g_base, error))
         return false;
     const QStringList sql {
-        "INSERT INTO Entidades (Id_Entidad, NroCUIT, CodCondIVA, RazonSocial) VALUES (1, '30111111118', 1, 'Firma')",
-        "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Moneda, Estado) VALUES (1, 1, 'C', 'P', 20)",
+        "INSERT INTO Entidades (Id_Entidad, NroCUIT, CodCondIVA, RazonSocial) VALUES (1, '30111111118', 1, "
+        "'Firma')",
+        "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Moneda, Estado) VALUES (1, 1, 'C', "
+        "'P', 20)",
         "INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Estado) VALUES (1, 1, '0001', 20)",
         "DROP TRIGGER IF EXISTS TrgAfterInsertCCEmpre",
         "DROP TRIGGER IF EXISTS TrgAfterUpdateCCEmpre",
         "DROP TRIGGER IF EXISTS TrgAfterDeleteCCEmpre",
-        QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, CuentaCC, Divisa, "
-                       "Estado) SELECT seq, 1, 1, CONCAT('E', seq), CONCAT('Empresa ', seq), 'C', TRUE, 'P', 20 "
-                       "FROM seq_1_to_%1")
+        QStringLiteral(
+            "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, CuentaCC, "
+            "Divisa, "
+            "Estado) SELECT seq, 1, 1, CONCAT('E', seq), CONCAT('Empresa ', seq), 'C', TRUE, 'P', 20 "
+            "FROM seq_1_to_%1")
             .arg(kEmpresas),
         // The statement's company: one entry a day or so over many years, of several kinds.
-        QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Empresa, Fecha, Importe, "
-                       "TipoComprobante, NroPtoVta, NroComprobante, Concepto, Estado) "
-                       "SELECT 1, 1, 1, 1, '1990-01-01' + INTERVAL (seq DIV 10) DAY, IF(seq MOD 3 = 0, -75.5, 120.25), "
-                       "ELT(1 + seq MOD 4, 12, 15, 24, 111), '0001', seq, CONCAT('Movimiento ', seq), 20 "
-                       "FROM seq_1_to_%1")
+        QStringLiteral(
+            "INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Empresa, Fecha, Importe, "
+            "TipoComprobante, NroPtoVta, NroComprobante, Concepto, Estado) "
+            "SELECT 1, 1, 1, 1, '1990-01-01' + INTERVAL (seq DIV 10) DAY, IF(seq MOD 3 = 0, -75.5, 120.25), "
+            "ELT(1 + seq MOD 4, 12, 15, 24, 111), '0001', seq, CONCAT('Movimiento ', seq), 20 "
+            "FROM seq_1_to_%1")
             .arg(kEntradasEstado),
         // The report's ledger: 50 entries per company on average, a tenth of them credits; most
         // companies owe, one in seven is owed.
         QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Empresa, Fecha, Importe, "
                        "TipoComprobante, NroPtoVta, NroComprobante, Divisa, Estado) "
                        "SELECT 1, 1, 1, 2 + seq MOD %2, '2020-01-01' + INTERVAL (seq MOD 1500) DAY, "
-                       "IF(seq MOD 10 = 0, IF(seq MOD 7 = 0, -1500, -100), 35.5), 12, '0001', seq, 'P', 20 FROM seq_1_to_%1")
+                       "IF(seq MOD 10 = 0, IF(seq MOD 7 = 0, -1500, -100), 35.5), 12, '0001', seq, 'P', 20 "
+                       "FROM seq_1_to_%1")
             .arg(kEntradasInforme)
             .arg(kEmpresas - 1),
     };

@@ -79,18 +79,21 @@ bool ArmaCCTMP(const TFiltroCtaCte& f)
     // when the entry has no stored document) and the user's name are joined, not looked up row by row.
     QStringList sql { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS CCTMP;"),
         QStringLiteral("CREATE TEMPORARY TABLE CCTMP"),
-        QStringLiteral("SELECT CC.Id_CCEmpre, CC.Id_Comprobante, CC.Id_SubComprobante, CC.Fecha, CC.TipoComprobante,"),
+        QStringLiteral(
+            "SELECT CC.Id_CCEmpre, CC.Id_Comprobante, CC.Id_SubComprobante, CC.Fecha, CC.TipoComprobante,"),
         QStringLiteral("       CC.NroComprobante, T.Nombre AS TipoSTR,"),
         QStringLiteral("       IF(F.Id_Comprobante IS NULL, %1, %2) AS NumeroSTR,")
             .arg(NroLegalSql(QStringLiteral("CC.NroPtoVta"), QStringLiteral("CC.NroComprobante")),
                 NroLegalSql(QStringLiteral("F.NroPtoVta"), QStringLiteral("F.NroComprobante"))),
-        QStringLiteral("       CC.Concepto, CC.Importe, CC.Importe AS SaldoComprobante, CC.Id_Usuario, U.Usuario"),
+        QStringLiteral(
+            "       CC.Concepto, CC.Importe, CC.Importe AS SaldoComprobante, CC.Id_Usuario, U.Usuario"),
         QStringLiteral("FROM CCEmpre AS CC"),
         QStringLiteral("LEFT JOIN TiposComprobantes AS T ON (T.Tipo = CC.TipoComprobante)"),
         QStringLiteral("LEFT JOIN Facturas AS F ON (F.Id_Comprobante = CC.Id_Comprobante)"),
         QStringLiteral("LEFT JOIN Usuarios AS U ON (U.Id_Usuario = CC.Id_Usuario)") };
     sql << CondicionCtaCte(f.idEmpresa, f.idsPtosVta, QStringLiteral("CC."));
-    sql << QStringLiteral("AND (CC.Fecha >= %1) AND (CC.Fecha <= %2)").arg(FechaSQL(f.desde), FechaSQL(f.hasta));
+    sql << QStringLiteral("AND (CC.Fecha >= %1) AND (CC.Fecha <= %2)")
+               .arg(FechaSQL(f.desde), FechaSQL(f.hasta));
     sql << QStringLiteral("ORDER BY Fecha, TipoSTR, NumeroSTR, Id_CCEmpre;");
     return Escribe(QStringLiteral("MyScriptCCTMP"), sql);
 }
@@ -112,15 +115,18 @@ QString SqlCtaCteEmpresa(const TFiltroCtaCte& f)
 {
     // The order of the window is the order of the rows: the running balance follows what is shown.
     const QString orden = QStringLiteral("ORDER BY Fecha, TipoSTR, NumeroSTR, Id_CCEmpre");
-    QStringList sql { QStringLiteral("SELECT Id_Comprobante, Id_SubComprobante, Fecha, TipoComprobante, NroComprobante,"),
+    QStringList sql {
+        QStringLiteral("SELECT Id_Comprobante, Id_SubComprobante, Fecha, TipoComprobante, NroComprobante,"),
         QStringLiteral("       TipoSTR, NumeroSTR, Concepto,"),
         QStringLiteral("       IF(Importe > 0, Importe, NULL) AS Debe,"),
         QStringLiteral("       IF(Importe < 0, -Importe, NULL) AS Haber,"),
         QStringLiteral("       (%1) + SUM(Importe) OVER (%2) AS Saldo,").arg(SqlSaldoInicialCtaCte(f), orden),
-        QStringLiteral("       Usuario,") };
+        QStringLiteral("       Usuario,")
+    };
     if (f.saldoComprobante)
         sql << QStringLiteral("       GetComprobanteSaldo(Id_Comprobante) AS SaldoComprobante,")
-            << QStringLiteral("       0.0000001 + SUM(GetComprobanteSaldo(Id_Comprobante)) OVER (%1) AS SaldoComprobanteAcum")
+            << QStringLiteral("       0.0000001 + SUM(GetComprobanteSaldo(Id_Comprobante)) OVER (%1) AS "
+                              "SaldoComprobanteAcum")
                    .arg(orden);
     else
         sql << QStringLiteral("       Importe AS SaldoComprobante, Importe AS SaldoComprobanteAcum");
@@ -142,13 +148,13 @@ QString TituloCtaCte(const TREmpresa& e, const QDate& desde, const QDate& hasta)
 {
     QString t = QStringLiteral("Cuenta Corriente de ") + CodNomEmpresa(e);
     if (!EsRangoSinLimites(desde, hasta))
-        t += QStringLiteral(" - Periodo ") + desde.toString(QStringLiteral("dd-MM-yy")) + QStringLiteral(" al ")
-            + hasta.toString(QStringLiteral("dd-MM-yy"));
+        t += QStringLiteral(" - Periodo ") + desde.toString(QStringLiteral("dd-MM-yy"))
+            + QStringLiteral(" al ") + hasta.toString(QStringLiteral("dd-MM-yy"));
     return t;
 }
 
-QList<int> EmpresasCtaCtePorClase(
-    const SetOfClasesEmpresas& clases, const QDate& desde, const QDate& hasta, bool conSaldoCero, int* empresas)
+QList<int> EmpresasCtaCtePorClase(const SetOfClasesEmpresas& clases, const QDate& desde, const QDate& hasta,
+    bool conSaldoCero, int* empresas)
 {
     QList<int> r;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQEmpresasXClase"));
@@ -180,8 +186,10 @@ QList<std::pair<int, QString>> PuntosDeVentaCtaCte()
 {
     QList<std::pair<int, QString>> r;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQPtosVtas"));
-    if (!q.ejecutar(QStringList { QStringLiteral("SELECT Id_PtoVta, CONCAT(NroPtoVta, ' - ', IFNULL(Descripcion, '')) AS NroYDesc"),
-            QStringLiteral("FROM PuntosDeVentas"), QStringLiteral("WHERE") + GetFiltroPtoVtaDenegados(0x29, QString()),
+    if (!q.ejecutar(QStringList {
+            QStringLiteral("SELECT Id_PtoVta, CONCAT(NroPtoVta, ' - ', IFNULL(Descripcion, '')) AS NroYDesc"),
+            QStringLiteral("FROM PuntosDeVentas"),
+            QStringLiteral("WHERE") + GetFiltroPtoVtaDenegados(0x29, QString()),
             QStringLiteral("ORDER BY NroPtoVta;") }))
         return r;
     while (q.siguiente())
@@ -213,21 +221,24 @@ bool CargaCCTmpMemoria(const QList<TRCCEmpre>& movimientos)
     return Escribe(QStringLiteral("MyScriptCCTmp"),
         { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS CCTmp;"),
             QStringLiteral("CREATE TEMPORARY TABLE CCTmp LIKE CCEmpre;"),
-            QStringLiteral("INSERT INTO CCTmp (Id_Comprobante, Id_SubComprobante, TipoComprobante, NroPtoVta,"),
+            QStringLiteral(
+                "INSERT INTO CCTmp (Id_Comprobante, Id_SubComprobante, TipoComprobante, NroPtoVta,"),
             QStringLiteral("  NroComprobante, Fecha, Concepto, Divisa, Cotizacion, Importe) VALUES"),
             filas.join(QStringLiteral(",\n")) + u';' });
 }
 
 QString SqlCtaCteMemoria()
 {
-    return QStringList { QStringLiteral("SELECT Id_Comprobante, Id_SubComprobante, Fecha, TipoComprobante, NroComprobante,"),
+    return QStringList {
+        QStringLiteral("SELECT Id_Comprobante, Id_SubComprobante, Fecha, TipoComprobante, NroComprobante,"),
         QStringLiteral("       GetNombreComprobante(TipoComprobante) AS TipoSTR,"),
         QStringLiteral("       GetNroComprobanteLegalQel(NroPtoVta, NroComprobante) AS NumeroSTR, Concepto,"),
         QStringLiteral("       IF(Importe > 0, Importe, NULL) AS Debe,"),
         QStringLiteral("       IF(Importe < 0, -Importe, NULL) AS Haber,"),
         QStringLiteral("       SUM(Importe) OVER (ORDER BY Fecha, Id_CCEmpre) AS Saldo,"),
         QStringLiteral("       GetUsuario(Id_Usuario) AS Usuario"), QStringLiteral("FROM CCTmp"),
-        QStringLiteral("ORDER BY Fecha, Id_CCEmpre;") }
+        QStringLiteral("ORDER BY Fecha, Id_CCEmpre;")
+    }
         .join(u'\n');
 }
 
@@ -258,22 +269,25 @@ QList<TGrupoCtaCte> GruposCtaCte(TAgrupacionCtaCte agrupacion)
     QString nombre;
     switch (agrupacion) {
     case TAgrupacionCtaCte::Categoria:
-        nombre = QStringLiteral("IF(Id_Categoria IS NULL, 'Sin Categoría', GetCategoriaEmpresa(Id_Categoria))");
+        nombre
+            = QStringLiteral("IF(Id_Categoria IS NULL, 'Sin Categoría', GetCategoriaEmpresa(Id_Categoria))");
         break;
     case TAgrupacionCtaCte::Clase:
         nombre = QStringLiteral("GetClaseEmpresa(Clase)");
         break;
     case TAgrupacionCtaCte::Vendedor:
-        nombre = QStringLiteral("IF(Id_Vendedor IS NULL, 'Empresas sin Vendedor', GetNombreEmpresaXId(Id_Vendedor))");
+        nombre = QStringLiteral(
+            "IF(Id_Vendedor IS NULL, 'Empresas sin Vendedor', GetNombreEmpresaXId(Id_Vendedor))");
         break;
     case TAgrupacionCtaCte::SinAgrupar:
         return r;
     }
     const QString col = ColumnaGrupo(agrupacion);
     ConsultaSQL q(kPropietario, QStringLiteral("MyQGrupos"));
-    if (!q.ejecutar(QStringList { QStringLiteral("SELECT %1, %2 AS Nombre, COUNT(*) AS Cantidad").arg(col, nombre),
-            QStringLiteral("FROM Empresas"), QStringLiteral("WHERE") + GetFiltroSis(0x63, QString()),
-            QStringLiteral("GROUP BY %1").arg(col), QStringLiteral("ORDER BY Nombre;") }))
+    if (!q.ejecutar(
+            QStringList { QStringLiteral("SELECT %1, %2 AS Nombre, COUNT(*) AS Cantidad").arg(col, nombre),
+                QStringLiteral("FROM Empresas"), QStringLiteral("WHERE") + GetFiltroSis(0x63, QString()),
+                QStringLiteral("GROUP BY %1").arg(col), QStringLiteral("ORDER BY Nombre;") }))
         return r;
     while (q.siguiente()) {
         TGrupoCtaCte g;
@@ -293,11 +307,11 @@ QList<TEmpresaArbolCtaCte> EmpresasArbolCtaCte(TAgrupacionCtaCte agrupacion)
     QList<TEmpresaArbolCtaCte> r;
     const QString col = ColumnaGrupo(agrupacion);
     ConsultaSQL q(kPropietario, QStringLiteral("MyQEmp"));
-    if (!q.ejecutar(QStringList {
-            QStringLiteral("SELECT Id_Empresa, CONCAT(Codigo, ' - ', Nombre) AS CodNom, %1")
-                .arg(col.isEmpty() ? QStringLiteral("NULL") : col),
-            QStringLiteral("FROM Empresas"), QStringLiteral("WHERE") + GetFiltroSis(0x63, QString()),
-            QStringLiteral("ORDER BY CompletarCodigo(Codigo);") }))
+    if (!q.ejecutar(
+            QStringList { QStringLiteral("SELECT Id_Empresa, CONCAT(Codigo, ' - ', Nombre) AS CodNom, %1")
+                              .arg(col.isEmpty() ? QStringLiteral("NULL") : col),
+                QStringLiteral("FROM Empresas"), QStringLiteral("WHERE") + GetFiltroSis(0x63, QString()),
+                QStringLiteral("ORDER BY CompletarCodigo(Codigo);") }))
         return r;
     while (q.siguiente()) {
         TEmpresaArbolCtaCte e;
@@ -313,18 +327,22 @@ QList<TEmpresaArbolCtaCte> EmpresasArbolCtaCte(TAgrupacionCtaCte agrupacion)
 
 QString SqlCtaCteArbol(int idEmpresa, bool conPeriodo, const QDate& desde, const QDate& hasta)
 {
-    const QString alcance
-        = QStringLiteral("WHERE (Id_Empresa = %1) %2").arg(QString::number(idEmpresa), Y(GetFiltroSis(0x63, QString())));
+    const QString alcance = QStringLiteral("WHERE (Id_Empresa = %1) %2")
+                                .arg(QString::number(idEmpresa), Y(GetFiltroSis(0x63, QString())));
     const QString inicio = conPeriodo
-        ? QStringLiteral("(SELECT IFNULL(SUM(Importe), 0) FROM CCEmpre %1 AND (Fecha < %2))").arg(alcance, FechaSQL(desde))
+        ? QStringLiteral("(SELECT IFNULL(SUM(Importe), 0) FROM CCEmpre %1 AND (Fecha < %2))")
+              .arg(alcance, FechaSQL(desde))
         : QStringLiteral("0");
-    QStringList sql { QStringLiteral("SELECT Id_Comprobante, Id_SubComprobante, Fecha, TipoComprobante, NroComprobante,"),
+    QStringList sql {
+        QStringLiteral("SELECT Id_Comprobante, Id_SubComprobante, Fecha, TipoComprobante, NroComprobante,"),
         QStringLiteral("       GetNombreComprobante(TipoComprobante) AS TipoSTR,"),
-        QStringLiteral("       zttables.GetNroComprobanteLegalQel(NroPtoVta, NroComprobante) AS NumeroSTR, Concepto,"),
+        QStringLiteral(
+            "       zttables.GetNroComprobanteLegalQel(NroPtoVta, NroComprobante) AS NumeroSTR, Concepto,"),
         QStringLiteral("       IF(Importe > 0, Importe, NULL) AS Debe,"),
         QStringLiteral("       IF(Importe < 0, -Importe, NULL) AS Haber,"),
         QStringLiteral("       %1 + SUM(Importe) OVER (ORDER BY Fecha, Id_CCEmpre) AS Saldo,").arg(inicio),
-        QStringLiteral("       GetUsuario(Id_Usuario) AS Usuario"), QStringLiteral("FROM CCEmpre"), alcance };
+        QStringLiteral("       GetUsuario(Id_Usuario) AS Usuario"), QStringLiteral("FROM CCEmpre"), alcance
+    };
     if (conPeriodo)
         sql << QStringLiteral("AND (Fecha >= %1) AND (Fecha <= %2)").arg(FechaSQL(desde), FechaSQL(hasta));
     sql << QStringLiteral("ORDER BY Fecha, Id_CCEmpre;");
@@ -341,7 +359,8 @@ QString AlcancePtosVta(const QString& idsPtosVta, quint8 sinPuntos)
 {
     const QString ids = ListaIds(idsPtosVta);
     if (!ids.isEmpty())
-        return Y(GetFiltroPtoVtaDenegados(0x63, QStringLiteral("CC."))) + QStringLiteral(" AND (CC.Id_PtoVta IN(%1))").arg(ids);
+        return Y(GetFiltroPtoVtaDenegados(0x63, QStringLiteral("CC.")))
+            + QStringLiteral(" AND (CC.Id_PtoVta IN(%1))").arg(ids);
     return Y(GetFiltroPtoVtaDenegados(sinPuntos, QStringLiteral("CC.")));
 }
 
@@ -349,12 +368,13 @@ QString AlcancePtosVta(const QString& idsPtosVta, quint8 sinPuntos)
 
 QList<QChar> DivisasSaldosCtaCte(const TFiltroSaldosCtaCte& f)
 {
-    QStringList sql { QStringLiteral("SELECT SUM(Importe) AS DivImporte, Divisa"), QStringLiteral("FROM CCEmpre AS CC"),
-        QStringLiteral("WHERE TRUE") };
+    QStringList sql { QStringLiteral("SELECT SUM(Importe) AS DivImporte, Divisa"),
+        QStringLiteral("FROM CCEmpre AS CC"), QStringLiteral("WHERE TRUE") };
     if (!EsFechaNula(f.hasta))
         sql << QStringLiteral("AND (CC.Fecha <= %1)").arg(FechaSQL(f.hasta));
     if (!EsClaseTodas(f.clases))
-        sql << QStringLiteral("AND (GetIdClaseEmpresa(CC.Id_Empresa) IN (%1))").arg(ConjuntoCharsASql(f.clases));
+        sql << QStringLiteral("AND (GetIdClaseEmpresa(CC.Id_Empresa) IN (%1))")
+                   .arg(ConjuntoCharsASql(f.clases));
     if (f.idCategoria != 0)
         sql << QStringLiteral("AND (GetIdCategoriaEmpresa(CC.Id_Empresa) = %1)").arg(f.idCategoria);
     sql << AlcancePtosVta(f.idsPtosVta, 0x6B);
@@ -373,8 +393,9 @@ QList<QChar> DivisasSaldosCtaCte(const TFiltroSaldosCtaCte& f)
 bool ArmaSaldosCtaCte(const TFiltroSaldosCtaCte& f, QChar divisa)
 {
     QStringList sql { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpCCSaldo;"),
-        QStringLiteral("CREATE TEMPORARY TABLE TmpCCSaldo(SELECT E.Id_Empresa,"), QStringLiteral("  E.Codigo,"),
-        QStringLiteral("  SUM(CC.Importe) AS Saldo"), QStringLiteral("FROM Empresas AS E, CCEmpre AS CC"),
+        QStringLiteral("CREATE TEMPORARY TABLE TmpCCSaldo(SELECT E.Id_Empresa,"),
+        QStringLiteral("  E.Codigo,"), QStringLiteral("  SUM(CC.Importe) AS Saldo"),
+        QStringLiteral("FROM Empresas AS E, CCEmpre AS CC"),
         QStringLiteral("WHERE (CC.Id_Empresa = E.Id_Empresa)") };
     if (!EsFechaNula(f.hasta))
         sql << QStringLiteral("  AND(CC.Fecha <= %1)").arg(FechaSQL(f.hasta));
@@ -392,14 +413,17 @@ bool ArmaSaldosCtaCte(const TFiltroSaldosCtaCte& f, QChar divisa)
 
 QString SqlSaldosCtaCte(const TFiltroSaldosCtaCte& f)
 {
-    return QStringList { QStringLiteral("SELECT E.Id_Empresa, E.Codigo, E.Nombre, E.Cuit, E.Telefono, E.Contacto,"),
+    return QStringList {
+        QStringLiteral("SELECT E.Id_Empresa, E.Codigo, E.Nombre, E.Cuit, E.Telefono, E.Contacto,"),
         QStringLiteral("       GetClaseEmpresa(E.Clase) AS ClaseSTR, E.Clase, E.FechaUltimaOper, E.Divisa,"),
         QStringLiteral("       GetNombreAbrDivisa(E.Divisa) AS DivisaAbrev,"),
         QStringLiteral("       IF((CCTMP.Saldo > 0), CCTMP.Saldo, -CCTMP.Saldo) AS Saldo"),
-        QStringLiteral("FROM Empresas AS E, TmpCCSaldo AS CCTMP"), QStringLiteral("WHERE (CCTMP.Id_Empresa = E.Id_Empresa)"),
+        QStringLiteral("FROM Empresas AS E, TmpCCSaldo AS CCTMP"),
+        QStringLiteral("WHERE (CCTMP.Id_Empresa = E.Id_Empresa)"),
         f.alDebe ? QStringLiteral("AND (CCTMP.Saldo > 0)") : QStringLiteral("AND (CCTMP.Saldo < 0)"),
         Y(GetFiltroPtoVtaDenegados(0x61, QStringLiteral("E."))),
-        f.porNombre ? QStringLiteral("ORDER BY E.Nombre;") : QStringLiteral("ORDER BY Saldo DESC, E.Nombre;") }
+        f.porNombre ? QStringLiteral("ORDER BY E.Nombre;") : QStringLiteral("ORDER BY Saldo DESC, E.Nombre;")
+    }
         .join(u'\n');
 }
 
@@ -407,8 +431,9 @@ QList<int> VendedoresCtaCte(int idVendedor)
 {
     QList<int> r;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQVend"));
-    const QString donde = idVendedor != 0 ? QStringLiteral("WHERE (Id_Empresa = %1)").arg(idVendedor)
-                                          : QStringLiteral("WHERE") + GetFiltroPtoVtaDenegados(0x21, QString());
+    const QString donde = idVendedor != 0
+        ? QStringLiteral("WHERE (Id_Empresa = %1)").arg(idVendedor)
+        : QStringLiteral("WHERE") + GetFiltroPtoVtaDenegados(0x21, QString());
     if (!q.ejecutar(QStringList { QStringLiteral("SELECT Id_Empresa"), QStringLiteral("FROM Empresas"), donde,
             QStringLiteral("AND (Clase = 'V')"), QStringLiteral("ORDER BY CompletarCodigo(Codigo);") }))
         return r;
@@ -441,10 +466,12 @@ QString SqlSaldosGenerales()
     return QStringList { QStringLiteral("SELECT E.Codigo, E.Nombre, E.Cuit, E.Telefono, E.Contacto,"),
         QStringLiteral("       GetClaseEmpresa(E.Clase) AS ClaseSTR, E.Clase, E.FechaUltimaOper,"),
         QStringLiteral("       GetNombreAbrDivisa(E.Divisa) AS DivisaAbrev, CCTMP.Saldo AS Saldo,"),
-        QStringLiteral("       IF(CCTMP.Saldo > 0, CCTMP.Saldo, NULL) AS Debe, IF(CCTMP.Saldo < 0, -CCTMP.Saldo, NULL) AS Haber"),
+        QStringLiteral("       IF(CCTMP.Saldo > 0, CCTMP.Saldo, NULL) AS Debe, IF(CCTMP.Saldo < 0, "
+                       "-CCTMP.Saldo, NULL) AS Haber"),
         QStringLiteral("FROM Empresas AS E, TmpCCSaldo AS CCTMP"),
         QStringLiteral("WHERE (CCTMP.Id_Empresa = E.Id_Empresa) AND (CCTMP.Saldo <> 0)"),
-        Y(GetFiltroPtoVtaDenegados(0x21, QStringLiteral("E."))), QStringLiteral("ORDER BY CompletarCodigo(E.Codigo);") }
+        Y(GetFiltroPtoVtaDenegados(0x21, QStringLiteral("E."))),
+        QStringLiteral("ORDER BY CompletarCodigo(E.Codigo);") }
         .join(u'\n');
 }
 
@@ -482,9 +509,8 @@ bool EscribeAjuste(const TREmpresa& e, quint8 tipo, const TAjusteCtaCte& a, doub
 bool GrabaAjusteCtaCte(const TREmpresa& e, quint8 tipo, const TAjusteCtaCte& a, TRComprobante* hecho)
 {
     TRComprobante c;
-    const bool ok = EjecutaTransaccion(kPropietario, [&] {
-        return EscribeAjuste(e, tipo, a, a.importe, DivisaEmpresa(e.IdEmpresa), nullptr, c);
-    });
+    const bool ok = EjecutaTransaccion(kPropietario,
+        [&] { return EscribeAjuste(e, tipo, a, a.importe, DivisaEmpresa(e.IdEmpresa), nullptr, c); });
     if (ok && hecho)
         *hecho = c;
     return ok;
@@ -503,7 +529,8 @@ int GrabaAjustesMensualesCtaCte(const TREmpresa& e, quint8 tipo, const TAjusteCt
     return hechos;
 }
 
-double ImporteDestinoMovimiento(QChar divisaDesde, QChar divisaHacia, double cotDesde, double cotHacia, double importe)
+double ImporteDestinoMovimiento(
+    QChar divisaDesde, QChar divisaHacia, double cotDesde, double cotHacia, double importe)
 {
     if (divisaDesde == divisaHacia)
         return importe;
@@ -528,7 +555,8 @@ bool GrabaMovimientoEntreCtas(const TMovimientoEntreCtas& m, const TAjusteCtaCte
 
 // ---- Consolidation ----------------------------------------------------------------------------------
 
-bool ConsolidaCtaCteEmpresa(const TREmpresa& e, const QDateTime& hasta, double importe, const QString& concepto)
+bool ConsolidaCtaCteEmpresa(
+    const TREmpresa& e, const QDateTime& hasta, double importe, const QString& concepto)
 {
     const double monto = std::round(importe * 100) / 100;
     return EjecutaTransaccion(kPropietario, [&] {

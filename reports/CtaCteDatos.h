@@ -142,7 +142,8 @@ struct TAjusteCtaCte {
 
 // A debit (111) or credit (112) of the amount on the company's account, header and entry in one
 // transaction. The written document is left in hecho when given.
-bool GrabaAjusteCtaCte(const TREmpresa& e, quint8 tipo, const TAjusteCtaCte& a, TRComprobante* hecho = nullptr);
+bool GrabaAjusteCtaCte(
+    const TREmpresa& e, quint8 tipo, const TAjusteCtaCte& a, TRComprobante* hecho = nullptr);
 // The same once a month for meses months from the date (the same day, or the month's last);
 // each month is its own transaction and the first failure stops the rest. Answers the months written.
 int GrabaAjustesMensualesCtaCte(const TREmpresa& e, quint8 tipo, const TAjusteCtaCte& a, int meses);
@@ -156,7 +157,8 @@ struct TMovimientoEntreCtas {
 };
 // The destination's amount: the amount at the source's rate over the destination's (the amount
 // itself for the same currency, 0 when the destination's rate is 0).
-double ImporteDestinoMovimiento(QChar divisaDesde, QChar divisaHacia, double cotDesde, double cotHacia, double importe);
+double ImporteDestinoMovimiento(
+    QChar divisaDesde, QChar divisaHacia, double cotDesde, double cotHacia, double importe);
 // Credit on the source, debit on the destination and their link, all or nothing.
 bool GrabaMovimientoEntreCtas(const TMovimientoEntreCtas& m, const TAjusteCtaCte& a);
 
@@ -165,4 +167,5 @@ bool GrabaMovimientoEntreCtas(const TMovimientoEntreCtas& m, const TAjusteCtaCte
 // Marks deleted (22) every entry of the company up to the date and, for an amount other than 0,
 // writes the consolidated document (111 above 0, 112 below, Total the signed amount) with its entry
 // of that signed amount; all in one transaction.
-bool ConsolidaCtaCteEmpresa(const TREmpresa& e, const QDateTime& hasta, double importe, const QString& concepto);
+bool ConsolidaCtaCteEmpresa(
+    const TREmpresa& e, const QDateTime& hasta, double importe, const QString& concepto);

@@ -32,9 +32,9 @@ QList<Fila> filas(const QString& sql)
     if (!q.ejecutar(sql))
         return r;
     while (q.siguiente())
-        r << Fila { q.valor(QStringLiteral("TipoSTR")).toString(), q.valor(QStringLiteral("NumeroSTR")).toString(),
-            q.valor(QStringLiteral("Debe")).toDouble(), q.valor(QStringLiteral("Haber")).toDouble(),
-            q.valor(QStringLiteral("Saldo")).toDouble() };
+        r << Fila { q.valor(QStringLiteral("TipoSTR")).toString(),
+            q.valor(QStringLiteral("NumeroSTR")).toString(), q.valor(QStringLiteral("Debe")).toDouble(),
+            q.valor(QStringLiteral("Haber")).toDouble(), q.valor(QStringLiteral("Saldo")).toDouble() };
     return r;
 }
 
@@ -83,10 +83,11 @@ class TstCtaCte : public QObject {
 
     int empresa(const QString& codigo, QChar clase = u'C', QChar divisa = u'P', qint64 entidad = 1)
     {
-        ejecutar(QStringLiteral("INSERT INTO Empresas (Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, CuentaCC, "
-                                "Divisa, Estado) VALUES (%1, 1, '%2', 'Empresa %2', '%3', TRUE, '%4', 20)")
-                     .arg(entidad)
-                     .arg(codigo, QString(clase), QString(divisa)));
+        ejecutar(
+            QStringLiteral("INSERT INTO Empresas (Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, CuentaCC, "
+                           "Divisa, Estado) VALUES (%1, 1, '%2', 'Empresa %2', '%3', TRUE, '%4', 20)")
+                .arg(entidad)
+                .arg(codigo, QString(clase), QString(divisa)));
         return valor(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
     }
     TREmpresa leer(int id)
@@ -99,9 +100,10 @@ class TstCtaCte : public QObject {
     void entrada(int idEmpresa, const QString& fecha, double importe, int tipo = 12, int ptoVta = 1,
         int estado = 20, const QString& nro = QStringLiteral("1"), QChar divisa = u'P', qint64 entidad = 1)
     {
-        ejecutar(QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Empresa, Fecha, Importe, "
-                                "TipoComprobante, NroPtoVta, NroComprobante, Divisa, Estado) VALUES "
-                                "(%1, 1, %2, %3, '%4', %5, %6, '0001', '%7', '%8', %9)")
+        ejecutar(QStringLiteral(
+            "INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Empresa, Fecha, Importe, "
+            "TipoComprobante, NroPtoVta, NroComprobante, Divisa, Estado) VALUES "
+            "(%1, 1, %2, %3, '%4', %5, %6, '0001', '%7', '%8', %9)")
                      .arg(entidad)
                      .arg(ptoVta)
                      .arg(idEmpresa)
@@ -114,16 +116,20 @@ class TstCtaCte : public QObject {
     // Stored balance minus live ledger sum, over every company and own company; 0 when they agree.
     double desvioIndice()
     {
-        return valor(QStringLiteral(
-            "SELECT IFNULL(SUM(ABS(IFNULL(S.Saldo, 0) - IFNULL(L.Suma, 0))), 0) FROM "
-            "(SELECT Id_Empresa, Id_Entidad, SUM(IF(IFNULL(Estado, 20) IN (3, 22), 0, Importe)) AS Suma "
-            " FROM CCEmpre GROUP BY Id_Empresa, Id_Entidad) AS L "
-            "LEFT JOIN CCEmpreInxSaldos AS S ON S.Id_Emp = L.Id_Empresa AND S.Id_Entidad = L.Id_Entidad"))
+        return valor(
+            QStringLiteral(
+                "SELECT IFNULL(SUM(ABS(IFNULL(S.Saldo, 0) - IFNULL(L.Suma, 0))), 0) FROM "
+                "(SELECT Id_Empresa, Id_Entidad, SUM(IF(IFNULL(Estado, 20) IN (3, 22), 0, Importe)) AS Suma "
+                " FROM CCEmpre GROUP BY Id_Empresa, Id_Entidad) AS L "
+                "LEFT JOIN CCEmpreInxSaldos AS S ON S.Id_Emp = L.Id_Empresa AND S.Id_Entidad = L.Id_Entidad"))
             .toDouble();
     }
     int cuenta(const QString& sql) { return valor(sql).toInt(); }
     // Temporary tables live on the program's connection only.
-    QVariant valorPrograma(const QString& sql) { return ValorSQL(sql, QStringLiteral("tst"), QStringLiteral("valor")); }
+    QVariant valorPrograma(const QString& sql)
+    {
+        return ValorSQL(sql, QStringLiteral("tst"), QStringLiteral("valor"));
+    }
     void sinEscrituras()
     {
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM Facturas")), 0);
@@ -132,10 +138,11 @@ class TstCtaCte : public QObject {
     }
     void falla(const QString& tabla, const QString& condicion)
     {
-        ejecutar(QStringLiteral("CREATE TRIGGER TrgFallaPrueba BEFORE INSERT ON %1 FOR EACH ROW "
-                                "BEGIN IF %2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla de prueba'; "
-                                "END IF; END")
-                     .arg(tabla, condicion));
+        ejecutar(
+            QStringLiteral("CREATE TRIGGER TrgFallaPrueba BEFORE INSERT ON %1 FOR EACH ROW "
+                           "BEGIN IF %2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla de prueba'; "
+                           "END IF; END")
+                .arg(tabla, condicion));
     }
     void sinFalla() { ejecutar(QStringLiteral("DROP TRIGGER IF EXISTS TrgFallaPrueba")); }
 
@@ -152,10 +159,12 @@ private slots:
         ejecutar("UPDATE Divisas SET Valor = 1000 WHERE Codigo = 'D'");
         ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Estado) VALUES "
                  "(1, 1, '0001', 20), (2, 1, '0002', 20)");
-        ejecutar("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro, EsAutoIncremental) VALUES "
-                 "(1, 111, 1, FALSE), (1, 112, 1, FALSE)");
+        ejecutar(
+            "INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro, EsAutoIncremental) VALUES "
+            "(1, 111, 1, FALSE), (1, 112, 1, FALSE)");
         ejecutar("INSERT INTO Usuarios (Id_Usuario, Usuario, Estado) VALUES (7, 'cajero', 20)");
-        ejecutar("INSERT INTO UsuariosPuntosDeVentasDenegados (Id_Usuario, Id_PtoVta, Estado) VALUES (7, 2, 20)");
+        ejecutar(
+            "INSERT INTO UsuariosPuntosDeVentasDenegados (Id_Usuario, Id_PtoVta, Estado) VALUES (7, 2, 20)");
         m_a = empresa(QStringLiteral("A1"));
         CreaDtModEmpresas();
         QVERIFY(m_firma.conectarDtMod());
@@ -190,21 +199,22 @@ private slots:
         QTest::addColumn<QString>("ptosVta");
         QTest::addColumn<double>("inicial");
         QTest::addColumn<QString>("esperado");
-        const QString febrero = QStringLiteral(
-            "Credito-CtaCte 0001-00000003 0/5=95|Debito-CtaCte 0001-00000009 20/0=115|"
-            "Debito-CtaCte 0001-00000010 1/0=116");
+        const QString febrero
+            = QStringLiteral("Credito-CtaCte 0001-00000003 0/5=95|Debito-CtaCte 0001-00000009 20/0=115|"
+                             "Debito-CtaCte 0001-00000010 1/0=116");
         QTest::newRow("febrero") << QDate(2024, 2, 1) << QDate(2024, 2, 29) << QString() << 100.0 << febrero;
-        QTest::newRow("punto elegido") << QDate(2024, 2, 1) << QDate(2024, 2, 29) << QStringLiteral("1") << 100.0
-                                       << febrero;
+        QTest::newRow("punto elegido")
+            << QDate(2024, 2, 1) << QDate(2024, 2, 29) << QStringLiteral("1") << 100.0 << febrero;
         // A denied point of sale stays out even when chosen; garbage in the list never reaches SQL.
-        QTest::newRow("punto denegado") << QDate(2024, 2, 1) << QDate(2024, 2, 29) << QStringLiteral("2") << 0.0
-                                        << QString();
-        QTest::newRow("lista invalida") << QDate(2024, 2, 1) << QDate(2024, 2, 29) << QStringLiteral("1) OR (1=1")
-                                        << 100.0 << febrero;
-        QTest::newRow("periodo vacio") << QDate(2024, 4, 1) << QDate(2024, 4, 30) << QString() << 123.0 << QString();
+        QTest::newRow("punto denegado")
+            << QDate(2024, 2, 1) << QDate(2024, 2, 29) << QStringLiteral("2") << 0.0 << QString();
+        QTest::newRow("lista invalida")
+            << QDate(2024, 2, 1) << QDate(2024, 2, 29) << QStringLiteral("1) OR (1=1") << 100.0 << febrero;
+        QTest::newRow("periodo vacio")
+            << QDate(2024, 4, 1) << QDate(2024, 4, 30) << QString() << 123.0 << QString();
         QTest::newRow("sin limites") << QDate(1900, 1, 1) << QDate(2099, 12, 31) << QString() << 0.0
                                      << QStringLiteral("Tipo 12 0001-00000001 100/0=100|") + febrero
-                                            + QStringLiteral("|Tipo 12 0001-00000001 7/0=123");
+                + QStringLiteral("|Tipo 12 0001-00000001 7/0=123");
     }
     void estadoDeCuenta()
     {
@@ -240,7 +250,8 @@ private slots:
         QTest::addColumn<QDate>("hasta");
         QTest::addColumn<QString>("esperado");
         QTest::newRow("periodo") << QDate(2024, 2, 1) << QDate(2024, 2, 29)
-                                 << QStringLiteral("Cuenta Corriente de A1 - Empresa A1 - Periodo 01-02-24 al 29-02-24");
+                                 << QStringLiteral(
+                                        "Cuenta Corriente de A1 - Empresa A1 - Periodo 01-02-24 al 29-02-24");
         QTest::newRow("sin limites") << QDate(1900, 1, 1) << QDate(2099, 12, 31)
                                      << QStringLiteral("Cuenta Corriente de A1 - Empresa A1");
     }
@@ -265,9 +276,10 @@ private slots:
         entrada(acreedora, "2024-02-01", -25);
         SetOfClasesEmpresas x;
         x.incluir('X');
-        QCOMPARE(EmpresasCtaCtePorClase(x, QDate(2024, 2, 1), QDate(2024, 2, 29), false), QList<int>({ acreedora }));
-        QCOMPARE(
-            EmpresasCtaCtePorClase(x, QDate(2024, 2, 1), QDate(2024, 2, 29), true), QList<int>({ cero, acreedora }));
+        QCOMPARE(EmpresasCtaCtePorClase(x, QDate(2024, 2, 1), QDate(2024, 2, 29), false),
+            QList<int>({ acreedora }));
+        QCOMPARE(EmpresasCtaCtePorClase(x, QDate(2024, 2, 1), QDate(2024, 2, 29), true),
+            QList<int>({ cero, acreedora }));
     }
 
     // Every used row of a full in-memory statement is stored, quotes and all; unused rows are skipped.
@@ -284,7 +296,8 @@ private slots:
             ms << m;
         }
         QVERIFY(CargaCCTmpMemoria(ms));
-        QCOMPARE(valorPrograma(QStringLiteral("SELECT COUNT(*) FROM CCTmp")).toInt(), kMaxMovimientosCtaCteTmp);
+        QCOMPARE(
+            valorPrograma(QStringLiteral("SELECT COUNT(*) FROM CCTmp")).toInt(), kMaxMovimientosCtaCteTmp);
         const QList<Fila> fs = filas(SqlCtaCteMemoria());
         QCOMPARE(fs.size(), kMaxMovimientosCtaCteTmp);
         QCOMPARE(fs.last().saldo, 1.5 * kMaxMovimientosCtaCteTmp);
@@ -332,14 +345,17 @@ private slots:
         QCOMPARE(lista(false, u'D'), QString());
 
         // Largest first unless ordered by name; one seller's companies only.
-        ejecutar(QStringLiteral("UPDATE Empresas SET Nombre = 'AA Primera' WHERE Id_Empresa = %1").arg(deudora));
+        ejecutar(
+            QStringLiteral("UPDATE Empresas SET Nombre = 'AA Primera' WHERE Id_Empresa = %1").arg(deudora));
         entrada(acreedora, "2024-05-02", 2000);
         QCOMPARE(lista(true, u'P'), QStringLiteral("S3=1980|S1=1234.5"));
         f.porNombre = true;
         QCOMPARE(lista(true, u'P'), QStringLiteral("S1=1234.5|S3=1980"));
         f.porNombre = false;
         const int vendedor = empresa(QStringLiteral("V1"), u'V');
-        ejecutar(QStringLiteral("UPDATE Empresas SET Id_Vendedor = %1 WHERE Id_Empresa = %2").arg(vendedor).arg(deudora));
+        ejecutar(QStringLiteral("UPDATE Empresas SET Id_Vendedor = %1 WHERE Id_Empresa = %2")
+                     .arg(vendedor)
+                     .arg(deudora));
         QCOMPARE(VendedoresCtaCte(0), QList<int>({ vendedor }));
         f.idVendedor = vendedor;
         QCOMPARE(lista(true, u'P'), QStringLiteral("S1=1234.5"));
@@ -380,14 +396,17 @@ private slots:
         QFETCH(double, importe);
         QFETCH(double, entradaEsperada);
         TRComprobante c;
-        QVERIFY(GrabaAjusteCtaCte(
-            leer(m_a), quint8(tipo), { QDateTime(QDate(2024, 3, 4), QTime(9, 15)), QStringLiteral("Ajuste"), importe }, &c));
-        QCOMPARE(filasTexto(QStringLiteral("SELECT TipoComprobante, Total, Saldo, Fecha, Concepto, Divisa FROM Facturas "
-                                           "WHERE Id_Comprobante = %1")
+        QVERIFY(GrabaAjusteCtaCte(leer(m_a), quint8(tipo),
+            { QDateTime(QDate(2024, 3, 4), QTime(9, 15)), QStringLiteral("Ajuste"), importe }, &c));
+        QCOMPARE(filasTexto(QStringLiteral(
+                     "SELECT TipoComprobante, Total, Saldo, Fecha, Concepto, Divisa FROM Facturas "
+                     "WHERE Id_Comprobante = %1")
                                 .arg(c.IdComprobante)),
             QStringLiteral("%1 %2 %2 2024-03-04 Ajuste P").arg(tipo).arg(importe));
-        QCOMPARE(valor(QStringLiteral("SELECT Importe FROM CCEmpre WHERE Id_Comprobante = %1").arg(c.IdComprobante))
-                     .toDouble(),
+        QCOMPARE(
+            valor(
+                QStringLiteral("SELECT Importe FROM CCEmpre WHERE Id_Comprobante = %1").arg(c.IdComprobante))
+                .toDouble(),
             entradaEsperada);
         QCOMPARE(GetSaldoCtaCte(m_a), entradaEsperada);
         // The statement names the document by its stored legal number.
@@ -410,7 +429,8 @@ private slots:
         QCOMPARE(GrabaAjustesMensualesCtaCte(leer(m_a), 111,
                      { QDateTime(QDate(2024, 1, 31), QTime(8, 0)), QStringLiteral("Cuota"), 40 }, meses),
             meses);
-        QCOMPARE(valor("SELECT IFNULL(GROUP_CONCAT(Fecha ORDER BY Fecha), '') FROM Facturas WHERE Total = 40").toString(),
+        QCOMPARE(valor("SELECT IFNULL(GROUP_CONCAT(Fecha ORDER BY Fecha), '') FROM Facturas WHERE Total = 40")
+                     .toString(),
             fechas);
         QCOMPARE(GetSaldoCtaCte(m_a), 40.0 * meses);
     }
@@ -419,8 +439,8 @@ private slots:
     void ajustesMensualesSeDetienen()
     {
         falla(QStringLiteral("CCEmpre"), QStringLiteral("NEW.Fecha = '2024-02-29'"));
-        QCOMPARE(GrabaAjustesMensualesCtaCte(
-                     leer(m_a), 112, { QDateTime(QDate(2024, 1, 31), QTime(8, 0)), QStringLiteral("Cuota"), 40 }, 3),
+        QCOMPARE(GrabaAjustesMensualesCtaCte(leer(m_a), 112,
+                     { QDateTime(QDate(2024, 1, 31), QTime(8, 0)), QStringLiteral("Cuota"), 40 }, 3),
             1);
         QCOMPARE(cuenta("SELECT COUNT(*) FROM Facturas"), 1);
         QCOMPARE(GetSaldoCtaCte(m_a), -40.0);
@@ -434,13 +454,18 @@ private slots:
         TMovimientoEntreCtas m { leer(m_a), leer(dolar), 1, 1000, 0 };
         m.importeHacia = ImporteDestinoMovimiento(u'P', u'D', 1, 1000, 100);
         QCOMPARE(m.importeHacia, 0.1);
-        QVERIFY(GrabaMovimientoEntreCtas(m, { QDateTime(QDate(2024, 3, 4), QTime(9, 0)), QStringLiteral("Pase"), 100 }));
-        QCOMPARE(filasTexto("SELECT TipoComprobante, Id_Empresa, Total, Divisa, CotizacionDivisa FROM Facturas "
-                            "ORDER BY TipoComprobante"),
+        QVERIFY(GrabaMovimientoEntreCtas(
+            m, { QDateTime(QDate(2024, 3, 4), QTime(9, 0)), QStringLiteral("Pase"), 100 }));
+        QCOMPARE(
+            filasTexto("SELECT TipoComprobante, Id_Empresa, Total, Divisa, CotizacionDivisa FROM Facturas "
+                       "ORDER BY TipoComprobante"),
             QStringLiteral("111 %1 0.1 D 1000,112 %2 100 P 1").arg(dolar).arg(m_a));
-        QCOMPARE(filasTexto("SELECT A.Id_Comprobante = D.Id_Comprobante, A.Id_ComprobanteAfectado = O.Id_Comprobante, "
-                            "IFNULL(A.Id_SubComprobante, 0), A.ImporteAplicado FROM ComprobantesAfectadosSaldos AS A, Facturas AS D, "
-                            "Facturas AS O WHERE D.TipoComprobante = 111 AND O.TipoComprobante = 112"),
+        QCOMPARE(
+            filasTexto(
+                "SELECT A.Id_Comprobante = D.Id_Comprobante, A.Id_ComprobanteAfectado = O.Id_Comprobante, "
+                "IFNULL(A.Id_SubComprobante, 0), A.ImporteAplicado FROM ComprobantesAfectadosSaldos AS A, "
+                "Facturas AS D, "
+                "Facturas AS O WHERE D.TipoComprobante = 111 AND O.TipoComprobante = 112"),
             QStringLiteral("1 1 0 0.1"));
         QCOMPARE(GetSaldoCtaCte(m_a), -100.0);
         QCOMPARE(GetSaldoCtaCte(dolar), 0.1);
@@ -454,7 +479,8 @@ private slots:
         const int otra = empresa(QStringLiteral("B2"));
         falla(QStringLiteral("CCEmpre"), QStringLiteral("NEW.TipoComprobante = 111"));
         TMovimientoEntreCtas m { leer(m_a), leer(otra), 1, 1, 100 };
-        QVERIFY(!GrabaMovimientoEntreCtas(m, { QDateTime(QDate(2024, 3, 4), QTime(9, 0)), QStringLiteral("Pase"), 100 }));
+        QVERIFY(!GrabaMovimientoEntreCtas(
+            m, { QDateTime(QDate(2024, 3, 4), QTime(9, 0)), QStringLiteral("Pase"), 100 }));
         sinEscrituras();
         QCOMPARE(cuenta("SELECT SUM(ProximoNro) FROM NumeradoresComprobantes WHERE Tipo IN (111, 112)"), 2);
         QCOMPARE(GetSaldoCtaCte(m_a), 0.0);
@@ -481,8 +507,8 @@ private slots:
         entrada(m_a, "2024-01-10", importe + 10);
         entrada(m_a, "2024-01-20", -10);
         entrada(m_a, "2024-02-01", 7); // after the cut-off: kept
-        QVERIFY(ConsolidaCtaCteEmpresa(
-            leer(m_a), QDateTime(QDate(2024, 1, 31), QTime(18, 0)), importe, QStringLiteral("Saldo Consolidado")));
+        QVERIFY(ConsolidaCtaCteEmpresa(leer(m_a), QDateTime(QDate(2024, 1, 31), QTime(18, 0)), importe,
+            QStringLiteral("Saldo Consolidado")));
         QCOMPARE(cuenta("SELECT COUNT(*) FROM CCEmpre WHERE Fecha <= '2024-01-20' AND Estado = 22"), 2);
         QCOMPARE(filasTexto("SELECT TipoComprobante, Total FROM Facturas"), documento);
         if (importe != 0)
@@ -497,8 +523,8 @@ private slots:
     {
         entrada(m_a, "2024-01-10", 150);
         falla(QStringLiteral("Facturas"), QStringLiteral("TRUE"));
-        QVERIFY(!ConsolidaCtaCteEmpresa(
-            leer(m_a), QDateTime(QDate(2024, 1, 31), QTime(18, 0)), 150, QStringLiteral("Saldo Consolidado")));
+        QVERIFY(!ConsolidaCtaCteEmpresa(leer(m_a), QDateTime(QDate(2024, 1, 31), QTime(18, 0)), 150,
+            QStringLiteral("Saldo Consolidado")));
         QCOMPARE(cuenta("SELECT COUNT(*) FROM CCEmpre WHERE Estado = 22"), 0);
         QCOMPARE(GetSaldoCtaCte(m_a), 150.0);
         QCOMPARE(cuenta("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Tipo = 111"), 1);
@@ -521,13 +547,14 @@ private slots:
         QVERIFY(GrabaAjusteCtaCte(leer(b), 112, a, &borrado));
         QVERIFY(GrabaAjusteCtaCte(leer(b), 111, a));
         QCOMPARE(GrabaAjustesMensualesCtaCte(leer(m_a), 112, a, 2), 2);
-        QVERIFY(GrabaMovimientoEntreCtas({ leer(m_a), leer(b), 1, 1, 30 }, { a.fecha, QStringLiteral("Pase"), 30 }));
+        QVERIFY(GrabaMovimientoEntreCtas(
+            { leer(m_a), leer(b), 1, 1, 30 }, { a.fecha, QStringLiteral("Pase"), 30 }));
         entrada(otraFirma, "2024-01-01", 55, 12, 1, 20, QStringLiteral("1"), u'P', 2);
         entrada(m_a, "2024-01-01", 12);
         QVERIFY(BorrarCCEmpreDeComprobante(anulado.IdComprobante, false, 3));
         QVERIFY(BorrarCCEmpreDeComprobante(borrado.IdComprobante, true, 0));
-        QVERIFY(ConsolidaCtaCteEmpresa(leer(b), QDateTime(QDate(2024, 3, 4), QTime(23, 0)), GetSumaCCEmpreHastaFecha(b, QDate(2024, 3, 4)),
-            QStringLiteral("Saldo Consolidado")));
+        QVERIFY(ConsolidaCtaCteEmpresa(leer(b), QDateTime(QDate(2024, 3, 4), QTime(23, 0)),
+            GetSumaCCEmpreHastaFecha(b, QDate(2024, 3, 4)), QStringLiteral("Saldo Consolidado")));
         QCOMPARE(desvioIndice(), 0.0);
         for (const int id : { m_a, b })
             QCOMPARE(GetSaldoCtaCte(id),

@@ -7,13 +7,13 @@
 // (no. 9) and a credit of 5 (no. 3); USD1 (dollars, no category). Session user 7, profile 20, with
 // permissions 30 and 6.
 
+#include "Acciones.h"
 #include "CtaCteBorrarDeEmpresa.h"
 #include "CtaCteDatos.h"
 #include "CtaCteDebitoCredito.h"
 #include "CtaCteEmpresa.h"
 #include "CtaCteEmpresaTodas.h"
 #include "CtaCteRptSaldos.h"
-#include "Acciones.h"
 #include "DtMod.h"
 #include "DtModCuentas.h"
 #include "Empresas.h"
@@ -28,11 +28,10 @@
 #include "qmkReporte.h"
 
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -40,6 +39,7 @@
 #include <QRadioButton>
 #include <QSqlQueryModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -128,20 +128,22 @@ class TstCtaCteUi : public QObject {
     void ejecutar(const QString& sql) { m_firma.ejecutar(sql); }
     QVariant valor(const QString& sql) { return m_db.valor(sql); }
     // A company of the active branch; columna and dato add one more column.
-    int empresa(const QString& codigo, QChar clase, QChar divisa, const QString& columna = QStringLiteral("Telefono"),
-        const QString& dato = QStringLiteral("NULL"))
+    int empresa(const QString& codigo, QChar clase, QChar divisa,
+        const QString& columna = QStringLiteral("Telefono"), const QString& dato = QStringLiteral("NULL"))
     {
-        ejecutar(QStringLiteral("INSERT INTO Empresas (Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, CuentaCC, Divisa, "
-                                "Estado, %1) VALUES (1, 1, '%2', 'Empresa %2', '%3', TRUE, '%4', 20, %5)")
+        ejecutar(QStringLiteral(
+            "INSERT INTO Empresas (Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, CuentaCC, Divisa, "
+            "Estado, %1) VALUES (1, 1, '%2', 'Empresa %2', '%3', TRUE, '%4', 20, %5)")
                      .arg(columna, codigo, QString(clase), QString(divisa), dato));
         return valor(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
     }
     void entrada(int idEmpresa, const QString& fecha, double importe, int tipo = 12, const QString& nro = "1",
         QChar divisa = u'P')
     {
-        ejecutar(QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Empresa, Fecha, Importe, "
-                                "TipoComprobante, NroPtoVta, NroComprobante, Divisa, Estado) VALUES "
-                                "(1, 1, 1, %1, '%2', %3, %4, '0001', '%5', '%6', 20)")
+        ejecutar(QStringLiteral(
+            "INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Empresa, Fecha, Importe, "
+            "TipoComprobante, NroPtoVta, NroComprobante, Divisa, Estado) VALUES "
+            "(1, 1, 1, %1, '%2', %3, %4, '0001', '%5', '%6', 20)")
                      .arg(idEmpresa)
                      .arg(fecha)
                      .arg(importe, 0, 'f', 2)
@@ -166,8 +168,9 @@ private slots:
         ejecutar("UPDATE Divisas SET Valor = 1000 WHERE Codigo = 'D'");
         ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, Estado) VALUES "
                  "(1, 1, '0001', 'Mostrador', 20)");
-        ejecutar("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro, EsAutoIncremental) VALUES "
-                 "(1, 111, 1, FALSE), (1, 112, 1, FALSE)");
+        ejecutar(
+            "INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro, EsAutoIncremental) VALUES "
+            "(1, 111, 1, FALSE), (1, 112, 1, FALSE)");
         ejecutar("INSERT INTO Usuarios (Id_Usuario, Usuario, Nombre, Id_Perfil, Estado) VALUES "
                  "(7, 'cajero', 'Cajero', 20, 20)");
         ejecutar("INSERT INTO UsuariosPermisos (Id_Usuario, Usuario, Id_Permiso, Estado) VALUES "
@@ -249,8 +252,8 @@ private slots:
         // Previous balance, debit sum, credit sum, period, current, after.
         QCOMPARE(QStringList({ p.Texto("Valor0"), p.Texto("Valor1"), p.Texto("Valor2"), p.Texto("Valor3"),
                      p.Texto("Valor4"), p.Texto("Valor5") }),
-            QStringList({ TextoImporte(100), TextoImporte(20), TextoImporte(5), TextoImporte(15), TextoImporte(115),
-                TextoImporte(0) }));
+            QStringList({ TextoImporte(100), TextoImporte(20), TextoImporte(5), TextoImporte(15),
+                TextoImporte(115), TextoImporte(0) }));
         QVERIFY(p.Texto(QStringLiteral("Rotulo0")).startsWith(QStringLiteral("Saldo Anterior al ")));
 
         QTemporaryDir dir;
@@ -277,26 +280,25 @@ private slots:
         QStringList raices;
         int filas = -1;
         QString total;
-        conDialogos([] { AbrirCuentaCorrienteMuestraTodas(); },
-            { [&](QDialog* d) {
-                auto* combo = hijo<QComboBox>(d, "CmbAgrupacion");
-                auto* arbol = hijo<QTreeWidget>(d, "TreeEmpresas");
-                QVERIFY(combo && arbol);
-                combo->setCurrentIndex(1);
-                hijo<QPushButton>(d, "BtnAgrupar")->click();
-                for (int i = 0; i < arbol->topLevelItemCount(); ++i)
-                    raices << arbol->topLevelItem(i)->text(0);
-                // A group node shows nothing; a company node its statement.
-                emit arbol->itemDoubleClicked(arbol->topLevelItem(0), 0);
-                QTreeWidgetItem* mayoristas = arbol->topLevelItem(0);
-                arbol->expandAll();
-                emit arbol->itemDoubleClicked(mayoristas->child(0), 0);
-                filas = hijo<QTableView>(d, "DBGridCtaCte")->model()->rowCount();
-                total = hijo<QLabel>(d, "LblSaldoTotal")->text();
-                QTest::qWait(50);
-                capturarVentana(d, QStringLiteral("ctacte-arbol-categorias"));
-                pulsar(d, Qt::Key_Escape);
-            } });
+        conDialogos([] { AbrirCuentaCorrienteMuestraTodas(); }, { [&](QDialog* d) {
+            auto* combo = hijo<QComboBox>(d, "CmbAgrupacion");
+            auto* arbol = hijo<QTreeWidget>(d, "TreeEmpresas");
+            QVERIFY(combo && arbol);
+            combo->setCurrentIndex(1);
+            hijo<QPushButton>(d, "BtnAgrupar")->click();
+            for (int i = 0; i < arbol->topLevelItemCount(); ++i)
+                raices << arbol->topLevelItem(i)->text(0);
+            // A group node shows nothing; a company node its statement.
+            emit arbol->itemDoubleClicked(arbol->topLevelItem(0), 0);
+            QTreeWidgetItem* mayoristas = arbol->topLevelItem(0);
+            arbol->expandAll();
+            emit arbol->itemDoubleClicked(mayoristas->child(0), 0);
+            filas = hijo<QTableView>(d, "DBGridCtaCte")->model()->rowCount();
+            total = hijo<QLabel>(d, "LblSaldoTotal")->text();
+            QTest::qWait(50);
+            capturarVentana(d, QStringLiteral("ctacte-arbol-categorias"));
+            pulsar(d, Qt::Key_Escape);
+        } });
         QCOMPARE(raices,
             QStringList({ QStringLiteral("Mayoristas (1) : ") + TextoImporte(115),
                 QStringLiteral("Sin Categoría (1) : ") + TextoImporte(0) }));
@@ -349,7 +351,8 @@ private slots:
         conDialogos([] { AbrirCtaCteBorrarDeEmpresa(); },
             { codigo(QStringLiteral("A1")),
                 [](QDialog* d) {
-                    hijo<QDateTimeEdit>(d, "EdtFechaHasta")->setDateTime(QDateTime(QDate(2024, 1, 31), QTime(12, 0)));
+                    hijo<QDateTimeEdit>(d, "EdtFechaHasta")
+                        ->setDateTime(QDateTime(QDate(2024, 1, 31), QTime(12, 0)));
                     emit hijo<QDateTimeEdit>(d, "EdtFechaHasta")->editingFinished();
                     QCOMPARE(hijo<QDoubleSpinBox>(d, "EdtSaldo")->value(), 100.0);
                     hijo<QDoubleSpinBox>(d, "EdtSaldo")->setValue(90);
@@ -386,8 +389,12 @@ private slots:
         const int v1 = empresa(QStringLiteral("V1"), u'V', u'P');
         const int v2 = empresa(QStringLiteral("V2"), u'V', u'P');
         const int v3 = empresa(QStringLiteral("V3"), u'V', u'P');
-        ejecutar(QStringLiteral("UPDATE Empresas SET Id_Vendedor = %1 WHERE Id_Empresa IN (%2, %3)").arg(v1).arg(m_a).arg(m_dolar));
-        const int c = empresa(QStringLiteral("C9"), u'C', u'P', QStringLiteral("Id_Vendedor"), QString::number(v2));
+        ejecutar(QStringLiteral("UPDATE Empresas SET Id_Vendedor = %1 WHERE Id_Empresa IN (%2, %3)")
+                     .arg(v1)
+                     .arg(m_a)
+                     .arg(m_dolar));
+        const int c
+            = empresa(QStringLiteral("C9"), u'C', u'P', QStringLiteral("Id_Vendedor"), QString::number(v2));
         entrada(c, "2024-01-01", 50);
         entrada(m_dolar, "2024-01-01", 5, 12, QStringLiteral("1"), u'D');
         m_msj.responder(mrNo); // ordered by balance
@@ -403,7 +410,11 @@ private slots:
         QCOMPARE(m_msj.textos().filter(QStringLiteral("distintas divisas")).size(), 1);
         m_msj.limpiar();
         ejecutar(QStringLiteral("UPDATE Empresas SET Id_Vendedor = NULL"));
-        ejecutar(QStringLiteral("DELETE FROM Empresas WHERE Id_Empresa IN (%1, %2, %3, %4)").arg(v1).arg(v2).arg(v3).arg(c));
+        ejecutar(QStringLiteral("DELETE FROM Empresas WHERE Id_Empresa IN (%1, %2, %3, %4)")
+                     .arg(v1)
+                     .arg(v2)
+                     .arg(v3)
+                     .arg(c));
     }
 
     // Only a user who holds the consolidation's action finds it in the main window.
@@ -417,9 +428,10 @@ private slots:
     {
         QFETCH(bool, otorgada);
         ejecutar("DELETE FROM UsuariosALists");
-        ejecutar(QStringLiteral("INSERT INTO UsuariosALists (Id_Usuario, Usuario, Id_AList, ActionListName, Activo, Estado) "
-                                "SELECT 7, 'cajero', Id_AList, ActionListName, TRUE, 20 FROM zttables.ActionsLists "
-                                "WHERE ActionListName IN ('ActEmpCtaCteDeUnaEmpresaMuestra'%1)")
+        ejecutar(QStringLiteral(
+            "INSERT INTO UsuariosALists (Id_Usuario, Usuario, Id_AList, ActionListName, Activo, Estado) "
+            "SELECT 7, 'cajero', Id_AList, ActionListName, TRUE, 20 FROM zttables.ActionsLists "
+            "WHERE ActionListName IN ('ActEmpCtaCteDeUnaEmpresaMuestra'%1)")
                      .arg(otorgada ? QStringLiteral(", 'ActTAdminEmpresasBorraCtaCte'") : QString()));
         // The grants are read again by the window's set-up; the screens are those of the program.
         DtMod->MyQAListsUsuarios()->clear();

@@ -111,13 +111,14 @@ public:
         const QDateTime ahora = GetFechaHoraServidor();
         m_fecha->setDateTime(ahora.isValid() ? ahora : QDateTime::currentDateTime());
         m_concepto->setText(QStringLiteral("Saldo Consolidado"));
-        m_rotTotal->setText(QStringLiteral("Saldo Total Cta.Cte. en ") + NombreDivisa(m_divisa) + QStringLiteral(" : "));
+        m_rotTotal->setText(
+            QStringLiteral("Saldo Total Cta.Cte. en ") + NombreDivisa(m_divisa) + QStringLiteral(" : "));
         const int decimales = GetDecimalesImporte() > 0 ? GetDecimalesImporte() : 2;
         SetDecimalesForm(this, decimales);
         m_saldo->setDecimals(decimales);
         m_saldo->setPrefix(NombreAbrDivisa(m_divisa) + u' ');
-        m_estado->showMessage(
-            QStringLiteral("Cantidad de Movimientos de Cta.Cte. : ") + QString::number(GetCantCCEmpre(e.IdEmpresa)));
+        m_estado->showMessage(QStringLiteral("Cantidad de Movimientos de Cta.Cte. : ")
+            + QString::number(GetCantCCEmpre(e.IdEmpresa)));
         refrescar();
     }
 
@@ -143,10 +144,11 @@ protected:
 private:
     void refrescar()
     {
-        m_rotSaldo->setText(
-            QStringLiteral("Saldo al ") + QLocale().toString(m_fecha->date(), QLocale::ShortFormat) + QStringLiteral(" : "));
+        m_rotSaldo->setText(QStringLiteral("Saldo al ")
+            + QLocale().toString(m_fecha->date(), QLocale::ShortFormat) + QStringLiteral(" : "));
         m_saldo->setValue(GetSumaCCEmpreHastaFecha(m_e.IdEmpresa, m_fecha->date()));
-        m_total->setText(NombreAbrDivisa(m_divisa) + u' ' + FormatFloat(GetFormatoImporte(), GetSaldoCtaCte(m_e.IdEmpresa)));
+        m_total->setText(NombreAbrDivisa(m_divisa) + u' '
+            + FormatFloat(GetFormatoImporte(), GetSaldoCtaCte(m_e.IdEmpresa)));
     }
     void verCtaCte()
     {
@@ -180,8 +182,8 @@ void AbrirCtaCteBorrarDeEmpresa()
             != mrOk)
             return;
         if (EsCtaCteSinMovimientos(e.IdEmpresa)) {
-            MsjInfo(QStringLiteral("La empresa ") + e.Nombre + QStringLiteral(" (") + e.Codigo + QStringLiteral(")\r")
-                + QStringLiteral("no registra movimientos de Cta.Cte."));
+            MsjInfo(QStringLiteral("La empresa ") + e.Nombre + QStringLiteral(" (") + e.Codigo
+                + QStringLiteral(")\r") + QStringLiteral("no registra movimientos de Cta.Cte."));
             continue;
         }
         for (;;) {
@@ -189,9 +191,11 @@ void AbrirCtaCteBorrarDeEmpresa()
             if (form.exec() != QDialog::Accepted)
                 break;
             // Asked before the transaction: nothing is locked while the user reads it.
-            if (!ConfirmaSiNo(QStringLiteral("Esta Operación Eliminará los Mov. de Cta.Cte. de la Empresa(") + e.Codigo
-                    + QStringLiteral(")\rhasta la Fecha ") + form.hasta().date().toString(QStringLiteral("dd/MM/yyyy"))
-                    + QStringLiteral(" inclusive.\rGenerando un Saldo Consolidado a dicha Fecha de ") + form.importeTexto()
+            if (!ConfirmaSiNo(QStringLiteral("Esta Operación Eliminará los Mov. de Cta.Cte. de la Empresa(")
+                    + e.Codigo + QStringLiteral(")\rhasta la Fecha ")
+                    + form.hasta().date().toString(QStringLiteral("dd/MM/yyyy"))
+                    + QStringLiteral(" inclusive.\rGenerando un Saldo Consolidado a dicha Fecha de ")
+                    + form.importeTexto()
                     + QStringLiteral("\r\rRecuerde, esta operación es IRREVERSIBLE. Continua?")))
                 continue;
             ConsolidaCtaCteEmpresa(e, form.hasta(), form.importe(), form.concepto());

@@ -92,7 +92,8 @@ public:
         m_rotulo->setText(QStringLiteral("Saldo al ") + QLocale().toString(ahora.date(), QLocale::ShortFormat)
             + (m_dosPuntos ? QStringLiteral(" : ") : QString()));
         const QChar d = Divisa(idEmpresa);
-        m_alDia->setText(idEmpresa ? ConDivisa(d, GetSumaCCEmpreHastaFecha(idEmpresa, ahora.date())) : QString());
+        m_alDia->setText(
+            idEmpresa ? ConDivisa(d, GetSumaCCEmpreHastaFecha(idEmpresa, ahora.date())) : QString());
         m_total->setText(idEmpresa ? ConDivisa(d, GetSaldoCtaCte(idEmpresa)) : QString());
     }
 
@@ -109,7 +110,8 @@ public:
     TFrmCtaCteDebitoCredito(bool multiple)
         : m_multiple(multiple)
     {
-        setObjectName(multiple ? QStringLiteral("FrmCtaCteDebitoCreditoMult") : QStringLiteral("FrmCtaCteDebitoCredito"));
+        setObjectName(multiple ? QStringLiteral("FrmCtaCteDebitoCreditoMult")
+                               : QStringLiteral("FrmCtaCteDebitoCredito"));
         auto* principal = new QVBoxLayout(this);
         auto* grupo = new QGroupBox(QStringLiteral("Saldos"), this);
         auto* lg = new QVBoxLayout(grupo);
@@ -146,8 +148,10 @@ public:
         principal->addLayout(datos);
 
         auto* botones = new QHBoxLayout;
-        auto* verCtaCte = new QPushButton(multiple ? QStringLiteral("&Ver Cta.Cte.") : QStringLiteral("&Ver Cta.Cte.[F8]"), this);
-        auto* aceptar = new QPushButton(multiple ? QStringLiteral("&Aceptar") : QStringLiteral("&Aceptar [F2]"), this);
+        auto* verCtaCte = new QPushButton(
+            multiple ? QStringLiteral("&Ver Cta.Cte.") : QStringLiteral("&Ver Cta.Cte.[F8]"), this);
+        auto* aceptar
+            = new QPushButton(multiple ? QStringLiteral("&Aceptar") : QStringLiteral("&Aceptar [F2]"), this);
         auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
         aceptar->setObjectName(QStringLiteral("BtnAceptar"));
         botones->addWidget(verCtaCte);
@@ -347,7 +351,10 @@ public:
     {
         return { m_desde->empresa, m_hacia->empresa, m_cotDesde, m_cotHacia, m_importeHacia };
     }
-    TAjusteCtaCte ajuste() const { return { m_fecha->dateTime(), m_concepto->text().trimmed(), m_importe->value() }; }
+    TAjusteCtaCte ajuste() const
+    {
+        return { m_fecha->dateTime(), m_concepto->text().trimmed(), m_importe->value() };
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override
@@ -373,8 +380,8 @@ private:
     }
     void recalcular()
     {
-        m_importeHacia = ImporteDestinoMovimiento(Divisa(m_desde->empresa.IdEmpresa), Divisa(m_hacia->empresa.IdEmpresa),
-            m_cotDesde, m_cotHacia, m_importe->value());
+        m_importeHacia = ImporteDestinoMovimiento(Divisa(m_desde->empresa.IdEmpresa),
+            Divisa(m_hacia->empresa.IdEmpresa), m_cotDesde, m_cotHacia, m_importe->value());
         m_destino->setText(FormatFloat(GetFormatoImporte(), m_importeHacia));
     }
     void cambiar(TCuentaMovimiento* lado)
@@ -451,7 +458,9 @@ void AbrirCtaCteDebitoCredito(quint8 tipo, TREmpresa e)
             LimpiaREmpresa(e);
             continue;
         }
-        form.preparar(emp, (tipo == 0 ? QStringLiteral("Débito a la Cta.Cte. de ") : QStringLiteral("Crédito a la Cta.Cte. de "))
+        form.preparar(emp,
+            (tipo == 0 ? QStringLiteral("Débito a la Cta.Cte. de ")
+                       : QStringLiteral("Crédito a la Cta.Cte. de "))
                 + emp.Nombre);
         if (form.exec() != QDialog::Accepted)
             return;
@@ -471,8 +480,9 @@ void AbrirCtaCteDebitoCreditoMulti(quint8 tipo, TREmpresa e)
         return;
     }
     TFrmCtaCteDebitoCredito form(true);
-    form.preparar(e, (tipo == 0 ? QStringLiteral("Débito Múltiple a la Cta.Cte. de ")
-                                : QStringLiteral("Crédito Múltiple a la Cta.Cte. de "))
+    form.preparar(e,
+        (tipo == 0 ? QStringLiteral("Débito Múltiple a la Cta.Cte. de ")
+                   : QStringLiteral("Crédito Múltiple a la Cta.Cte. de "))
             + e.Nombre);
     if (form.exec() != QDialog::Accepted)
         return;

@@ -4,6 +4,7 @@
 #include "CRM.h"
 #include "ChequesABM.h"
 #include "ClaseEmpresa.h"
+#include "ClasesEmpresas.h"
 #include "ComprobantesABM.h"
 #include "DtMod.h"
 #include "DtModCheques.h"
@@ -11,7 +12,6 @@
 #include "DtModDivisas.h"
 #include "Empresas.h"
 #include "EmpresasCodigo.h"
-#include "ClasesEmpresas.h"
 #include "FechaDesdeHasta.h"
 #include "Usuarios.h"
 #include "ZtWinReg.h"
@@ -261,7 +261,8 @@ public:
 
         connect(m_verComprobante, &QPushButton::clicked, this, [this] { verComprobante(); });
         connect(m_grilla, &QTableView::doubleClicked, this, [this] { verComprobante(); });
-        connect(m_excel, &QPushButton::clicked, this, [this] { ExportarVistaAExcel(m_grilla, false, m_tituloTexto); });
+        connect(m_excel, &QPushButton::clicked, this,
+            [this] { ExportarVistaAExcel(m_grilla, false, m_tituloTexto); });
         connect(m_mail, &QPushButton::clicked, this, [this] { enviarPorMail(); });
         connect(m_imprimir, &QPushButton::clicked, this, [this] { imprimir(); });
         connect(m_todos, &QCheckBox::toggled, this, [this](bool todos) { cambiarTodos(todos); });
@@ -397,7 +398,8 @@ private:
             return;
         const QSqlRecord r = FilaVisible(m_grilla, m_consulta, fila);
         const int id = Campo(r, "Id_Comprobante").toInt();
-        if (VerComprobanteCtaCte(Campo(r, "TipoComprobante").toInt(), id, Campo(r, "Id_SubComprobante").toInt())) {
+        if (VerComprobanteCtaCte(
+                Campo(r, "TipoComprobante").toInt(), id, Campo(r, "Id_SubComprobante").toInt())) {
             construir();
             if (m_enMemoria)
                 return;
@@ -460,8 +462,8 @@ void MostrarColumnasCtaCte(QTableView* grilla, QSqlQueryModel* consulta, bool sa
         const char* titulo;
         int ancho;
     } columnas[] = { { "Fecha", "Fecha", 65 }, { "TipoSTR", "Tipo", 110 }, { "NumeroSTR", "Número", 110 },
-        { "Concepto", "Concepto", 190 }, { "Debe", "Debe", 90 }, { "Haber", "Haber", 90 }, { "Saldo", "Saldo", 100 },
-        { "Usuario", "Usuario", 80 }, { "SaldoComprobante", "S.Cbte.", 90 },
+        { "Concepto", "Concepto", 190 }, { "Debe", "Debe", 90 }, { "Haber", "Haber", 90 },
+        { "Saldo", "Saldo", 100 }, { "Usuario", "Usuario", 80 }, { "SaldoComprobante", "S.Cbte.", 90 },
         { "SaldoComprobanteAcum", "S.Cbte.Acum", 100 } };
     for (int c = 0; c < r.count(); ++c)
         grilla->setColumnHidden(c, true);
@@ -503,17 +505,21 @@ TReporteCompuesto ComponerReporteCtaCte(const TDatosReporteCtaCte& d, const QSql
     const qreal alto = 14;
     r.bandaTitulo.alto = 20;
     r.bandaTitulo.Agregar(Etiqueta(QRectF(0, 0, 0, 16), d.titulo).Negrita().Nombre(QStringLiteral("Titulo")));
-    r.piePagina.Agregar(DatoSistema(
-        QRectF(500, 4, 220, 12), TDatoSistema::NroPagina, QStringLiteral("Página "), Qt::AlignRight | Qt::AlignVCenter));
+    r.piePagina.Agregar(DatoSistema(QRectF(500, 4, 220, 12), TDatoSistema::NroPagina,
+        QStringLiteral("Página "), Qt::AlignRight | Qt::AlignVCenter));
     QFont negrita = r.fuente;
     negrita.setBold(true);
-    const QList<TColumnaReporte> columnas { { QStringLiteral("Fecha"), QStringLiteral("Fecha"), 55, TFormatoCampo::Fecha },
+    const QList<TColumnaReporte> columnas { { QStringLiteral("Fecha"), QStringLiteral("Fecha"), 55,
+                                                TFormatoCampo::Fecha },
         { QStringLiteral("Tipo"), QStringLiteral("TipoSTR"), 90, TFormatoCampo::Texto },
         { QStringLiteral("Número"), QStringLiteral("NumeroSTR"), 85, TFormatoCampo::Texto },
         { QStringLiteral("Descripción"), QStringLiteral("Concepto"), 205, TFormatoCampo::Texto },
-        { QStringLiteral("Debe"), QStringLiteral("Debe"), 70, TFormatoCampo::Importe, Qt::AlignRight | Qt::AlignVCenter, true },
-        { QStringLiteral("Haber"), QStringLiteral("Haber"), 70, TFormatoCampo::Importe, Qt::AlignRight | Qt::AlignVCenter, true },
-        { QStringLiteral("Saldo"), QStringLiteral("Saldo"), 75, TFormatoCampo::Importe, Qt::AlignRight | Qt::AlignVCenter } };
+        { QStringLiteral("Debe"), QStringLiteral("Debe"), 70, TFormatoCampo::Importe,
+            Qt::AlignRight | Qt::AlignVCenter, true },
+        { QStringLiteral("Haber"), QStringLiteral("Haber"), 70, TFormatoCampo::Importe,
+            Qt::AlignRight | Qt::AlignVCenter, true },
+        { QStringLiteral("Saldo"), QStringLiteral("Saldo"), 75, TFormatoCampo::Importe,
+            Qt::AlignRight | Qt::AlignVCenter } };
     const QList<qreal> xs = AgregarColumnas(r, columnas, negrita);
     for (TElementoBanda& e : r.detalle.elementos)
         if (e.columna == QLatin1String("Fecha"))
@@ -533,12 +539,15 @@ TReporteCompuesto ComponerReporteCtaCte(const TDatosReporteCtaCte& d, const QSql
     QList<std::pair<QString, double>> lineas;
     if (d.conSaldos)
         lineas << std::pair { QStringLiteral("Saldo Anterior al ") + desde, d.saldos.anterior }
-               << std::pair { QStringLiteral("Entre el ") + desde + QStringLiteral(" y ") + hasta + QStringLiteral(" al Debe"),
+               << std::pair { QStringLiteral("Entre el ") + desde + QStringLiteral(" y ") + hasta
+                          + QStringLiteral(" al Debe"),
                       debe }
-               << std::pair { QStringLiteral("Entre el ") + desde + QStringLiteral(" y ") + hasta + QStringLiteral(" al Haber"),
+               << std::pair { QStringLiteral("Entre el ") + desde + QStringLiteral(" y ") + hasta
+                          + QStringLiteral(" al Haber"),
                       haber };
     else
-        lineas << std::pair { QStringLiteral("Total al Debe"), debe } << std::pair { QStringLiteral("Total al Haber"), haber };
+        lineas << std::pair { QStringLiteral("Total al Debe"), debe }
+               << std::pair { QStringLiteral("Total al Haber"), haber };
     lineas << std::pair { QStringLiteral("Saldo del Periodo"), debe - haber };
     if (d.conSaldos)
         lineas << std::pair { QStringLiteral("Saldo Actual"), d.saldos.total }
@@ -553,9 +562,10 @@ TReporteCompuesto ComponerReporteCtaCte(const TDatosReporteCtaCte& d, const QSql
         r.resumen.Agregar(Etiqueta(QRectF(xs[3], y, 260, alto), texto, Qt::AlignRight | Qt::AlignVCenter)
                               .Negrita()
                               .Nombre(QStringLiteral("Rotulo%1").arg(n)));
-        r.resumen.Agregar(Etiqueta(QRectF(xs[6] - 10, y, 85, alto), TextoImporte(valor), Qt::AlignRight | Qt::AlignVCenter)
-                              .Negrita()
-                              .Nombre(QStringLiteral("Valor%1").arg(n)));
+        r.resumen.Agregar(
+            Etiqueta(QRectF(xs[6] - 10, y, 85, alto), TextoImporte(valor), Qt::AlignRight | Qt::AlignVCenter)
+                .Negrita()
+                .Nombre(QStringLiteral("Valor%1").arg(n)));
         y += alto;
         ++n;
     }
@@ -572,13 +582,15 @@ void AbrirCuentaCorrienteMuestra(TREmpresa e, bool imprimir)
         return;
     }
     const bool preguntaEmpresa = e.IdEmpresa == 0;
-    const QDate hoy = GetFechaHoraServidor().date().isValid() ? GetFechaHoraServidor().date() : QDate::currentDate();
+    const QDate hoy
+        = GetFechaHoraServidor().date().isValid() ? GetFechaHoraServidor().date() : QDate::currentDate();
     QDate desde(hoy.year(), 1, 1);
     QDate hasta = hoy;
     for (;;) {
         if (preguntaEmpresa) {
             LimpiaREmpresa(e);
-            if (AbrirEmpresasCodigo(QStringLiteral("Muestra Cuenta Corriente de Empresa"), e, true, Conjunto256 { '*' })
+            if (AbrirEmpresasCodigo(
+                    QStringLiteral("Muestra Cuenta Corriente de Empresa"), e, true, Conjunto256 { '*' })
                 != mrOk)
                 return;
         }
@@ -590,7 +602,8 @@ void AbrirCuentaCorrienteMuestra(TREmpresa e, bool imprimir)
                 otraEmpresa = preguntaEmpresa;
                 break;
             }
-            if (EsEmpresaSupervisada(e.IdEmpresa) && UsuarioActivo.IdPerfil != 1 && !ConfirmaUsuarioConPerfil(1))
+            if (EsEmpresaSupervisada(e.IdEmpresa) && UsuarioActivo.IdPerfil != 1
+                && !ConfirmaUsuarioConPerfil(1))
                 return;
             form.fijarPeriodo(desde, hasta);
             form.fijarTitulo(TituloCtaCte(e, desde, hasta));
@@ -607,9 +620,10 @@ void AbrirCuentaCorrienteMuestra(TREmpresa e, bool imprimir)
 
 void ImprimirCtasCtesPorClase()
 {
-    if (!ConfirmaSiNo(QStringLiteral("Este proceso emitirá un reporte por cada empresa que poseea Cta.Cte,\r"
-                                     "la operación probablemente demandará tiempo y recursos de impresión...\r"
-                                     "Procede con la Operación?")))
+    if (!ConfirmaSiNo(
+            QStringLiteral("Este proceso emitirá un reporte por cada empresa que poseea Cta.Cte,\r"
+                           "la operación probablemente demandará tiempo y recursos de impresión...\r"
+                           "Procede con la Operación?")))
         return;
     SetOfClasesEmpresas clases;
     clases.incluir('*');
@@ -621,7 +635,8 @@ void ImprimirCtasCtesPorClase()
     if (AbrirFechaDesdeHasta(QStringLiteral("Movimientos entre Fechas"), desde, hasta) != mrOk)
         return;
     const bool conCero = ConfirmaSiNo(QStringLiteral("Muestra empresas con Saldo cero?"));
-    const bool previsualizar = ConfirmaSiNo(QStringLiteral("Previsualizar todos los informes o imprimir directamente?"));
+    const bool previsualizar
+        = ConfirmaSiNo(QStringLiteral("Previsualizar todos los informes o imprimir directamente?"));
     int empresas = 0;
     const QList<int> ids = EmpresasCtaCtePorClase(clases, desde, hasta, conCero, &empresas);
     if (empresas == 0) {
@@ -641,8 +656,8 @@ void ImprimirCtasCtesPorClase()
             + QStringLiteral(" entre el ") + d + QStringLiteral(" y ") + h);
         form.construir();
         TReporteCompuesto rep = form.reporte();
-        rep.titulo = QStringLiteral("Reporte - Cuenta Corriente de Empresa(") + e.Codigo + QStringLiteral(") ") + e.Nombre
-            + QStringLiteral(" entre el ") + d + QStringLiteral(" y ") + h;
+        rep.titulo = QStringLiteral("Reporte - Cuenta Corriente de Empresa(") + e.Codigo
+            + QStringLiteral(") ") + e.Nombre + QStringLiteral(" entre el ") + d + QStringLiteral(" y ") + h;
         if (previsualizar)
             PrevisualizarReporte(rep, QApplication::activeWindow());
         else
@@ -652,7 +667,8 @@ void ImprimirCtasCtesPorClase()
     MsjInfo(QString::number(cuenta) + QStringLiteral(" reporte(s) procesado(s)."));
 }
 
-int AbrirCuentaCorrienteMuestraTMP(const QString& titulo, const TREmpresa& e, const QList<TRCCEmpre>& movimientos)
+int AbrirCuentaCorrienteMuestraTMP(
+    const QString& titulo, const TREmpresa& e, const QList<TRCCEmpre>& movimientos)
 {
     if (!CargaCCTmpMemoria(movimientos)) {
         MsjInfo(QStringLiteral("No se registran movimientos."));

@@ -18,7 +18,8 @@ class QTableView;
 void AbrirCuentaCorrienteMuestra(TREmpresa e, bool imprimir);
 void ImprimirCtasCtesPorClase();
 // The used rows of movimientos (at most 512); answers the modal result, 0 when nothing was shown.
-int AbrirCuentaCorrienteMuestraTMP(const QString& titulo, const TREmpresa& e, const QList<TRCCEmpre>& movimientos);
+int AbrirCuentaCorrienteMuestraTMP(
+    const QString& titulo, const TREmpresa& e, const QList<TRCCEmpre>& movimientos);
 
 // What the printed statement shows besides its rows.
 struct TDatosReporteCtaCte {

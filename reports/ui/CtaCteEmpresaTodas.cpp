@@ -121,7 +121,8 @@ public:
         connect(m_conPeriodo, &QCheckBox::toggled, m_desde, &QWidget::setEnabled);
         connect(m_conPeriodo, &QCheckBox::toggled, m_hasta, &QWidget::setEnabled);
         connect(agrupar, &QPushButton::clicked, this, [this] { armarArbol(true); });
-        connect(m_arbol, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* i) { mostrarEmpresa(i); });
+        connect(m_arbol, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* i) { mostrarEmpresa(i); });
         connect(ver, &QPushButton::clicked, this, [this] { verComprobante(); });
         connect(m_grilla, &QTableView::doubleClicked, this, [this] { verComprobante(); });
         connect(imprimir, &QPushButton::clicked, this, [this] { imprimirReporte(); });
@@ -159,7 +160,8 @@ public:
             auto* raiz = new QTreeWidgetItem(m_arbol, { texto });
             for (const TEmpresaArbolCtaCte& e : empresas)
                 if (e.clave == g.clave || (e.clave.isNull() && g.clave.isNull())) {
-                    auto* n = new QTreeWidgetItem(raiz, { e.codNom + QStringLiteral(" : ") + TextoImporte(e.saldo) });
+                    auto* n = new QTreeWidgetItem(
+                        raiz, { e.codNom + QStringLiteral(" : ") + TextoImporte(e.saldo) });
                     n->setData(0, kRolEmpresa, e.idEmpresa);
                 }
         }
@@ -174,7 +176,8 @@ public:
         if (!LeerEmpresa(LeerEmpXId, nodo->data(0, kRolEmpresa), e))
             return;
         m_e = e;
-        m_cajaCtaCte->setTitle(QStringLiteral("Cuenta Corriente de ") + e.Codigo + QStringLiteral(" - ") + e.Nombre);
+        m_cajaCtaCte->setTitle(
+            QStringLiteral("Cuenta Corriente de ") + e.Codigo + QStringLiteral(" - ") + e.Nombre);
         construir();
     }
 
@@ -183,16 +186,20 @@ public:
         const bool periodo = m_conPeriodo->isChecked();
         const QDate desde = m_desde->date();
         const QDate hasta = m_hasta->date();
-        DtMod->AbrirModelo(m_consulta, SqlCtaCteArbol(m_e.IdEmpresa, periodo, desde, hasta), QStringLiteral("MyQCtaCte"));
+        DtMod->AbrirModelo(
+            m_consulta, SqlCtaCteArbol(m_e.IdEmpresa, periodo, desde, hasta), QStringLiteral("MyQCtaCte"));
         FormateaCamposReales(*m_consulta);
         FijarMascaraColumna(*m_consulta, QStringLiteral("Fecha"), QStringLiteral("dd/mm/yy"));
         MostrarColumnasCtaCte(m_grilla, m_consulta, false);
         const QChar d = GetDivisaDeEmpresa(m_e.IdEmpresa);
         m_divisa = d.isNull() || d.isSpace() ? QChar(u'P') : d;
-        m_saldos = periodo ? SaldosCtaCte(m_e.IdEmpresa, desde, hasta) : TSaldosCtaCte { 0, 0, 0, GetSaldoCtaCte(m_e.IdEmpresa) };
+        m_saldos = periodo ? SaldosCtaCte(m_e.IdEmpresa, desde, hasta)
+                           : TSaldosCtaCte { 0, 0, 0, GetSaldoCtaCte(m_e.IdEmpresa) };
         const QString divisa = NombreAbrDivisa(m_divisa) + u' ';
         m_total->setText(QStringLiteral("Saldo Total Cta.Cte.: ") + divisa + TextoImporte(m_saldos.total));
-        m_lado->setText(m_saldos.total > 0 ? QStringLiteral("Deudor") : m_saldos.total < 0 ? QStringLiteral("Acreedor") : QString());
+        m_lado->setText(m_saldos.total > 0 ? QStringLiteral("Deudor")
+                : m_saldos.total < 0       ? QStringLiteral("Acreedor")
+                                           : QString());
         m_lado->setStyleSheet(m_saldos.total > 0 ? QStringLiteral("color: red; font-weight: bold;")
                                                  : QStringLiteral("color: teal; font-weight: bold;"));
         m_anterior->setVisible(periodo && m_saldos.anterior != 0);
@@ -219,8 +226,8 @@ private:
     {
         QString t = QStringLiteral("Cuenta Corriente de ") + m_e.Codigo + QStringLiteral(" - ") + m_e.Nombre;
         if (m_conPeriodo->isChecked())
-            t += QStringLiteral(" - Periodo ") + m_desde->date().toString(QStringLiteral("dd-MM-yy")) + QStringLiteral(" al ")
-                + m_hasta->date().toString(QStringLiteral("dd-MM-yy"));
+            t += QStringLiteral(" - Periodo ") + m_desde->date().toString(QStringLiteral("dd-MM-yy"))
+                + QStringLiteral(" al ") + m_hasta->date().toString(QStringLiteral("dd-MM-yy"));
         return t;
     }
     TReporteCompuesto reporte() const
@@ -243,7 +250,8 @@ private:
             return;
         }
         const TReporteCompuesto rep = reporte();
-        EnviarCtaCtePorMail(&rep, m_e, m_conPeriodo->isChecked() ? m_desde->date() : QDate(1900, 1, 1), m_hasta->date());
+        EnviarCtaCtePorMail(
+            &rep, m_e, m_conPeriodo->isChecked() ? m_desde->date() : QDate(1900, 1, 1), m_hasta->date());
     }
     void verComprobante()
     {
@@ -255,7 +263,8 @@ private:
         const auto* proxy = companion ? companion->proxy() : nullptr;
         const QSqlRecord r = m_consulta->record(proxy ? proxy->mapToSource(i).row() : fila);
         if (VerComprobanteCtaCte(r.value(QStringLiteral("TipoComprobante")).toInt(),
-                r.value(QStringLiteral("Id_Comprobante")).toInt(), r.value(QStringLiteral("Id_SubComprobante")).toInt()))
+                r.value(QStringLiteral("Id_Comprobante")).toInt(),
+                r.value(QStringLiteral("Id_SubComprobante")).toInt()))
             construir();
     }
 

@@ -37,8 +37,10 @@ void Cabecera(TReporte& r, const QString& titulo)
 {
     EncabezadoReporte(r);
     r.bandaTitulo.alto = 20;
-    r.bandaTitulo.Agregar(Etiqueta(QRectF(0, 0, 0, 16), titulo).Negrita().Multilinea().Nombre(QStringLiteral("Titulo")));
-    r.encabezadoPagina.Agregar(DatoSistema(QRectF(0, 0, 200, 12), TDatoSistema::FechaImpresion, QStringLiteral("Fecha : ")));
+    r.bandaTitulo.Agregar(
+        Etiqueta(QRectF(0, 0, 0, 16), titulo).Negrita().Multilinea().Nombre(QStringLiteral("Titulo")));
+    r.encabezadoPagina.Agregar(
+        DatoSistema(QRectF(0, 0, 200, 12), TDatoSistema::FechaImpresion, QStringLiteral("Fecha : ")));
     r.encabezadoPagina.alto = std::max<qreal>(r.encabezadoPagina.alto, 14);
     r.piePagina.Agregar(DatoSistema(QRectF(0, 4, 0, 12), TDatoSistema::NroPagina, QStringLiteral("Página "),
         Qt::AlignRight | Qt::AlignVCenter));
@@ -74,7 +76,8 @@ struct TSalida {
 
 QString NombreClases(const SetOfClasesEmpresas& clases)
 {
-    return clases.estaVacio() || clases.contiene('*') ? QStringLiteral("Todas") : GetNombreClaseEmpresa(clases);
+    return clases.estaVacio() || clases.contiene('*') ? QStringLiteral("Todas")
+                                                      : GetNombreClaseEmpresa(clases);
 }
 
 bool PideFecha(QDate& fecha)
@@ -92,8 +95,8 @@ QString PtosVtaElegidos()
 }
 
 // One report per currency found: a notice first when there are several; false when none was shown.
-bool EmitirPorDivisa(TFiltroSaldosCtaCte& f, const QList<QChar>& divisas, const std::function<QString(QChar)>& titulo,
-    const TSalida& salida)
+bool EmitirPorDivisa(TFiltroSaldosCtaCte& f, const QList<QChar>& divisas,
+    const std::function<QString(QChar)>& titulo, const TSalida& salida)
 {
     bool alguno = false;
     for (const QChar d : divisas) {
@@ -112,8 +115,9 @@ bool EmitirPorDivisa(TFiltroSaldosCtaCte& f, const QList<QChar>& divisas, const 
 void AvisoDivisas(const QList<QChar>& divisas)
 {
     if (divisas.size() > 1)
-        MsjInfo(QStringLiteral("Se encontraron movimientos en distintas divisas.\rPor esta razón se generará un informe "
-                               "por cada una de estas."));
+        MsjInfo(QStringLiteral(
+            "Se encontraron movimientos en distintas divisas.\rPor esta razón se generará un informe "
+            "por cada una de estas."));
 }
 
 } // namespace
@@ -125,21 +129,24 @@ TReporteCompuesto ComponerSaldosDebeHaber(const TFiltroSaldosCtaCte& f, const QS
     Cabecera(r, titulo);
     QFont negrita = r.fuente;
     negrita.setBold(true);
-    const QList<TColumnaReporte> columnas { { QStringLiteral("Código"), QStringLiteral("Codigo"), 60, TFormatoCampo::Texto },
+    const QList<TColumnaReporte> columnas { { QStringLiteral("Código"), QStringLiteral("Codigo"), 60,
+                                                TFormatoCampo::Texto },
         { QStringLiteral("Empresa"), QStringLiteral("Nombre"), 190, TFormatoCampo::Texto },
         { QStringLiteral("Teléfono"), QStringLiteral("Telefono"), 90, TFormatoCampo::Texto },
         { QStringLiteral("Contacto"), QStringLiteral("Contacto"), 90, TFormatoCampo::Texto },
         { QStringLiteral("Clase"), QStringLiteral("ClaseSTR"), 60, TFormatoCampo::Texto },
-        { QStringLiteral("Saldo"), QStringLiteral("Saldo"), 80, TFormatoCampo::Importe, Qt::AlignRight | Qt::AlignVCenter, true },
+        { QStringLiteral("Saldo"), QStringLiteral("Saldo"), 80, TFormatoCampo::Importe,
+            Qt::AlignRight | Qt::AlignVCenter, true },
         { QStringLiteral("F.Ult.Oper"), QStringLiteral("FechaUltimaOper"), 60, TFormatoCampo::Fecha } };
     const QList<qreal> xs = AgregarColumnas(r, columnas, negrita);
     r.resumen.alto = kAlto + 8;
     r.resumen.Agregar(Linea(0, 1, 0));
     Cantidad(r);
-    r.resumen.Agregar(Total(QRectF(xs[5], 4, 80, kAlto), TTotal::Suma, QStringLiteral("Saldo"), TAmbitoTotal::Reporte)
-                          .Formato(TFormatoCampo::Importe)
-                          .Negrita()
-                          .Nombre(QStringLiteral("TotalSaldo")));
+    r.resumen.Agregar(
+        Total(QRectF(xs[5], 4, 80, kAlto), TTotal::Suma, QStringLiteral("Saldo"), TAmbitoTotal::Reporte)
+            .Formato(TFormatoCampo::Importe)
+            .Negrita()
+            .Nombre(QStringLiteral("TotalSaldo")));
     const auto m = Filas(SqlSaldosCtaCte(f), QStringLiteral("MyQSaldosDebeHaber"));
     if (filas)
         *filas = m->rowCount();
@@ -156,7 +163,8 @@ TReporteCompuesto ComponerSaldosGenerales(const QString& titulo, int* filas)
     QFont negrita = r.fuente;
     negrita.setBold(true);
     const Qt::Alignment derecha = Qt::AlignRight | Qt::AlignVCenter;
-    const QList<TColumnaReporte> columnas { { QStringLiteral("Código"), QStringLiteral("Codigo"), 60, TFormatoCampo::Texto },
+    const QList<TColumnaReporte> columnas { { QStringLiteral("Código"), QStringLiteral("Codigo"), 60,
+                                                TFormatoCampo::Texto },
         { QStringLiteral("Empresa"), QStringLiteral("Nombre"), 200, TFormatoCampo::Texto },
         { QStringLiteral("C.U.I.T."), QStringLiteral("Cuit"), 80, TFormatoCampo::Texto },
         { QStringLiteral("Teléfono"), QStringLiteral("Telefono"), 90, TFormatoCampo::Texto },
@@ -170,7 +178,8 @@ TReporteCompuesto ComponerSaldosGenerales(const QString& titulo, int* filas)
     r.resumen.alto = kAlto + 8;
     r.resumen.Agregar(Linea(0, 1, 0));
     Cantidad(r);
-    AgregarTotales(r.resumen, columnas, xs, QStringLiteral("Total"), QString(), TAmbitoTotal::Reporte, kAlto + 6);
+    AgregarTotales(
+        r.resumen, columnas, xs, QStringLiteral("Total"), QString(), TAmbitoTotal::Reporte, kAlto + 6);
     const auto m = Filas(SqlSaldosGenerales(), QStringLiteral("MyQSaldosGenerales"));
     if (filas)
         *filas = m->rowCount();
@@ -192,8 +201,9 @@ void AbrirCtaCteRptSDebeHaber(bool alDebe, bool filtraXClaseEmpresa)
         f.idCategoria = idCat;
     f.idsPtosVta = PtosVtaElegidos();
     f.porNombre = ConfirmaSiNo(QStringLiteral("Listado Ordenado por Nombre de Empresa?"));
-    const QString t = QStringLiteral("Saldos al ") + (alDebe ? QStringLiteral("Debe") : QStringLiteral("Haber"))
-        + QStringLiteral(" al ") + f.hasta.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" de Clase ")
+    const QString t = QStringLiteral("Saldos al ")
+        + (alDebe ? QStringLiteral("Debe") : QStringLiteral("Haber")) + QStringLiteral(" al ")
+        + f.hasta.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" de Clase ")
         + NombreClases(f.clases);
     const QList<QChar> divisas = DivisasSaldosCtaCte(f);
     if (divisas.isEmpty()) {
@@ -201,10 +211,12 @@ void AbrirCtaCteRptSDebeHaber(bool alDebe, bool filtraXClaseEmpresa)
         return;
     }
     AvisoDivisas(divisas);
-    const QString categoria
-        = f.idCategoria != 0 ? QStringLiteral(" Cat.: ") + GetNombreCategoriaEmpresa(f.idCategoria) : QString();
+    const QString categoria = f.idCategoria != 0
+        ? QStringLiteral(" Cat.: ") + GetNombreCategoriaEmpresa(f.idCategoria)
+        : QString();
     if (!EmitirPorDivisa(
-            f, divisas, [&](QChar d) { return t + QStringLiteral(" en ") + NombreDivisa(d) + categoria; }, TSalida()))
+            f, divisas, [&](QChar d) { return t + QStringLiteral(" en ") + NombreDivisa(d) + categoria; },
+            TSalida()))
         MsjSinResultado(0);
 }
 
@@ -244,10 +256,11 @@ void AbrirCtaCteRptSDebeHaberXVendedor()
             if (!LeerEmpresa(LeerEmpXId, id, v))
                 continue;
             f.idVendedor = id;
-            EmitirPorDivisa(f, { d },
+            EmitirPorDivisa(
+                f, { d },
                 [&](QChar) {
-                    return t + QStringLiteral(" en ") + NombreDivisa(d) + QStringLiteral("\n Vendedor : ") + v.Codigo
-                        + QStringLiteral(" - ") + v.Nombre;
+                    return t + QStringLiteral(" en ") + NombreDivisa(d) + QStringLiteral("\n Vendedor : ")
+                        + v.Codigo + QStringLiteral(" - ") + v.Nombre;
                 },
                 salida);
         }
@@ -259,12 +272,14 @@ void AbrirCtaCteRptSDebeHaberClases(bool alDebe, const SetOfClasesEmpresas& clas
     f.alDebe = alDebe;
     f.clases = clases;
     f.porNombre = ConfirmaSiNo(QStringLiteral("Listado Ordenado por Nombre de Empresa?"));
-    const QString t = QStringLiteral("Saldos al ") + (alDebe ? QStringLiteral("Debe") : QStringLiteral("Haber"));
+    const QString t
+        = QStringLiteral("Saldos al ") + (alDebe ? QStringLiteral("Debe") : QStringLiteral("Haber"));
     const QList<QChar> divisas = DivisasSaldosCtaCte(f);
     AvisoDivisas(divisas);
     EmitirPorDivisa(
         f, divisas,
-        [&](QChar d) { return divisas.size() > 1 ? t + QStringLiteral(" en ") + NombreDivisa(d) : t; }, TSalida());
+        [&](QChar d) { return divisas.size() > 1 ? t + QStringLiteral(" en ") + NombreDivisa(d) : t; },
+        TSalida());
 }
 
 void AbrirCtaCteRptSaldos()

@@ -13,6 +13,7 @@ void AbrirCtaCteRptSaldos();
 
 // The debit or credit list over the balances built last (ArmaSaldosCtaCte); filas receives the
 // count of companies listed.
-TReporteCompuesto ComponerSaldosDebeHaber(const TFiltroSaldosCtaCte& f, const QString& titulo, int* filas = nullptr);
+TReporteCompuesto ComponerSaldosDebeHaber(
+    const TFiltroSaldosCtaCte& f, const QString& titulo, int* filas = nullptr);
 // "Saldos Generales" over the balances built last (ArmaSaldosGenerales).
 TReporteCompuesto ComponerSaldosGenerales(const QString& titulo, int* filas = nullptr);

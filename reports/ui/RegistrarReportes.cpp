@@ -2,11 +2,11 @@
 
 #include "Acciones.h"
 #include "CRM.h"
+#include "ChequeNuevo.h"
 #include "ComprobantesABM.h"
 #include "ComprobantesMuestra.h"
 #include "ComprobantesRptComprobantes.h"
 #include "ComprobantesRptImpagosPorVendedorConDetalle.h"
-#include "ChequeNuevo.h"
 #include "CtaCteBorrarDeEmpresa.h"
 #include "CtaCteDebitoCredito.h"
 #include "CtaCteEmpresa.h"
@@ -48,18 +48,22 @@ void RegistrarCuentasCorrientes()
             return true;
         });
     };
-    registrar("AbrirCuentaCorrienteMuestra", [](const QVariant&) { AbrirCuentaCorrienteMuestra(TREmpresa(), false); });
+    registrar("AbrirCuentaCorrienteMuestra",
+        [](const QVariant&) { AbrirCuentaCorrienteMuestra(TREmpresa(), false); });
     registrar("ActEmpresasCtaCteImprimeDeUnaEmpresaExecute",
         [](const QVariant&) { AbrirCuentaCorrienteMuestra(TREmpresa(), true); });
     registrar("ImprimirCtasCtesPorClase", [](const QVariant&) { ImprimirCtasCtesPorClase(); });
-    registrar("AbrirCuentaCorrienteMuestraTodas", [](const QVariant&) { AbrirCuentaCorrienteMuestraTodas(); });
+    registrar(
+        "AbrirCuentaCorrienteMuestraTodas", [](const QVariant&) { AbrirCuentaCorrienteMuestraTodas(); });
     registrar("AbrirCtaCteDebitoCredito",
         [](const QVariant& modo) { AbrirCtaCteDebitoCredito(quint8(modo.toInt() == 1), TREmpresa()); });
     registrar("AbrirCtaCteDebitoCreditoMulti",
         [](const QVariant& modo) { AbrirCtaCteDebitoCreditoMulti(quint8(modo.toInt() == 1), TREmpresa()); });
     registrar("AbrirCtaCteMovimientoEntreCtas", [](const QVariant&) { AbrirCtaCteMovimientoEntreCtas(); });
-    registrar("AbrirCtaCteRptSDebeHaber", [](const QVariant& modo) { AbrirCtaCteRptSDebeHaber(modo.toInt() != 1, true); });
-    registrar("AbrirCtaCteRptSDebeHaberXVendedor", [](const QVariant&) { AbrirCtaCteRptSDebeHaberXVendedor(); });
+    registrar("AbrirCtaCteRptSDebeHaber",
+        [](const QVariant& modo) { AbrirCtaCteRptSDebeHaber(modo.toInt() != 1, true); });
+    registrar(
+        "AbrirCtaCteRptSDebeHaberXVendedor", [](const QVariant&) { AbrirCtaCteRptSDebeHaberXVendedor(); });
     registrar("AbrirCtaCteRptSaldos", [](const QVariant&) { AbrirCtaCteRptSaldos(); });
     registrar("AbrirCtaCteBorrarDeEmpresa", [](const QVariant&) { AbrirCtaCteBorrarDeEmpresa(); });
 
