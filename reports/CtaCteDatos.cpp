@@ -94,7 +94,8 @@ bool ArmaCCTMP(const TFiltroCtaCte& f)
     sql << CondicionCtaCte(f.idEmpresa, f.idsPtosVta, QStringLiteral("CC."));
     sql << QStringLiteral("AND (CC.Fecha >= %1) AND (CC.Fecha <= %2)")
                .arg(FechaSQL(f.desde), FechaSQL(f.hasta));
-    sql << QStringLiteral("ORDER BY Fecha, TipoSTR, NumeroSTR, Id_CCEmpre;");
+    // No order here: the statement's window and its rows take theirs from the query that reads it.
+    sql.last() += u';';
     return Escribe(QStringLiteral("MyScriptCCTMP"), sql);
 }
 
