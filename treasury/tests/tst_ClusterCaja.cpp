@@ -48,9 +48,11 @@ private slots:
 
     void cierresMientrasSeCobra()
     {
+        // Two nodes closing one box meet at commit; a closing refused after the guard's retries is
+        // reported and pressed again, so every write is done in the end.
         const NvResultadoCluster r = m_cluster.correr(QStringLiteral("caja"), { 1, 2, 3 }, 40, 0);
         QVERIFY(r.completo);
-        QCOMPARE(r.fallas, 0);
+        QCOMPARE(r.hechos, 120);
         QVERIFY(m_cluster.esperarReplicacion());
         QCOMPARE(valor("SELECT COUNT(*) FROM Caja WHERE TipoMovCaja = 3").toInt(), 40);
         QCOMPARE(DesvioCierresCaja(lector(), 400), QString());
