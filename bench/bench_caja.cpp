@@ -92,10 +92,13 @@ int main(int argc, char** argv)
     for (const auto& s : d.Secciones)
         filas += int(s.size());
     const double cierre = Medir([&] { ComponerCajaRptCierre(999999, QStringLiteral("1")); });
+    const double consulta = Medir([&] { LeerCajaCierre(999999, d); });
     std::printf("totales del dia: %.1f ms (saldo contado %.2f)\n", totales, t.SaldoContado);
     std::printf("informe de los movimientos abiertos: %.1f ms (%d lineas en secciones, %d paginas)\n", abiertos, filas,
         paginas);
-    std::printf("informe de un cierre de %d movimientos: %.1f ms (objetivo < 300 ms cada uno)\n", kDelDia, cierre);
+    std::printf("informe de un cierre de %d movimientos: %.1f ms, de ellos la consulta %.1f ms (objetivo < 300 ms "
+                "cada uno)\n",
+        kDelDia, cierre, consulta);
     std::fflush(stdout);
     g_base.reset();
     return 0;
