@@ -62,6 +62,24 @@ void RegistrarTesoreria()
             mov.Estado = 20;
             return InsertaCaja(mov);
         };
+    GanchosFacturacion::insertaCajaCobroMixto = [](const TRComprobante& c, const QString& detalle, double importe,
+                                                    quint8 tipoMovCaja, int idTarjeta, int idBanco) {
+        TRMovCaja mov;
+        if (!InicMovCajaDeComprobante(c, u'F', mov))
+            return false;
+        mov.Detalle = detalle.left(80);
+        mov.Divisa = c.Divisa;
+        mov.Cotizacion = c.CotizacionDivisa;
+        mov.Importe = importe;
+        mov.TipoMovCaja = tipoMovCaja;
+        mov.IdTarjeta = idTarjeta;
+        mov.IdBanco = idBanco;
+        mov.Estado = 20;
+        return InsertaCaja(mov);
+    };
+    GanchosFacturacion::generarComisionCobrador = [](TRComprobante& recibo, int idCobrador) {
+        return GenerarComisionCobrador(recibo, idCobrador, TOIFacturador);
+    };
     GanchosFacturacion::pagarComisionesVendedor = PagarComisionesVendedor;
     GanchosFacturacion::pagarComisionesVendedorDescuento = PagarComisionesVendedorDescuento;
     // The collection or payment of a saved document: its receipt's questions before the editor's

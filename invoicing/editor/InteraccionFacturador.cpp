@@ -1,4 +1,5 @@
 #include "InteraccionFacturador.h"
+#include "CobroMixtoTmp.h"
 
 bool TInteraccionGuion::siguiente(const QString& titulo, QVariant& respuesta)
 {
@@ -345,13 +346,12 @@ bool TInteraccionGuion::elegirChequeRechazado(bool, int, const QList<int>&, TRCh
     return true;
 }
 
-bool TInteraccionGuion::abrirCobroMixto(double, double& nuevoTotal)
+bool TInteraccionGuion::abrirCobroMixto(double, double& recargo)
 {
     QVariant r;
-    if (!siguiente(QStringLiteral("Cobro Mixto"), r))
-        return false;
-    nuevoTotal = r.toDouble();
-    return true;
+    const bool aceptado = siguiente(QStringLiteral("Cobro Mixto"), r) && r.toBool();
+    recargo = GetTotalRecargoCobroMixto();
+    return aceptado;
 }
 
 bool TInteraccionGuion::abrirDatosExportacion()
@@ -368,4 +368,32 @@ void TInteraccionGuion::actualizarPreciosArticulo(int idArticulo, double costo)
 void TInteraccionGuion::mostrarComprobante(int idComprobante)
 {
     m_preguntas << QStringLiteral("Comprobante %1").arg(idComprobante);
+}
+
+namespace {
+QList<int> enteros(const QVariant& r)
+{
+    QList<int> ids;
+    for (const QVariant& v : r.toList())
+        ids << v.toInt();
+    return ids;
+}
+} // namespace
+
+bool TInteraccionGuion::elegirLoteComprobantes(const QString& titulo, const Conjunto256&, const Conjunto256&, QList<int>& ids)
+{
+    QVariant r;
+    if (!siguiente(titulo, r))
+        return false;
+    ids = enteros(r);
+    return true;
+}
+
+bool TInteraccionGuion::elegirComprobantesXIds(const QString& titulo, QList<int>& ids)
+{
+    QVariant r;
+    if (!siguiente(titulo, r))
+        return false;
+    ids = enteros(r);
+    return true;
 }

@@ -191,8 +191,12 @@ bool GuardaComprobante()
             v->cerrar();
         return ok;
     }
+    const bool cobroMixto = ok && ed->IdUltCobroGenerado != 0;
     CancelarComprobante(true);
     habilitar(*ed, true);
+    // The main window invoices the bank-paid part of the mixed payment's collection.
+    if (cobroMixto && v && LeerIniSI(SeccionIni(), QStringLiteral("EsBrulm")))
+        v->cerrar();
     return ok;
 }
 
