@@ -54,8 +54,8 @@ class TFrmFactDlgCobroMixto : public DialogoBase {
 public:
     TFrmFactDlgCobroMixto(TEditorFacturador& ed, double importe)
         : DialogoBase(PropietarioDialogo(), false)
-        , m_ed(ed)
         , Importe(importe)
+        , m_ed(ed)
     {
         setObjectName(QStringLiteral("FrmFactDlgCobroMixto"));
         setWindowTitle(QStringLiteral("Cobros con recargo"));
