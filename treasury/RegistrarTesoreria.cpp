@@ -121,6 +121,7 @@ void RegistrarTesoreria()
                   if (posterior->IdComprobante != 0)
                       CompletarCobroPago(*posterior);
               };
+              cobro.idRecibo = [=] { return qint64(posterior->IdComprobante); };
               return true;
           };
     // The agency's currency codes for the QR code of electronic documents.

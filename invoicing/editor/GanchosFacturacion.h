@@ -59,6 +59,8 @@ extern std::function<bool(TRComprobante& recibo, int idCobrador)> generarComisio
 struct TCobroPagoSinPantalla {
     std::function<bool(const TAComprobantesImpagos& impagos, const QDateTime& fecha, double importe)> grabar;
     std::function<void()> completar;
+    // The receipt grabar recorded (0 before or when none).
+    std::function<qint64()> idRecibo;
 };
 extern std::function<bool(bool efectivo, TOperCobranza oper, const TREmpresa& empresa, double importe,
     TCobroPagoSinPantalla& cobro)>

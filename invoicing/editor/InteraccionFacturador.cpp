@@ -397,3 +397,29 @@ bool TInteraccionGuion::elegirComprobantesXIds(const QString& titulo, QList<int>
     ids = enteros(r);
     return true;
 }
+
+bool TInteraccionGuion::elegirTiposEstados(Conjunto256& tipos, Conjunto256& estados)
+{
+    QVariant r;
+    if (!siguiente(QStringLiteral("Tipo de Comprobantes y Estados"), r))
+        return false;
+    tipos = Conjunto256 {};
+    for (const int t : enteros(r))
+        tipos.incluir(quint8(t));
+    estados = Conjunto256 {};
+    return true;
+}
+
+bool TInteraccionGuion::elegirItem(const QString& titulo, TRCompDetalle& item)
+{
+    QVariant r;
+    if (!siguiente(titulo, r))
+        return false;
+    const QVariantList l = r.toList();
+    if (l.size() != 3)
+        return false;
+    item.IdArticulo = l.at(0).toInt();
+    item.Cantidad = l.at(1).toDouble();
+    item.Precio = l.at(2).toDouble();
+    return true;
+}

@@ -124,6 +124,20 @@ public:
         Q_UNUSED(ids);
         return false;
     }
+    // The document types and states picker over the allowed types; false when cancelled.
+    virtual bool elegirTiposEstados(Conjunto256& tipos, Conjunto256& estados)
+    {
+        Q_UNUSED(tipos);
+        Q_UNUSED(estados);
+        return false;
+    }
+    // The line dialog titled as given; false when cancelled.
+    virtual bool elegirItem(const QString& titulo, TRCompDetalle& item)
+    {
+        Q_UNUSED(titulo);
+        Q_UNUSED(item);
+        return false;
+    }
     // The listed documents for the user to keep some; false when cancelled.
     virtual bool elegirComprobantesXIds(const QString& titulo, QList<int>& ids)
     {
@@ -244,6 +258,9 @@ public:
         int& idComprobante) override;
     bool elegirRenglones(int idComprobante, bool soloPendientes, QString& ids) override;
     bool elegirChequeRechazado(bool venta, int idEmpresa, const QList<int>& excluidos, TRCheque& cheque) override;
+    // The types by a list of type codes; the item by a list of article id, quantity and price.
+    bool elegirTiposEstados(Conjunto256& tipos, Conjunto256& estados) override;
+    bool elegirItem(const QString& titulo, TRCompDetalle& item) override;
     // The two browsers of a batch by lists of ids.
     bool elegirLoteComprobantes(
         const QString& titulo, const Conjunto256& tipos, const Conjunto256& estados, QList<int>& ids) override;

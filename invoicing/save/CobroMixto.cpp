@@ -157,7 +157,12 @@ bool GrabarTransferencia(const TEditorFacturador& ed, const TRComprobante& c, bo
         || InsertaComprobanteAfectadoSaldo(t.IdComprobante, 0, recibo.IdComprobante, 0, t.Total, 0, 20);
 }
 
+qint64 g_ultCobroGrabado = 0;
+
 } // namespace
+
+qint64 IdUltCobroGrabado() { return g_ultCobroGrabado; }
+void FijarUltCobroGrabado(qint64 id) { g_ultCobroGrabado = id; }
 
 bool UsaCobroMixtoEnGrabacion(quint8 tipo)
 {

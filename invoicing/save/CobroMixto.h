@@ -28,3 +28,9 @@ bool PrepararAplicacionCobroMixto(QList<TRComprobanteImpago>& aplicaciones);
 // the receipt made (0 when none). False after the failing step was reported: the caller rolls back.
 bool GrabarCobroMixto(
     const TRComprobante& c, const QList<TRComprobanteImpago>& aplicaciones, int& idRecibo);
+
+// The collection the last save of a document recorded with it (the mixed payment's receipt or the
+// cash collection); 0 when it recorded none. It outlives the editor: the main window reads it once
+// the editor has closed and clears it before opening another.
+qint64 IdUltCobroGrabado();
+void FijarUltCobroGrabado(qint64 id);

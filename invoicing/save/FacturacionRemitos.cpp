@@ -6,10 +6,15 @@
 #include "DtModComprobantes.h"
 #include "DtModComprobantesAfectados.h"
 #include "DtModComprobantesConsultas.h"
+#include "DtModComprobantesAnulacion.h"
 #include "DtModComprobantesNumeracion.h"
+#include "DtModComprobantesTributos.h"
+#include "DtModArticulos.h"
+#include "CobroMixto.h"
 #include "EditorFacturador.h"
 #include "FacturarXParametro.h"
 #include "GanchosFacturacion.h"
+#include "TerminarComprobante.h"
 #include "InteraccionFacturador.h"
 #include "SentenciasFacturador.h"
 #include "TiposComprobantes.h"
@@ -309,4 +314,141 @@ qint64 GetIdCompDetalleCalcXIdCompDetalle(qint64 idCompDetalle)
                         .arg(idCompDetalle),
         kPropietario, QStringLiteral("MyQInt"))
         .toLongLong();
+}
+
+void FacturarImporteBancarizado(int idCobro, qint64& idComp)
+{
+    idComp = 0;
+    if (idCobro == 0 || !DtMod)
+        return;
+    const int idArticulo = DtMod->SucursalInt(QStringLiteral("Id_ArtSegunPedido"));
+    if (idArticulo == 0) {
+        MsjError(QStringLiteral("No se ha establecido el campo Id_ArtSegunPedido, con el articulo descriptico segun "
+                                "Pedido..."));
+        return;
+    }
+    TRComprobante cobro;
+    if (!LeerComprobante(idCobro, cobro) || !ConjuntosTiposComprobantes.SCCobros.contiene(cobro.TipoComprobante))
+        return;
+    const double importe = GetImporteFormaPagoTipos(idCobro, TSOBTiposMovsCaja { 4, 5, 6, 7, 15 });
+    if (importe == 0)
+        return;
+    MsjProcesoMostrar(0, QStringLiteral("Haciendo Factura..."));
+    TRComprobante c;
+    InicRComprobante(c);
+    c.IdPtoVta = GetIdPtoVtaDefaultFacturacionGral();
+    const QDateTime ahora = GetFechaHoraServidor();
+    c.Fecha = c.FechaLibroIVA = ahora.date();
+    c.Hora = ahora.time();
+    c.IdEmpresa = cobro.IdEmpresa;
+    c.IdVendedor = cobro.IdVendedor;
+    c.Concepto = GetNombreAbrevYNroComprobante(idCobro);
+    c.NroCompHasta = QStringLiteral("Bancaria");
+    // The amount holds the VAT of the article it is invoiced under.
+    TRArticulo art;
+    LeerArticulo(LeerArtXId, idArticulo, art);
+    const double porcIVA = art.IdTasaIva != 0 ? GetPorcIVA(art.IdTasaIva) : 0;
+    TARCompDetalle items {};
+    items[0].IdArticulo = idArticulo;
+    items[0].CodigoArticulo = QStringLiteral("PEDIDO");
+    items[0].DescripcionArticulo = cobro.Concepto;
+    items[0].Cantidad = 1;
+    items[0].Precio = importe / (1 + porcIVA / 100);
+    qint64 idFactura = 0;
+    const bool ok = FacturarExpressXParametro(TFFactArticulos, c, items, false, QString(), idFactura);
+    if (!ok || idFactura == 0) {
+        MsjProcesoCerrar();
+        MsjError(QStringLiteral("Error al crear la Factura por el importe bancarizado"));
+        return;
+    }
+    TRComprobante factura;
+    LeerComprobante(int(idFactura), factura);
+    // Only the collection this save recorded goes; the one invoiced is older and stays.
+    const qint64 cobroGrabado = IdUltCobroGrabado();
+    if (cobroGrabado != 0 && cobroGrabado != idCobro)
+        AnulaOEliminaComprobante(int(cobroGrabado), false, false, 22);
+    SetEstadoComprobante(int(idFactura), 1);
+    if (GanchosAnulacion::BorrarCCEmpreDeComprobante)
+        EjecutaTransaccion(kPropietario, [&] { return GanchosAnulacion::BorrarCCEmpreDeComprobante(int(idFactura), false, 22); });
+    if (factura.EsFE && ConfirmaSiNo(QStringLiteral("Autorizar comprobante electrónico?."))
+        && GanchosFacturacion::autorizarComprobanteFE)
+        GanchosFacturacion::autorizarComprobanteFE(int(idFactura), true);
+    if (GanchosFacturacion::imprimirComprobante && GanchosFacturacion::cargaFormularioImpresion
+        && GanchosFacturacion::cargaFormularioImpresion(factura.EsFE, false, factura.IdPtoVta, factura.TipoComprobante)) {
+        LeerComprobante(int(idFactura), factura);
+        QString pdf;
+        GanchosFacturacion::imprimirComprobante(factura,
+            GanchosFacturacion::ordenImpresionRenglones ? GanchosFacturacion::ordenImpresionRenglones() : 0, false, pdf);
+    }
+    MsjProcesoCerrar();
+}
+
+void FacturarComprasXProveedor(std::unique_ptr<TInteraccionFacturador> interaccion)
+{
+    if (EditorFacturadorYaAbierto())
+        return;
+    TEditorFacturador ed(TFFCompraConcepto);
+    ed.ModoEdicionFact = TMEFNormal;
+    ed.ShowForm = false;
+    ed.setInteraccion(std::move(interaccion));
+    TInteraccionFacturador* i = ed.interaccion();
+    const TConjuntosTiposComprobantes& C = ConjuntosTiposComprobantes;
+    for (;;) {
+        int idProveedor = 0;
+        if (!i || !i->elegirEmpresa(QStringLiteral("Seleccione un Proveedor"), u'P', idProveedor) || idProveedor == 0)
+            break;
+        Conjunto256 tipos = C.SCFacturasCompra + C.SCNDebitoCompra + C.SCNCreditoCompra;
+        Conjunto256 estados;
+        if (!i->elegirTiposEstados(tipos, estados))
+            break;
+        quint8 tipo = 0;
+        for (int t = 0; t < 256 && tipo == 0; ++t)
+            if (tipos.contiene(t))
+                tipo = quint8(t);
+        if (tipo == 0)
+            break;
+        ed.EsExpress = true;
+        TREmpresa proveedor;
+        if (!ed.InicFacturador() || !LeerEmpresa(LeerEmpXId, idProveedor, proveedor))
+            break;
+        ed.Emp = proveedor;
+        if (!ed.InicComprobante())
+            continue;
+        ed.FijarCabecera(QStringLiteral("Tipo"), tipo);
+        ed.FijarCabecera(QStringLiteral("TipoCondPagoSeleccionado"), 1);
+        CargarEmpresaEnComprobante(ed.Emp);
+        const TRCabeceraTmp cab = ed.LeerCabecera();
+        // A number the supplier already has: the document goes and the supplier is asked again.
+        if (ExisteComprobanteProveedor(tipo, idProveedor, cab.NroPtoVta, true, cab.Numero)) {
+            CancelarComprobante(true);
+            continue;
+        }
+        TRCompDetalle item;
+        if (!i->elegirItem(QStringLiteral("Seleccione un Ítem"), item)
+            || (item.IdArticulo == 0 && item.Cantidad == 0 && item.DescripcionArticulo.trimmed().isEmpty())) {
+            CancelarComprobante(true);
+            continue;
+        }
+        // Shown unit prices carry the VAT for every letter but C.
+        const bool conIVA = GetClaseLetraComprobante(tipo) != ClaseLetraC;
+        const double porcRecargo = ValorSQL(ed.conexion(),
+            QStringLiteral("SELECT IFNULL(PorcRecargo, 0) AS Result\nFROM TMP_Comprobante\nWHERE (Id_TmpComp = %1);")
+                .arg(ed.IdCompTmp),
+            kPropietario, QStringLiteral("MyQFloat"))
+                                       .toDouble();
+        if (!AgregarItemFacturador(ed, item, conIVA, porcRecargo)) {
+            CancelarComprobante(true);
+            continue;
+        }
+        RecalcularRenglones(false);
+        CalcularTotalesFactura();
+        ed.FijarCabecera(QStringLiteral("Id_CondicionPago"), 1);
+        Terminar();
+        if (ed.IdCompTmp != 0 && ed.InicializoComp)
+            CancelarComprobante(false);
+        if (!i->preguntar(QStringLiteral("Ingresa otro comprobante?.")))
+            break;
+    }
+    if (ed.IdCompTmp != 0 && ed.InicializoComp)
+        CancelarComprobante(false);
 }

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class TEditorFacturador;
 class TInteraccionFacturador;
 
@@ -32,3 +34,16 @@ qint64 GetIdCompDetalleCalcXIdCompDetalle(qint64 idCompDetalle);
 
 // The ids joined by "," (integers only).
 QString ListaIdsRemitos(const QList<int>& ids);
+
+// The invoice of the part of a collection paid by bank means (cards, cheques, transfers): one line
+// of the branch's descriptive article "PEDIDO" at the amount without the article's VAT, saved
+// without showing the editor, marked paid without current-account entries; the collection that
+// save recorded (never the one being invoiced nor another workstation's) is deleted again. idComp
+// stays 0.
+void FacturarImporteBancarizado(int idCobro, qint64& idComp);
+
+// "Compra Express": purchases entered supplier after supplier, one item each, through an editor
+// that is never shown, asking through the interaction given: the supplier, the document type, the
+// supplier's number and dates, the item; a number already registered for the supplier starts again
+// at the supplier. Ends when a question is cancelled or no other document is wanted.
+void FacturarComprasXProveedor(std::unique_ptr<TInteraccionFacturador> interaccion);

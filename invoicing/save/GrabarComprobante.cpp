@@ -1189,6 +1189,7 @@ bool GrabarComprobante()
     if (!PrepararComprobanteParaGrabar(g.Cobro, g.EfectivoRecibido))
         return false;
     ed->IdUltCobroGenerado = 0;
+    FijarUltCobroGrabado(0);
     const qint64 idRecargo = AgregarRecargoCobroMixto();
 
     QSqlRecord cabecera;
@@ -1219,6 +1220,9 @@ bool GrabarComprobante()
     }
     ed->IdUltCompGenerado = c.IdComprobante;
     ed->IdUltCobroGenerado = g.IdRecibo;
+    if (ed->IdUltCobroGenerado == 0 && g.Cobro.Recibo.idRecibo)
+        ed->IdUltCobroGenerado = g.Cobro.Recibo.idRecibo();
+    FijarUltCobroGrabado(ed->IdUltCobroGenerado);
 
     TRPosteriorComprobante p;
     p.C = c;

@@ -4,6 +4,8 @@
 #include "ComprobanteDetalle.h"
 #include "ComprobantesABM.h"
 #include "ComprobantesMuestra.h"
+#include "ComprobantesTiposEstados.h"
+#include "DlgComprobanteDetalle.h"
 #include "CtaCteRiesgoFinanciero.h"
 #include "DtModArticulos.h"
 #include "DtModComprobantes.h"
@@ -270,6 +272,16 @@ bool TInteraccionDialogos::elegirComprobantesXIds(const QString& titulo, QList<i
         return false;
     ids = idsDeTexto(lista);
     return true;
+}
+
+bool TInteraccionDialogos::elegirTiposEstados(Conjunto256& tipos, Conjunto256& estados)
+{
+    return AbrirComprobantesTiposEstados(tipos, estados, true, false, false) == mrOk && !tipos.estaVacio();
+}
+
+bool TInteraccionDialogos::elegirItem(const QString& titulo, TRCompDetalle& item)
+{
+    return AbrirDlgComprobanteDetalle(titulo, 1, item);
 }
 
 bool TInteraccionDialogos::elegirRenglones(int idComprobante, bool soloPendientes, QString& ids)

@@ -49,6 +49,8 @@ public:
     bool elegirLoteComprobantes(
         const QString& titulo, const Conjunto256& tipos, const Conjunto256& estados, QList<int>& ids) override;
     bool elegirComprobantesXIds(const QString& titulo, QList<int>& ids) override;
+    bool elegirTiposEstados(Conjunto256& tipos, Conjunto256& estados) override;
+    bool elegirItem(const QString& titulo, TRCompDetalle& item) override;
     bool elegirRenglones(int idComprobante, bool soloPendientes, QString& ids) override;
     bool elegirChequeRechazado(bool venta, int idEmpresa, const QList<int>& excluidos, TRCheque& cheque) override;
     bool abrirCobroMixto(double importe, double& recargo) override;

@@ -13,6 +13,7 @@
 #include "ComprobantesImpGral.h"
 #include "FacturarPedidos.h"
 #include "FactDlgCobroMixto.h"
+#include "CobroMixto.h"
 #include "FacturacionRemitos.h"
 #include "FacturarXParametro.h"
 #include "FrmFacturador.h"
@@ -97,6 +98,26 @@ void RegistrarFacturacion()
         if (id != 0 && EsAccionHabilitada(mail) && LeerComprobante(int(id), c) && GanchosFacturacion::enviarComprobantePorMail)
             GanchosFacturacion::enviarComprobantePorMail(c);
         return true;
+    });
+    // Purchases entered supplier after supplier without showing the editor.
+    RegistroPantallas::Registrar(QStringLiteral("FacturarComprasXProveedor"), [](const QVariant&) {
+        FacturarComprasXProveedor(std::make_unique<TInteraccionDialogos>());
+        return true;
+    });
+    // A sales order; a firm that invoices the bank-paid part of an order's mixed payment does so once
+    // the editor closed on it, and starts the next order.
+    RegistroPantallas::Registrar(QStringLiteral("ActPedidosPedidoVentaExecute"), [](const QVariant&) {
+        for (;;) {
+            FijarUltCobroGrabado(0);
+            qint64 id = 0;
+            AbrirFacturador(TFNPedidoArticulos, id);
+            const qint64 cobro = IdUltCobroGrabado();
+            if (cobro == 0 || !LeerIniSI(SeccionIni(), QStringLiteral("EsBrulm")))
+                return true;
+            FijarUltCobroGrabado(0);
+            qint64 factura = 0;
+            FacturarImporteBancarizado(int(cobro), factura);
+        }
     });
     RegistroPantallas::Registrar(QStringLiteral("ActPedidosAFacturaExecute"),
         [](const QVariant&) { return PedidosAComprobante(TFFactArticulos, true); });
