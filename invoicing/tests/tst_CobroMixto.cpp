@@ -391,7 +391,7 @@ private slots:
                                 "VALUES (2, 1, '0002', 1, 20)"));
         ejecutar(QStringLiteral("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (2, 13, 900)"));
         ejecutar(QStringLiteral("UPDATE Sucursales SET IdPuntoDeVentaCobroMixtoTotalEnEfectivo = 2"));
-        borrador(TFFactArticulos, 13, kCliente, 100);
+        borrador(TFFactArticulos, 13, kConsumidor, 100);
         QVERIFY(AgregarImporteCobroMixto(kCobroMixtoEfectivo, totalFinal()));
         m_guion->responder(true);
         const bool ok = GrabarComprobante();
