@@ -191,7 +191,7 @@ private slots:
     void dialogo()
     {
         borrador(TFFactArticulos, 13, kCliente, 100);
-        QList<double> importes { 200, 21, 100 };
+        QList<double> importes { 200, 21, 50, 50 };
         QStringList preguntas;
         PreguntasCobroMixto.pedirImporte = [&](double& v) {
             preguntas << QString::number(v);
@@ -202,6 +202,10 @@ private slots:
         };
         PreguntasCobroMixto.elegirPlan = [](bool debito, qint64& plan) {
             plan = debito ? kPlanDebito : kPlanCredito;
+            return true;
+        };
+        PreguntasCobroMixto.elegirBanco = [](int& banco) {
+            banco = kBanco;
             return true;
         };
         QStringList estados;
@@ -217,24 +221,30 @@ private slots:
             pulsar(d, Qt::Key_F10); // 200 refused, then 21
             estado();
             pulsar(d, Qt::Key_F10); // disabled: nothing asked
-            pulsar(d, Qt::Key_F5); // 100 on the 10 % plan
+            pulsar(d, Qt::Key_F5); // 50 on the 10 % plan
             estado();
-            pulsar(d, Qt::Key_F7); // everything applied: the message, no question
+            pulsar(d, Qt::Key_F7); // 50 to the bank
+            estado();
+            pulsar(d, Qt::Key_F6); // everything applied: the message, no question
             capturarVentana(d, QStringLiteral("cobro-mixto"));
             pulsar(d, Qt::Key_F2);
         });
         double recargo = 0;
         QCOMPARE(AbrirFactDlgCobroMixto(totalFinal(), recargo), int(mrOk));
-        QCOMPARE(recargo, 10.0);
-        QCOMPARE(estados, (QStringList { "121,00|-|efvo", "100,00|-|-", "0,00|F2|-" }));
-        QCOMPARE(preguntas, (QStringList { "121", "121", "100" }));
+        QCOMPARE(recargo, 5.0);
+        QCOMPARE(estados, (QStringList { "121,00|-|efvo", "100,00|-|-", "50,00|-|-", "0,00|F2|-" }));
+        QCOMPARE(preguntas, (QStringList { "121", "121", "100", "50" }));
+        QCOMPARE(filas("TipoMovCaja, Importe + 0e0, TotalConRecargo + 0e0",
+                     QStringLiteral("TMP_CompCobroMixto WHERE Id_CompTmp = %1 ORDER BY Id_CompCMixto").arg(m_ed->IdCompTmp)),
+            (QStringList { "3|21|21", "6|50|55", "7|50|50" }));
         QCOMPARE(m_firma.mensajes().textos(),
             (QStringList { "El valor indicado, no puede ser superior a 121,00",
                 "El Importe total de la operción ya se encuentra aplicado." }));
         m_firma.mensajes().limpiar();
     }
 
-    // F2 does nothing while an amount remains; Esc cancels and the rows stay for the next attempt.
+    // F2 does nothing while an amount remains; a row's button comes back when the row is deleted;
+    // Esc cancels and the rows stay for the next attempt.
     void dialogoSinCubrir()
     {
         borrador(TFFactArticulos, 13, kCliente, 100);
@@ -242,17 +252,25 @@ private slots:
             v = 50;
             return true;
         };
+        QList<bool> ctaCte;
         bool aceptarActivo = true;
         alAbrirse([&](QDialog* d) {
+            auto* boton = hijo<QPushButton>(d, "btnCtaCte");
+            ctaCte << boton->isEnabled();
             pulsar(d, Qt::Key_F8);
+            ctaCte << boton->isEnabled();
             aceptarActivo = static_cast<DialogoBase*>(d)->botonAceptar()->isEnabled();
             pulsar(d, Qt::Key_F2);
             QVERIFY(d->isVisible());
+            pulsar(d, Qt::Key_Delete);
+            ctaCte << boton->isEnabled();
+            pulsar(d, Qt::Key_F8);
             pulsar(d, Qt::Key_Escape);
         });
         double recargo = -1;
         QCOMPARE(AbrirFactDlgCobroMixto(totalFinal(), recargo), int(mrCancel));
         QVERIFY(!aceptarActivo);
+        QCOMPARE(ctaCte, (QList<bool> { true, false, true }));
         QCOMPARE(recargo, 0.0);
         QCOMPARE(GetTotalCobroMixtoCtaCte(), 50.0);
     }
