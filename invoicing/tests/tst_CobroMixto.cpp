@@ -8,6 +8,7 @@
 #include "CobroMixtoTmp.h"
 #include "ConsultaSQL.h"
 #include "DlgComun.h"
+#include "DtModComprobantesConsultas.h"
 #include "DtMod.h"
 #include "EditorFacturador.h"
 #include "FactDlgCobroMixto.h"
