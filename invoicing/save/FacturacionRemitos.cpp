@@ -12,6 +12,7 @@
 #include "DtModArticulos.h"
 #include "CobroMixto.h"
 #include "EditorFacturador.h"
+#include "Empresas.h"
 #include "FacturarXParametro.h"
 #include "GanchosFacturacion.h"
 #include "TerminarComprobante.h"

@@ -233,13 +233,13 @@ private slots:
         double recargo = 0;
         QCOMPARE(AbrirFactDlgCobroMixto(totalFinal(), recargo), int(mrOk));
         QCOMPARE(recargo, 5.0);
-        QCOMPARE(estados, (QStringList { "121,00|-|efvo", "100,00|-|-", "50,00|-|-", "0,00|F2|-" }));
+        QCOMPARE(estados, (QStringList { "121.00|-|efvo", "100.00|-|-", "50.00|-|-", "0.00|F2|-" }));
         QCOMPARE(preguntas, (QStringList { "121", "121", "100", "50" }));
         QCOMPARE(filas("TipoMovCaja, Importe + 0e0, TotalConRecargo + 0e0",
                      QStringLiteral("TMP_CompCobroMixto WHERE Id_CompTmp = %1 ORDER BY Id_CompCMixto").arg(m_ed->IdCompTmp)),
             (QStringList { "3|21|21", "6|50|55", "7|50|50" }));
         QCOMPARE(m_firma.mensajes().textos(),
-            (QStringList { "El valor indicado, no puede ser superior a 121,00",
+            (QStringList { "El valor indicado, no puede ser superior a 121.00",
                 "El Importe total de la operción ya se encuentra aplicado." }));
         m_firma.mensajes().limpiar();
     }
@@ -290,11 +290,13 @@ private slots:
         const int id = ultimaVenta();
         const int recibo = ultimo(42);
         QCOMPARE(m_ed->IdUltCobroGenerado, qint64(recibo));
-        QCOMPARE(filas("CodigoArticulo, Descripcion, Precio + 0e0",
+        QCOMPARE(filas("CodigoArticulo, DescripcionArticulo, Precio + 0e0",
                      QStringLiteral("Ventas WHERE Id_Comprobante = %1 AND Id_Articulo = %2").arg(id).arg(kArtRecargo)),
             QStringList { "REC|T.Cred.:VISA-3 cuotas : 50.00 en 3 PAGOS.||5" });
-        QCOMPARE(filas("Estado, Saldo + 0e0, CondPago", QStringLiteral("Facturas WHERE Id_Comprobante = %1").arg(id)),
-            QStringList { "1|0|Efvo: 21.00|T.Cred.:VISA en 3 PAGOS.|Transf.: BCO|" });
+        QCOMPARE(filas("Estado, Saldo + 0e0", QStringLiteral("Facturas WHERE Id_Comprobante = %1").arg(id)),
+            QStringList { "1|0" });
+        QCOMPARE(filas("CondPago", QStringLiteral("ComprobantesCalc WHERE Id_Comp = %1").arg(id)),
+            QStringList { "Efvo: 21.00|T.Cred.:VISA en 3 PAGOS.|Transf.: BCO|" });
         QCOMPARE(valor(QStringLiteral("SELECT Total - (SELECT Total FROM Facturas WHERE Id_Comprobante = %1) "
                                       "FROM Facturas WHERE Id_Comprobante = %2")
                            .arg(id)
@@ -303,7 +305,7 @@ private slots:
             0.0);
         QCOMPARE(filas("TipoMovCaja, Importe + 0e0, IFNULL(Id_Tarjeta, 0), IFNULL(Id_Banco, 0), TipoRubroCaja, Detalle",
                      QStringLiteral("Caja WHERE Id_Comprobante = %1 ORDER BY Id_Caja").arg(id)),
-            (QStringList { "3|21|0|0|F|Fact.B de Cliente con cuenta", "6|55|2|0|F|VISA - 3 cuotas",
+            (QStringList { "3|21|0|0|F|FactB de Cliente con cuenta", "6|55|2|0|F|VISA - 3 cuotas",
                 QStringLiteral("7|50|0|%1|F|de Empresa ( CLI ) hacia Banco ( BCO )").arg(kBanco) }));
         const int transf = ultimo(104);
         QCOMPARE(filas("TipoMovCaja, Importe + 0e0, IFNULL(Id_ComprobanteModoPago, 0)",
