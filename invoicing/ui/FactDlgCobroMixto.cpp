@@ -102,7 +102,7 @@ public:
 
         leerSaldo();
         refrescar();
-        resize(900, 420);
+        resize(980, 420);
     }
 
     double Importe = 0;
@@ -175,26 +175,25 @@ private:
     {
         m_modelo->setQuery(QSqlQuery());
         ConsultaSQL q(m_ed.conexion(), QStringLiteral("FrmFactDlgCobroMixto"), QStringLiteral("MyQCMixto"));
-        if (q.ejecutar(QStringLiteral("SELECT *, GetCodigoTarjeta(Id_Tarjeta)AS CodTarjeta, "
-                                      "GetNombreAbrevTipoMovCaja(TipoMovCaja)AS ModoPago, "
-                                      "GetTarjetasPlanesDescripcionPlan(Id_TarjetaPlan)AS DescripcionPlan, "
-                                      "GetCodEmpresaXId(Id_Banco)AS CodBanco FROM TMP_CompCobroMixto "
+        // The shown columns first, in the grid's order, so that the sums stand under their columns.
+        if (q.ejecutar(QStringLiteral("SELECT GetNombreAbrevTipoMovCaja(TipoMovCaja)AS ModoPago, "
+                                      "GetCodEmpresaXId(Id_Banco)AS CodBanco, GetCodigoTarjeta(Id_Tarjeta)AS CodTarjeta, "
+                                      "GetTarjetasPlanesDescripcionPlan(Id_TarjetaPlan)AS DescripcionPlan, Cuotas, "
+                                      "Importe, PorcInteres, ImporteRecargo, ImporteCuota, TotalConRecargo, "
+                                      "Id_CompCMixto, TipoMovCaja FROM TMP_CompCobroMixto "
                                       "WHERE (Id_CompTmp = %1)AND NOT(Estado = 22) ORDER BY Id_CompCMixto;")
                            .arg(m_ed.IdCompTmp)))
             m_modelo->setQuery(q.tomar());
         QTableView* g = m_grilla->grilla();
         const QSqlRecord r = m_modelo->record();
         QList<int> sumas;
-        for (int c = 0; c < r.count(); ++c)
-            g->setColumnHidden(c, true);
-        for (int i = 0; i < kColumnas.size(); ++i) {
-            const int c = r.indexOf(QLatin1String(kColumnas.at(i).first));
-            if (c < 0)
+        for (int c = 0; c < r.count(); ++c) {
+            g->setColumnHidden(c, c >= kColumnas.size());
+            if (c >= kColumnas.size())
                 continue;
-            m_modelo->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(kColumnas.at(i).second));
-            g->setColumnHidden(c, false);
-            g->horizontalHeader()->moveSection(g->horizontalHeader()->visualIndex(c), i);
-            const QString campo = QLatin1String(kColumnas.at(i).first);
+            m_modelo->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(kColumnas.at(c).second));
+            g->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+            const QString campo = QLatin1String(kColumnas.at(c).first);
             if (campo == QLatin1String("Importe") || campo == QLatin1String("ImporteRecargo")
                 || campo == QLatin1String("TotalConRecargo"))
                 sumas << c;
