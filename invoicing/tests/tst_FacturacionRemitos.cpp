@@ -63,7 +63,9 @@ class TstFacturacionRemitos : public QObject {
         m_ed->Emp.IdEmpresa = kCliente;
         if (!LlenarBorradorPrueba(m_db.db(), m_ed->IdCompTmp, 25, kCliente, lineas, 2))
             return 0;
-        ejecutar(QStringLiteral("UPDATE TMP_ComprobanteDetalle SET PorcDescuento = %1 WHERE Id_TmpComp = %2")
+        // The stored unit price is the line's net per unit, as the totals engine leaves it.
+        ejecutar(QStringLiteral("UPDATE TMP_ComprobanteDetalle SET PorcDescuento = %1, "
+                                "TotalSinImpuestoIncluido = ImportePantallaunitario WHERE Id_TmpComp = %2")
                      .arg(descuento)
                      .arg(m_ed->IdCompTmp));
         if (!GrabarComprobante())
@@ -110,10 +112,13 @@ private slots:
         CreaDtModEmpresas();
         InicTiposComprobantes(2);
         RegistrarTesoreria();
+        // The invoice's point of sale prints its documents.
+        GanchosFacturacion::cargaFormularioImpresion = [](bool, bool, int, quint8) { return true; };
     }
     void cleanupTestCase()
     {
         m_ed.reset();
+        GanchosFacturacion::cargaFormularioImpresion = nullptr;
         GanchosFacturacion::renglonesFormulario = nullptr;
         LiberaDtModEmpresas();
         m_firma.liberar();
@@ -210,11 +215,16 @@ private slots:
 
         QVERIFY(cargar(TFacturacionRemitos::Lote, { a, b }));
         QCOMPARE(renglones().size(), 2);
+        // The payment condition of each attempt: the current account.
+        m_guion->responder(QVariantList { 1, 2 });
+        m_guion->responder(QVariantList { 1, 2 });
         ejecutar(QStringLiteral("CREATE TRIGGER tst_falla BEFORE INSERT ON CCEmpre FOR EACH ROW "
                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla provocada'"));
         const bool ok = GrabarComprobante();
         ejecutar(QStringLiteral("DROP TRIGGER tst_falla"));
         QVERIFY(!ok);
+        QVERIFY2(m_firma.mensajes().textos().join(u' ').contains(QStringLiteral("Cta.Cte")),
+            qPrintable(m_firma.mensajes().textos().join(u' ')));
         m_firma.mensajes().limpiar();
         QCOMPARE(estados({ a, b }), QStringLiteral("8,8"));
 
