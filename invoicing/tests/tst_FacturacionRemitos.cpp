@@ -242,6 +242,80 @@ private slots:
                      .toInt(),
             2);
     }
+
+    // A collection of 1210 paid by transfer: an invoice line "PEDIDO" at 1000 (the article's 21 %
+    // taken out), the invoice paid without current-account entries, the collection itself kept.
+    void importeBancarizado()
+    {
+        ejecutar(QStringLiteral("INSERT INTO TasasIVA (Id_TasaIVA, Id_Entidad, Descripcion, PorcIVA) VALUES "
+                                "(5, 1, 'IVA 21%', 21)"));
+        ejecutar(QStringLiteral("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, TipoArticulo, "
+                                "EsPVenta, Id_TasaIVA, Estado) VALUES (9, 1, 'PED', 'Según pedido', 1, TRUE, 5, 20)"));
+        ejecutar(QStringLiteral("UPDATE Sucursales SET Id_ArtSegunPedido = 9"));
+        QVERIFY(m_firma.activar(1, 1));
+        ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, NroPtoVta, "
+                                "NroComprobante, Id_Empresa, Fecha, Total, Saldo, Concepto, Estado) VALUES (1, 1, 1, 42, "
+                                "'0001', '77', %1, CURDATE(), 1210, 0, 'Cobro del pedido', 1)")
+                     .arg(kCliente));
+        const int cobro = valor(QStringLiteral("SELECT MAX(Id_Comprobante) FROM Facturas WHERE TipoComprobante = 42")).toInt();
+        ejecutar(QStringLiteral("INSERT INTO ComprobantesFormaPagoDetalle (Id_Comprobante, Tipo, Fecha, TipoMovCaja, "
+                                "Importe, Divisa, Cotizacion, Estado) VALUES (%1, 42, CURDATE(), 7, 1210, 'P', 1, 20)")
+                     .arg(cobro));
+        qint64 id = -1;
+        FacturarImporteBancarizado(cobro, id);
+        ejecutar(QStringLiteral("UPDATE Sucursales SET Id_ArtSegunPedido = NULL"));
+        QVERIFY(m_firma.activar(1, 1));
+        // The working notice, and no error.
+        QCOMPARE(m_firma.mensajes().textos().first(), QStringLiteral("Haciendo Factura..."));
+        for (const RegistroMensajes::Entrada& e : m_firma.mensajes().entradas())
+            QVERIFY2(e.icono != PresentadorMensajes::Icono::Error, qPrintable(e.texto));
+        m_firma.mensajes().limpiar();
+        QCOMPARE(id, qint64(0));
+        const int factura = valor(QStringLiteral("SELECT MAX(Id_Comprobante) FROM Facturas WHERE Id_Comprobante > %1 AND "
+                                                 "TipoComprobante IN (12, 13)")
+                                      .arg(cobro))
+                                .toInt();
+        QVERIFY(factura != 0);
+        QCOMPARE(filas(QStringLiteral("CodigoArticulo, ROUND(Precio, 2) + 0e0, DescripcionArticulo"),
+                     QStringLiteral("Ventas WHERE Id_Comprobante = %1").arg(factura)),
+            QStringList { "PEDIDO|1000|Cobro del pedido" });
+        QCOMPARE(valor(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(factura)).toInt(), 1);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE Id_Comprobante = %1 AND Estado <> 22").arg(factura))
+                     .toInt(),
+            0);
+        QCOMPARE(valor(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(cobro)).toInt(), 1);
+    }
+
+    // Purchases by supplier: a number the supplier already has starts again at the supplier without
+    // saving; a new one is saved with its item.
+    void comprasPorProveedor()
+    {
+        ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, NroPtoVta, "
+                                "NroComprobante, Id_Empresa, Id_Emisor, Fecha, Total, Saldo, Estado) VALUES (1, 1, 1, 26, "
+                                "'0002', '1234', %1, %1, CURDATE(), 121, 121, 2)")
+                     .arg(kProveedor));
+        const int antes = valor(QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 26")).toInt();
+        const QDate hoy = QDate::currentDate();
+        auto g = std::make_unique<TInteraccionGuion>();
+        TInteraccionGuion* guion = g.get();
+        for (const char* numero : { "1234", "1235" }) {
+            guion->responder(kProveedor);
+            guion->responder(QVariantList { 26 });
+            guion->responder(QStringList { QStringLiteral("0002"), QString::fromLatin1(numero) });
+            guion->responder(QVariantList { hoy, hoy, hoy });
+        }
+        guion->responder(QVariantList { 2, 1, 100 });
+        guion->responder(true); // the totals verifier
+        guion->responder(false); // no other document
+        m_ed.reset();
+        FacturarComprasXProveedor(std::move(g));
+        QVERIFY(!m_firma.mensajes().vacio());
+        m_firma.mensajes().limpiar();
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 26")).toInt(), antes + 1);
+        QCOMPARE(filas(QStringLiteral("NroComprobante, Id_Empresa"),
+                     QStringLiteral("Facturas WHERE TipoComprobante = 26 ORDER BY Id_Comprobante DESC LIMIT 1")),
+            QStringList { QStringLiteral("1235|%1").arg(kProveedor) });
+    }
 };
 
 QTEST_MAIN(TstFacturacionRemitos)
