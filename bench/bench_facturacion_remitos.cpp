@@ -11,8 +11,10 @@
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "EditorFacturador.h"
+#include "Empresas.h"
 #include "FacturacionRemitos.h"
 #include "FiltroSis.h"
+#include "GanchosFacturacion.h"
 #include "GrabarComprobante.h"
 #include "RegistrarTesoreria.h"
 #include "TiposComprobantes.h"
@@ -68,8 +70,13 @@ bool Preparar(QString& error)
         return false;
     GanchosFiltroSis::recargaUsuarioSesion = [] {};
     UsuarioActivo.IdUsuario = 1;
+    // The price types and the other lists the line fill reads.
+    ActivaDatasetsDtMod(true);
+    CreaDtModEmpresas();
     InicTiposComprobantes(2);
     RegistrarTesoreria();
+    // No print form is loaded here: the invoice's point of sale is taken as printing its documents.
+    GanchosFacturacion::cargaFormularioImpresion = [](bool, bool, int, quint8) { return true; };
     return true;
 }
 
@@ -95,7 +102,11 @@ void BM_FacturacionAgrupadaRemitos(benchmark::State& state)
         ed.IdDepositoOUT = 1;
         ed.EsFacturacionAgrupadaDeRemitos = true;
         ed.EsExpress = true;
-        if (!ed.InicFacturador() || !CargarRemitosEnFacturador(ed, TFacturacionRemitos::Agrupada, ids)) {
+        ed.setInteraccion(std::make_unique<TInteraccionGuion>());
+        const bool iniciado = ed.InicFacturador();
+        // Nobody answers here: the invoice goes to the customer's account.
+        ed.MuestraDlgs = false;
+        if (!iniciado || !CargarRemitosEnFacturador(ed, TFacturacionRemitos::Agrupada, ids)) {
             state.SkipWithError("los remitos no se pudieron cargar");
             return;
         }
@@ -120,6 +131,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     GanchosFiltroSis::recargaUsuarioSesion = nullptr;
+    LiberaDtModEmpresas();
     LiberaDtMod();
     g_base.reset();
     return 0;
