@@ -234,6 +234,26 @@ private slots:
         msj().limpiar();
     }
 
+    // A stored delivery note edited again opens as one, and its Terminar button saves it.
+    void editarRemitoDiceGuardar()
+    {
+        ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, TipoComprobante, "
+                                "Id_Empresa, Id_PtoVta, NroPtoVta, NroComprobante, Fecha, Estado) VALUES "
+                                "(701, 1, 1, 25, 20, 1, '0001', '00000042', CURDATE(), 20)"));
+        QString boton, titulo;
+        QTimer::singleShot(0, this, [&] {
+            QDialog* w = VentanaFrmFacturador();
+            QVERIFY(w);
+            boton = w->findChild<QPushButton*>(QStringLiteral("cxBtnTerminar"))->text();
+            titulo = w->windowTitle();
+            w->close();
+        });
+        EditarComprobante(701, false, TMEFNormal);
+        QCOMPARE(boton, QStringLiteral("Guardar [F9]"));
+        QVERIFY2(titulo.endsWith(QStringLiteral("0001-00000042")), qPrintable(titulo));
+        QVERIFY(!VentanaFrmFacturador());
+    }
+
     void empresaPropiaSinCondicionIva()
     {
         ejecutar(QStringLiteral("UPDATE Entidades SET CodCondIVA = 0"));

@@ -550,6 +550,49 @@ private slots:
             m_mensajes.textos(), QStringList { QStringLiteral("No puede seleccionar mas de un cheque.") });
         m_mensajes.limpiar();
     }
+
+    // The portfolio picker paints a cheque to deposit within 30 days orange and a rejected one
+    // black; a chosen row to deposit takes the highlight colour, a chosen rejected one stays black.
+    void coloresDeFilas()
+    {
+        cheque(QStringLiteral("1"), { { "FechaDeposito", "CURDATE() - INTERVAL 5 DAY" } });
+        cheque(QStringLiteral("2"), { { "FechaDeposito", "CURDATE() + INTERVAL 60 DAY" } });
+        cheque(QStringLiteral("3"), { { "FechaDeposito", "CURDATE() + INTERVAL 60 DAY" }, { "Estado", "44" } });
+        QMap<QString, QColor> antes, elegidas;
+        QColor resaltado;
+        alAbrirse([&](QDialog* d) {
+            auto* grilla = d->findChild<QTableView*>();
+            const auto* m = grilla->model();
+            int colInterno = -1;
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->headerData(c, Qt::Horizontal).toString() == QLatin1String("N.Interno"))
+                    colInterno = c;
+            QVERIFY(colInterno >= 0);
+            const auto muestrear = [&](QMap<QString, QColor>& colores) {
+                const QImage img = grilla->viewport()->grab().toImage();
+                for (int f = 0; f < m->rowCount(); ++f) {
+                    // A point of the cell's background, left of where its text starts.
+                    const QRect r = grilla->visualRect(m->index(f, colInterno));
+                    colores.insert(m->index(f, colInterno).data().toString(),
+                        img.pixelColor(r.right() - 3, r.center().y()));
+                }
+            };
+            grilla->clearSelection();
+            grilla->setCurrentIndex(QModelIndex());
+            muestrear(antes);
+            grilla->selectAll();
+            muestrear(elegidas);
+            resaltado = grilla->palette().color(QPalette::Active, QPalette::Highlight);
+            pulsar(d, Qt::Key_Escape);
+        });
+        TRCheque c;
+        ElegirChequesEnCartera({}, c);
+        QCOMPARE(antes.value(QStringLiteral("1")), QColor(0xFF, 0xB8, 0x71));
+        QCOMPARE(antes.value(QStringLiteral("3")), QColor(Qt::black));
+        QVERIFY(antes.value(QStringLiteral("2")) != QColor(0xFF, 0xB8, 0x71));
+        QCOMPARE(elegidas.value(QStringLiteral("1")), resaltado);
+        QCOMPARE(elegidas.value(QStringLiteral("3")), QColor(Qt::black));
+    }
 };
 
 QTEST_MAIN(TstChequesPantallas)

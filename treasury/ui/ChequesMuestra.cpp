@@ -43,32 +43,30 @@ public:
     {
     }
 
-    void paint(QPainter* p, const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override
+protected:
+    // The colours go into the item's own option, so the style paints background and text from it
+    // in its one pass.
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& indice) const override
     {
+        QStyledItemDelegate::initStyleOption(o, indice);
         const bool rechazado
             = indice.siblingAtColumn(m_colEstado).data(Qt::EditRole).toInt() == kEstadoRechazado;
         const bool aDepositar
             = EnVentanaADepositar(indice.siblingAtColumn(m_colFecha).data(Qt::EditRole).toDate(), m_ahora);
-        if (!rechazado && !aDepositar) {
-            QStyledItemDelegate::paint(p, opcion, indice);
+        if (!rechazado && !aDepositar)
             return;
-        }
-        QStyleOptionViewItem o = opcion;
-        initStyleOption(&o, indice);
         QColor fondo = rechazado ? QColor(Qt::black) : kColorADepositar;
         QColor texto = Qt::white;
-        if (o.state & QStyle::State_Selected) {
+        if (o->state & QStyle::State_Selected) {
             // A chosen rejected cheque stays black; only its text takes the highlight's colour.
+            // The active group's colours: the chosen row reads the same when the list has no focus.
             if (!rechazado)
-                fondo = o.palette.color(QPalette::Highlight);
-            texto = o.palette.color(QPalette::HighlightedText);
+                fondo = o->palette.color(QPalette::Active, QPalette::Highlight);
+            texto = o->palette.color(QPalette::Active, QPalette::HighlightedText);
         }
-        p->fillRect(o.rect, fondo);
-        o.state &= ~QStyle::State_Selected;
-        o.backgroundBrush = QBrush(fondo);
-        o.palette.setColor(QPalette::Text, texto);
-        // Painted from the prepared option: the style draws its text in the colours set here.
-        QStyledItemDelegate::paint(p, o, QModelIndex());
+        o->state &= ~QStyle::State_Selected;
+        o->backgroundBrush = QBrush(fondo);
+        o->palette.setColor(QPalette::Text, texto);
     }
 
 private:
