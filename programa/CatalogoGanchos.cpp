@@ -247,8 +247,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosAnulacion::BajaExpedicionComprobante),
         NV_REQUERIDO(GanchosEstadoComprobantes::saldoCtaCte),
         NV_REQUERIDO(GanchosEstadoComprobantes::calcularRiesgoFinanciero),
-        NV_ESPERA(GanchosRiesgoFinanciero::verCtaCte, "AbrirCuentaCorrienteMuestra",
-            "the current-account view of a company (companies)"),
+        NV_REQUERIDO(GanchosRiesgoFinanciero::verCtaCte),
         NV_REQUERIDO(GanchosRiesgoFinanciero::verCheques),
         NV_REQUERIDO(GanchosComprobantesABM::imprimirComprobante),
         NV_REQUERIDO(GanchosComprobantesABM::imprimirResumen),
@@ -273,8 +272,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosComprobantesABM::escanear),
         NV_REQUERIDO(GanchosNotasCreditosPorDiferencia::elegirArticulo),
         NV_REQUERIDO(GanchosNotasCreditosPorDiferencia::facturarNotaCreditoConcepto),
-        NV_ESPERA(GanchosNotasCreditosPorDiferencia::verCtaCte, "AbrirCuentaCorrienteMuestra",
-            "the current-account view of a company (companies)"),
+        NV_REQUERIDO(GanchosNotasCreditosPorDiferencia::verCtaCte),
         NV_REQUERIDO(GanchosPAMI::generarPdf),
 
         // ---- Documents: entry by totals ----
@@ -346,10 +344,8 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosOperaciones::AbrirArticulosABMConVariantes, "AbrirArticulosABMConVariantes",
             "the variants generator (article screens)"),
         NV_REQUERIDO(GanchosOperaciones::AbrirArticulosMuestraMovDeArticulo),
-        NV_ESPERA(GanchosOperaciones::AbrirCuentaCorrienteMuestra, "AbrirCuentaCorrienteMuestra",
-            "the current-account view (companies)"),
-        NV_ESPERA(GanchosOperaciones::AbrirCtaCteDebitoCredito, "AbrirCtaCteDebitoCredito",
-            "the manual current-account debit and credit (companies)"),
+        NV_REQUERIDO(GanchosOperaciones::AbrirCuentaCorrienteMuestra),
+        NV_REQUERIDO(GanchosOperaciones::AbrirCtaCteDebitoCredito),
         NV_REQUERIDO(GanchosOperaciones::AbrirWebVerificaCUIT),
         NV_REQUERIDO(GanchosOperaciones::AbrirDlgDireccion),
         NV_REQUERIDO(GanchosOperaciones::AbrirQmkGoogleMaps),
@@ -431,8 +427,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosFacturacion::abrirDespachosABM, "AbrirDespachosABM",
             "the customs dispatch form on a clearance's import data (articles)"),
         // ---- Treasury: cheques, cards and banks ----
-        NV_ESPERA(GanchosCheques::verCtaCteMovimientos, "AbrirCuentaCorrienteMuestraTMP",
-            "the current-account view over given entries (companies)"),
+        NV_REQUERIDO(GanchosCheques::verCtaCteMovimientos),
         NV_ESPERA(GanchosCheques::imprimirChequePropio, "ImprimeChequePropio",
             "the print form of own cheques (printing)"),
     };

@@ -267,8 +267,7 @@ bool ActualizarConceptoCCEmpre(int idComprobante, const QString& concepto)
 {
     return Escribir(kPropietario, QStringLiteral("MySptCtaCte"),
         { QStringLiteral("UPDATE CCEmpre\n  SET Concepto:= %1\nWHERE (Id_Comprobante = %2);")
-                .arg(SqlStr(concepto.left(kLargoConcepto)))
-                .arg(idComprobante) });
+                .arg(SqlStr(concepto.left(kLargoConcepto)), QString::number(idComprobante)) });
 }
 
 bool BorrarCCEmpreDeComprobante(int idComprobante, bool borrar, quint8 estado)

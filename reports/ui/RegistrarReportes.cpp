@@ -2,10 +2,20 @@
 
 #include "Acciones.h"
 #include "CRM.h"
+#include "ChequeNuevo.h"
 #include "ComprobantesABM.h"
 #include "ComprobantesMuestra.h"
 #include "ComprobantesRptComprobantes.h"
 #include "ComprobantesRptImpagosPorVendedorConDetalle.h"
+#include "CtaCteBorrarDeEmpresa.h"
+#include "CtaCteDebitoCredito.h"
+#include "CtaCteEmpresa.h"
+#include "CtaCteEmpresaTodas.h"
+#include "CtaCteRiesgoFinanciero.h"
+#include "CtaCteRptSaldos.h"
+#include "Empresas.h"
+#include "GanchosOperaciones.h"
+#include "NotasCreditosPorDiferencia.h"
 #include "XtrasRptCuadroResultado.h"
 
 void RegistrarReportes()
@@ -26,4 +36,50 @@ void RegistrarReportes()
     GanchosCRM::pdfComprobantesImpagos = [](int, const QString& ids, const QString& titulo, const QString& archivo) {
         return PDFComprobantesImpagosEmpresa(titulo, ids, archivo);
     };
+
+    RegistrarCuentasCorrientes();
+}
+
+void RegistrarCuentasCorrientes()
+{
+    const auto registrar = [](const char* nombre, std::function<void(const QVariant&)> abrir) {
+        RegistroPantallas::Registrar(QLatin1String(nombre), [abrir](const QVariant& modo) {
+            abrir(modo);
+            return true;
+        });
+    };
+    registrar("AbrirCuentaCorrienteMuestra",
+        [](const QVariant&) { AbrirCuentaCorrienteMuestra(TREmpresa(), false); });
+    registrar("ActEmpresasCtaCteImprimeDeUnaEmpresaExecute",
+        [](const QVariant&) { AbrirCuentaCorrienteMuestra(TREmpresa(), true); });
+    registrar("ImprimirCtasCtesPorClase", [](const QVariant&) { ImprimirCtasCtesPorClase(); });
+    registrar(
+        "AbrirCuentaCorrienteMuestraTodas", [](const QVariant&) { AbrirCuentaCorrienteMuestraTodas(); });
+    registrar("AbrirCtaCteDebitoCredito",
+        [](const QVariant& modo) { AbrirCtaCteDebitoCredito(quint8(modo.toInt() == 1), TREmpresa()); });
+    registrar("AbrirCtaCteDebitoCreditoMulti",
+        [](const QVariant& modo) { AbrirCtaCteDebitoCreditoMulti(quint8(modo.toInt() == 1), TREmpresa()); });
+    registrar("AbrirCtaCteMovimientoEntreCtas", [](const QVariant&) { AbrirCtaCteMovimientoEntreCtas(); });
+    registrar("AbrirCtaCteRptSDebeHaber",
+        [](const QVariant& modo) { AbrirCtaCteRptSDebeHaber(modo.toInt() != 1, true); });
+    registrar(
+        "AbrirCtaCteRptSDebeHaberXVendedor", [](const QVariant&) { AbrirCtaCteRptSDebeHaberXVendedor(); });
+    registrar("AbrirCtaCteRptSaldos", [](const QVariant&) { AbrirCtaCteRptSaldos(); });
+    registrar("AbrirCtaCteBorrarDeEmpresa", [](const QVariant&) { AbrirCtaCteBorrarDeEmpresa(); });
+
+    GanchosOperaciones::AbrirCuentaCorrienteMuestra
+        = [](const TREmpresa& e, bool imprimir) { AbrirCuentaCorrienteMuestra(e, imprimir); };
+    GanchosOperaciones::AbrirCtaCteDebitoCredito
+        = [](const TREmpresa& e, bool credito) { AbrirCtaCteDebitoCredito(quint8(credito), e); };
+    const auto verCtaCte = [](int idEmpresa) {
+        TREmpresa e;
+        if (LeerEmpresa(LeerEmpXId, idEmpresa, e))
+            AbrirCuentaCorrienteMuestra(e, false);
+    };
+    GanchosRiesgoFinanciero::verCtaCte = verCtaCte;
+    GanchosNotasCreditosPorDiferencia::verCtaCte = verCtaCte;
+    GanchosCheques::verCtaCteMovimientos
+        = [](const QString& titulo, const TREmpresa& e, const QList<TRCCEmpre>& movimientos) {
+              AbrirCuentaCorrienteMuestraTMP(titulo, e, movimientos);
+          };
 }

@@ -3,3 +3,6 @@
 // subsystems declare for them. The program's composition calls it once at start.
 
 void RegistrarReportes();
+
+// The current-account screens and reports, and the slots that open them; part of RegistrarReportes.
+void RegistrarCuentasCorrientes();

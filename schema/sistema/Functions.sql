@@ -160,6 +160,17 @@ BEGIN
 END//
 DELIMITER ;
 
+-- The legal number of a stored document ("0001-00000123"); NULL when the document does not exist.
+DROP FUNCTION IF EXISTS GetNroComprobanteLegalId;
+DELIMITER //
+CREATE FUNCTION GetNroComprobanteLegalId(IdComp BIGINT) RETURNS CHAR(45)
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT GetNroComprobanteLegalQel(F.NroPtoVta, F.NroComprobante)
+            FROM Facturas AS F WHERE F.Id_Comprobante = IdComp LIMIT 1);
+END//
+DELIMITER ;
+
 DROP FUNCTION IF EXISTS GetModeloComprobante;
 DELIMITER //
 CREATE FUNCTION GetModeloComprobante(TipoComp INT) RETURNS CHAR(1)
