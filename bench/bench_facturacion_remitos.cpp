@@ -41,30 +41,38 @@ bool Preparar(QString& error)
         return false;
     const int notas = kRemitos * kVueltas;
     const QStringList sql {
-        "INSERT INTO Entidades (Id_Entidad, NroCUIT, CodCondIVA, RazonSocial) VALUES (1, '30111111118', 2, 'Firma')",
-        "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Moneda, Estado) VALUES (1, 1, 'C', 'P', 20)",
+        "INSERT INTO Entidades (Id_Entidad, NroCUIT, CodCondIVA, RazonSocial) VALUES (1, '30111111118', 2, "
+        "'Firma')",
+        "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Moneda, Estado) VALUES (1, 1, 'C', "
+        "'P', 20)",
         "INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Estado) VALUES (1, 1, '0001', 20)",
-        "INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (1, 12, 1000), (1, 13, 1000)",
-        "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, CodCondIVA, CUIT, CuentaCC, "
+        "INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (1, 12, 1000), (1, 13, "
+        "1000)",
+        "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, CodCondIVA, CUIT, "
+        "CuentaCC, "
         "Estado) VALUES (1, 1, 1, 'CLI001', 'Cliente', 'C', 2, '20123456786', TRUE, 20)",
-        QStringLiteral("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, TipoArticulo, EsPVenta, "
-                       "Estado) SELECT seq, 1, CONCAT('ART-', seq), CONCAT('Artículo ', seq), 1, TRUE, 20 "
-                       "FROM seq_1_to_%1")
+        QStringLiteral(
+            "INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, TipoArticulo, EsPVenta, "
+            "Estado) SELECT seq, 1, CONCAT('ART-', seq), CONCAT('Artículo ', seq), 1, TRUE, 20 "
+            "FROM seq_1_to_%1")
             .arg(kArticulos),
         // The notes not invoiced, ten lines each over the articles, with their snapshot lines.
-        QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
-                       "NroPtoVta, NroComprobante, Id_Empresa, Fecha, NetoGravado, Total, Saldo, Estado) SELECT seq, 1, "
-                       "1, 1, 25, '0001', seq, 1, CURDATE(), 1000, 1210, 0, 8 FROM seq_1_to_%1")
+        QStringLiteral(
+            "INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
+            "NroPtoVta, NroComprobante, Id_Empresa, Fecha, NetoGravado, Total, Saldo, Estado) SELECT seq, 1, "
+            "1, 1, 25, '0001', seq, 1, CURDATE(), 1000, 1210, 0, 8 FROM seq_1_to_%1")
             .arg(notas),
-        QStringLiteral("INSERT INTO Ventas (Id_Venta, Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante, "
-                       "TipoComprobante, NroDeRenglon, Id_Empresa, Id_Articulo, Cantidad, Precio, Descuento, Estado) "
-                       "SELECT N.seq * 100 + L.seq, 1, 1, 1, N.seq, 25, L.seq, 1, 1 + (N.seq + L.seq) MOD %2, 1, 100, "
-                       "0, 8 FROM seq_1_to_%1 AS N JOIN seq_1_to_%3 AS L")
+        QStringLiteral(
+            "INSERT INTO Ventas (Id_Venta, Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante, "
+            "TipoComprobante, NroDeRenglon, Id_Empresa, Id_Articulo, Cantidad, Precio, Descuento, Estado) "
+            "SELECT N.seq * 100 + L.seq, 1, 1, 1, N.seq, 25, L.seq, 1, 1 + (N.seq + L.seq) MOD %2, 1, 100, "
+            "0, 8 FROM seq_1_to_%1 AS N JOIN seq_1_to_%3 AS L")
             .arg(notas)
             .arg(kArticulos)
             .arg(kLineas),
-        QStringLiteral("INSERT INTO CompDetallesCalc (Id_Comp, Id_CompDetalle, NroRenglon, Cantidad, Pendiente, Estado) "
-                       "SELECT Id_Comprobante, Id_Venta, NroDeRenglon, Cantidad, Cantidad, 8 FROM Ventas"),
+        QStringLiteral(
+            "INSERT INTO CompDetallesCalc (Id_Comp, Id_CompDetalle, NroRenglon, Cantidad, Pendiente, Estado) "
+            "SELECT Id_Comprobante, Id_Venta, NroDeRenglon, Cantidad, Cantidad, 8 FROM Ventas"),
     };
     if (!CargarFilasBench(sql, error))
         return false;
@@ -120,7 +128,10 @@ void BM_FacturacionAgrupadaRemitos(benchmark::State& state)
     state.counters["remitos"] = kRemitos;
     state.counters["lineas"] = kRemitos * kLineas;
 }
-BENCHMARK(BM_FacturacionAgrupadaRemitos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kVueltas);
+BENCHMARK(BM_FacturacionAgrupadaRemitos)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kVueltas);
 
 } // namespace
 

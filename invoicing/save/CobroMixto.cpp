@@ -36,7 +36,10 @@ constexpr quint8 kTipoTransfBanco = 104;
 
 const QString kErrorCobroMixto = QStringLiteral("Error al guardar Cobro mixto");
 
-bool UsaCobroMixto() { return DtMod && DtMod->SucursalBool(QStringLiteral("UsaCobroMixtoAlFacturar")); }
+bool UsaCobroMixto()
+{
+    return DtMod && DtMod->SucursalBool(QStringLiteral("UsaCobroMixtoAlFacturar"));
+}
 
 // One live row of the draft with the codes its texts need.
 struct TFilaCobroMixto {
@@ -54,14 +57,15 @@ bool LeerFilas(const TEditorFacturador& ed, QList<TFilaCobroMixto>& filas)
 {
     filas.clear();
     ConsultaSQL q(ed.conexion(), kPropietario, QStringLiteral("MyQCMixto"));
-    if (!q.ejecutar(QStringLiteral("SELECT CM.TipoMovCaja, CM.Id_Banco, CM.Id_Tarjeta, CM.Importe, CM.TotalConRecargo,\n"
-                                   "       GetCodigoTarjeta(CM.Id_Tarjeta)AS CodTarjeta,\n"
-                                   "       GetTarjetasPlanesDescripcionPlan(CM.Id_TarjetaPlan)AS DescripcionPlan,\n"
-                                   "       (SELECT GetCodEmpresaXId(P.Id_BcoAcred) FROM TarjetasPlanes AS P\n"
-                                   "        WHERE (P.Id_TarjetaPlan = CM.Id_TarjetaPlan))AS CodBancoAcred\n"
-                                   "FROM TMP_CompCobroMixto AS CM\n"
-                                   "WHERE (CM.Id_CompTmp = %1)AND NOT(CM.Estado = 22)\n"
-                                   "ORDER BY CM.Id_CompCMixto;")
+    if (!q.ejecutar(QStringLiteral(
+            "SELECT CM.TipoMovCaja, CM.Id_Banco, CM.Id_Tarjeta, CM.Importe, CM.TotalConRecargo,\n"
+            "       GetCodigoTarjeta(CM.Id_Tarjeta)AS CodTarjeta,\n"
+            "       GetTarjetasPlanesDescripcionPlan(CM.Id_TarjetaPlan)AS DescripcionPlan,\n"
+            "       (SELECT GetCodEmpresaXId(P.Id_BcoAcred) FROM TarjetasPlanes AS P\n"
+            "        WHERE (P.Id_TarjetaPlan = CM.Id_TarjetaPlan))AS CodBancoAcred\n"
+            "FROM TMP_CompCobroMixto AS CM\n"
+            "WHERE (CM.Id_CompTmp = %1)AND NOT(CM.Estado = 22)\n"
+            "ORDER BY CM.Id_CompCMixto;")
                         .arg(ed.IdCompTmp)))
         return false;
     while (q.siguiente()) {
@@ -84,14 +88,20 @@ bool CtaCte(const TRComprobante& c)
     return GanchosFacturacion::insertaCCEmpre && GanchosFacturacion::insertaCCEmpre(c);
 }
 
-QString TipoYNumero(const TRComprobante& c) { return GetNombreYNroComprobante(c.IdComprobante); }
+QString TipoYNumero(const TRComprobante& c)
+{
+    return GetNombreYNroComprobante(c.IdComprobante);
+}
 
-bool Iguales(double a, double b) { return std::fabs(a - b) < 0.005; }
+bool Iguales(double a, double b)
+{
+    return std::fabs(a - b) < 0.005;
+}
 
 // The receipt of the rows that are not to the current account, numbered and written; the document's
 // current-account entry goes with it for a company that keeps one.
-bool GrabarRecibo(const TEditorFacturador& ed, const TRComprobante& c, bool ctaCte, double totalFinal, double totCtaCte,
-    double totSaldo, TRComprobante& r)
+bool GrabarRecibo(const TEditorFacturador& ed, const TRComprobante& c, bool ctaCte, double totalFinal,
+    double totCtaCte, double totSaldo, TRComprobante& r)
 {
     InicRComprobante(r);
     r.Fecha = c.Fecha;
@@ -118,8 +128,8 @@ bool GrabarRecibo(const TEditorFacturador& ed, const TRComprobante& c, bool ctaC
 }
 
 // The transfer document of a row, the bank's current-account entry and the link to the receipt.
-bool GrabarTransferencia(const TEditorFacturador& ed, const TRComprobante& c, bool nc, const TRComprobante& recibo,
-    const TFilaCobroMixto& f, const QString& prefijo, TRComprobante& t)
+bool GrabarTransferencia(const TEditorFacturador& ed, const TRComprobante& c, bool nc,
+    const TRComprobante& recibo, const TFilaCobroMixto& f, const QString& prefijo, TRComprobante& t)
 {
     TREmpresa banco;
     if (!LeerEmpresa(LeerEmpXId, f.IdBanco, banco))
@@ -137,8 +147,8 @@ bool GrabarTransferencia(const TEditorFacturador& ed, const TRComprobante& c, bo
     t.IdCodigoEntregado = banco.IdEmpresa;
     t.CodigoEntregado = banco.Codigo;
     t.NombreEntregado = banco.Nombre.left(40);
-    t.Concepto = (prefijo + QStringLiteral("de Empresa ( ") + ed.Emp.Codigo + QStringLiteral(" ) hacia Banco ( ")
-        + banco.Codigo + QStringLiteral(" )"))
+    t.Concepto = (prefijo + QStringLiteral("de Empresa ( ") + ed.Emp.Codigo
+        + QStringLiteral(" ) hacia Banco ( ") + banco.Codigo + QStringLiteral(" )"))
                      .left(80);
     t.Divisa = c.Divisa;
     t.CotizacionDivisa = c.CotizacionDivisa;
@@ -161,8 +171,14 @@ qint64 g_ultCobroGrabado = 0;
 
 } // namespace
 
-qint64 IdUltCobroGrabado() { return g_ultCobroGrabado; }
-void FijarUltCobroGrabado(qint64 id) { g_ultCobroGrabado = id; }
+qint64 IdUltCobroGrabado()
+{
+    return g_ultCobroGrabado;
+}
+void FijarUltCobroGrabado(qint64 id)
+{
+    g_ultCobroGrabado = id;
+}
 
 bool UsaCobroMixtoEnGrabacion(quint8 tipo)
 {
@@ -236,7 +252,8 @@ bool PrepararAplicacionCobroMixto(QList<TRComprobanteImpago>& aplicaciones)
     LimpiaAComprobantesImpagos(lista);
     TREmpresa e = ed->Emp;
     double importe = std::fabs(ctaCte);
-    if (GanchosOperaciones::AbrirCobrosPagosImputarComprobrobantesImpagos(TOCCobro, lista, e, importe) != mrOk)
+    if (GanchosOperaciones::AbrirCobrosPagosImputarComprobrobantesImpagos(TOCCobro, lista, e, importe)
+        != mrOk)
         return true;
     for (const TRComprobanteImpago& i : lista)
         if (i.C.IdComprobante != 0 && i.ImporteAImputar > 0)
@@ -256,7 +273,8 @@ bool GrabarCobroMixto(const TRComprobante& c, const QList<TRComprobanteImpago>& 
     if (filas.isEmpty())
         return CtaCte(c);
 
-    const QString concepto = GetNombreAbrevTipoComp(c.TipoComprobante) + QStringLiteral(" de ") + c.NombreEmpresa;
+    const QString concepto
+        = GetNombreAbrevTipoComp(c.TipoComprobante) + QStringLiteral(" de ") + c.NombreEmpresa;
     const bool nc = C.SCNCreditoVenta.contiene(c.TipoComprobante);
     const bool ctaCte = c.IdEmpresa != 0 && TieneCuentaCC(c.IdEmpresa);
     const double totCtaCte = GetTotalCobroMixtoCtaCte();
@@ -268,7 +286,8 @@ bool GrabarCobroMixto(const TRComprobante& c, const QList<TRComprobanteImpago>& 
             // Everything to the current account: the document's entry and no receipt.
             if (!CtaCte(c))
                 return false;
-        } else if (!GrabarRecibo(*ed, c, ctaCte, ed->LeerCabecera().TotalFinal, totCtaCte, totSaldo, recibo)) {
+        } else if (!GrabarRecibo(
+                       *ed, c, ctaCte, ed->LeerCabecera().TotalFinal, totCtaCte, totSaldo, recibo)) {
             MsjError(kErrorCobroMixto);
             return false;
         }
@@ -276,7 +295,8 @@ bool GrabarCobroMixto(const TRComprobante& c, const QList<TRComprobanteImpago>& 
         if (recibo.IdComprobante != 0) {
             const double importe = totSaldo + recibo.Total;
             ok = importe <= 0
-                || ImputaComprobanteAfectado(recibo.IdComprobante, c.IdComprobante, std::min(importe, std::fabs(c.Total)))
+                || ImputaComprobanteAfectado(
+                       recibo.IdComprobante, c.IdComprobante, std::min(importe, std::fabs(c.Total)))
                     == TResultadoImputacion::Imputado;
             if (ok && GanchosFacturacion::generarComisionCobrador)
                 ok = GanchosFacturacion::generarComisionCobrador(recibo, ed->Emp.Id_Cobrador);
@@ -344,7 +364,8 @@ bool GrabarCobroMixto(const TRComprobante& c, const QList<TRComprobanteImpago>& 
             break;
         }
         if (!GanchosFacturacion::insertaCajaCobroMixto
-            || !GanchosFacturacion::insertaCajaCobroMixto(c, detalle.left(80), importe, f.Tipo, idTarjeta, idBanco))
+            || !GanchosFacturacion::insertaCajaCobroMixto(
+                c, detalle.left(80), importe, f.Tipo, idTarjeta, idBanco))
             return false;
         if (recibo.IdComprobante != 0 && f.Tipo != kCobroMixtoCtaCte
             && !InsertaFormaPagoDetalle(recibo, medio, f.Tipo))

@@ -26,8 +26,7 @@ bool PrepararAplicacionCobroMixto(QList<TRComprobanteImpago>& aplicaciones);
 
 // The rows of the saved document made into money, inside the caller's transaction. idRecibo gets
 // the receipt made (0 when none). False after the failing step was reported: the caller rolls back.
-bool GrabarCobroMixto(
-    const TRComprobante& c, const QList<TRComprobanteImpago>& aplicaciones, int& idRecibo);
+bool GrabarCobroMixto(const TRComprobante& c, const QList<TRComprobanteImpago>& aplicaciones, int& idRecibo);
 
 // The collection the last save of a document recorded with it (the mixed payment's receipt or the
 // cash collection); 0 when it recorded none. It outlives the editor: the main window reads it once

@@ -1,23 +1,23 @@
 #include "FacturacionRemitos.h"
 
 #include "BorradorComprobante.h"
+#include "CobroMixto.h"
 #include "ConsultaSQL.h"
 #include "DtMod.h"
+#include "DtModArticulos.h"
 #include "DtModComprobantes.h"
 #include "DtModComprobantesAfectados.h"
-#include "DtModComprobantesConsultas.h"
 #include "DtModComprobantesAnulacion.h"
+#include "DtModComprobantesConsultas.h"
 #include "DtModComprobantesNumeracion.h"
 #include "DtModComprobantesTributos.h"
-#include "DtModArticulos.h"
-#include "CobroMixto.h"
 #include "EditorFacturador.h"
 #include "Empresas.h"
 #include "FacturarXParametro.h"
 #include "GanchosFacturacion.h"
-#include "TerminarComprobante.h"
 #include "InteraccionFacturador.h"
 #include "SentenciasFacturador.h"
+#include "TerminarComprobante.h"
 #include "TiposComprobantes.h"
 #include "TotalesFacturaTmp.h"
 #include "ZtWinReg.h"
@@ -33,9 +33,15 @@ constexpr quint8 kTipoRemito = 25;
 constexpr quint8 kNoFacturado = 8;
 constexpr quint8 kFacturado = 7;
 
-QString NombreRemito() { return GetNombreTipoComp(kTipoRemito); }
+QString NombreRemito()
+{
+    return GetNombreTipoComp(kTipoRemito);
+}
 
-void DebeSeleccionar() { MsjInfo(QStringLiteral("Debe seleccionar un lote de ") + NombreRemito() + u's'); }
+void DebeSeleccionar()
+{
+    MsjInfo(QStringLiteral("Debe seleccionar un lote de ") + NombreRemito() + u's');
+}
 
 QList<QSqlRecord> Filas(const TEditorFacturador& ed, const QString& sql)
 {
@@ -53,7 +59,8 @@ QString NumerosRemitos(const TEditorFacturador& ed, const QString& lista)
 {
     QStringList numeros;
     for (const QSqlRecord& f : Filas(ed,
-             QStringLiteral("SELECT NroComprobante\nFROM Facturas\nWHERE (Id_Comprobante IN (%1))").arg(lista)))
+             QStringLiteral("SELECT NroComprobante\nFROM Facturas\nWHERE (Id_Comprobante IN (%1))")
+                 .arg(lista)))
         numeros << f.value(0).toString().trimmed();
     return numeros.join(u';');
 }
@@ -61,7 +68,8 @@ QString NumerosRemitos(const TEditorFacturador& ed, const QString& lista)
 // The lines go above what the invoice form holds: the message, and nothing is loaded.
 bool SuperaLimite(int cantidad)
 {
-    const int limite = GanchosFacturacion::renglonesFormulario ? GanchosFacturacion::renglonesFormulario() : 0;
+    const int limite
+        = GanchosFacturacion::renglonesFormulario ? GanchosFacturacion::renglonesFormulario() : 0;
     if (limite <= 0 || cantidad <= limite)
         return false;
     MsjError(QStringLiteral("Los Items(%1) del o los ").arg(cantidad) + NombreRemito()
@@ -86,7 +94,8 @@ struct TLineas {
         const quint8 clase = GetClaseLetraComprobante(ed.LeerCabecera().Tipo);
         conIVA = EsPrecioConIVAIncluido() && clase != ClaseLetraC && clase != ClaseLetraE;
         porcRecargo = ValorSQL(ed.conexion(),
-            QStringLiteral("SELECT IFNULL(PorcRecargo, 0) AS Result\nFROM TMP_Comprobante\nWHERE (Id_TmpComp = %1);")
+            QStringLiteral(
+                "SELECT IFNULL(PorcRecargo, 0) AS Result\nFROM TMP_Comprobante\nWHERE (Id_TmpComp = %1);")
                 .arg(ed.IdCompTmp),
             kPropietario, QStringLiteral("MyQFloat"))
                           .toDouble();
@@ -106,14 +115,16 @@ struct TLineas {
 bool CargarLote(TEditorFacturador& ed, const QString& lista)
 {
     const QList<QSqlRecord> notas = Filas(ed,
-        QStringLiteral("SELECT Id_Comprobante, Id_Empresa, NroPtoVta, NroComprobante, NetoGravado\nFROM Facturas\n"
-                       "WHERE (Id_Comprobante IN (%1))\nORDER BY Fecha, TipoComprobante, NroComprobante;")
+        QStringLiteral(
+            "SELECT Id_Comprobante, Id_Empresa, NroPtoVta, NroComprobante, NetoGravado\nFROM Facturas\n"
+            "WHERE (Id_Comprobante IN (%1))\nORDER BY Fecha, TipoComprobante, NroComprobante;")
             .arg(lista));
     if (notas.isEmpty() || !Empezar(ed, notas.first().value(1).toInt()))
         return false;
     if (SuperaLimite(int(notas.size())))
         return false;
-    const QString caption = LeerIniString(QStringLiteral("Facturador"), QStringLiteral("CustomFieldCaptionOrdenCompra"));
+    const QString caption
+        = LeerIniString(QStringLiteral("Facturador"), QStringLiteral("CustomFieldCaptionOrdenCompra"));
     TLineas l(ed);
     for (const QSqlRecord& n : notas) {
         const int id = n.value(0).toInt();
@@ -142,10 +153,11 @@ bool CargarAgrupados(TEditorFacturador& ed, const QString& lista)
     if (LeerIniSI(SeccionIni(), QStringLiteral("EsGostrum")))
         factor = SqlFloat(ed.CotizacionDivisaEq, 9);
     const QList<QSqlRecord> filas = Filas(ed,
-        QStringLiteral("SELECT Id_Empresa,\n       Id_Articulo,\n       SUM(Cantidad)AS Cantidad,\n"
-                       "       (Precio * %2)AS Precio,\n       Descuento\nFROM Ventas\n"
-                       "WHERE (Id_Comprobante IN (%1))AND NOT(Estado = 22)\nGROUP BY Id_Articulo, Precio, Descuento\n"
-                       "ORDER BY MIN(Id_Venta);")
+        QStringLiteral(
+            "SELECT Id_Empresa,\n       Id_Articulo,\n       SUM(Cantidad)AS Cantidad,\n"
+            "       (Precio * %2)AS Precio,\n       Descuento\nFROM Ventas\n"
+            "WHERE (Id_Comprobante IN (%1))AND NOT(Estado = 22)\nGROUP BY Id_Articulo, Precio, Descuento\n"
+            "ORDER BY MIN(Id_Venta);")
             .arg(lista, factor));
     if (SuperaLimite(int(filas.size())))
         return false;
@@ -166,11 +178,12 @@ bool CargarDetallados(TEditorFacturador& ed, const QString& lista)
     if (numeros.isEmpty())
         return false;
     const QList<QSqlRecord> filas = Filas(ed,
-        QStringLiteral("SELECT V.Id_Venta,\n       V.Id_Comprobante,\n       V.Id_Empresa,\n       V.Id_Articulo,\n"
-                       "       V.Cantidad,\n       V.Precio,\n       V.Descuento\nFROM Ventas AS V\n"
-                       "  JOIN Facturas AS F ON (F.Id_Comprobante = V.Id_Comprobante)\n"
-                       "WHERE (V.Id_Comprobante IN (%1))AND NOT(V.Estado = 22)\n"
-                       "ORDER BY F.NroComprobante, V.Id_Comprobante, V.NroDeRenglon;")
+        QStringLiteral(
+            "SELECT V.Id_Venta,\n       V.Id_Comprobante,\n       V.Id_Empresa,\n       V.Id_Articulo,\n"
+            "       V.Cantidad,\n       V.Precio,\n       V.Descuento\nFROM Ventas AS V\n"
+            "  JOIN Facturas AS F ON (F.Id_Comprobante = V.Id_Comprobante)\n"
+            "WHERE (V.Id_Comprobante IN (%1))AND NOT(V.Estado = 22)\n"
+            "ORDER BY F.NroComprobante, V.Id_Comprobante, V.NroDeRenglon;")
             .arg(lista));
     if (filas.isEmpty() || !Empezar(ed, filas.first().value(2).toInt()))
         return false;
@@ -192,9 +205,10 @@ bool CargarDetallados(TEditorFacturador& ed, const QString& lista)
             QString encabezado = QStringLiteral("*** Según ") + NombreRemito() + QStringLiteral(": ")
                 + FormateaNroComprobante(r.NroPtoVta, r.NroComprobante);
             const QString sucursal = ValorSQL(ed.conexion(),
-                QStringLiteral("SELECT L.Descripcion FROM ComprobantesCalc AS C\n"
-                               "  JOIN Empresas_LugaresEntrega AS L ON (L.Id_EmpLugEntrega = C.Id_EmpLugEntrega)\n"
-                               "WHERE (C.Id_Comp = %1) LIMIT 1;")
+                QStringLiteral(
+                    "SELECT L.Descripcion FROM ComprobantesCalc AS C\n"
+                    "  JOIN Empresas_LugaresEntrega AS L ON (L.Id_EmpLugEntrega = C.Id_EmpLugEntrega)\n"
+                    "WHERE (C.Id_Comp = %1) LIMIT 1;")
                     .arg(nota),
                 kPropietario, QStringLiteral("MyQString"))
                                          .toString()
@@ -211,8 +225,9 @@ bool CargarDetallados(TEditorFacturador& ed, const QString& lista)
             return false;
         const qint64 calc = GetIdCompDetalleCalcXIdCompDetalle(f.value(0).toLongLong());
         if (!EjecutaSQL(ed.conexion(), kPropietario, QStringLiteral("MyQTmpComprobanteDetalle"),
-                QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Id_CompDetalleCalcOri:= %1 WHERE (Id_TmpComp = %2) "
-                               "ORDER BY Id_TmpCompDet DESC LIMIT 1;")
+                QStringLiteral(
+                    "UPDATE TMP_ComprobanteDetalle SET Id_CompDetalleCalcOri:= %1 WHERE (Id_TmpComp = %2) "
+                    "ORDER BY Id_TmpCompDet DESC LIMIT 1;")
                     .arg(calc)
                     .arg(ed.IdCompTmp)))
             return false;
@@ -238,15 +253,16 @@ bool ElegirRemitosAFacturar(TInteraccionFacturador& i, TFacturacionRemitos modo,
         ids.clear();
         QList<int> lote;
         if (!i.elegirLoteComprobantes(QStringLiteral("Seleccione un Lote de ") + nombre + u's',
-                SetOfTipoComprobante(ConjuntosTiposComprobantes.SCRemitos), SetOfEstadoComprobante { kNoFacturado },
-                lote))
+                SetOfTipoComprobante(ConjuntosTiposComprobantes.SCRemitos),
+                SetOfEstadoComprobante { kNoFacturado }, lote))
             return false;
         if (lote.isEmpty()) {
             DebeSeleccionar();
             continue;
         }
         const QString titulo = QStringLiteral("Seleccione los ") + nombre
-            + (modo == TFacturacionRemitos::Lote ? QStringLiteral(" a Facturar") : QStringLiteral("s a Facturar"));
+            + (modo == TFacturacionRemitos::Lote ? QStringLiteral(" a Facturar")
+                                                 : QStringLiteral("s a Facturar"));
         QList<int> elegidos = lote;
         if (!i.elegirComprobantesXIds(titulo, elegidos))
             continue;
@@ -295,8 +311,12 @@ bool MarcarRemitosFacturados(const QList<int>& ids, int idFactura)
                        "WHERE (Id_Comp IN (%1));")
             .arg(lista)
             .arg(kFacturado),
-        QStringLiteral("UPDATE Ventas SET Estado:= %2 WHERE (Id_Comprobante IN (%1));").arg(lista).arg(kFacturado),
-        QStringLiteral("UPDATE Facturas SET Estado:= %2 WHERE (Id_Comprobante IN (%1));").arg(lista).arg(kFacturado),
+        QStringLiteral("UPDATE Ventas SET Estado:= %2 WHERE (Id_Comprobante IN (%1));")
+            .arg(lista)
+            .arg(kFacturado),
+        QStringLiteral("UPDATE Facturas SET Estado:= %2 WHERE (Id_Comprobante IN (%1));")
+            .arg(lista)
+            .arg(kFacturado),
     };
     for (const QString& sql : sentencias)
         if (!EjecutaSQL(kPropietario, QStringLiteral("MySptRemitos"), sql))
@@ -311,8 +331,9 @@ qint64 GetIdCompDetalleCalcXIdCompDetalle(qint64 idCompDetalle)
 {
     if (idCompDetalle == 0)
         return 0;
-    return ValorSQL(QStringLiteral("SELECT Id_CompDetalleCalc\nFROM CompDetallesCalc\nWHERE (Id_CompDetalle = %1)")
-                        .arg(idCompDetalle),
+    return ValorSQL(
+        QStringLiteral("SELECT Id_CompDetalleCalc\nFROM CompDetallesCalc\nWHERE (Id_CompDetalle = %1)")
+            .arg(idCompDetalle),
         kPropietario, QStringLiteral("MyQInt"))
         .toLongLong();
 }
@@ -324,12 +345,14 @@ void FacturarImporteBancarizado(int idCobro, qint64& idComp)
         return;
     const int idArticulo = DtMod->SucursalInt(QStringLiteral("Id_ArtSegunPedido"));
     if (idArticulo == 0) {
-        MsjError(QStringLiteral("No se ha establecido el campo Id_ArtSegunPedido, con el articulo descriptico segun "
-                                "Pedido..."));
+        MsjError(QStringLiteral(
+            "No se ha establecido el campo Id_ArtSegunPedido, con el articulo descriptico segun "
+            "Pedido..."));
         return;
     }
     TRComprobante cobro;
-    if (!LeerComprobante(idCobro, cobro) || !ConjuntosTiposComprobantes.SCCobros.contiene(cobro.TipoComprobante))
+    if (!LeerComprobante(idCobro, cobro)
+        || !ConjuntosTiposComprobantes.SCCobros.contiene(cobro.TipoComprobante))
         return;
     const double importe = GetImporteFormaPagoTipos(idCobro, TSOBTiposMovsCaja { 4, 5, 6, 7, 15 });
     if (importe == 0)
@@ -370,16 +393,19 @@ void FacturarImporteBancarizado(int idCobro, qint64& idComp)
         AnulaOEliminaComprobante(int(cobroGrabado), false, false, 22);
     SetEstadoComprobante(int(idFactura), 1);
     if (GanchosAnulacion::BorrarCCEmpreDeComprobante)
-        EjecutaTransaccion(kPropietario, [&] { return GanchosAnulacion::BorrarCCEmpreDeComprobante(int(idFactura), false, 22); });
+        EjecutaTransaccion(kPropietario,
+            [&] { return GanchosAnulacion::BorrarCCEmpreDeComprobante(int(idFactura), false, 22); });
     if (factura.EsFE && ConfirmaSiNo(QStringLiteral("Autorizar comprobante electrónico?."))
         && GanchosFacturacion::autorizarComprobanteFE)
         GanchosFacturacion::autorizarComprobanteFE(int(idFactura), true);
     if (GanchosFacturacion::imprimirComprobante && GanchosFacturacion::cargaFormularioImpresion
-        && GanchosFacturacion::cargaFormularioImpresion(factura.EsFE, false, factura.IdPtoVta, factura.TipoComprobante)) {
+        && GanchosFacturacion::cargaFormularioImpresion(
+            factura.EsFE, false, factura.IdPtoVta, factura.TipoComprobante)) {
         LeerComprobante(int(idFactura), factura);
         QString pdf;
         GanchosFacturacion::imprimirComprobante(factura,
-            GanchosFacturacion::ordenImpresionRenglones ? GanchosFacturacion::ordenImpresionRenglones() : 0, false, pdf);
+            GanchosFacturacion::ordenImpresionRenglones ? GanchosFacturacion::ordenImpresionRenglones() : 0,
+            false, pdf);
     }
     MsjProcesoCerrar();
 }
@@ -396,7 +422,8 @@ void FacturarComprasXProveedor(std::unique_ptr<TInteraccionFacturador> interacci
     const TConjuntosTiposComprobantes& C = ConjuntosTiposComprobantes;
     for (;;) {
         int idProveedor = 0;
-        if (!i || !i->elegirEmpresa(QStringLiteral("Seleccione un Proveedor"), u'P', idProveedor) || idProveedor == 0)
+        if (!i || !i->elegirEmpresa(QStringLiteral("Seleccione un Proveedor"), u'P', idProveedor)
+            || idProveedor == 0)
             break;
         Conjunto256 tipos = C.SCFacturasCompra + C.SCNDebitoCompra + C.SCNCreditoCompra;
         Conjunto256 estados;
@@ -433,7 +460,8 @@ void FacturarComprasXProveedor(std::unique_ptr<TInteraccionFacturador> interacci
         // Shown unit prices carry the VAT for every letter but C.
         const bool conIVA = GetClaseLetraComprobante(tipo) != ClaseLetraC;
         const double porcRecargo = ValorSQL(ed.conexion(),
-            QStringLiteral("SELECT IFNULL(PorcRecargo, 0) AS Result\nFROM TMP_Comprobante\nWHERE (Id_TmpComp = %1);")
+            QStringLiteral(
+                "SELECT IFNULL(PorcRecargo, 0) AS Result\nFROM TMP_Comprobante\nWHERE (Id_TmpComp = %1);")
                 .arg(ed.IdCompTmp),
             kPropietario, QStringLiteral("MyQFloat"))
                                        .toDouble();

@@ -8,8 +8,8 @@
 #include "CobroMixtoTmp.h"
 #include "ConsultaSQL.h"
 #include "DlgComun.h"
-#include "DtModComprobantesConsultas.h"
 #include "DtMod.h"
+#include "DtModComprobantesConsultas.h"
 #include "EditorFacturador.h"
 #include "FactDlgCobroMixto.h"
 #include "GanchosFacturacion.h"
@@ -65,10 +65,12 @@ class TstCobroMixto : public QObject {
         for (const char* t : { "Facturas", "Ventas", "CCEmpre", "Caja", "ComprobantesAfectadosSaldos",
                  "ComprobantesFormaPagoDetalle", "CompCalcCobroMixto" })
             r << QString::fromLatin1(t) + u'='
-                + valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toString();
-        r << filas(QStringLiteral("Tipo, ProximoNro"), QStringLiteral("NumeradoresComprobantes ORDER BY Tipo"));
+                    + valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toString();
+        r << filas(
+            QStringLiteral("Tipo, ProximoNro"), QStringLiteral("NumeradoresComprobantes ORDER BY Tipo"));
         r << filas(QStringLiteral("Id_TmpCompDet, Id_Articulo"),
-            QStringLiteral("TMP_ComprobanteDetalle WHERE Id_TmpComp = %1 ORDER BY Id_TmpCompDet").arg(m_ed->IdCompTmp));
+            QStringLiteral("TMP_ComprobanteDetalle WHERE Id_TmpComp = %1 ORDER BY Id_TmpCompDet")
+                .arg(m_ed->IdCompTmp));
         return r;
     }
 
@@ -87,13 +89,16 @@ class TstCobroMixto : public QObject {
         m_ed->IdDepositoOUT = 1;
         QVERIFY(LeerEmpresa(LeerEmpXId, empresa, m_ed->Emp));
         QVERIFY(LlenarBorradorPrueba(m_db.db(), m_ed->IdCompTmp, tipo, empresa, { { 1, 1, precio } }, 0));
-        ejecutar(QStringLiteral("UPDATE TMP_Comprobante SET Id_Entidad = 1, Id_Sucursal = 1 WHERE Id_TmpComp = %1")
-                     .arg(m_ed->IdCompTmp));
+        ejecutar(
+            QStringLiteral("UPDATE TMP_Comprobante SET Id_Entidad = 1, Id_Sucursal = 1 WHERE Id_TmpComp = %1")
+                .arg(m_ed->IdCompTmp));
     }
     double totalFinal() { return m_ed->LeerCabecera().TotalFinal; }
     int ultimo(int tipo)
     {
-        return valor(QStringLiteral("SELECT IFNULL(MAX(Id_Comprobante), 0) FROM Facturas WHERE TipoComprobante = %1").arg(tipo))
+        return valor(
+            QStringLiteral("SELECT IFNULL(MAX(Id_Comprobante), 0) FROM Facturas WHERE TipoComprobante = %1")
+                .arg(tipo))
             .toInt();
     }
     int ultimaVenta() { return ultimo(13); }
@@ -113,21 +118,24 @@ private slots:
             ejecutar(sql);
         ejecutar(QStringLiteral("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES "
                                 "(1, 42, 500), (1, 90, 700), (1, 104, 30)"));
-        ejecutar(QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
-                                "CuentaCC, Estado) VALUES (%1, 1, 1, 'BCO', 'Banco del Sur', 'B', TRUE, 20)")
+        ejecutar(QStringLiteral(
+            "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
+            "CuentaCC, Estado) VALUES (%1, 1, 1, 'BCO', 'Banco del Sur', 'B', TRUE, 20)")
                      .arg(kBanco));
-        ejecutar(QStringLiteral("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, TipoArticulo, "
-                                "EsPVenta, Estado) VALUES (%1, 1, 'REC', 'Recargo tarjeta', 7, TRUE, 20)")
+        ejecutar(QStringLiteral(
+            "INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, TipoArticulo, "
+            "EsPVenta, Estado) VALUES (%1, 1, 'REC', 'Recargo tarjeta', 7, TRUE, 20)")
                      .arg(kArtRecargo));
-        ejecutar(QStringLiteral("INSERT INTO TarjetasPlanes (Id_TarjetaPlan, Id_Entidad, Id_Sucursal, Id_Tarjeta, "
-                                "EsDebito, NroPlan, Descripcion, Cuotas, PorcInteres, Id_BcoAcred, Estado) VALUES "
-                                "(%1, 1, 1, 2, FALSE, 1, '3 cuotas', 3, 10, NULL, 20), "
-                                "(%2, 1, 1, 2, FALSE, 2, 'Especial', 7, 3.333333333, NULL, 20), "
-                                "(%3, 1, 1, 13, TRUE, 1, '', 1, 0, %4, 20)")
-                     .arg(kPlanCredito)
-                     .arg(kPlanRaro)
-                     .arg(kPlanDebito)
-                     .arg(kBanco));
+        ejecutar(
+            QStringLiteral("INSERT INTO TarjetasPlanes (Id_TarjetaPlan, Id_Entidad, Id_Sucursal, Id_Tarjeta, "
+                           "EsDebito, NroPlan, Descripcion, Cuotas, PorcInteres, Id_BcoAcred, Estado) VALUES "
+                           "(%1, 1, 1, 2, FALSE, 1, '3 cuotas', 3, 10, NULL, 20), "
+                           "(%2, 1, 1, 2, FALSE, 2, 'Especial', 7, 3.333333333, NULL, 20), "
+                           "(%3, 1, 1, 13, TRUE, 1, '', 1, 0, %4, 20)")
+                .arg(kPlanCredito)
+                .arg(kPlanRaro)
+                .arg(kPlanDebito)
+                .arg(kBanco));
         QVERIFY(m_firma.conectarDtMod());
         QVERIFY(m_firma.activar(1, 1));
         CreaDtModEmpresas();
@@ -159,9 +167,11 @@ private slots:
         QTest::addColumn<qint64>("plan");
         QTest::addColumn<double>("importe");
         QTest::addColumn<QString>("esperado"); // Cuotas|ImporteRecargo|ImporteCuota|TotalConRecargo
-        QTest::newRow("10 % en 3 cuotas") << kPlanCredito << 100.0 << "3|10.000000000|36.666666667|110.000000000";
+        QTest::newRow("10 % en 3 cuotas")
+            << kPlanCredito << 100.0 << "3|10.000000000|36.666666667|110.000000000";
         // 100.01 × 3.333333333 / 100 = 3.33366666633033…
-        QTest::newRow("más de 9 decimales") << kPlanRaro << 100.01 << "7|3.333666666|14.763380952|103.343666666";
+        QTest::newRow("más de 9 decimales")
+            << kPlanRaro << 100.01 << "7|3.333666666|14.763380952|103.343666666";
     }
     void filaDeTarjeta()
     {
@@ -180,8 +190,9 @@ private slots:
         QVERIFY(AgregarImporteCobroMixto(kCobroMixtoEfectivo, 5));
         QVERIFY(AgregarImporteCobroMixto(kCobroMixtoEfectivo, 2.5));
         QCOMPARE(GetTotalCobroMixtoEfectivo(), 7.5);
-        const qint64 efectivo = valor(QStringLiteral("SELECT Id_CompCMixto FROM TMP_CompCobroMixto WHERE TipoMovCaja = 3"))
-                                    .toLongLong();
+        const qint64 efectivo
+            = valor(QStringLiteral("SELECT Id_CompCMixto FROM TMP_CompCobroMixto WHERE TipoMovCaja = 3"))
+                  .toLongLong();
         QVERIFY(EliminarFilaCobroMixto(efectivo));
         QCOMPARE(GetTotalCobroMixtoEfectivo(), 0.0);
         QCOMPARE(GetTotalCobroMixto(), importe);
@@ -215,7 +226,8 @@ private slots:
             auto* efectivo = hijo<QPushButton>(d, "btnEfectivo");
             auto* restan = hijo<QLabel>(d, "lblRestan");
             auto estado = [&] {
-                estados << restan->text() + (aceptar->isEnabled() ? QStringLiteral("|F2") : QStringLiteral("|-"))
+                estados << restan->text()
+                        + (aceptar->isEnabled() ? QStringLiteral("|F2") : QStringLiteral("|-"))
                         + (efectivo->isEnabled() ? QStringLiteral("|efvo") : QStringLiteral("|-"));
             };
             estado();
@@ -236,7 +248,8 @@ private slots:
         QCOMPARE(estados, (QStringList { "121.00|-|efvo", "100.00|-|-", "50.00|-|-", "0.00|F2|-" }));
         QCOMPARE(preguntas, (QStringList { "121", "121", "100", "50" }));
         QCOMPARE(filas("TipoMovCaja, Importe + 0e0, TotalConRecargo + 0e0",
-                     QStringLiteral("TMP_CompCobroMixto WHERE Id_CompTmp = %1 ORDER BY Id_CompCMixto").arg(m_ed->IdCompTmp)),
+                     QStringLiteral("TMP_CompCobroMixto WHERE Id_CompTmp = %1 ORDER BY Id_CompCMixto")
+                         .arg(m_ed->IdCompTmp)),
             (QStringList { "3|21|21", "6|50|55", "7|50|50" }));
         QCOMPARE(m_firma.mensajes().textos(),
             (QStringList { "El valor indicado, no puede ser superior a 121.00",
@@ -291,7 +304,9 @@ private slots:
         const int recibo = ultimo(42);
         QCOMPARE(m_ed->IdUltCobroGenerado, qint64(recibo));
         QCOMPARE(filas("CodigoArticulo, DescripcionArticulo, Precio + 0e0",
-                     QStringLiteral("Ventas WHERE Id_Comprobante = %1 AND Id_Articulo = %2").arg(id).arg(kArtRecargo)),
+                     QStringLiteral("Ventas WHERE Id_Comprobante = %1 AND Id_Articulo = %2")
+                         .arg(id)
+                         .arg(kArtRecargo)),
             QStringList { "REC|T.Cred.:VISA-3 cuotas : 50.00 en 3 PAGOS.||5" });
         QCOMPARE(filas("Estado, Saldo + 0e0", QStringLiteral("Facturas WHERE Id_Comprobante = %1").arg(id)),
             QStringList { "1|0" });
@@ -303,19 +318,25 @@ private slots:
                            .arg(recibo))
                      .toDouble(),
             0.0);
-        QCOMPARE(filas("TipoMovCaja, Importe + 0e0, IFNULL(Id_Tarjeta, 0), IFNULL(Id_Banco, 0), TipoRubroCaja, Detalle",
+        QCOMPARE(filas("TipoMovCaja, Importe + 0e0, IFNULL(Id_Tarjeta, 0), IFNULL(Id_Banco, 0), "
+                       "TipoRubroCaja, Detalle",
                      QStringLiteral("Caja WHERE Id_Comprobante = %1 ORDER BY Id_Caja").arg(id)),
             (QStringList { "3|21|0|0|F|FactB de Cliente con cuenta", "6|55|2|0|F|VISA - 3 cuotas",
                 QStringLiteral("7|50|0|%1|F|de Empresa ( CLI ) hacia Banco ( BCO )").arg(kBanco) }));
         const int transf = ultimo(104);
-        QCOMPARE(filas("TipoMovCaja, Importe + 0e0, IFNULL(Id_ComprobanteModoPago, 0)",
-                     QStringLiteral("ComprobantesFormaPagoDetalle WHERE Id_Comprobante = %1 ORDER BY TipoMovCaja").arg(recibo)),
+        QCOMPARE(
+            filas("TipoMovCaja, Importe + 0e0, IFNULL(Id_ComprobanteModoPago, 0)",
+                QStringLiteral("ComprobantesFormaPagoDetalle WHERE Id_Comprobante = %1 ORDER BY TipoMovCaja")
+                    .arg(recibo)),
             (QStringList { "3|21|0", "6|55|0", QStringLiteral("7|50|%1").arg(transf) }));
         QCOMPARE(filas("Id_Empresa, Id_SubComprobante, Concepto LIKE 'TfBco-30 de %'",
-                     QStringLiteral("CCEmpre WHERE Id_Comprobante = %1 AND Id_Empresa = %2").arg(recibo).arg(kBanco)),
+                     QStringLiteral("CCEmpre WHERE Id_Comprobante = %1 AND Id_Empresa = %2")
+                         .arg(recibo)
+                         .arg(kBanco)),
             QStringList { QStringLiteral("%1|%2|1").arg(kBanco).arg(transf) });
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE Id_Comprobante = %1 AND "
-                                      "Id_ComprobanteAfectado = %2")
+        QCOMPARE(valor(QStringLiteral(
+                           "SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE Id_Comprobante = %1 AND "
+                           "Id_ComprobanteAfectado = %2")
                            .arg(transf)
                            .arg(recibo))
                      .toInt(),
@@ -333,8 +354,11 @@ private slots:
         const int id = ultimaVenta();
         QCOMPARE(ultimo(42), recibos);
         QCOMPARE(m_ed->IdUltCobroGenerado, qint64(0));
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE Id_Comprobante = %1").arg(id)).toInt(), 1);
-        QCOMPARE(filas("Estado", QStringLiteral("Facturas WHERE Id_Comprobante = %1").arg(id)), QStringList { "2" });
+        QCOMPARE(
+            valor(QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE Id_Comprobante = %1").arg(id)).toInt(),
+            1);
+        QCOMPARE(filas("Estado", QStringLiteral("Facturas WHERE Id_Comprobante = %1").arg(id)),
+            QStringList { "2" });
     }
 
     // A credit note: no receipt, negative movements, "Por " and the note in front of the debit card
@@ -351,13 +375,18 @@ private slots:
         const int nc = ultimo(19);
         QCOMPARE(ultimo(42), recibos);
         const QString nombre = GetNombreYNroComprobante(nc);
-        QCOMPARE(filas("TipoMovCaja, Importe + 0e0, Detalle", QStringLiteral("Caja WHERE Id_Comprobante = %1 ORDER BY Id_Caja").arg(nc)),
+        QCOMPARE(filas("TipoMovCaja, Importe + 0e0, Detalle",
+                     QStringLiteral("Caja WHERE Id_Comprobante = %1 ORDER BY Id_Caja").arg(nc)),
             (QStringList { QStringLiteral("15|-21|Por %1 ELECTRON a BCO").arg(nombre),
                 QStringLiteral("6|-55|%1 VISA - 3 cuotas").arg(nombre),
                 QStringLiteral("7|-50|Por %1 de Empresa ( CLI ) hacia Banco ( BCO )").arg(nombre) }));
-        QCOMPARE(valor(QStringLiteral("SELECT Total FROM Facturas WHERE Id_Comprobante = %1").arg(ultimo(104))).toDouble(),
+        QCOMPARE(
+            valor(QStringLiteral("SELECT Total FROM Facturas WHERE Id_Comprobante = %1").arg(ultimo(104)))
+                .toDouble(),
             -50.0);
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesFormaPagoDetalle WHERE Id_Comprobante = %1").arg(nc))
+        QCOMPARE(valor(QStringLiteral(
+                           "SELECT COUNT(*) FROM ComprobantesFormaPagoDetalle WHERE Id_Comprobante = %1")
+                           .arg(nc))
                      .toInt(),
             0);
     }
@@ -397,10 +426,11 @@ private slots:
         m_firma.mensajes().limpiar();
         m_guion->responder(true);
         QVERIFY(GrabarComprobante());
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Id_Comprobante = %1 AND Id_Articulo = %2")
-                           .arg(ultimaVenta())
-                           .arg(kArtRecargo))
-                     .toInt(),
+        QCOMPARE(
+            valor(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Id_Comprobante = %1 AND Id_Articulo = %2")
+                      .arg(ultimaVenta())
+                      .arg(kArtRecargo))
+                .toInt(),
             1);
     }
 
@@ -408,9 +438,11 @@ private slots:
     // the receipt is made, nothing goes to the current account.
     void todoEfectivoCambiaPtoVta()
     {
-        ejecutar(QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Id_PtoVtaClase, Estado) "
-                                "VALUES (2, 1, '0002', 1, 20)"));
-        ejecutar(QStringLiteral("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (2, 13, 900)"));
+        ejecutar(QStringLiteral(
+            "INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Id_PtoVtaClase, Estado) "
+            "VALUES (2, 1, '0002', 1, 20)"));
+        ejecutar(QStringLiteral(
+            "INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (2, 13, 900)"));
         ejecutar(QStringLiteral("UPDATE Sucursales SET IdPuntoDeVentaCobroMixtoTotalEnEfectivo = 2"));
         borrador(TFFactArticulos, 13, kConsumidor, 100);
         QVERIFY(AgregarImporteCobroMixto(kCobroMixtoEfectivo, totalFinal()));
@@ -419,10 +451,12 @@ private slots:
         ejecutar(QStringLiteral("UPDATE Sucursales SET IdPuntoDeVentaCobroMixtoTotalEnEfectivo = 0"));
         QVERIFY(ok);
         const int id = ultimaVenta();
-        QCOMPARE(filas("NroPtoVta, NroComprobante, Estado", QStringLiteral("Facturas WHERE Id_Comprobante = %1").arg(id)),
+        QCOMPARE(filas("NroPtoVta, NroComprobante, Estado",
+                     QStringLiteral("Facturas WHERE Id_Comprobante = %1").arg(id)),
             QStringList { "0002|900|1" });
         QVERIFY(m_ed->IdUltCobroGenerado != 0);
-        QCOMPARE(filas("TipoMovCaja, Importe + 0e0", QStringLiteral("Caja WHERE Id_Comprobante = %1").arg(id)),
+        QCOMPARE(
+            filas("TipoMovCaja, Importe + 0e0", QStringLiteral("Caja WHERE Id_Comprobante = %1").arg(id)),
             QStringList { "3|121" });
     }
 };

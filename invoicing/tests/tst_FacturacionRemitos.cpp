@@ -90,8 +90,9 @@ class TstFacturacionRemitos : public QObject {
     }
     QString estados(const QList<int>& ids)
     {
-        return filas(QStringLiteral("Estado"), QStringLiteral("Facturas WHERE Id_Comprobante IN (%1) ORDER BY Id_Comprobante")
-                                                   .arg(ListaIdsRemitos(ids)))
+        return filas(QStringLiteral("Estado"),
+            QStringLiteral("Facturas WHERE Id_Comprobante IN (%1) ORDER BY Id_Comprobante")
+                .arg(ListaIdsRemitos(ids)))
             .join(u',');
     }
 
@@ -145,8 +146,9 @@ private slots:
         QVERIFY(ElegirRemitosAFacturar(*m_guion, TFacturacionRemitos::Agrupada, ids));
         QCOMPARE(ids, QList<int> { 12 });
         QCOMPARE(m_guion->preguntas(),
-            (QStringList { "Seleccione un Lote de Remitos", "Seleccione un Lote de Remitos", "Seleccione los Remitos a Facturar",
-                "Seleccione un Lote de Remitos", "Seleccione los Remitos a Facturar" }));
+            (QStringList { "Seleccione un Lote de Remitos", "Seleccione un Lote de Remitos",
+                "Seleccione los Remitos a Facturar", "Seleccione un Lote de Remitos",
+                "Seleccione los Remitos a Facturar" }));
         QCOMPARE(m_firma.mensajes().textos(), QStringList { "Debe seleccionar un lote de Remitos" });
         m_firma.mensajes().limpiar();
         m_guion->responder(QVariant());
@@ -187,20 +189,22 @@ private slots:
         QVERIFY(r.at(4).startsWith(QStringLiteral("0|0|*** Según Remito: ")));
         QCOMPARE(r.mid(1, 3), (QStringList { "1|1|Tornillo", "2|2|Tuerca", "4|3|Arandela" }));
         // Each article line points at its note line's snapshot.
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %1 AND "
-                                      "Id_CompDetalleCalcOri IN (SELECT Id_CompDetalleCalc FROM CompDetallesCalc "
-                                      "WHERE Id_Comp IN (%2, %3))")
-                           .arg(m_ed->IdCompTmp)
-                           .arg(a)
-                           .arg(b))
-                     .toInt(),
+        QCOMPARE(
+            valor(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %1 AND "
+                                 "Id_CompDetalleCalcOri IN (SELECT Id_CompDetalleCalc FROM CompDetallesCalc "
+                                 "WHERE Id_Comp IN (%2, %3))")
+                      .arg(m_ed->IdCompTmp)
+                      .arg(a)
+                      .arg(b))
+                .toInt(),
             6);
 
         GanchosFacturacion::renglonesFormulario = [] { return 7; };
         QVERIFY(!cargar(TFacturacionRemitos::Detallada, { a, b }));
         QCOMPARE(m_firma.mensajes().textos(),
-            QStringList { "Los Items(8) del o los Remito/s que intenta Facturar,\rsupera la cantidad(7) que puede "
-                          "contener el fomulario de factura." });
+            QStringList {
+                "Los Items(8) del o los Remito/s que intenta Facturar,\rsupera la cantidad(7) que puede "
+                "contener el fomulario de factura." });
         m_firma.mensajes().limpiar();
     }
 
@@ -234,8 +238,9 @@ private slots:
         QCOMPARE(filas(QStringLiteral("Pendiente + 0e0, Estado"),
                      QStringLiteral("CompDetallesCalc WHERE Id_Comp IN (%1, %2)").arg(a).arg(b)),
             (QStringList { "0|7", "0|7" }));
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE Id_Comprobante = %1 AND "
-                                      "Id_ComprobanteAfectado IN (%2, %3) AND Estado = 7")
+        QCOMPARE(valor(QStringLiteral(
+                           "SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE Id_Comprobante = %1 AND "
+                           "Id_ComprobanteAfectado IN (%2, %3) AND Estado = 7")
                            .arg(factura)
                            .arg(a)
                            .arg(b))
@@ -249,17 +254,22 @@ private slots:
     {
         ejecutar(QStringLiteral("INSERT INTO TasasIVA (Id_TasaIVA, Id_Entidad, Descripcion, PorcIVA) VALUES "
                                 "(5, 1, 'IVA 21%', 21)"));
-        ejecutar(QStringLiteral("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, TipoArticulo, "
-                                "EsPVenta, Id_TasaIVA, Estado) VALUES (9, 1, 'PED', 'Según pedido', 1, TRUE, 5, 20)"));
+        ejecutar(QStringLiteral(
+            "INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, TipoArticulo, "
+            "EsPVenta, Id_TasaIVA, Estado) VALUES (9, 1, 'PED', 'Según pedido', 1, TRUE, 5, 20)"));
         ejecutar(QStringLiteral("UPDATE Sucursales SET Id_ArtSegunPedido = 9"));
         QVERIFY(m_firma.activar(1, 1));
-        ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, NroPtoVta, "
-                                "NroComprobante, Id_Empresa, Fecha, Total, Saldo, Concepto, Estado) VALUES (1, 1, 1, 42, "
-                                "'0001', '77', %1, CURDATE(), 1210, 0, 'Cobro del pedido', 1)")
+        ejecutar(QStringLiteral(
+            "INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, NroPtoVta, "
+            "NroComprobante, Id_Empresa, Fecha, Total, Saldo, Concepto, Estado) VALUES (1, 1, 1, 42, "
+            "'0001', '77', %1, CURDATE(), 1210, 0, 'Cobro del pedido', 1)")
                      .arg(kCliente));
-        const int cobro = valor(QStringLiteral("SELECT MAX(Id_Comprobante) FROM Facturas WHERE TipoComprobante = 42")).toInt();
-        ejecutar(QStringLiteral("INSERT INTO ComprobantesFormaPagoDetalle (Id_Comprobante, Tipo, Fecha, TipoMovCaja, "
-                                "Importe, Divisa, Cotizacion, Estado) VALUES (%1, 42, CURDATE(), 7, 1210, 'P', 1, 20)")
+        const int cobro
+            = valor(QStringLiteral("SELECT MAX(Id_Comprobante) FROM Facturas WHERE TipoComprobante = 42"))
+                  .toInt();
+        ejecutar(QStringLiteral(
+            "INSERT INTO ComprobantesFormaPagoDetalle (Id_Comprobante, Tipo, Fecha, TipoMovCaja, "
+            "Importe, Divisa, Cotizacion, Estado) VALUES (%1, 42, CURDATE(), 7, 1210, 'P', 1, 20)")
                      .arg(cobro));
         qint64 id = -1;
         FacturarImporteBancarizado(cobro, id);
@@ -271,30 +281,39 @@ private slots:
             QVERIFY2(e.icono != PresentadorMensajes::Icono::Error, qPrintable(e.texto));
         m_firma.mensajes().limpiar();
         QCOMPARE(id, qint64(0));
-        const int factura = valor(QStringLiteral("SELECT MAX(Id_Comprobante) FROM Facturas WHERE Id_Comprobante > %1 AND "
-                                                 "TipoComprobante IN (12, 13)")
-                                      .arg(cobro))
-                                .toInt();
+        const int factura
+            = valor(QStringLiteral("SELECT MAX(Id_Comprobante) FROM Facturas WHERE Id_Comprobante > %1 AND "
+                                   "TipoComprobante IN (12, 13)")
+                        .arg(cobro))
+                  .toInt();
         QVERIFY(factura != 0);
         QCOMPARE(filas(QStringLiteral("CodigoArticulo, ROUND(Precio, 2) + 0e0, DescripcionArticulo"),
                      QStringLiteral("Ventas WHERE Id_Comprobante = %1").arg(factura)),
             QStringList { "PEDIDO|1000|Cobro del pedido" });
-        QCOMPARE(valor(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(factura)).toInt(), 1);
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE Id_Comprobante = %1 AND Estado <> 22").arg(factura))
+        QCOMPARE(valor(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(factura))
                      .toInt(),
+            1);
+        QCOMPARE(
+            valor(QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE Id_Comprobante = %1 AND Estado <> 22")
+                      .arg(factura))
+                .toInt(),
             0);
-        QCOMPARE(valor(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(cobro)).toInt(), 1);
+        QCOMPARE(
+            valor(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(cobro)).toInt(),
+            1);
     }
 
     // Purchases by supplier: a number the supplier already has starts again at the supplier without
     // saving; a new one is saved with its item.
     void comprasPorProveedor()
     {
-        ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, NroPtoVta, "
-                                "NroComprobante, Id_Empresa, Id_Emisor, Fecha, Total, Saldo, Estado) VALUES (1, 1, 1, 26, "
-                                "'0002', '1234', %1, %1, CURDATE(), 121, 121, 2)")
+        ejecutar(QStringLiteral(
+            "INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, NroPtoVta, "
+            "NroComprobante, Id_Empresa, Id_Emisor, Fecha, Total, Saldo, Estado) VALUES (1, 1, 1, 26, "
+            "'0002', '1234', %1, %1, CURDATE(), 121, 121, 2)")
                      .arg(kProveedor));
-        const int antes = valor(QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 26")).toInt();
+        const int antes
+            = valor(QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 26")).toInt();
         const QDate hoy = QDate::currentDate();
         auto g = std::make_unique<TInteraccionGuion>();
         TInteraccionGuion* guion = g.get();
@@ -311,9 +330,11 @@ private slots:
         FacturarComprasXProveedor(std::move(g));
         QVERIFY(!m_firma.mensajes().vacio());
         m_firma.mensajes().limpiar();
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 26")).toInt(), antes + 1);
-        QCOMPARE(filas(QStringLiteral("NroComprobante, Id_Empresa"),
-                     QStringLiteral("Facturas WHERE TipoComprobante = 26 ORDER BY Id_Comprobante DESC LIMIT 1")),
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 26")).toInt(),
+            antes + 1);
+        QCOMPARE(
+            filas(QStringLiteral("NroComprobante, Id_Empresa"),
+                QStringLiteral("Facturas WHERE TipoComprobante = 26 ORDER BY Id_Comprobante DESC LIMIT 1")),
             QStringList { QStringLiteral("1235|%1").arg(kProveedor) });
     }
 };

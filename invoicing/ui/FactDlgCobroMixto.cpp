@@ -34,7 +34,10 @@ TPreguntasCobroMixto PreguntasCobroMixto;
 
 namespace {
 
-QString Formato(double valor) { return FormatFloat(QStringLiteral("0.00"), valor); }
+QString Formato(double valor)
+{
+    return FormatFloat(QStringLiteral("0.00"), valor);
+}
 
 // The grid's columns, in the order they are shown, with their titles.
 const QList<std::pair<const char*, const char*>> kColumnas = {
@@ -84,14 +87,19 @@ public:
         m_cuerpo->addWidget(m_pila, 1);
 
         auto* medios = new QHBoxLayout;
-        m_btnCredito = boton(medios, "btnTCredito", QStringLiteral("T.Credito [F5]"), [this] { agregarTarjeta(false); });
-        m_btnDebito = boton(medios, "btnTDebito", QStringLiteral("T.Debito [F6]"), [this] { agregarTarjeta(true); });
-        m_btnTransfer = boton(medios, "btnTransfer", QStringLiteral("Transfer [F7]"), [this] { agregarTransferencia(); });
+        m_btnCredito = boton(
+            medios, "btnTCredito", QStringLiteral("T.Credito [F5]"), [this] { agregarTarjeta(false); });
+        m_btnDebito
+            = boton(medios, "btnTDebito", QStringLiteral("T.Debito [F6]"), [this] { agregarTarjeta(true); });
+        m_btnTransfer = boton(
+            medios, "btnTransfer", QStringLiteral("Transfer [F7]"), [this] { agregarTransferencia(); });
         m_btnCtaCte = boton(medios, "btnCtaCte", QStringLiteral("Cta.Cte.[F8]"), [this] { agregarCtaCte(); });
         m_btnSaldo = boton(medios, "btnSaldo", QStringLiteral("Saldo [F9]"), [this] { agregarSaldo(); });
-        m_btnEfectivo = boton(medios, "btnEfectivo", QStringLiteral("Efectivo [F10]"), [this] { agregarEfectivo(); });
+        m_btnEfectivo
+            = boton(medios, "btnEfectivo", QStringLiteral("Efectivo [F10]"), [this] { agregarEfectivo(); });
         medios->addSpacing(16);
-        m_btnEliminar = boton(medios, "btnEliminar", QStringLiteral("Eliminar [DEL]"), [this] { eliminar(); });
+        m_btnEliminar
+            = boton(medios, "btnEliminar", QStringLiteral("Eliminar [DEL]"), [this] { eliminar(); });
         m_cuerpo->addLayout(medios);
 
         m_barra = new QStatusBar(this);
@@ -115,9 +123,9 @@ protected:
 
     void keyPressEvent(QKeyEvent* e) override
     {
-        const std::pair<int, QPushButton*> teclas[] = { { Qt::Key_F5, m_btnCredito }, { Qt::Key_F6, m_btnDebito },
-            { Qt::Key_F7, m_btnTransfer }, { Qt::Key_F8, m_btnCtaCte }, { Qt::Key_F9, m_btnSaldo },
-            { Qt::Key_F10, m_btnEfectivo }, { Qt::Key_Delete, m_btnEliminar } };
+        const std::pair<int, QPushButton*> teclas[] = { { Qt::Key_F5, m_btnCredito },
+            { Qt::Key_F6, m_btnDebito }, { Qt::Key_F7, m_btnTransfer }, { Qt::Key_F8, m_btnCtaCte },
+            { Qt::Key_F9, m_btnSaldo }, { Qt::Key_F10, m_btnEfectivo }, { Qt::Key_Delete, m_btnEliminar } };
         if (e->modifiers() == Qt::NoModifier)
             for (const auto& [tecla, b] : teclas)
                 if (e->key() == tecla) {
@@ -143,7 +151,8 @@ private:
         return v;
     }
 
-    template <class F> QPushButton* boton(QHBoxLayout* fila, const char* nombre, const QString& texto, F&& accion)
+    template <class F>
+    QPushButton* boton(QHBoxLayout* fila, const char* nombre, const QString& texto, F&& accion)
     {
         auto* b = new QPushButton(texto, this);
         b->setObjectName(QLatin1String(nombre));
@@ -162,7 +171,8 @@ private:
         m_barra->showMessage(QStringLiteral("Sin Cuenta Corriente"));
         if (!tieneCtaCte())
             return;
-        const double saldo = GanchosOperaciones::GetSaldoCtaCte ? GanchosOperaciones::GetSaldoCtaCte(m_ed.Emp.IdEmpresa) : 0;
+        const double saldo
+            = GanchosOperaciones::GetSaldoCtaCte ? GanchosOperaciones::GetSaldoCtaCte(m_ed.Emp.IdEmpresa) : 0;
         if (saldo < 0) {
             SaldoCC = -saldo;
             m_barra->showMessage(QStringLiteral("Saldo Cta.Cte (A favor) de ") + m_ed.Emp.Nombre.trimmed()
@@ -176,12 +186,13 @@ private:
         m_modelo->setQuery(QSqlQuery());
         ConsultaSQL q(m_ed.conexion(), QStringLiteral("FrmFactDlgCobroMixto"), QStringLiteral("MyQCMixto"));
         // The shown columns first, in the grid's order, so that the sums stand under their columns.
-        if (q.ejecutar(QStringLiteral("SELECT GetNombreAbrevTipoMovCaja(TipoMovCaja)AS ModoPago, "
-                                      "GetCodEmpresaXId(Id_Banco)AS CodBanco, GetCodigoTarjeta(Id_Tarjeta)AS CodTarjeta, "
-                                      "GetTarjetasPlanesDescripcionPlan(Id_TarjetaPlan)AS DescripcionPlan, Cuotas, "
-                                      "Importe, PorcInteres, ImporteRecargo, ImporteCuota, TotalConRecargo, "
-                                      "Id_CompCMixto, TipoMovCaja FROM TMP_CompCobroMixto "
-                                      "WHERE (Id_CompTmp = %1)AND NOT(Estado = 22) ORDER BY Id_CompCMixto;")
+        if (q.ejecutar(QStringLiteral(
+                "SELECT GetNombreAbrevTipoMovCaja(TipoMovCaja)AS ModoPago, "
+                "GetCodEmpresaXId(Id_Banco)AS CodBanco, GetCodigoTarjeta(Id_Tarjeta)AS CodTarjeta, "
+                "GetTarjetasPlanesDescripcionPlan(Id_TarjetaPlan)AS DescripcionPlan, Cuotas, "
+                "Importe, PorcInteres, ImporteRecargo, ImporteCuota, TotalConRecargo, "
+                "Id_CompCMixto, TipoMovCaja FROM TMP_CompCobroMixto "
+                "WHERE (Id_CompTmp = %1)AND NOT(Estado = 22) ORDER BY Id_CompCMixto;")
                            .arg(m_ed.IdCompTmp)))
             m_modelo->setQuery(q.tomar());
         QTableView* g = m_grilla->grilla();
@@ -325,13 +336,14 @@ private:
             return;
         double monto = 0;
         const bool vuelto = DtMod && DtMod->SucursalBool(QStringLiteral("PreguntaVuelto"))
-            && ConjuntosTiposComprobantes.SCFacturasVenta.contiene(m_tipo) && GanchosFacturacion::abrirDlgVuelto;
+            && ConjuntosTiposComprobantes.SCFacturasVenta.contiene(m_tipo)
+            && GanchosFacturacion::abrirDlgVuelto;
         if (vuelto) {
             // The change dialog gives the cash handed over and the amount it pays.
             monto = RedondearDecimales(2, Importe - GetTotalCobroMixto());
             double recibido = m_ed.EfectivoRecibido;
-            if (!GanchosFacturacion::abrirDlgVuelto(
-                    m_ed.Emp, DtMod->SucursalTexto(QStringLiteral("Moneda")), !tieneCtaCte(), recibido, monto))
+            if (!GanchosFacturacion::abrirDlgVuelto(m_ed.Emp, DtMod->SucursalTexto(QStringLiteral("Moneda")),
+                    !tieneCtaCte(), recibido, monto))
                 return;
             m_ed.EfectivoRecibido = recibido;
         } else
@@ -380,7 +392,7 @@ int AbrirFactDlgCobroMixto(double importe, double& recargo)
         return mrCancel;
     GuardaEnterComoTab enterComoTab(true);
     auto* f = new TFrmFactDlgCobroMixto(*ed, importe);
-    const int resultado = EjecutarYLiberar(f, [](int) { });
+    const int resultado = EjecutarYLiberar(f, [](int) {});
     recargo = GetTotalRecargoCobroMixto();
     return resultado;
 }
