@@ -407,6 +407,9 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosFacturacion::existeCCEmpreDeComprobante),
         NV_REQUERIDO(GanchosFacturacion::insertaCajaComprobante),
         NV_REQUERIDO(GanchosFacturacion::pagarComisionesVendedor),
+        NV_REQUERIDO(GanchosFacturacion::insertaCajaCobroMixto),
+        NV_REQUERIDO(GanchosFacturacion::generarComisionCobrador),
+        NV_REQUERIDO(GanchosFacturacion::elegirTarjetaPlan),
         NV_REQUERIDO(GanchosFacturacion::pagarComisionesVendedorDescuento),
         NV_REQUERIDO(GanchosFacturacion::prepararCobroPagoSinPantalla),
         NV_REQUERIDO(GanchosFacturacion::abrirDlgVuelto),
@@ -424,8 +427,7 @@ const QList<TGancho>& CatalogoGanchos()
         // ---- Invoicing: finishing a document and the editor's commands ----
         NV_REQUERIDO(GanchosFacturacion::nombreDivisa),
         NV_REQUERIDO(GanchosFacturacion::elegirChequeRechazado),
-        NV_ESPERA(GanchosFacturacion::abrirCobroMixto, "AbrirFactDlgCobroMixto",
-            "the mixed-payment dialog (invoicing)"),
+        NV_REQUERIDO(GanchosFacturacion::abrirCobroMixto),
         NV_ESPERA(GanchosFacturacion::abrirDespachosABM, "AbrirDespachosABM",
             "the customs dispatch form on a clearance's import data (articles)"),
         // ---- Treasury: cheques, cards and banks ----

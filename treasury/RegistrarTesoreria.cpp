@@ -18,6 +18,28 @@
 
 #include <memory>
 
+namespace {
+
+// One cash movement of a document the editor saves, in the document's currency and rate.
+bool InsertaCajaDeDocumento(const TRComprobante& c, QChar rubro, const QString& detalle, double importe,
+    quint8 tipoMovCaja, int idTarjeta, int idBanco)
+{
+    TRMovCaja mov;
+    if (!InicMovCajaDeComprobante(c, rubro, mov))
+        return false;
+    mov.Detalle = detalle.left(80);
+    mov.Divisa = c.Divisa;
+    mov.Cotizacion = c.CotizacionDivisa;
+    mov.Importe = importe;
+    mov.TipoMovCaja = tipoMovCaja;
+    mov.IdTarjeta = idTarjeta;
+    mov.IdBanco = idBanco;
+    mov.Estado = 20;
+    return InsertaCaja(mov);
+}
+
+} // namespace
+
 void RegistrarTesoreria()
 {
     GanchosOperaciones::GetSaldoCtaCte = [](int idEmpresa) { return GetSaldoCtaCte(idEmpresa); };
@@ -51,17 +73,15 @@ void RegistrarTesoreria()
     };
     GanchosFacturacion::insertaCajaComprobante =
         [](const TRComprobante& c, QChar rubro, const QString& detalle, double importe, quint8 tipoMovCaja) {
-            TRMovCaja mov;
-            if (!InicMovCajaDeComprobante(c, rubro, mov))
-                return false;
-            mov.Detalle = detalle.left(80);
-            mov.Divisa = c.Divisa;
-            mov.Cotizacion = c.CotizacionDivisa;
-            mov.Importe = importe;
-            mov.TipoMovCaja = tipoMovCaja;
-            mov.Estado = 20;
-            return InsertaCaja(mov);
+            return InsertaCajaDeDocumento(c, rubro, detalle, importe, tipoMovCaja, 0, 0);
         };
+    GanchosFacturacion::insertaCajaCobroMixto = [](const TRComprobante& c, const QString& detalle, double importe,
+                                                    quint8 tipoMovCaja, int idTarjeta, int idBanco) {
+        return InsertaCajaDeDocumento(c, u'F', detalle, importe, tipoMovCaja, idTarjeta, idBanco);
+    };
+    GanchosFacturacion::generarComisionCobrador = [](TRComprobante& recibo, int idCobrador) {
+        return GenerarComisionCobrador(recibo, idCobrador, TOIFacturador);
+    };
     GanchosFacturacion::pagarComisionesVendedor = PagarComisionesVendedor;
     GanchosFacturacion::pagarComisionesVendedorDescuento = PagarComisionesVendedorDescuento;
     // The collection or payment of a saved document: its receipt's questions before the editor's
@@ -103,6 +123,7 @@ void RegistrarTesoreria()
                   if (posterior->IdComprobante != 0)
                       CompletarCobroPago(*posterior);
               };
+              cobro.idRecibo = [=] { return qint64(posterior->IdComprobante); };
               return true;
           };
     // The agency's currency codes for the QR code of electronic documents.

@@ -1,6 +1,7 @@
 #include "ComandosFacturador.h"
 
 #include "BorradorComprobante.h"
+#include "CobroMixtoTmp.h"
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "DtModArticulos.h"
@@ -188,13 +189,7 @@ TRBotonesFacturador PreparaBotonesFacturador(bool activa)
     b.Facturas = boton(ed->BajaStockSoloConRemito && tipo == kTipoRemito, true, QStringLiteral("Facturas"));
     const bool mixto = DtMod && DtMod->SucursalBool(QStringLiteral("UsaCobroMixtoAlFacturar"))
         && (tipo == 6 || SCFacturasVenta.contiene(tipo));
-    const double totalMixto = mixto ? ValorSQL(ed->conexion(),
-                                          QStringLiteral("SELECT IFNULL(SUM(TotalConRecargo), 0) AS Result\n"
-                                                         "FROM TMP_CompCobroMixto\nWHERE (Id_CompTmp = %1);")
-                                              .arg(ed->IdCompTmp),
-                                          kPropietarioFacturador, QStringLiteral("MyQFloat"))
-                                          .toDouble()
-                                    : 0;
+    const double totalMixto = mixto ? GetTotalCobroMixtoConRecargo() : 0;
     b.CobroMixto = boton(mixto, true, TextoCobroMixto(totalMixto));
     const bool cheques = ed->TipoFacturador == TFNDebChequesRech || ed->TipoFacturador == TFNDebCompraChequesRech;
     b.CopiarSimilar = boton(!cheques, true, QStringLiteral("Copiar Similar"));
@@ -373,8 +368,12 @@ bool CobroMixto()
         return false;
     }
     TInteraccionFacturador* i = dialogos(*ed);
-    double nuevo = 0;
-    return i && i->abrirCobroMixto(ed->LeerCabecera().TotalFinal, nuevo);
+    double recargo = 0;
+    const bool aceptado = i && i->abrirCobroMixto(ed->LeerCabecera().TotalFinal, recargo);
+    // The button shows the rows' total with surcharge whatever the answer.
+    if (TVentanaFacturador* v = ed->ventana())
+        v->PreparaBotones();
+    return aceptado;
 }
 
 bool DatosImpExp()

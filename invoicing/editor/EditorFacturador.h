@@ -167,6 +167,11 @@ public:
     double TasaIVAGeneral = 0;
     qint64 IdCompTmp = 0;
     qint64 IdUltCompGenerado = 0;
+    // The collection the last save recorded with the document (the mixed payment's receipt); 0 when
+    // it recorded none.
+    qint64 IdUltCobroGenerado = 0;
+    // The delivery notes a batch invoice settles; the save marks them invoiced with the invoice.
+    QList<int> IdsRemitosAFacturar;
     qint64 IdCompEdit = 0;
     // The lines grid's current line (Id_TmpCompDet); 0 for none.
     qint64 IdRenglonActual = 0;

@@ -38,6 +38,9 @@ std::function<void(int)> abrirListaDePreciosFormatos;
 std::function<QString(QChar)> nombreDivisa;
 std::function<bool(bool, int, const QList<int>&, TRCheque&)> elegirChequeRechazado;
 std::function<bool(double, double&)> abrirCobroMixto;
+std::function<bool(bool, qint64&)> elegirTarjetaPlan;
+std::function<bool(const TRComprobante&, const QString&, double, quint8, int, int)> insertaCajaCobroMixto;
+std::function<bool(TRComprobante&, int)> generarComisionCobrador;
 std::function<bool(qint64)> abrirDespachosABM;
 // Treasury, application of amounts
 std::function<quint8(const QList<quint8>&)> abrirModoPago;

@@ -45,6 +45,13 @@ extern std::function<bool(const TRComprobante& c, QChar rubro, const QString& de
     insertaCajaComprobante;
 extern std::function<bool(const TRComprobante& c, const TAComprobantesImpagos& impagos)> pagarComisionesVendedor;
 extern std::function<bool(const TRComprobante& notaCredito)> pagarComisionesVendedorDescuento;
+// Treasury, inside the save's transaction: one cash movement of a mixed payment's row (category
+// "F"), with the card and the bank of the row (0 when none).
+extern std::function<bool(const TRComprobante& c, const QString& detalle, double importe, quint8 tipoMovCaja,
+    int idTarjeta, int idBanco)>
+    insertaCajaCobroMixto;
+// Treasury, inside the save's transaction: the collector's commission of a receipt.
+extern std::function<bool(TRComprobante& recibo, int idCobrador)> generarComisionCobrador;
 // A collection or payment recorded without its screen, in cash or against the current account, in
 // three parts: prepararCobroPagoSinPantalla asks what the receipt needs before the save's
 // transaction (false: cancelled) and fills the two others; grabar writes it inside that
@@ -52,6 +59,8 @@ extern std::function<bool(const TRComprobante& notaCredito)> pagarComisionesVend
 struct TCobroPagoSinPantalla {
     std::function<bool(const TAComprobantesImpagos& impagos, const QDateTime& fecha, double importe)> grabar;
     std::function<void()> completar;
+    // The receipt grabar recorded (0 before or when none).
+    std::function<qint64()> idRecibo;
 };
 extern std::function<bool(bool efectivo, TOperCobranza oper, const TREmpresa& empresa, double importe,
     TCobroPagoSinPantalla& cobro)>
@@ -98,8 +107,11 @@ extern std::function<QString(QChar divisa)> nombreDivisa;
 // of the excluded ids. Empty: no cheque can be added.
 extern std::function<bool(bool venta, int idEmpresa, const QList<int>& excluidos, TRCheque& cheque)>
     elegirChequeRechazado;
-// The mixed-payment dialog on a total; the new total when confirmed. Empty: not offered.
-extern std::function<bool(double total, double& nuevoTotal)> abrirCobroMixto;
+// The mixed-payment dialog on the amount to collect; whatever the answer, the surcharge of the
+// draft's rows comes back. True when accepted. Empty: not offered.
+extern std::function<bool(double importe, double& recargo)> abrirCobroMixto;
+// Treasury: the card-plans screen in pick mode (credit or debit plans); true with the plan chosen.
+extern std::function<bool(bool debito, qint64& idTarjetaPlan)> elegirTarjetaPlan;
 // Articles: the customs dispatch form on the draft's import-data row. Empty: not offered.
 extern std::function<bool(qint64 idCompTmp)> abrirDespachosABM;
 // Treasury, application of amounts: the payment-mode question (1 cash, 2 current account, 4

@@ -1,4 +1,5 @@
 #include "InteraccionFacturador.h"
+#include "CobroMixtoTmp.h"
 
 bool TInteraccionGuion::siguiente(const QString& titulo, QVariant& respuesta)
 {
@@ -345,13 +346,12 @@ bool TInteraccionGuion::elegirChequeRechazado(bool, int, const QList<int>&, TRCh
     return true;
 }
 
-bool TInteraccionGuion::abrirCobroMixto(double, double& nuevoTotal)
+bool TInteraccionGuion::abrirCobroMixto(double, double& recargo)
 {
     QVariant r;
-    if (!siguiente(QStringLiteral("Cobro Mixto"), r))
-        return false;
-    nuevoTotal = r.toDouble();
-    return true;
+    const bool aceptado = siguiente(QStringLiteral("Cobro Mixto"), r) && r.toBool();
+    recargo = GetTotalRecargoCobroMixto();
+    return aceptado;
 }
 
 bool TInteraccionGuion::abrirDatosExportacion()
@@ -368,4 +368,58 @@ void TInteraccionGuion::actualizarPreciosArticulo(int idArticulo, double costo)
 void TInteraccionGuion::mostrarComprobante(int idComprobante)
 {
     m_preguntas << QStringLiteral("Comprobante %1").arg(idComprobante);
+}
+
+namespace {
+QList<int> enteros(const QVariant& r)
+{
+    QList<int> ids;
+    for (const QVariant& v : r.toList())
+        ids << v.toInt();
+    return ids;
+}
+} // namespace
+
+bool TInteraccionGuion::elegirLoteComprobantes(const QString& titulo, const Conjunto256&, const Conjunto256&, QList<int>& ids)
+{
+    QVariant r;
+    if (!siguiente(titulo, r))
+        return false;
+    ids = enteros(r);
+    return true;
+}
+
+bool TInteraccionGuion::elegirComprobantesXIds(const QString& titulo, QList<int>& ids)
+{
+    QVariant r;
+    if (!siguiente(titulo, r))
+        return false;
+    ids = enteros(r);
+    return true;
+}
+
+bool TInteraccionGuion::elegirTiposEstados(Conjunto256& tipos, Conjunto256& estados)
+{
+    QVariant r;
+    if (!siguiente(QStringLiteral("Tipo de Comprobantes y Estados"), r))
+        return false;
+    tipos = Conjunto256 {};
+    for (const int t : enteros(r))
+        tipos.incluir(quint8(t));
+    estados = Conjunto256 {};
+    return true;
+}
+
+bool TInteraccionGuion::elegirItem(const QString& titulo, TRCompDetalle& item)
+{
+    QVariant r;
+    if (!siguiente(titulo, r))
+        return false;
+    const QVariantList l = r.toList();
+    if (l.size() != 3)
+        return false;
+    item.IdArticulo = l.at(0).toInt();
+    item.Cantidad = l.at(1).toDouble();
+    item.Precio = l.at(2).toDouble();
+    return true;
 }

@@ -113,6 +113,38 @@ public:
     // ---- Finishing a document and the editor's commands ----
     // The company's credit-risk form over the figures that refused the document.
     virtual void mostrarRiesgoFinanciero(const TRRiesgoFinanciero& r) { Q_UNUSED(r); }
+    // The grouped browser of documents of the types and states: every document of the chosen company;
+    // false when cancelled.
+    virtual bool elegirLoteComprobantes(
+        const QString& titulo, const Conjunto256& tipos, const Conjunto256& estados, QList<int>& ids)
+    {
+        Q_UNUSED(titulo);
+        Q_UNUSED(tipos);
+        Q_UNUSED(estados);
+        Q_UNUSED(ids);
+        return false;
+    }
+    // The document types and states picker over the allowed types; false when cancelled.
+    virtual bool elegirTiposEstados(Conjunto256& tipos, Conjunto256& estados)
+    {
+        Q_UNUSED(tipos);
+        Q_UNUSED(estados);
+        return false;
+    }
+    // The line dialog titled as given; false when cancelled.
+    virtual bool elegirItem(const QString& titulo, TRCompDetalle& item)
+    {
+        Q_UNUSED(titulo);
+        Q_UNUSED(item);
+        return false;
+    }
+    // The listed documents for the user to keep some; false when cancelled.
+    virtual bool elegirComprobantesXIds(const QString& titulo, QList<int>& ids)
+    {
+        Q_UNUSED(titulo);
+        Q_UNUSED(ids);
+        return false;
+    }
     // The document browser over the company's documents of the types and states; the chosen id.
     virtual bool elegirComprobante(const QString& titulo, const Conjunto256& tipos, const Conjunto256& estados,
         int idEmpresa, int& idComprobante)
@@ -142,11 +174,12 @@ public:
         Q_UNUSED(cheque);
         return false;
     }
-    // The mixed-payment dialog on the document's total; the new total when confirmed.
-    virtual bool abrirCobroMixto(double total, double& nuevoTotal)
+    // The mixed-payment dialog on the amount to collect; the rows' surcharge comes back whatever the
+    // answer. True when accepted.
+    virtual bool abrirCobroMixto(double importe, double& recargo)
     {
-        Q_UNUSED(total);
-        Q_UNUSED(nuevoTotal);
+        Q_UNUSED(importe);
+        Q_UNUSED(recargo);
         return false;
     }
     // The export-data dialog on the draft; true when confirmed.
@@ -225,7 +258,15 @@ public:
         int& idComprobante) override;
     bool elegirRenglones(int idComprobante, bool soloPendientes, QString& ids) override;
     bool elegirChequeRechazado(bool venta, int idEmpresa, const QList<int>& excluidos, TRCheque& cheque) override;
-    bool abrirCobroMixto(double total, double& nuevoTotal) override;
+    // The types by a list of type codes; the item by a list of article id, quantity and price.
+    bool elegirTiposEstados(Conjunto256& tipos, Conjunto256& estados) override;
+    bool elegirItem(const QString& titulo, TRCompDetalle& item) override;
+    // The two browsers of a batch by lists of ids.
+    bool elegirLoteComprobantes(
+        const QString& titulo, const Conjunto256& tipos, const Conjunto256& estados, QList<int>& ids) override;
+    bool elegirComprobantesXIds(const QString& titulo, QList<int>& ids) override;
+    // The mixed payment by a bool: true accepts the rows the test put in the draft.
+    bool abrirCobroMixto(double importe, double& recargo) override;
     bool abrirDatosExportacion() override;
     void actualizarPreciosArticulo(int idArticulo, double costo) override;
     void mostrarComprobante(int idComprobante) override;

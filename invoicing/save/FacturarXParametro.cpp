@@ -39,8 +39,9 @@ void cargarEmpresa(TEditorFacturador& ed, int idEmpresa, const QString& nombre)
     CargarEmpresaEnComprobante(ed.Emp);
 }
 
-// One item onto a new line of the draft, as the line procedures fill it from its article.
-bool agregarItem(TEditorFacturador& ed, const TRCompDetalle& item, bool precioConIVA, double porcRecargo)
+} // namespace
+
+bool AgregarItemFacturador(TEditorFacturador& ed, const TRCompDetalle& item, bool precioConIVA, double porcRecargo)
 {
     TRArticulo art;
     if (item.IdArticulo != 0)
@@ -86,8 +87,6 @@ bool agregarItem(TEditorFacturador& ed, const TRCompDetalle& item, bool precioCo
     ed.IdRenglonActual = 0;
     return true;
 }
-
-} // namespace
 
 bool EditorFacturadorYaAbierto()
 {
@@ -213,7 +212,7 @@ bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, cons
         for (const TRCompDetalle& item : items) {
             if (!itemConDatos(item))
                 continue;
-            if (!agregarItem(ed, item, conIVA, porcRecargo)) {
+            if (!AgregarItemFacturador(ed, item, conIVA, porcRecargo)) {
                 ok = false;
                 break;
             }

@@ -32,5 +32,11 @@ qint64 FacturarXParametroSinVentana(
 bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, const TARCompDetalle& items,
     bool muestraDlgs, const QString& nota, qint64& idComp);
 
+// One item onto a new line of the editor's draft, filled from its article as the line procedures
+// fill it (the item's description replacing the article's), at the item's price raised by the
+// header's surcharge and, for prices shown with VAT, with the VAT of its taxed part. False (no
+// line) at the line limit or when the line could not be written.
+bool AgregarItemFacturador(TEditorFacturador& ed, const TRCompDetalle& item, bool precioConIVA, double porcRecargo);
+
 // The error of an entry that finds an editor open; true when one is.
 bool EditorFacturadorYaAbierto();

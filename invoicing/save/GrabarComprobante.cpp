@@ -2,6 +2,8 @@
 
 #include "ArchivosServidor.h"
 #include "BorradorComprobante.h"
+#include "CobroMixto.h"
+#include "FacturacionRemitos.h"
 #include "Acciones.h"
 #include "ConsultaSQL.h"
 #include "DtMod.h"
@@ -43,6 +45,8 @@ struct TGrabacion {
     TRComprobante C;
     TRCobroComprobante Cobro;
     double EfectivoRecibido = 0;
+    // The receipt the mixed payment made (0 when none).
+    int IdRecibo = 0;
 };
 
 TRPosteriorComprobante g_pendiente;
@@ -336,28 +340,6 @@ bool GrabarCtaCteComprobante(const TRComprobante& c, bool tieneCtaCte)
     return !tieneCtaCte || CCEmpre(c);
 }
 
-// Applies a credit note to the unpaid documents chosen before the transaction, each amount through
-// the guarded application.
-bool AplicarNotaCredito(const TRComprobante& nc, const QList<TRComprobanteImpago>& aplicaciones)
-{
-    double aplicado = 0;
-    for (const TRComprobanteImpago& a : aplicaciones) {
-        if (a.C.IdComprobante == 0 || a.ImporteAImputar <= 0)
-            continue;
-        const TResultadoImputacion r = ImputaComprobanteAfectado(nc.IdComprobante, a.C.IdComprobante, a.ImporteAImputar);
-        if (r != TResultadoImputacion::Imputado) {
-            if (EsImputacionRechazada(r))
-                MsjImputacionRechazada(r);
-            return false;
-        }
-        aplicado += a.ImporteAImputar;
-    }
-    if (aplicado == 0)
-        return true;
-    // What the note applied no longer remains on it.
-    return SetSaldoComprobante(nc.IdComprobante, -(std::fabs(nc.Total) - aplicado));
-}
-
 bool GrabarCobroOCtaCte(TGrabacion& g)
 {
     TEditorFacturador* ed = Editor();
@@ -474,10 +456,15 @@ bool EscribirComprobante(TGrabacion& g, TRComprobante& c)
     if (g.EfectivoRecibido != 0 && !SetEfectivoRecibido(c.IdComprobante, g.EfectivoRecibido))
         return false;
     g.C = c;
-    if (!GrabarCobroOCtaCte(g))
+    g.IdRecibo = 0;
+    if (!ed->EsCompra && UsaCobroMixtoEnGrabacion(c.TipoComprobante)) {
+        if (!GrabarCobroMixto(g.C, g.Cobro.Aplicaciones, g.IdRecibo))
+            return false;
+    } else if (!GrabarCobroOCtaCte(g))
         return false;
     c = g.C;
-    return true;
+    // The delivery notes of a batch are invoiced with the invoice, or not at all.
+    return MarcarRemitosFacturados(ed->IdsRemitosAFacturar, c.IdComprobante);
 }
 
 // ---- Phase 3 ------------------------------------------------------------------------------------
@@ -721,6 +708,27 @@ private:
 } // namespace
 
 // ---- Steps --------------------------------------------------------------------------------------
+
+bool AplicarNotaCredito(const TRComprobante& nc, const QList<TRComprobanteImpago>& aplicaciones)
+{
+    double aplicado = 0;
+    for (const TRComprobanteImpago& a : aplicaciones) {
+        if (a.C.IdComprobante == 0 || a.ImporteAImputar <= 0)
+            continue;
+        const TResultadoImputacion r = ImputaComprobanteAfectado(nc.IdComprobante, a.C.IdComprobante, a.ImporteAImputar);
+        if (r != TResultadoImputacion::Imputado) {
+            if (EsImputacionRechazada(r))
+                MsjImputacionRechazada(r);
+            return false;
+        }
+        aplicado += a.ImporteAImputar;
+    }
+    if (aplicado == 0)
+        return true;
+    // What the note applied no longer remains on it.
+    return SetSaldoComprobante(nc.IdComprobante, -(std::fabs(nc.Total) - aplicado));
+}
+
 
 bool RegenerarTmpTasasIVA()
 {
@@ -1180,10 +1188,15 @@ bool GrabarComprobante()
     TGrabacion g;
     if (!PrepararComprobanteParaGrabar(g.Cobro, g.EfectivoRecibido))
         return false;
+    ed->IdUltCobroGenerado = 0;
+    FijarUltCobroGrabado(0);
+    const qint64 idRecargo = AgregarRecargoCobroMixto();
 
     QSqlRecord cabecera;
-    if (!LeerCabeceraTmp(cabecera))
+    if (!LeerCabeceraTmp(cabecera)) {
+        QuitarRecargoCobroMixto(idRecargo);
         return false;
+    }
     const quint8 tipo = quint8(cabecera.value(QStringLiteral("Tipo")).toUInt());
     TRComprobante c = RegistroInicial(cabecera, *ed);
 
@@ -1200,9 +1213,16 @@ bool GrabarComprobante()
             return EscribirComprobante(g, r);
         });
     }
-    if (!ok)
+    if (!ok) {
+        // The next attempt adds the surcharge line again.
+        QuitarRecargoCobroMixto(idRecargo);
         return false;
+    }
     ed->IdUltCompGenerado = c.IdComprobante;
+    ed->IdUltCobroGenerado = g.IdRecibo;
+    if (ed->IdUltCobroGenerado == 0 && g.Cobro.Recibo.idRecibo)
+        ed->IdUltCobroGenerado = g.Cobro.Recibo.idRecibo();
+    FijarUltCobroGrabado(ed->IdUltCobroGenerado);
 
     TRPosteriorComprobante p;
     p.C = c;

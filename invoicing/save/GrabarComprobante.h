@@ -80,3 +80,6 @@ bool GrabarOtrosTributosComprobante(const TRComprobante& c);
 bool GrabarCalculoComprobante(const TRComprobante& c);
 bool GrabarStockComprobante(const TRComprobante& c);
 bool ActualizarComprobantesBase(const TRComprobante& c);
+// Applies a credit note to the unpaid documents chosen before the transaction, each amount through
+// the guarded application; what it applied no longer remains on the note.
+bool AplicarNotaCredito(const TRComprobante& nc, const QList<TRComprobanteImpago>& aplicaciones);

@@ -1,5 +1,7 @@
 #include "PrepararComprobante.h"
 
+#include "CobroMixto.h"
+#include "CobroMixtoTmp.h"
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "DtModComprobantes.h"
@@ -49,6 +51,26 @@ bool EditarTexto(TEditorFacturador& ed, const QString& titulo, int largo, const 
     return ed.FijarCabecera(columna, valor.left(largo));
 }
 
+// The payment text of the mixed-payment rows as the document's payment condition.
+int CondPagoCobroMixto(TEditorFacturador& ed)
+{
+    QString texto;
+    GetDetalleCobroMixto(false, texto);
+    ed.FijarCabecera(QStringLiteral("CondPago"), texto.left(100));
+    return 0;
+}
+
+// The mixed-payment dialog on the document's total; the cash the customer handed over comes back
+// from the change dialog it may open.
+bool AbrirCobroMixto(TEditorFacturador& ed, double totalFinal, double& efectivoRecibido)
+{
+    double recargo = 0;
+    if (!InteraccionGrabacion(ed).abrirCobroMixto(totalFinal, recargo))
+        return false;
+    efectivoRecibido = ed.EfectivoRecibido;
+    return true;
+}
+
 // Step 11 of the preparation: the payment condition. Answers 0 to go on with the dates, 1 to skip
 // them (balance in favour), -1 when cancelled.
 int PrepararCondicionPago(TEditorFacturador& ed, const QSqlRecord& r, double& efectivoRecibido)
@@ -84,6 +106,22 @@ int PrepararCondicionPago(TEditorFacturador& ed, const QSqlRecord& r, double& ef
             return 1;
         }
     }
+    // A caller's means of payment becomes the one mixed-payment row of the document.
+    if (!ed.MuestraDlgs && ed.FormaPagoParam.TipoMovCaja != 0) {
+        CargarCobroMixtoXParametro(totalFinal);
+        return CondPagoCobroMixto(ed);
+    }
+    if (ed.MuestraDlgs && usaCobroMixto && (tipo == 6 || C.SCFacturasVenta.contiene(tipo))) {
+        if (!AbrirCobroMixto(ed, totalFinal, efectivoRecibido))
+            return -1;
+        CondPagoCobroMixto(ed);
+        // A document paid all in cash moves to the branch's point of sale for such payments; the
+        // rows just accepted stay with it.
+        const int ptoVta = DtMod->SucursalInt(QStringLiteral("IdPuntoDeVentaCobroMixtoTotalEnEfectivo"));
+        if (ptoVta != 0 && GetClaseLetraComprobante(tipo) != ClaseLetraA && EsCobroMixtoTotalEnEfectivo())
+            ed.CambiarPtoVta(ptoVta);
+        return 0;
+    }
     quint8 clase = quint8(GetTipoCondicionPago(idCondicion));
     if (ed.MuestraDlgs) {
         if (!InteraccionGrabacion(ed).elegirCondicionPago(clases, idCondicion, clase))
@@ -117,6 +155,9 @@ bool PrepararCobro(TEditorFacturador& ed, TRCobroComprobante& cobro)
     const quint8 tipo = quint8(r.value(QStringLiteral("Tipo")).toUInt());
     if (ed.EsMovIntStk || (C.SCInternos + C.SCRemitos).contiene(tipo))
         return true;
+    // The mixed payment asks its own question: the application of a credit note's current-account part.
+    if (!ed.EsCompra && UsaCobroMixtoEnGrabacion(tipo))
+        return PrepararAplicacionCobroMixto(cobro.Aplicaciones);
     const int idEmpresa = r.value(QStringLiteral("Id_Empresa")).toInt();
     const bool ctaCte = idEmpresa != 0 && TieneCuentaCC(idEmpresa);
     const double total = std::fabs(r.value(QStringLiteral("TotalFinal")).toDouble());
@@ -341,6 +382,11 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
             return false;
         if (paso == 1)
             conFechas = false;
+    } else if (EsKindNotaCredito(*ed) && C.SCNCreditoVenta.contiene(tipo) && DtMod
+        && DtMod->SucursalBool(QStringLiteral("UsaCobroMixtoAlFacturar"))) {
+        if (!AbrirCobroMixto(*ed, r.value(QStringLiteral("TotalFinal")).toDouble(), efectivoRecibido))
+            return false;
+        CondPagoCobroMixto(*ed);
     }
     r = Cabecera(*ed);
 

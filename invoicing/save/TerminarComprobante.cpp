@@ -1,6 +1,7 @@
 #include "TerminarComprobante.h"
 
 #include "BorradorComprobante.h"
+#include "CobroMixto.h"
 #include "ConsultaSQL.h"
 #include "DatosExportacion.h"
 #include "DtMod.h"
@@ -191,8 +192,13 @@ bool GuardaComprobante()
             v->cerrar();
         return ok;
     }
+    const bool cobroMixto = ok && ed->IdUltCobroGenerado != 0
+        && UsaCobroMixtoEnGrabacion(quint8(GetTipoComprobanteXId(int(ed->IdUltCompGenerado))));
     CancelarComprobante(true);
     habilitar(*ed, true);
+    // The main window invoices the bank-paid part of the mixed payment's collection.
+    if (cobroMixto && v && LeerIniSI(SeccionIni(), QStringLiteral("EsBrulm")))
+        v->cerrar();
     return ok;
 }
 

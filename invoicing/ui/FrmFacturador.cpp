@@ -1,5 +1,6 @@
 #include "FrmFacturador.h"
 
+#include "CobroMixtoTmp.h"
 #include "ComandosRenglon.h"
 #include "DescuentosRecargos.h"
 #include "GrillaRenglones.h"
@@ -22,6 +23,7 @@
 #include "EmpresasMuestra.h"
 #include "ComandosFacturador.h"
 #include "EmpresasABM.h"
+#include "FacturacionRemitos.h"
 #include "FacturarXParametro.h"
 #include "GrabarComprobante.h"
 #include "TerminarComprobante.h"
@@ -909,7 +911,9 @@ void TFrmFacturador::cambiarPtoVta()
     TInteraccionDialogos dialogos;
     if (!dialogos.elegirPtoVta(id))
         return;
-    m_ed.CambiarPtoVta(id);
+    // The payment rows belong to the old point of sale's document.
+    if (m_ed.CambiarPtoVta(id))
+        BorrarCobroMixto();
     mostrarCabecera();
     if (m_ed.InicializoComp)
         m_grilla->setFocus();
@@ -1115,6 +1119,39 @@ quint8 AbrirFacturador(TFacturador tipo, qint64& idComp)
     if (f->inicFacturador() && movInterno)
         f->iniciarComprobante();
     return ejecutar(f, movInterno, idComp);
+}
+
+quint8 FacturarRemitos(TFacturacionRemitos modo, qint64& idComp)
+{
+    idComp = 0;
+    if (yaAbierto())
+        return 0;
+    QList<int> ids;
+    {
+        TInteraccionDialogos dialogos;
+        if (!ElegirRemitosAFacturar(dialogos, modo, ids))
+            return 0;
+    }
+    GuardaEnterComoTab enterComoTab(true);
+    TFrmFacturador* f = crear(TFFactArticulos, false);
+    TEditorFacturador& ed = f->ed();
+    ed.EsFacturacionAgrupadaDeRemitos = true;
+    f->inicFacturador();
+    ed.EsExpress = true;
+    ed.IdUltCompGenerado = 0;
+    f->show();
+    if (!CargarRemitosEnFacturador(ed, modo, ids)) {
+        // Nothing to invoice (or more lines than the form holds): the editor goes without lines.
+        CancelarComprobante(false);
+        f->detenerTimers();
+        delete f;
+        return 0;
+    }
+    f->iniciarComprobante();
+    if (TGrillaFacturador* g = ed.grilla())
+        g->refrescar();
+    f->PreparaBotones();
+    return ejecutar(f, false, idComp);
 }
 
 quint8 AbrirPedidoExpress(qint64& idComp)

@@ -21,6 +21,10 @@ extern QPointer<TFrmFacturador> FrmFacturador;
 // the modal result is returned (1 confirmed). Every other kind returns 0 once it has closed.
 // idComp receives the id of the last document saved while it was open (0 when none was).
 quint8 AbrirFacturador(TFacturador tipo, qint64& idComp);
+// A batch of delivery notes in one invoice (see FacturacionRemitos.h): the notes chosen, the editor
+// shown with their lines until it closes; idComp receives the invoice saved (0 when none was).
+enum class TFacturacionRemitos : quint8;
+quint8 FacturarRemitos(TFacturacionRemitos modo, qint64& idComp);
 // The express order: its own panel, always modal.
 quint8 AbrirPedidoExpress(qint64& idComp);
 // A stored quotation, order, delivery note or work order edited again; the modal result.

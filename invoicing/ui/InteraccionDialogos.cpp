@@ -4,6 +4,8 @@
 #include "ComprobanteDetalle.h"
 #include "ComprobantesABM.h"
 #include "ComprobantesMuestra.h"
+#include "ComprobantesTiposEstados.h"
+#include "DlgComprobanteDetalle.h"
 #include "CtaCteRiesgoFinanciero.h"
 #include "DtModArticulos.h"
 #include "DtModComprobantes.h"
@@ -237,6 +239,51 @@ bool TInteraccionDialogos::elegirComprobante(
     return true;
 }
 
+namespace {
+QList<int> idsDeTexto(const QString& texto)
+{
+    QList<int> ids;
+    QString t = texto;
+    t.remove(u'(').remove(u')');
+    for (const QString& p : t.split(u',', Qt::SkipEmptyParts))
+        if (const int id = p.trimmed().toInt(); id > 0)
+            ids << id;
+    return ids;
+}
+} // namespace
+
+bool TInteraccionDialogos::elegirLoteComprobantes(
+    const QString& titulo, const Conjunto256& tipos, const Conjunto256& estados, QList<int>& ids)
+{
+    QString lista;
+    if (SeleccionaComprobantesLote(titulo, false, tipos, lista, estados) != mrOk)
+        return false;
+    ids = idsDeTexto(lista);
+    return true;
+}
+
+bool TInteraccionDialogos::elegirComprobantesXIds(const QString& titulo, QList<int>& ids)
+{
+    QStringList l;
+    for (const int id : ids)
+        l << QString::number(id);
+    QString lista = l.join(u',');
+    if (SeleccionaComprobantesXIds(titulo, lista) != mrOk)
+        return false;
+    ids = idsDeTexto(lista);
+    return true;
+}
+
+bool TInteraccionDialogos::elegirTiposEstados(Conjunto256& tipos, Conjunto256& estados)
+{
+    return AbrirComprobantesTiposEstados(tipos, estados, true, false, false) == mrOk && !tipos.estaVacio();
+}
+
+bool TInteraccionDialogos::elegirItem(const QString& titulo, TRCompDetalle& item)
+{
+    return AbrirDlgComprobanteDetalle(titulo, 1, item);
+}
+
 bool TInteraccionDialogos::elegirRenglones(int idComprobante, bool soloPendientes, QString& ids)
 {
     TRComprobante c;
@@ -251,9 +298,9 @@ bool TInteraccionDialogos::elegirChequeRechazado(bool venta, int idEmpresa, cons
         && GanchosFacturacion::elegirChequeRechazado(venta, idEmpresa, excluidos, cheque);
 }
 
-bool TInteraccionDialogos::abrirCobroMixto(double total, double& nuevoTotal)
+bool TInteraccionDialogos::abrirCobroMixto(double importe, double& recargo)
 {
-    return GanchosFacturacion::abrirCobroMixto && GanchosFacturacion::abrirCobroMixto(total, nuevoTotal);
+    return GanchosFacturacion::abrirCobroMixto && GanchosFacturacion::abrirCobroMixto(importe, recargo);
 }
 
 bool TInteraccionDialogos::abrirDatosExportacion()

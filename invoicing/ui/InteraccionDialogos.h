@@ -46,9 +46,14 @@ public:
     void mostrarRiesgoFinanciero(const TRRiesgoFinanciero& r) override;
     bool elegirComprobante(const QString& titulo, const Conjunto256& tipos, const Conjunto256& estados, int idEmpresa,
         int& idComprobante) override;
+    bool elegirLoteComprobantes(
+        const QString& titulo, const Conjunto256& tipos, const Conjunto256& estados, QList<int>& ids) override;
+    bool elegirComprobantesXIds(const QString& titulo, QList<int>& ids) override;
+    bool elegirTiposEstados(Conjunto256& tipos, Conjunto256& estados) override;
+    bool elegirItem(const QString& titulo, TRCompDetalle& item) override;
     bool elegirRenglones(int idComprobante, bool soloPendientes, QString& ids) override;
     bool elegirChequeRechazado(bool venta, int idEmpresa, const QList<int>& excluidos, TRCheque& cheque) override;
-    bool abrirCobroMixto(double total, double& nuevoTotal) override;
+    bool abrirCobroMixto(double importe, double& recargo) override;
     bool abrirDatosExportacion() override;
     void actualizarPreciosArticulo(int idArticulo, double costo) override;
     void mostrarComprobante(int idComprobante) override;

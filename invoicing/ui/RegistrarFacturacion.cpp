@@ -1,6 +1,9 @@
 #include "RegistrarFacturacion.h"
 
 #include "Acciones.h"
+#include "AplicaPermisos.h"
+#include "DtModComprobantes.h"
+#include "ZtWinReg.h"
 #include "ArticulosCodigo.h"
 #include "CRM.h"
 #include "ComprobantesABM.h"
@@ -9,6 +12,9 @@
 #include "ComprobantesRptImpagosPorVendedor.h"
 #include "ComprobantesImpGral.h"
 #include "FacturarPedidos.h"
+#include "FactDlgCobroMixto.h"
+#include "CobroMixto.h"
+#include "FacturacionRemitos.h"
 #include "FacturarXParametro.h"
 #include "FrmFacturador.h"
 #include "NotasCreditosPorDiferencia.h"
@@ -22,11 +28,15 @@
 #include "TiposComprobantes.h"
 #include "qmkForms.h"
 
+#include <QAction>
+
 
 void RegistrarFacturacion()
 {
     // An editor that shows its dialogs asks through the program's own ones.
     GanchosFacturacion::crearInteraccion = [] { return new TInteraccionDialogos; };
+    GanchosFacturacion::abrirCobroMixto
+        = [](double importe, double& recargo) { return AbrirFactDlgCobroMixto(importe, recargo) == mrOk; };
     GanchosFacturacion::formularioUsaVariable = [](const QString& variable) { return FormularioUsaVariable(variable); };
     GanchosFacturacion::cargaFormularioImpresion = [](bool electronico, bool concepto, int idPtoVta, quint8 tipo) {
         return CargaFormularioImpresion(electronico, concepto, idPtoVta, tipo, 0);
@@ -70,6 +80,45 @@ void RegistrarFacturacion()
           };
     RegistroPantallas::Registrar(QStringLiteral("ActFactExpressPedidosPresupExecute"),
         [](const QVariant&) { return FacturarPedidosExpress(); });
+    // Delivery notes in one invoice: grouped by article, or line by line under a heading per note
+    // for the firms that ask so; one line per note, then the invoice by mail.
+    RegistroPantallas::Registrar(QStringLiteral("ActFactAgrupadaRemitosExecute"), [](const QVariant&) {
+        qint64 id = 0;
+        FacturarRemitos(LeerIniSI(SeccionIni(), QStringLiteral("EsTovrel")) ? TFacturacionRemitos::Detallada
+                                                                             : TFacturacionRemitos::Agrupada,
+            id);
+        return true;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("ActFactFacturacionRemitosExecute"), [](const QVariant&) {
+        qint64 id = 0;
+        FacturarRemitos(TFacturacionRemitos::Lote, id);
+        TRComprobante c;
+        const QAction* mail
+            = FrmPrincipal ? FrmPrincipal->findChild<QAction*>(QStringLiteral("ActMailEnviarComprobantes")) : nullptr;
+        if (id != 0 && EsAccionHabilitada(mail) && LeerComprobante(int(id), c) && GanchosFacturacion::enviarComprobantePorMail)
+            GanchosFacturacion::enviarComprobantePorMail(c);
+        return true;
+    });
+    // Purchases entered supplier after supplier without showing the editor.
+    RegistroPantallas::Registrar(QStringLiteral("FacturarComprasXProveedor"), [](const QVariant&) {
+        FacturarComprasXProveedor(std::make_unique<TInteraccionDialogos>());
+        return true;
+    });
+    // A sales order; a firm that invoices the bank-paid part of an order's mixed payment does so once
+    // the editor closed on it, and starts the next order.
+    RegistroPantallas::Registrar(QStringLiteral("ActPedidosPedidoVentaExecute"), [](const QVariant&) {
+        for (;;) {
+            FijarUltCobroGrabado(0);
+            qint64 id = 0;
+            AbrirFacturador(TFNPedidoArticulos, id);
+            const qint64 cobro = IdUltCobroGrabado();
+            if (cobro == 0 || !LeerIniSI(SeccionIni(), QStringLiteral("EsBrulm")))
+                return true;
+            FijarUltCobroGrabado(0);
+            qint64 factura = 0;
+            FacturarImporteBancarizado(int(cobro), factura);
+        }
+    });
     RegistroPantallas::Registrar(QStringLiteral("ActPedidosAFacturaExecute"),
         [](const QVariant&) { return PedidosAComprobante(TFFactArticulos, true); });
     RegistroPantallas::Registrar(QStringLiteral("ActPedidosARemitoExecute"),

@@ -9,6 +9,7 @@
 #include "GanchosOperaciones.h"
 #include "ModoPago.h"
 #include "RegistrarTesoreriaUi.h"
+#include "TarjetasPlanesABM.h"
 #include "qmkMensajes.h"
 
 void RegistrarTesoreriaUiImputacion()
@@ -34,6 +35,10 @@ void RegistrarTesoreriaUiImputacion()
                                              double& efectivoRecibido, double& importeAImputar) {
         const QString simbolo = divisa.size() == 1 ? NombreAbrDivisa(divisa.at(0)) : divisa;
         return AbrirDlgVuelto(e.IdEmpresa, simbolo, sinCtaCte, importeAImputar, efectivoRecibido) == mrOk;
+    };
+    // The mixed-payment dialog of the document editor picks a card plan.
+    GanchosFacturacion::elegirTarjetaPlan = [](bool debito, qint64& idTarjetaPlan) {
+        return AbrirTarjetasPlanesABM(false, debito, idTarjetaPlan) == mrOk && idTarjetaPlan != 0;
     };
 
     // A saved purchase settled with an unapplied payment order (the argument is the document's id).
