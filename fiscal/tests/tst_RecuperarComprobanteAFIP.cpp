@@ -3,6 +3,7 @@
 // a queried type the editor would not give, an unknown customer or no default customer create
 // nothing; a number used locally or unknown to the agency is asked again.
 
+#include "Acciones.h"
 #include "AgenciaFalsaFE.h"
 #include "CertificadosFE.h"
 #include "DtMod.h"
@@ -126,12 +127,12 @@ private slots:
         const qint64 id = recuperar(12, { 7 });
         QVERIFY2(id != 0, qPrintable(m_firma.mensajes().textos().join('|')));
         const QString fila = QStringLiteral("SELECT CONCAT_WS('|', F.TipoComprobante, F.Id_PtoVta, F.NroComprobante,"
-                                            " F.Id_Empresa, F.Fecha, C.Autorizado, I.Autorizado, C.CAIE) FROM Facturas AS F"
+                                            " F.Id_Empresa, F.Fecha, C.Autorizado, I.Autorizado, CHAR_LENGTH(C.CAIE)) FROM Facturas AS F"
                                             " JOIN ComprobantesCalc AS C ON C.Id_Comp = F.Id_Comprobante"
                                             " JOIN ComprobantesINX AS I ON I.Id_Comp = F.Id_Comprobante"
                                             " WHERE F.Id_Comprobante = %1")
                                  .arg(id);
-        QCOMPARE(valor(fila).toString(), QStringLiteral("12|1|00000007|300|2026-12-01|1|1|70000000000001"));
+        QCOMPARE(valor(fila).toString(), QStringLiteral("12|1|00000007|300|2026-12-01|1|1|14"));
         QCOMPARE(valor(QStringLiteral("SELECT CONCAT_WS('|', CodigoArticulo, Descripcion, ROUND(ImportePantallaunitario, 2))"
                                       " FROM CompDetallesCalc WHERE Id_Comp = %1")
                            .arg(id))

@@ -1,5 +1,6 @@
 #include "RecuperarComprobanteAFIP.h"
 
+#include "Acciones.h"
 #include "ConsultasFE.h"
 #include "DtMod.h"
 #include "DtModComprobantes.h"
