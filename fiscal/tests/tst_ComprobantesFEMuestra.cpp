@@ -206,8 +206,12 @@ private slots:
         RegSetFormsPath(1, forms);
         ejecutar("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, Copias) VALUES (1, 12, 1)");
         ejecutar("UPDATE Sucursales SET PreguntaCantidadCopias = 0");
+        ejecutar("UPDATE PuntosDeVentas SET TipoPapel = 2 WHERE Id_PtoVta = 1");
         QVERIFY(DtMod->RefrescaSucursal());
         const int id = documento(0);
+        ejecutar(QStringLiteral("INSERT INTO CompDetallesCalc (Id_Comp, Id_CompDetalle, NroRenglon, CodigoArticulo,"
+                                " Descripcion, Estado) VALUES (%1, 1, 1, 'A1', 'Tornillo', 20)")
+                     .arg(id));
 
         const auto autorizar = [&] {
             enPantalla([&](QDialog* d) {
@@ -219,6 +223,7 @@ private slots:
         QCOMPARE(m_agencia.contador("FECAESolicitar"), 0);
         QCOMPARE(campo("C.Autorizado", id).toInt(), 0);
         QVERIFY(impresos.isEmpty() && registrados.isEmpty());
+        QVERIFY2(cajas().value(0).startsWith(QStringLiteral("Imposible Imprimir")), qPrintable(cajas().join('|')));
         m_firma.mensajes().limpiar();
 
         QFile ini(forms + QStringLiteral("Forms.ini"));
