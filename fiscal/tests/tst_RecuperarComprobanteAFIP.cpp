@@ -37,14 +37,7 @@ class TstRecuperarComprobanteAFIP : public QObject {
     NvServidorAgencia m_agencia;
     int m_condiciones = 0; // times the branch's invoicing settings were opened
 
-    QStringList cajas()
-    {
-        QStringList r;
-        for (const RegistroMensajes::Entrada& e : m_firma.mensajes().entradas())
-            if (e.clase == RegistroMensajes::Clase::Mensaje)
-                r << e.texto;
-        return r;
-    }
+    QStringList cajas() { return CajasMensajes(m_firma); }
     void ejecutar(const QString& sql) { m_firma.ejecutar(m_db.db(), sql); }
     QVariant valor(const QString& sql) { return m_db.valor(sql); }
     int documentos() { return valor(QStringLiteral("SELECT COUNT(*) FROM Facturas")).toInt(); }
