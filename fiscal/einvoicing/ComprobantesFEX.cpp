@@ -4,6 +4,7 @@
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "ExportarComprobantePAMI.h"
+#include "TicketsAcceso.h"
 #include "TiposComprobantes.h"
 #include "WSFEXv1.h"
 #include "ZtWinReg.h"
@@ -110,6 +111,25 @@ bool conectar(wsfexv1& ws, bool test)
     return true;
 }
 
+// The last number on the shared ticket. A ticket the service no longer takes (a login from
+// elsewhere replaced it, or its keys changed) is forgotten and one new login made. Every failure
+// says why.
+bool ultimoNumero(wsfexv1& ws, bool test, int ptoVta, int tipoAFIP, qint64& numero, QString& fecha)
+{
+    if (ws.RecuperaLastCMP(ptoVta, tipoAFIP, numero, fecha))
+        return true;
+    if (ws.TicketRechazado) {
+        OlvidarTicketRechazado(
+            ConexionDtMod(), ClaveTicket { ws.CUIT, QStringLiteral("wsfex"), test ? 1 : 0 }, ws.ticket().token);
+        if (!conectar(ws, test))
+            return false;
+        if (ws.RecuperaLastCMP(ptoVta, tipoAFIP, numero, fecha))
+            return true;
+    }
+    errorLog(ws.ErrorDesc);
+    return false;
+}
+
 } // namespace
 
 QString DireccionWSFEXv1(bool test)
@@ -151,10 +171,8 @@ bool AutorizarComprobanteFEX(const TComprobanteFE& c)
         return false;
     qint64 ultimo = 0;
     QString fechaUltimo;
-    if (!ws.RecuperaLastCMP(ptoVta, tipoAFIP, ultimo, fechaUltimo)) {
-        errorLog(ws.ErrorDesc);
+    if (!ultimoNumero(ws, test, ptoVta, tipoAFIP, ultimo, fechaUltimo))
         return false;
-    }
 
     // A request whose answer was lost: the agency may have authorised it already.
     const double total = TruncarDecimales(2, c.totalFinal);
@@ -210,13 +228,12 @@ int ConsultarUltNroFEX(int idPtoVta, quint16 nroPtoVta, quint8 tipo)
     }
     int ultimo = 0;
     wsfexv1 ws;
-    if (conectar(ws, CertificadoFEActual().test)) {
+    const bool test = CertificadoFEActual().test;
+    if (conectar(ws, test)) {
         qint64 n = 0;
         QString fecha;
-        if (ws.RecuperaLastCMP(nroPtoVta, GetTipoAFIP(tipo), n, fecha))
+        if (ultimoNumero(ws, test, nroPtoVta, GetTipoAFIP(tipo), n, fecha))
             ultimo = int(n);
-        else
-            errorLog(ws.ErrorDesc);
     }
     CertificadoFEActual().limpiar();
     return ultimo;

@@ -10,7 +10,9 @@
 #include "DtModWsFE.h"
 #include "TicketsAcceso.h"
 #include "TiposComprobantes.h"
+#include "WSFEXv1.h"
 #include "WSFEv1.h"
+#include "ComprobantesFEX.h"
 #include "qmkLog.h"
 #include "qmkMensajes.h"
 #include "ZtWinReg.h"
@@ -212,6 +214,73 @@ bool ConsultarCAEFE(quint16 idPtoVta, quint16 nroPtoVta, quint16 tipo, int numer
     }
     CertificadoFEActual().limpiar();
     return ok;
+}
+
+ConsultaComprobanteFE ConsultarComprobanteAFIP(int idPtoVta, int tipo, qint64 numero, ComprobanteConsultadoFE& c)
+{
+    if (!ChequearCertificadoFE(idPtoVta)) {
+        CertificadoFEActual().limpiar();
+        return ConsultaComprobanteFE::SinConexion;
+    }
+    const int tipoAFIP = GetTipoAFIP(tipo);
+    const int ptoVta = GetNroPtoVta(idPtoVta).toInt();
+    ConsultaComprobanteFE r = ConsultaComprobanteFE::SinConexion;
+    if (SCExportacion.contiene(tipo)) {
+        const bool test = CertificadoFEActual().test;
+        AplicarHostsSeguridadReducidaFE();
+        wsfexv1 ws;
+        ws.CUIT = cuitPropio();
+        ws.URL = DireccionWSFEXv1(test);
+        const QString urlLogin = DireccionLoginFE(test);
+        const auto login = [&] {
+            if (ws.login(ConexionDtMod(), CertificadoFEActual().certificado, CertificadoFEActual().clave, urlLogin, test ? 1 : 0))
+                return true;
+            MsjError(ws.Excepcion || ws.ErrorDesc.isEmpty() ? QStringLiteral("Error al logearse en ") + urlLogin : ws.ErrorDesc);
+            return false;
+        };
+        ComprobanteConsultadoFEX x;
+        bool hallado = false;
+        if (login()) {
+            r = ConsultaComprobanteFE::NoHallado;
+            hallado = ws.CmpConsultar(tipoAFIP, ptoVta, numero, x);
+            if (!hallado && ws.TicketRechazado) {
+                OlvidarTicketRechazado(
+                    ConexionDtMod(), ClaveTicket { ws.CUIT, QStringLiteral("wsfex"), test ? 1 : 0 }, ws.ticket().token);
+                r = ConsultaComprobanteFE::SinConexion;
+                if (login()) {
+                    r = ConsultaComprobanteFE::NoHallado;
+                    hallado = ws.CmpConsultar(tipoAFIP, ptoVta, numero, x);
+                }
+            }
+            if (hallado) {
+                c = ComprobanteConsultadoFE();
+                c.nro = c.nroHasta = x.nro;
+                c.cbteTipo = x.tipoCbte;
+                c.ptoVta = ptoVta;
+                c.cbteFch = x.fechaCbte;
+                c.impTotal = c.impNeto = x.impTotal;
+                c.docTipo = 80;
+                c.docNro = x.cuitPaisCliente;
+                c.resultado = x.resultado;
+                c.cae = x.cae;
+                c.vencimiento = x.vencimiento;
+                r = ConsultaComprobanteFE::Hallado;
+            } else if (r == ConsultaComprobanteFE::NoHallado)
+                MsjError(ws.ErrorDesc);
+        }
+    } else {
+        wsfev1 ws;
+        if (conectar(ws, false)) {
+            if (conTicket(ws, [&] { return ws.CmpConsultar(tipoAFIP, ptoVta, numero, c); }))
+                r = ConsultaComprobanteFE::Hallado;
+            else {
+                MsjError(ws.ErrorDesc);
+                r = ConsultaComprobanteFE::NoHallado;
+            }
+        }
+    }
+    CertificadoFEActual().limpiar();
+    return r;
 }
 
 bool ConsultarPadronAFIP(const QString& cuit, TREmpresa& empresa, QString& estadoClave)

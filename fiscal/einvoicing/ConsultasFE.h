@@ -9,6 +9,7 @@
 
 struct TREmpresa;
 struct TRComprobante;
+struct ComprobanteConsultadoFE;
 
 // The last number authorised for the point of sale (its id and number) and the system's document
 // type; 0 when anything fails (the reason is shown). The ticket is kept for the next call.
@@ -17,6 +18,13 @@ int ConsultarUltNroFE(int idPtoVta, quint16 nroPtoVta, quint8 tipo);
 // The CAE and its due date the agency holds for the document number; false when it has none or
 // could not be asked.
 bool ConsultarCAEFE(quint16 idPtoVta, quint16 nroPtoVta, quint16 tipo, int numero, QString& cae, QDate& vto);
+
+// What the agency holds of one number of the point of sale and the system's type: export types
+// through the export service (the customer's country CUIT as DocNro, type 80), the rest through the
+// invoicing service. Hallado fills c; NoHallado means the agency refused (its text was shown);
+// SinConexion, that the certificate check or the login failed (each said why).
+enum class ConsultaComprobanteFE { Hallado, NoHallado, SinConexion };
+ConsultaComprobanteFE ConsultarComprobanteAFIP(int idPtoVta, int tipo, qint64 numero, ComprobanteConsultadoFE& c);
 
 // The taxpayer of the CUIT in the agency's registry (always the production service): true when it
 // answered; the company record is then cleared and filled, and estadoClave holds the state of the

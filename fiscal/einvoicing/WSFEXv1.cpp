@@ -96,11 +96,18 @@ QByteArray SobreFEXAuthorize(const QString& token, const QString& sign, qint64 c
     });
 }
 
+bool wsfexv1::llamar(const QString& operacion, const QByteArray& sobre, NodoXml& raiz)
+{
+    TicketRechazado = false;
+    return ClienteSoapAFIP::llamar(operacion, sobre, raiz);
+}
+
 bool wsfexv1::anotarErrores(const NodoXml& resultado)
 {
     QStringList lineas;
-    const QString codigo = resultado.valor(QStringLiteral("FEXErr/ErrCode"));
+    const QString codigo = resultado.valor(QStringLiteral("FEXErr/ErrCode")).trimmed();
     const bool error = !codigo.isEmpty() && codigo != QLatin1String("0");
+    TicketRechazado = codigo == QLatin1String("1000");
     if (error)
         lineas << codigo + QStringLiteral(" - ") + resultado.valor(QStringLiteral("FEXErr/ErrMsg"));
     const QString evento = resultado.valor(QStringLiteral("FEXEvents/EventCode"));

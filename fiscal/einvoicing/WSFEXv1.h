@@ -90,7 +90,12 @@ public:
     // What the service holds of a number; false with ErrorDesc when it could not say.
     bool CmpConsultar(int tipoCbte, int puntoVta, qint64 cbteNro, ComprobanteConsultadoFEX& c);
 
+    // The service refused the access ticket itself (FEXErr 1000): it must be forgotten and a new
+    // one asked for.
+    bool TicketRechazado = false;
+
 private:
+    bool llamar(const QString& operacion, const QByteArray& sobre, NodoXml& raiz);
     // ErrorDesc from FEXErr (ErrCode other than 0) and FEXEvents; true when there was an error.
     bool anotarErrores(const NodoXml& resultado);
 

@@ -12,6 +12,16 @@
 
 #include <QFile>
 
+// The texts of the message boxes shown since the registry was last cleared (questions left out).
+inline QStringList CajasMensajes(NvFirmaPrueba& firma)
+{
+    QStringList r;
+    for (const RegistroMensajes::Entrada& e : firma.mensajes().entradas())
+        if (e.clase == RegistroMensajes::Clase::Mensaje)
+            r << e.texto;
+    return r;
+}
+
 // The reason when a step failed; empty when the fake answers and the settings point at it.
 inline QString ApuntarAgenciaFalsa(NvFirmaPrueba& firma, NvServidorAgencia& agencia)
 {

@@ -202,6 +202,31 @@ private slots:
         olvidar(rechazado);
     }
 
+    // A stored ticket the export service refuses is forgotten and one new login made, both by the
+    // authorisation (approved in the same call) and by the last-number query.
+    void ticketRechazado()
+    {
+        QVERIFY(AutorizarComprobanteFE(documento(44, { { 1, 10, 10 } }), false));
+        const QString rechazar = QStringLiteral("UPDATE WSAATickets SET Token = 'rechazado' WHERE Servicio = 'wsfex'");
+        const QString rechazados = QStringLiteral("SELECT COUNT(*) FROM WSAATickets WHERE Token = 'rechazado'");
+        ejecutar(rechazar);
+        QVERIFY(m_agencia.reiniciar());
+        const int id = documento(44, { { 1, 20, 20 } });
+        QVERIFY2(AutorizarComprobanteFE(id, false), qPrintable(cajas().join('|')));
+        QCOMPARE(m_agencia.contador(QStringLiteral("LoginCms")), 1);
+        QCOMPARE(m_agencia.contador(QStringLiteral("FEXAuthorize")), 1);
+        QCOMPARE(valor(rechazados).toInt(), 0);
+        QCOMPARE(campo("SELECT Autorizado FROM ComprobantesCalc WHERE Id_Comp = %1", id).toInt(), 1);
+
+        ejecutar(rechazar);
+        QVERIFY(m_agencia.reiniciar());
+        QVERIFY(m_agencia.fijarUltimoFEX(3, 21, 5));
+        QCOMPARE(ConsultarUltNroFEX(1, 3, 46), 5);
+        QVERIFY2(cajas().isEmpty(), qPrintable(cajas().join('|')));
+        QCOMPARE(m_agencia.contador(QStringLiteral("LoginCms")), 1);
+        QCOMPARE(valor(rechazados).toInt(), 0);
+    }
+
     // The last number of the export service; a refusal gives 0 with the service's text.
     void ultimoNumero()
     {

@@ -5,11 +5,14 @@
 #include "AgenciaFalsaFE.h"
 #include "CertificadosFE.h"
 #include "ClienteHTTP.h"
+#include "Cp1252.h"
 #include "ComprobantesFEMuestra.h"
 #include "ComprobantesFEPendientes.h"
 #include "ConsultasFE.h"
 #include "DtMod.h"
 #include "DtModWsFE.h"
+#include "FormularioPrueba.h"
+#include "ImprimeComprobante.h"
 #include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
@@ -22,9 +25,12 @@
 #include "qmkGanchos.h"
 #include "qmkMensajes.h"
 #include "qmkString.h"
+#include "RegistroEntidad.h"
 #include "Registros.h"
 
 #include <QAbstractSpinBox>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -174,6 +180,78 @@ private slots:
         QVERIFY(m_agencia.fijarModo("FECompUltimoAutorizado", "fault500"));
         QCOMPARE(ConsultarUltNroFE(1, 3, 12), 0);
         QCOMPARE(cajas().size(), 1);
+        m_firma.mensajes().limpiar();
+    }
+
+    // "Autorizar Comprobante" on one row: without the document's print form nothing is sent; with
+    // it the document is authorised, registered for dispatch and printed once, and the list is left
+    // empty.
+    void autorizarUno()
+    {
+        Ganchos::esUsuarioTecnico = [] { return true; };
+        QList<int> registrados;
+        GanchosFE::insertarExpedicionComprobante = [&](const TRComprobante& c) { registrados << c.IdComprobante; };
+        QStringList impresos;
+        FijarImprimeFormularioComprobantes([&](const TLlamadaImprimeFormulario& l) { impresos << l.titulo; });
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        FijarAlcanceRegistro(QStringLiteral("NorvaxaPruebas"), QStringLiteral("tst_ComprobantesFEMuestra"));
+        CrearZtWinReg();
+        ZtWinReg->BorrarClave(QString());
+        RegCreaClaveSucursal(1, 1);
+        RegCreaClavePtoVta(1, 1);
+        const QString forms = IncluirBarra(dir.filePath(QStringLiteral("forms")));
+        QVERIFY(QDir().mkpath(forms));
+        RegSetDefaultFormsPath(forms);
+        RegSetFormsPath(1, forms);
+        ejecutar("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, Copias) VALUES (1, 12, 1)");
+        ejecutar("UPDATE Sucursales SET PreguntaCantidadCopias = 0");
+        ejecutar("UPDATE PuntosDeVentas SET TipoPapel = 2 WHERE Id_PtoVta = 1");
+        QVERIFY(DtMod->RefrescaSucursal());
+        const int id = documento(0);
+        ejecutar(QStringLiteral("INSERT INTO CompDetallesCalc (Id_Comp, Id_CompDetalle, NroRenglon, CodigoArticulo,"
+                                " Descripcion, Estado) VALUES (%1, 1, 1, 'A1', 'Tornillo', 20)")
+                     .arg(id));
+
+        const auto autorizar = [&] {
+            enPantalla([&](QDialog* d) {
+                m_firma.mensajes().responder(mrYes);
+                hijo<QPushButton>(d, "BtnAutorizar")->click();
+            });
+        };
+        autorizar();
+        QCOMPARE(m_agencia.contador("FECAESolicitar"), 0);
+        QCOMPARE(campo("C.Autorizado", id).toInt(), 0);
+        QVERIFY(impresos.isEmpty() && registrados.isEmpty());
+        QVERIFY2(cajas().value(0).startsWith(QStringLiteral("Imposible Imprimir")), qPrintable(cajas().join('|')));
+        m_firma.mensajes().limpiar();
+
+        QFile ini(forms + QStringLiteral("Forms.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(ACp1252(QStringLiteral("[Formularios]\r\nFrm2=Hoja A4\r\n[Frm2]\r\n%1=fact\r\n").arg(GetNombreTipoComp(12))));
+        ini.close();
+        QVERIFY(FormularioPrueba().guardar(forms + QStringLiteral("fact_FE.frm")));
+        autorizar();
+        QCOMPARE(m_agencia.contador("FECAESolicitar"), 1);
+        QCOMPARE(campo("C.Autorizado", id).toInt(), 1);
+        QCOMPARE(registrados, QList<int> { id });
+        QCOMPARE(impresos.size(), 1);
+        QVERIFY2(impresos.first().contains(campo("CONCAT(F.NroPtoVta, '-', F.NroComprobante)", id).toString()),
+            qPrintable(impresos.first()));
+        enPantalla([&](QDialog* d) {
+            QCOMPARE(filas(d), 0);
+            QCOMPARE(estado(d), QStringLiteral("Comprobantes pendientes de autorizar : 0"));
+        });
+
+        FijarImprimeFormularioComprobantes({});
+        GanchosFE::insertarExpedicionComprobante = nullptr;
+        {
+            QSettings s(QStringLiteral("NorvaxaPruebas"), QStringLiteral("tst_ComprobantesFEMuestra"));
+            s.clear();
+            s.sync();
+            QFile::remove(s.fileName());
+        }
+        LiberarZtWinReg();
         m_firma.mensajes().limpiar();
     }
 

@@ -172,6 +172,11 @@ private slots:
         QVERIFY2(cajas().last().contains(QLatin1String("No existe persona")), qPrintable(cajas().join('|')));
         QVERIFY(!ConsultarPadronAFIP(QStringLiteral("--"), e, estado));
         QCOMPARE(m_agencia.contador(QStringLiteral("getPersona_v2")), 1);
+        m_firma.mensajes().limpiar();
+        QVERIFY(m_agencia.fijarModo(QStringLiteral("getPersona_v2"), QStringLiteral("cortar")));
+        QVERIFY(!ConsultarPadronAFIP(QStringLiteral("20-11111111-2"), e, estado));
+        QCOMPARE(m_agencia.contador(QStringLiteral("getPersona_v2")), 2);
+        QVERIFY2(!cajas().isEmpty() && !cajas().last().isEmpty(), qPrintable(cajas().join('|')));
         QCOMPARE(e.Nombre, QStringLiteral("sin tocar"));
     }
 

@@ -232,13 +232,7 @@ private:
         Conjunto256 clases;
         clases.incluir(4);
         clases.incluir(5);
-        ConsultarProximoNumeroFE(clases, [](int clase, int t) {
-            if (clase == 5)
-                return t == 44 || t == 45 || t == 46;
-            return ((SCFacturasVenta.contiene(t) || SCNCreditoVenta.contiene(t) || SCNDebitoVenta.contiene(t)) && t != 2
-                       && t != 86 && t != 87)
-                || SCExportacion.contiene(t) || SCCompras.contiene(t);
-        });
+        ConsultarProximoNumeroFE(clases, TipoConsultableFE);
     }
 
     void setNroYCAE()

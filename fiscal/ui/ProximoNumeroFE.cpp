@@ -10,24 +10,43 @@
 #include "TiposComprobantes.h"
 #include "qmkMensajes.h"
 
-void ConsultarProximoNumeroFE(const Conjunto256& clases, const std::function<bool(int clase, int tipo)>& ofrecido)
+bool ElegirPtoVtaYTipoFE(
+    const Conjunto256& clases, const std::function<bool(int clase, int tipo)>& ofrecido, int& idPtoVta, int& tipo)
 {
-    quint16 idPtoVta = 0;
-    if (AbrirPuntosDeVentasMuestra(clases, idPtoVta, GetIdEntidadActiva()) != mrOk || idPtoVta == 0)
-        return;
-    const int clase = GetIdPtoVtaClase(idPtoVta);
+    quint16 elegido = 0;
+    if (AbrirPuntosDeVentasMuestra(clases, elegido, GetIdEntidadActiva()) != mrOk || elegido == 0)
+        return false;
+    const int clase = GetIdPtoVtaClase(elegido);
     SetOfTipoComprobante tipos;
     for (int t = 0; t < 256; ++t)
         if (ofrecido(clase, t))
             tipos.incluir(t);
     SetOfEstadoComprobante estados;
     if (AbrirComprobantesTiposEstados(tipos, estados, true, false, false) != mrOk)
-        return;
-    int tipo = -1;
-    for (int t = 0; t < 256 && tipo < 0; ++t)
-        if (tipos.contiene(t))
+        return false;
+    for (int t = 0; t < 256; ++t)
+        if (tipos.contiene(t)) {
+            idPtoVta = elegido;
             tipo = t;
-    if (tipo < 0)
+            return true;
+        }
+    return false;
+}
+
+bool TipoConsultableFE(int clase, int t)
+{
+    if (clase == 5)
+        return t == 44 || t == 45 || t == 46;
+    return ((SCFacturasVenta.contiene(t) || SCNCreditoVenta.contiene(t) || SCNDebitoVenta.contiene(t)) && t != 2
+               && t != 86 && t != 87)
+        || SCExportacion.contiene(t) || SCCompras.contiene(t);
+}
+
+void ConsultarProximoNumeroFE(const Conjunto256& clases, const std::function<bool(int clase, int tipo)>& ofrecido)
+{
+    int idPtoVta = 0;
+    int tipo = 0;
+    if (!ElegirPtoVtaYTipoFE(clases, ofrecido, idPtoVta, tipo))
         return;
     const QString nroPtoVta = GetNroPtoVta(idPtoVta);
     // Export documents are numbered by their own service.

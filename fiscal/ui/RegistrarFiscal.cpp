@@ -26,6 +26,7 @@
 #include "qmkImpFiscales.h"
 #include "qmkImpFiscalesDlg.h"
 #include "qmkMensajes.h"
+#include "RecuperarComprobanteAFIP.h"
 #include "Registros.h"
 
 #include <algorithm>
@@ -75,6 +76,10 @@ void RegistrarFiscal()
     });
     RegistroPantallas::Registrar(QStringLiteral("AbrirComprobantesFEConsulta"), [](const QVariant&) {
         return AbrirComprobantesFEConsulta() == mrOk;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("RecuperarComprobanteAFIP"), [](const QVariant&) {
+        EjecutaProtegido([] { RecuperarComprobanteAFIP(); });
+        return true;
     });
     // The first-generation printers' tools of the points-of-sale screen. Commands that get no
     // answer are reported by the handler and count as refused.

@@ -165,7 +165,7 @@ qint64 FacturarXParametroSinVentana(
 }
 
 bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, const TARCompDetalle& items,
-    bool muestraDlgs, const QString& nota, qint64& idComp)
+    bool muestraDlgs, const QString& nota, qint64& idComp, const std::function<bool(TEditorFacturador& ed)>& cabecera)
 {
     idComp = 0;
     if (std::none_of(items.begin(), items.end(), itemConDatos))
@@ -200,6 +200,8 @@ bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, cons
         ok = c.grabar(ed.conexion(), QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), ed.IdCompTmp,
             ed.IdCompTmp, QStringLiteral("MyQComprobante"));
     }
+    if (ok && cabecera)
+        ok = cabecera(ed);
     if (ok) {
         const quint8 clase = GetClaseLetraComprobante(ed.LeerCabecera().Tipo);
         // Letter classes C and E show prices without VAT.

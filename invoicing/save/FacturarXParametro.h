@@ -10,6 +10,7 @@
 #include "Registros.h"
 
 #include <QString>
+#include <functional>
 
 class TEditorFacturador;
 
@@ -28,9 +29,11 @@ qint64 FacturarXParametroSinVentana(
 // A document of the kind from the header and the items that hold data (the others are skipped),
 // saved without showing the editor. An item's description, when given, replaces the article's. True
 // when a document was saved, its id in idComp; false with idComp 0 when no item holds data or
-// nothing was saved.
+// nothing was saved. cabecera, when given, sees the draft once the editor has given it its type and
+// point of sale and before any line is added; false from it leaves the document unsaved.
 bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, const TARCompDetalle& items,
-    bool muestraDlgs, const QString& nota, qint64& idComp);
+    bool muestraDlgs, const QString& nota, qint64& idComp,
+    const std::function<bool(TEditorFacturador& ed)>& cabecera = {});
 
 // One item onto a new line of the editor's draft, filled from its article as the line procedures
 // fill it (the item's description replacing the article's), at the item's price raised by the
