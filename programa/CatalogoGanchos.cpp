@@ -355,8 +355,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosOperaciones::AbrirQmkGoogleMaps),
         NV_REQUERIDO(GanchosOperaciones::AbrirEmpresaImporteAImputar),
         NV_REQUERIDO(GanchosOperaciones::AbrirCobrosPagosImputarComprobrobantesImpagos),
-        NV_ESPERA(GanchosOperaciones::AbrirCobrosPagosConformacion, "AbrirCobrosPagosConformacion",
-            "the composition of a collection or payment (treasury screens)"),
+        NV_REQUERIDO(GanchosOperaciones::AbrirCobrosPagosConformacion),
 
         // ---- Invoicing ----
         NV_REQUERIDO(GanchosFacturacion::cotizacionDivisa),
@@ -391,6 +390,8 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosFtp::progreso),
         NV_REQUERIDO(GanchosFtp::ocultarProgreso),
         NV_ESPERA(GanchosCobrosPagos::asentarComprobante, "AsentarComprobante", "posting a document (accounting)"),
+        NV_ESPERA(GanchosCobrosPagos::facturarImporteBancarizado, "FacturarImporteBancarizado",
+            "the invoice of a collection's bank-paid part (invoicing batch procedures)"),
         NV_ESPERA(GanchosFacturacion::getCantImputacionContabObj, "GetCantImputacionContabObj",
             "the account assignments of an object (accounting)"),
         NV_REQUERIDO(GanchosFacturacion::renglonesFormulario),

@@ -25,6 +25,7 @@ std::function<bool(const QString&, quint8, QString&, QString&, int&)> pedirNroCo
 std::function<void(int, const QString&)> imprimirComprobante;
 std::function<void(int)> enviarComprobantePorMail;
 std::function<void(int)> asentarComprobante;
+std::function<void(int)> facturarImporteBancarizado;
 } // namespace GanchosCobrosPagos
 
 namespace {
@@ -675,8 +676,10 @@ bool GrabarCobroPago(TConformacionCobroPago& s)
         UltimoAviso aviso;
         ok = GrabarCobroPagoTransaccion(s, p, post);
     }
-    if (ok)
+    if (ok) {
+        s.IdComprobanteGrabado = post.IdComprobante;
         CompletarCobroPago(post, &s);
+    }
     habilitar(true);
     return ok;
 }

@@ -44,6 +44,9 @@ extern std::function<void(int idComprobante, const QString& nota)> imprimirCompr
 extern std::function<void(int idComprobante)> enviarComprobantePorMail;
 // Posts the document when the firm keeps accounting and posts automatically.
 extern std::function<void(int idComprobante)> asentarComprobante;
+// Invoices the part of a saved collection paid by bank means (the composition screen, with the INI
+// switch EsBrulm on).
+extern std::function<void(int idCobro)> facturarImporteBancarizado;
 } // namespace GanchosCobrosPagos
 
 // What phase 1 decided.
