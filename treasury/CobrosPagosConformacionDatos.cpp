@@ -14,10 +14,10 @@ namespace {
 
 const QString kPropietario = QStringLiteral("FrmCobrosPagosConformacion");
 
-QList<TRItemLista> Lista(const QString& componente, const QStringList& sql,
-    const std::function<TRItemLista(const ConsultaSQL&)>& fila)
+QList<TRItemConformacion> Lista(const QString& componente, const QStringList& sql,
+    const std::function<TRItemConformacion(const ConsultaSQL&)>& fila)
 {
-    QList<TRItemLista> r;
+    QList<TRItemConformacion> r;
     ConsultaSQL q(kPropietario, componente);
     if (!q.ejecutar(sql))
         return r;
@@ -26,7 +26,7 @@ QList<TRItemLista> Lista(const QString& componente, const QStringList& sql,
     return r;
 }
 
-QList<TRItemLista> EmpresasPropias(const QString& componente, QChar clase)
+QList<TRItemConformacion> EmpresasPropias(const QString& componente, QChar clase)
 {
     QStringList sql { QStringLiteral("SELECT Id_Empresa,"), QStringLiteral("       Codigo,"),
         QStringLiteral("       Nombre,"), QStringLiteral("       Divisa,"),
@@ -36,7 +36,7 @@ QList<TRItemLista> EmpresasPropias(const QString& componente, QChar clase)
     sql << QStringLiteral("ORDER BY Nombre");
     return Lista(componente, sql, [](const ConsultaSQL& q) {
         const QString divisa = q.valor(3).toString();
-        return TRItemLista { q.valor(0).toLongLong(), q.valor(1).toString().trimmed(), q.valor(2).toString(),
+        return TRItemConformacion { q.valor(0).toLongLong(), q.valor(1).toString().trimmed(), q.valor(2).toString(),
             divisa.isEmpty() ? QChar(u'P') : divisa.at(0), q.valor(4).toString() };
     });
 }
@@ -52,52 +52,52 @@ QString Texto(const SetOfTipoComprobante& tipos)
 
 } // namespace
 
-QList<TRItemLista> LeerMisBancos()
+QList<TRItemConformacion> LeerMisBancos()
 {
     return EmpresasPropias(QStringLiteral("MyQMisBancos"), u'B');
 }
 
-QList<TRItemLista> LeerMisTarjetas()
+QList<TRItemConformacion> LeerMisTarjetas()
 {
     return EmpresasPropias(QStringLiteral("MyQMisTarjetas"), u'J');
 }
 
-QList<TRItemLista> LeerEntidadesBancarias()
+QList<TRItemConformacion> LeerEntidadesBancarias()
 {
     return Lista(QStringLiteral("MyQEntBancarias"),
         { QStringLiteral("SELECT *,"), QStringLiteral("       CONCAT(CodigoEntidad,' - ',NombreEntidad)AS CodNom"),
             QStringLiteral("FROM EntidadesBancarias"), QStringLiteral("WHERE Activo"), QStringLiteral("ORDER BY CodNom") },
         [](const ConsultaSQL& q) {
-            return TRItemLista { q.valor(QStringLiteral("Id_EntidadBancaria")).toLongLong(),
+            return TRItemConformacion { q.valor(QStringLiteral("Id_EntidadBancaria")).toLongLong(),
                 q.valor(QStringLiteral("CodigoEntidad")).toString().trimmed(),
                 q.valor(QStringLiteral("NombreEntidad")).toString(), QChar(), q.valor(QStringLiteral("CodNom")).toString() };
         });
 }
 
-QList<TRItemLista> LeerTarjetasActivas()
+QList<TRItemConformacion> LeerTarjetasActivas()
 {
     return Lista(QStringLiteral("MyQTarjetas"),
         { QStringLiteral("SELECT * FROM Tarjetas"), QStringLiteral("WHERE Activo"), QStringLiteral("ORDER BY NombreTarjeta") },
         [](const ConsultaSQL& q) {
             const QString codigo = q.valor(QStringLiteral("CodigoTarjeta")).toString().trimmed();
             const QString nombre = q.valor(QStringLiteral("NombreTarjeta")).toString();
-            return TRItemLista { q.valor(QStringLiteral("Id_Tarjeta")).toLongLong(), codigo, nombre, QChar(),
+            return TRItemConformacion { q.valor(QStringLiteral("Id_Tarjeta")).toLongLong(), codigo, nombre, QChar(),
                 codigo + QStringLiteral(" - ") + nombre };
         });
 }
 
-QList<TRItemLista> LeerClasesCheques()
+QList<TRItemConformacion> LeerClasesCheques()
 {
     return Lista(QStringLiteral("MyQClasesCheques"),
         { QStringLiteral("SELECT *"), QStringLiteral("FROM zttables.Clases_Cheques"), QStringLiteral("WHERE Activo"),
             QStringLiteral("ORDER BY Nombre") },
         [](const ConsultaSQL& q) {
             const QString nombre = q.valor(QStringLiteral("Nombre")).toString();
-            return TRItemLista { q.valor(QStringLiteral("Id_ClaseCheque")).toLongLong(), QString(), nombre, QChar(), nombre };
+            return TRItemConformacion { q.valor(QStringLiteral("Id_ClaseCheque")).toLongLong(), QString(), nombre, QChar(), nombre };
         });
 }
 
-QList<TRItemLista> LeerDivisasVigentes()
+QList<TRItemConformacion> LeerDivisasVigentes()
 {
     return Lista(QStringLiteral("MyQDivisas"),
         { QStringLiteral("SELECT *"), QStringLiteral("FROM Divisas"),
@@ -105,28 +105,28 @@ QList<TRItemLista> LeerDivisasVigentes()
         [](const ConsultaSQL& q) {
             const QString codigo = q.valor(QStringLiteral("Codigo")).toString();
             const QString nombre = q.valor(QStringLiteral("Nombre")).toString().trimmed();
-            return TRItemLista { q.valor(QStringLiteral("Id_Divisa")).toLongLong(), codigo, nombre,
+            return TRItemConformacion { q.valor(QStringLiteral("Id_Divisa")).toLongLong(), codigo, nombre,
                 codigo.isEmpty() ? QChar() : codigo.at(0), nombre };
         });
 }
 
-QList<TRItemLista> LeerProvincias()
+QList<TRItemConformacion> LeerProvincias()
 {
     return Lista(QStringLiteral("MyQProvincias"), { QStringLiteral("SELECT * "), QStringLiteral("FROM zttables.provincias") },
         [](const ConsultaSQL& q) {
             const QString nombre = q.valor(QStringLiteral("Provincia")).toString();
-            return TRItemLista { q.valor(QStringLiteral("Id_Provincia")).toLongLong(), QString(), nombre, QChar(), nombre };
+            return TRItemConformacion { q.valor(QStringLiteral("Id_Provincia")).toLongLong(), QString(), nombre, QChar(), nombre };
         });
 }
 
-QList<TRItemLista> LeerUsuariosCaja()
+QList<TRItemConformacion> LeerUsuariosCaja()
 {
     return Lista(QStringLiteral("MyQUsuarios"),
         { QStringLiteral("SELECT Id_Usuario,"), QStringLiteral("       Usuario"), QStringLiteral("FROM Usuarios"),
             QStringLiteral("WHERE (Estado = 20)AND UsaCaja;") },
         [](const ConsultaSQL& q) {
             const QString usuario = q.valor(1).toString();
-            return TRItemLista { q.valor(0).toLongLong(), usuario, usuario, QChar(), usuario };
+            return TRItemConformacion { q.valor(0).toLongLong(), usuario, usuario, QChar(), usuario };
         });
 }
 

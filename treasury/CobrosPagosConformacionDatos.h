@@ -10,7 +10,7 @@
 #include <QVariantMap>
 
 // One entry of a look-up list: its key, the code and name it is shown by, and a currency.
-struct TRItemLista {
+struct TRItemConformacion {
     qint64 Id = 0;
     QString Codigo;
     QString Nombre;
@@ -20,17 +20,17 @@ struct TRItemLista {
 };
 
 // Companies of class 'B' or 'J' of the active own company, not deleted, by name.
-QList<TRItemLista> LeerMisBancos();
-QList<TRItemLista> LeerMisTarjetas();
+QList<TRItemConformacion> LeerMisBancos();
+QList<TRItemConformacion> LeerMisTarjetas();
 // Active bank entities by code and name; active cards by name (Codigo is CodigoTarjeta).
-QList<TRItemLista> LeerEntidadesBancarias();
-QList<TRItemLista> LeerTarjetasActivas();
+QList<TRItemConformacion> LeerEntidadesBancarias();
+QList<TRItemConformacion> LeerTarjetasActivas();
 // The cheque classes (Id is the class), the live currencies (Codigo is the letter), the provinces.
-QList<TRItemLista> LeerClasesCheques();
-QList<TRItemLista> LeerDivisasVigentes();
-QList<TRItemLista> LeerProvincias();
+QList<TRItemConformacion> LeerClasesCheques();
+QList<TRItemConformacion> LeerDivisasVigentes();
+QList<TRItemConformacion> LeerProvincias();
 // Users who keep a cash box (state 20).
-QList<TRItemLista> LeerUsuariosCaja();
+QList<TRItemConformacion> LeerUsuariosCaja();
 
 // The own bank of the company's latest operation of the kind; 0 for a cheque sale or when there
 // is none.

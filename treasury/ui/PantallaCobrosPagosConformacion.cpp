@@ -138,14 +138,14 @@ QLineEdit* NuevoEdit(QWidget* padre, const QString& nombre, int largo, bool solo
     return e;
 }
 
-QComboBox* NuevoCombo(QWidget* padre, const QString& nombre, const QString& ayuda, const QList<TRItemLista>& items,
+QComboBox* NuevoCombo(QWidget* padre, const QString& nombre, const QString& ayuda, const QList<TRItemConformacion>& items,
     bool porCodigo = false)
 {
     auto* c = new QComboBox(padre);
     c->setObjectName(nombre);
     c->setToolTip(ayuda);
     c->setPlaceholderText(ayuda);
-    for (const TRItemLista& i : items)
+    for (const TRItemConformacion& i : items)
         c->addItem(i.CodNom, porCodigo ? QVariant(i.Codigo) : QVariant(i.Id));
     return c;
 }
@@ -525,10 +525,10 @@ private:
 
     TOperCobranza m_oper;
     bool m_pago;
-    QList<TRItemLista> m_misBancos;
-    QList<TRItemLista> m_misTarjetas;
-    QList<TRItemLista> m_entidades;
-    QList<TRItemLista> m_conceptosGan;
+    QList<TRItemConformacion> m_misBancos;
+    QList<TRItemConformacion> m_misTarjetas;
+    QList<TRItemConformacion> m_entidades;
+    QList<TRConceptoRG830> m_conceptosGan;
     QList<TRRegimenSUSS> m_regimenesSUSS;
 
     // Header
@@ -706,7 +706,7 @@ bool TFrmCobrosPagosConformacion::preparar()
     m_saldoActual->setText(Dinero(m_s.CtaCteSaldoActual));
     m_ptoVta->setText(GetNroPtoVta(m_s.IdPtoVtaConformacion));
     // The operating user: only an administrator may change it.
-    for (const TRItemLista& u : LeerUsuariosCaja())
+    for (const TRItemConformacion& u : LeerUsuariosCaja())
         m_usuarios->addItem(u.Nombre, u.Id);
     m_usuarios->setCurrentIndex(m_usuarios->findData(GetIdUsuarioActivo()));
     m_s.IdUsuarioOper = GetIdUsuarioActivo();
@@ -1187,7 +1187,7 @@ QWidget* TFrmCobrosPagosConformacion::tabChequesRecibidos()
             return false;
         }
         const qint64 idEnt = f.value(QStringLiteral("Id_EntidadBancaria")).toLongLong();
-        for (const TRItemLista& i : m_entidades)
+        for (const TRItemConformacion& i : m_entidades)
             if (i.Id == idEnt)
                 f.insert(QStringLiteral("CodigoBanco"), i.Codigo.left(10));
         f.insert(QStringLiteral("EsPropio"), f.value(QStringLiteral("Clase")).toInt() == 1);
@@ -1224,9 +1224,9 @@ QWidget* TFrmCobrosPagosConformacion::tabChequesRecibidos()
             return;
         m_entidades = LeerEntidadesBancarias();
         entidad->clear();
-        for (const TRItemLista& i : m_entidades)
+        for (const TRItemConformacion& i : m_entidades)
             entidad->addItem(i.CodNom, i.Id);
-        for (const TRItemLista& i : m_entidades)
+        for (const TRItemConformacion& i : m_entidades)
             if (i.Codigo == codigo.trimmed() && e->editando()) {
                 e->poner(QStringLiteral("Id_EntidadBancaria"), i.Id);
                 e->poner(QStringLiteral("CodigoBanco"), i.Codigo.left(10));
@@ -1312,7 +1312,7 @@ QWidget* TFrmCobrosPagosConformacion::tabTransferencias()
     e->defectos = [this] { return nuevaTransferencia(); };
     e->validar = [this](QVariantMap& f) {
         const qint64 id = f.value(QStringLiteral("Id_Banco")).toLongLong();
-        for (const TRItemLista& b : m_misBancos)
+        for (const TRItemConformacion& b : m_misBancos)
             if (b.Id == id && id != 0) {
                 f.insert(QStringLiteral("CodigoBanco"), b.Codigo.left(10));
                 return true;
@@ -1321,7 +1321,7 @@ QWidget* TFrmCobrosPagosConformacion::tabTransferencias()
         return false;
     };
     connect(banco, &QComboBox::activated, this, [this, e, banco] {
-        for (const TRItemLista& b : m_misBancos)
+        for (const TRItemConformacion& b : m_misBancos)
             if (b.Id == banco->currentData().toLongLong()) {
                 e->poner(QStringLiteral("CodigoBanco"), b.Codigo.left(10));
                 e->poner(QStringLiteral("Divisa"), QString(b.Divisa));
@@ -1451,7 +1451,7 @@ QWidget* TFrmCobrosPagosConformacion::tabTarjetasRecibidas()
         if (AbrirTarjetasABM() != mrOk)
             return;
         tarjeta->clear();
-        for (const TRItemLista& i : LeerTarjetasActivas())
+        for (const TRItemConformacion& i : LeerTarjetasActivas())
             tarjeta->addItem(i.CodNom, i.Id);
     });
     connect(btnBanco, &QPushButton::clicked, this, [this, emisor] {
@@ -1460,7 +1460,7 @@ QWidget* TFrmCobrosPagosConformacion::tabTarjetasRecibidas()
             return;
         m_entidades = LeerEntidadesBancarias();
         emisor->clear();
-        for (const TRItemLista& i : m_entidades)
+        for (const TRItemConformacion& i : m_entidades)
             emisor->addItem(i.CodNom, i.Id);
     });
     m_tablaDeTab.insert(tab, kTablaTarjetas);
@@ -1515,7 +1515,7 @@ QWidget* TFrmCobrosPagosConformacion::tabTarjetasPropias()
     e->defectos = [this] { return nuevaTarjeta(); };
     e->validar = [this](QVariantMap& f) {
         f.insert(QStringLiteral("Clase"), m_credito->isChecked() ? 0 : 1);
-        for (const TRItemLista& t : m_misTarjetas)
+        for (const TRItemConformacion& t : m_misTarjetas)
             if (t.Id == f.value(QStringLiteral("Id_Tarjeta")).toLongLong())
                 f.insert(QStringLiteral("CodigoTarjeta"), t.Codigo.left(10));
         return true;
@@ -1959,7 +1959,7 @@ QVariantMap TFrmCobrosPagosConformacion::nuevaTransferencia()
         { QStringLiteral("NroPtoVta"), GetNroPtoVta(m_s.IdPtoVtaConformacion).left(4) },
         { QStringLiteral("FechaRecibido"), m_s.FechaImputacion.date() }, { QStringLiteral("Divisa"), QString(m_misBancos.first().Divisa) } };
     const int banco = GetBancoUltimaTransferencia(m_oper, m_s.E.IdEmpresa);
-    for (const TRItemLista& b : m_misBancos)
+    for (const TRItemConformacion& b : m_misBancos)
         if (banco != 0 && b.Id == banco) {
             f.insert(QStringLiteral("Id_Banco"), b.Id);
             f.insert(QStringLiteral("CodigoBanco"), b.Codigo.left(10));
