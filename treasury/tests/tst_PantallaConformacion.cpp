@@ -257,6 +257,11 @@ private slots:
             QVERIFY(!ok->isEnabled());
             Teclear(hijo<QDoubleSpinBox>(d, "JvCalcEdtImporteDivisaCja"), efectivo.replace(u',', QLocale().decimalPoint()));
             QCOMPARE(ok->isEnabled(), habilitado);
+            // Back to a wrong amount after the exact one, the confirmation goes off again.
+            if (habilitado && empresa == 53) {
+                Teclear(hijo<QDoubleSpinBox>(d, "JvCalcEdtImporteDivisaCja"), QStringLiteral("90"));
+                QVERIFY(!ok->isEnabled());
+            }
             if (!habilitado && empresa == 53)
                 QCOMPARE(hijo<QStatusBar>(d, "StBar")->currentMessage(),
                     QStringLiteral("El Importe a Aplicar debe ser Igual al Importe a Imputar."));

@@ -2049,12 +2049,19 @@ void TFrmCobrosPagosConformacion::recalcular()
         m_baseSUSS->setText(Dinero(m_s.VTTOT.NetoGrabado));
     actualizarEtiquetas();
     // The confirmation.
+    // Without a current account only the exact amount may be confirmed: a button left enabled by an
+    // earlier exact composition would save a different amount.
     if (m_s.E.CuentaCC)
         m_btnOk->setEnabled(m_s.Restan() <= 0.0001);
-    else if (FormatFloat(QStringLiteral("0.00"), m_s.TotalPantalla) == FormatFloat(QStringLiteral("0.00"), m_s.ImpAImputar))
-        m_btnOk->setEnabled(true);
-    else
-        m_barra->showMessage(QStringLiteral("El Importe a Aplicar debe ser Igual al Importe a Imputar."));
+    else {
+        const bool igual = FormatFloat(QStringLiteral("0.00"), m_s.TotalPantalla)
+            == FormatFloat(QStringLiteral("0.00"), m_s.ImpAImputar);
+        m_btnOk->setEnabled(igual);
+        if (!igual)
+            m_barra->showMessage(QStringLiteral("El Importe a Aplicar debe ser Igual al Importe a Imputar."));
+        else
+            m_barra->clearMessage();
+    }
     actualizarBotones();
 }
 
