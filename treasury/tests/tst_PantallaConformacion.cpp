@@ -7,7 +7,8 @@
 // current account, customer 53 does not; supplier 51 (current account); own bank 70 (class 'B').
 // Invoices 1001 (100) and 1002 (200) of customer 50, 1004 (100) of customer 53; purchase credit note
 // 3001 of supplier 51 (12.10: base 10, VAT 2.10); cheques 501 (internal number 1) in portfolio and
-// 502 (internal number 2) delivered. With NV_CAPTURAS set the screens are saved as pictures.
+// 502 (internal number 2) delivered, 503 (internal number 3) in portfolio; purchase credit note 3002
+// of supplier 51 already applied. With NV_CAPTURAS set the screens are saved as pictures.
 
 #include "CobrosPagosConformacion.h"
 #include "DtMod.h"
@@ -167,7 +168,12 @@ private slots:
         ejecutar("INSERT INTO Cheques (Id_Cheque, Id_Entidad, Id_Sucursal, Id_PtoVta, NroInterno, NroCheque, Importe, "
                  "Divisa, Cotizacion, EnCartera, Clase, FechaDeposito, Estado) VALUES "
                  "(501, 1, 1, 1, '1', 'N501', 40, 'P', 1, 1, 3, '2024-06-20', 20), "
-                 "(502, 1, 1, 1, '2', 'N502', 30, 'P', 1, 0, 3, '2024-06-20', 20)");
+                 "(502, 1, 1, 1, '2', 'N502', 30, 'P', 1, 0, 3, '2024-06-20', 20), "
+                 "(503, 1, 1, 1, '3', 'N503', 25, 'P', 1, 1, 3, '2024-06-20', 20)");
+        // A purchase credit note already applied: never offered.
+        documento(3002, 34, 51, 50);
+        ejecutar("INSERT INTO ComprobantesAfectadosSaldos (Id_Comprobante, Id_ComprobanteAfectado, ImporteAplicado, "
+                 "Estado) VALUES (3002, 3001, 50, 20)");
     }
 
     void cleanupTestCase()
@@ -190,7 +196,8 @@ private slots:
         for (const auto& [tabla, clave] : kTablasEscritas)
             ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 > %3").arg(tabla, clave).arg(m_maximos.value(tabla)));
         ejecutar("UPDATE Facturas SET Saldo = Total, Estado = IF(TipoComprobante = 34, 1, 2) WHERE Id_Comprobante IN "
-                 "(1001, 1002, 1004, 3001)");
+                 "(1001, 1002, 1004, 3001, 3002)");
+        ejecutar("UPDATE Cheques SET EnCartera = 1 WHERE Id_Cheque IN (501, 503)");
         ejecutar("UPDATE NumeradoresComprobantes SET ProximoNro = 1");
         ejecutar("DELETE FROM Entidades_AgentePercRet");
         ejecutar("DELETE FROM ComprobantesPeriodoActivoDatos");
@@ -476,6 +483,17 @@ private slots:
             QCOMPARE(filas.first().value("Id_Cheque").toInt(), 501);
             QCOMPARE(filas.first().value("ClaseNombre").toString(), QStringLiteral("Terceros"));
             QCOMPARE(hijo<QLabel>(d, "LblCheques")->text(), QStringLiteral("Cheques (1)"));
+            // The portfolio picker never offers a listed cheque.
+            QList<int> ofrecidos;
+            const auto contar = [&](QDialog* p) { ofrecidos << p->findChild<QTableView*>()->model()->rowCount(); };
+            alAbrirseEnOrden(d, nullptr, { [&](QDialog* p) { contar(p); pulsar(p, Qt::Key_F2); } }, this);
+            Tecla(d, Qt::Key_F11);
+            alAbrirseEnOrden(d, nullptr, { [&](QDialog* p) { contar(p); p->reject(); } }, this);
+            Tecla(d, Qt::Key_F11);
+            QCOMPARE(ofrecidos, QList<int>({ 1, 0 }));
+            QCOMPARE(Estado().CantFilas(kTablaCheques), 2);
+            QCOMPARE(hijo<QLineEdit>(d, "EdtTotCheques")->text(), QStringLiteral("65.00"));
+            capturarVentana(d, QStringLiteral("conformacion-pago-cheques"));
             hijo<QPushButton>(d, "JvXPBtnVolver")->click();
         });
     }
@@ -486,9 +504,17 @@ private slots:
         abrir(TOCPago, 51, 121, {}, [&](QDialog* d) {
             auto* tabs = hijo<QTabWidget>(d, "cxPgCtrlDetalle");
             tabs->setCurrentIndex(tabs->count() - 1);
-            alAbrirseEnOrden(d, nullptr, { [](QDialog* b) { hijo<QPushButton>(b, "BtnAceptar")->click(); } }, this);
+            int ofrecidas = -1;
+            alAbrirseEnOrden(d, nullptr,
+                { [&](QDialog* b) {
+                    ofrecidas = hijo<QTableView>(b, "cxGridComprobantes")->model()->rowCount();
+                    hijo<QPushButton>(b, "BtnAceptar")->click();
+                } },
+                this);
             Tecla(d, Qt::Key_Insert);
             QTRY_COMPARE(Estado().CantFilas(kTablaNotasCredito), 1);
+            // The note applied elsewhere is not offered.
+            QCOMPARE(ofrecidas, 1);
             QCOMPARE(QString::number(Estado().VTTOT.ImporteIVA, 'f', 2), QStringLiteral("18.90"));
             QCOMPARE(QString::number(Estado().VTTOT.NetoGrabado, 'f', 2), QStringLiteral("90.00"));
             QCOMPARE(hijo<QLineEdit>(d, "EdtTotNCs")->text(), QStringLiteral("12.10"));
