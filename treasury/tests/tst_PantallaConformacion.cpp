@@ -324,16 +324,18 @@ private slots:
                 QCOMPARE(tabs->currentIndex(), pagina);
             }
             Tecla(d, Qt::Key_F3);
-            QCOMPARE(QApplication::focusWidget()->objectName().isEmpty() ? QApplication::focusWidget()->parentWidget()
-                                                                       : QApplication::focusWidget(),
-                hijo<QDoubleSpinBox>(d, "JvCalcEdtImporteDivisaCja"));
+            const auto enfocado = [&](const char* nombre) {
+                QWidget* f = QApplication::focusWidget();
+                QWidget* e = hijo<QWidget>(d, nombre);
+                return f && (f == e || f->parentWidget() == e);
+            };
+            QVERIFY(enfocado("JvCalcEdtImporteDivisaCja"));
             // Esc in a cash edit is the screen's cancel, answered no.
             Tecla(d, Qt::Key_Escape);
             QCOMPARE(m_mensajes.textos(), QStringList { "Cancela la operación?." });
             m_mensajes.limpiar();
             Tecla(d, Qt::Key_F4);
-            QVERIFY(hijo<QDoubleSpinBox>(d, "JvCalcEdtImporteDivisaExtranjeraCja")->hasFocus()
-                || QApplication::focusWidget()->parentWidget() == hijo<QDoubleSpinBox>(d, "JvCalcEdtImporteDivisaExtranjeraCja"));
+            QVERIFY(enfocado("JvCalcEdtImporteDivisaExtranjeraCja"));
 
             // Ins on the transfers tab: a new row; Esc in its fields cancels the row only.
             Tecla(d, Qt::Key_F6);
