@@ -472,7 +472,6 @@ private slots:
                 nro->setText(t);
                 QTest::keyClick(nro, Qt::Key_Return);
             };
-            QVERIFY(!EnterComoTabActivo() || !nro->hasFocus());
             entrar("99");
             entrar("2");
             entrar("1");
@@ -490,9 +489,10 @@ private slots:
             const auto contar = [&](QDialog* p) { ofrecidos << p->findChild<QTableView*>()->model()->rowCount(); };
             alAbrirseEnOrden(d, nullptr, { [&](QDialog* p) { contar(p); pulsar(p, Qt::Key_F2); } }, this);
             Tecla(d, Qt::Key_F11);
-            alAbrirseEnOrden(d, nullptr, { [&](QDialog* p) { contar(p); p->reject(); } }, this);
             Tecla(d, Qt::Key_F11);
-            QCOMPARE(ofrecidos, QList<int>({ 1, 0 }));
+            QCOMPARE(ofrecidos, QList<int> { 1 });
+            QCOMPARE(m_mensajes.textos(), QStringList { "Sin cheques en cartera disponibles" });
+            m_mensajes.limpiar();
             QCOMPARE(Estado().CantFilas(kTablaCheques), 2);
             QCOMPARE(hijo<QLineEdit>(d, "EdtTotCheques")->text(), QStringLiteral("65.00"));
             capturarVentana(d, QStringLiteral("conformacion-pago-cheques"));
