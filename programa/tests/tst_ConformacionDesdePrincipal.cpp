@@ -66,6 +66,7 @@ private slots:
                  "WHERE Id_Sucursal = 1");
         ejecutar("UPDATE Divisas SET Valor = 1000 WHERE Codigo = 'D'");
         ejecutar("UPDATE Entidades SET CodCondIVA = 2 WHERE Id_Entidad = 1");
+        ejecutar("CALL InicTasasIVA(1)");
         ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, Estado) VALUES "
                  "(1, 1, '0001', 'Mostrador', 20)");
         ejecutar("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre, Clase, CuentaCC, Divisa, CodCondIVA, "

@@ -13,6 +13,7 @@
 #include "CobrosPagosConformacion.h"
 #include "DtMod.h"
 #include "DtModComprobantes.h"
+#include "DtModComprobantesNumeracion.h"
 #include "Empresas.h"
 #include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
@@ -35,6 +36,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 Q_DECLARE_METATYPE(TOperCobranza)
 
@@ -144,6 +146,7 @@ private slots:
                  "EmiteRecibosLegales = 0 WHERE Id_Sucursal = 1");
         ejecutar("UPDATE Divisas SET Valor = 10 WHERE Codigo = 'D'");
         ejecutar("UPDATE Entidades SET CodCondIVA = 2 WHERE Id_Entidad = 1");
+        ejecutar("CALL InicTasasIVA(1)");
         ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta) VALUES (1, 1, '0001')");
         for (const int tipo : { 5, 42, 90, 96, 99, 100, 104, 105, 106, 107, 110, 115, 116 })
             ejecutar(QStringLiteral("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (1, %1, 1)")
@@ -562,7 +565,8 @@ private slots:
         QTest::addColumn<QStringList>("preguntas");
         QTest::newRow("con otros impagos") << 50 << 1001
                                            << QStringList { "Realiza la operación?.",
-                                                  "La Operación actual, posee un valor Excedente, desea reeimputar el nuevo Valor?" };
+                                                  "La Operación actual, posee un valor Excedente, desea reeimputar el nuevo Valor?",
+                                                  "Cancela la operación?." };
         QTest::newRow("sin otros impagos") << 53 << 1004 << QStringList { "Realiza la operación?." };
     }
     void excedente()
@@ -574,15 +578,27 @@ private slots:
         QStringList vistos;
         const int r = abrir(TOCCobro, empresa, 100, { { documento, 100 } }, [&](QDialog* d) {
             Teclear(hijo<QDoubleSpinBox>(d, "JvCalcEdtImporteDivisaCja"), QStringLiteral("150"));
-            m_mensajes.responder(mrYes);
-            m_mensajes.responder(mrYes);
-            alAbrirseEnOrden(d, &vistos, { [](QDialog* a) { a->reject(); } }, this);
+            for (int i = 0; i < preguntas.size(); ++i)
+                m_mensajes.responder(mrYes);
+            // The application dialog, if it comes, is cancelled.
+            auto* reloj = new QTimer(this);
+            reloj->setInterval(20);
+            connect(reloj, &QTimer::timeout, this, [d, reloj, &vistos] {
+                auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (m && m != d && m->isVisible()) {
+                    vistos << m->windowTitle();
+                    reloj->stop();
+                    m->reject();
+                }
+            });
+            reloj->start();
             Tecla(d, Qt::Key_F9);
         });
         ejecutar("UPDATE Empresas SET CuentaCC = 0 WHERE Id_Empresa = 53");
+        qDeleteAll(findChildren<QTimer*>());
         QCOMPARE(r, int(mrOk));
         QCOMPARE(m_mensajes.textos(), preguntas);
-        QCOMPARE(vistos.size(), preguntas.size() - 1);
+        QCOMPARE(vistos.size(), preguntas.size() > 1 ? 1 : 0);
         m_mensajes.limpiar();
     }
 

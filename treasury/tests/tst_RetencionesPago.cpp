@@ -102,6 +102,7 @@ private slots:
         ejecutar("UPDATE Sucursales SET Moneda = 'P', MonedaExtranjeraCaja = 'D', EmiteReciboX = 0, "
                  "EmiteRecibosLegales = 0 WHERE Id_Sucursal = 1");
         ejecutar("UPDATE Entidades SET CodCondIVA = 2 WHERE Id_Entidad = 1");
+        ejecutar("CALL InicTasasIVA(1)");
         ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta) VALUES (1, 1, '0001')");
         for (const int tipo : { 5, 99, 100, 105, 107, 115, 116 })
             ejecutar(QStringLiteral("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (1, %1, 1)")

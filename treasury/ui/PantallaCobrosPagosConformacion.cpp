@@ -73,7 +73,7 @@ const QString kSinFecha = QStringLiteral("        ");
 
 QString Dinero(double v)
 {
-    return FormatFloat(QStringLiteral(",0.00"), v);
+    return TextoImporte(v);
 }
 
 // ---- Controls bound to a column ----------------------------------------------------------------
