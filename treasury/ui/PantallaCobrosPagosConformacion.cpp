@@ -738,6 +738,7 @@ bool TFrmCobrosPagosConformacion::preparar()
     }
     m_s.NGNotaDeCredito = 0;
     m_s.TotNCs = 0;
+    m_btnIVA->setText(m_s.SumarIVA());
     for (EditorFilas* e : m_editores)
         e->recargar();
     for (EditorFilas* e : m_editores)
@@ -823,6 +824,7 @@ QWidget* TFrmCobrosPagosConformacion::construirEncabezado()
     });
     m_condIVA = NuevoEdit(g, QStringLiteral("DBEditCondIVA"), 40);
     m_condIVA->setReadOnly(true);
+    m_condIVA->setMinimumWidth(200);
     m_lblFecha = new QLabel(deposito ? QStringLiteral("Fecha Depósito :") : venta ? QStringLiteral("Fecha Operación :") : QStringLiteral("Fecha Imputación"), g);
     m_fecha = NuevaFecha(g, QStringLiteral("DTPckFImputacion"));
     connect(m_fecha, &QDateEdit::dateChanged, this, [this](const QDate& d) {
