@@ -265,19 +265,9 @@ bool TConformacionCobroPago::AgregarFila(const QString& tabla, const QVariantMap
 
 QList<QVariantMap> TConformacionCobroPago::Filas(const QString& tabla) const
 {
-    QList<QVariantMap> filas;
-    const QStringList& columnas = ColumnasConformacion(tabla);
-    if (columnas.isEmpty())
-        return filas;
-    ConsultaSQL q(kPropietario, QStringLiteral("MyQ") + tabla);
-    if (!q.ejecutar(QStringLiteral("SELECT * FROM `%1` ORDER BY `%2`").arg(tabla, kOrden)))
-        return filas;
-    while (q.siguiente()) {
-        QVariantMap f;
-        for (const QString& c : columnas)
-            f.insert(c, q.valor(c));
-        filas << f;
-    }
+    QList<QVariantMap> filas = FilasConClave(tabla);
+    for (QVariantMap& f : filas)
+        f.remove(kOrden);
     return filas;
 }
 
