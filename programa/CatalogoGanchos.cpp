@@ -352,8 +352,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosOperaciones::AbrirQmkGoogleMaps),
         NV_REQUERIDO(GanchosOperaciones::AbrirEmpresaImporteAImputar),
         NV_REQUERIDO(GanchosOperaciones::AbrirCobrosPagosImputarComprobrobantesImpagos),
-        NV_ESPERA(GanchosOperaciones::AbrirCobrosPagosConformacion, "AbrirCobrosPagosConformacion",
-            "the composition of a collection or payment (treasury screens)"),
+        NV_REQUERIDO(GanchosOperaciones::AbrirCobrosPagosConformacion),
 
         // ---- Invoicing ----
         NV_REQUERIDO(GanchosFacturacion::cotizacionDivisa),

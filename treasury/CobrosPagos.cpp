@@ -675,8 +675,10 @@ bool GrabarCobroPago(TConformacionCobroPago& s)
         UltimoAviso aviso;
         ok = GrabarCobroPagoTransaccion(s, p, post);
     }
-    if (ok)
+    if (ok) {
+        s.IdComprobanteGrabado = post.IdComprobante;
         CompletarCobroPago(post, &s);
+    }
     habilitar(true);
     return ok;
 }

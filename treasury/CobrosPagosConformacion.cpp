@@ -163,7 +163,7 @@ const QHash<QString, Definicion>& Definiciones()
 }
 
 // A row number kept beside the screen's columns, so that rows read back in the order added.
-const QString kOrden = QStringLiteral("NvOrden");
+const QString& kOrden = kClaveFila;
 
 double Suma(const QList<QVariantMap>& filas, const QString& campo)
 {
@@ -265,19 +265,9 @@ bool TConformacionCobroPago::AgregarFila(const QString& tabla, const QVariantMap
 
 QList<QVariantMap> TConformacionCobroPago::Filas(const QString& tabla) const
 {
-    QList<QVariantMap> filas;
-    const QStringList& columnas = ColumnasConformacion(tabla);
-    if (columnas.isEmpty())
-        return filas;
-    ConsultaSQL q(kPropietario, QStringLiteral("MyQ") + tabla);
-    if (!q.ejecutar(QStringLiteral("SELECT * FROM `%1` ORDER BY `%2`").arg(tabla, kOrden)))
-        return filas;
-    while (q.siguiente()) {
-        QVariantMap f;
-        for (const QString& c : columnas)
-            f.insert(c, q.valor(c));
-        filas << f;
-    }
+    QList<QVariantMap> filas = FilasConClave(tabla);
+    for (QVariantMap& f : filas)
+        f.remove(kOrden);
     return filas;
 }
 
@@ -287,6 +277,74 @@ bool TConformacionCobroPago::VaciarTabla(const QString& tabla)
         return false;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQ") + tabla);
     return q.ejecutar(QStringLiteral("DELETE FROM `%1`").arg(tabla));
+}
+
+QList<QVariantMap> TConformacionCobroPago::FilasConClave(const QString& tabla) const
+{
+    QList<QVariantMap> filas;
+    const QStringList& columnas = ColumnasConformacion(tabla);
+    if (columnas.isEmpty())
+        return filas;
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQ") + tabla);
+    if (!q.ejecutar(QStringLiteral("SELECT * FROM `%1` ORDER BY `%2`").arg(tabla, kOrden)))
+        return filas;
+    while (q.siguiente()) {
+        QVariantMap f;
+        f.insert(kOrden, q.valor(kOrden));
+        for (const QString& c : columnas)
+            f.insert(c, q.valor(c));
+        filas << f;
+    }
+    return filas;
+}
+
+int TConformacionCobroPago::AgregarFilaClave(const QString& tabla, const QVariantMap& valores)
+{
+    if (!AgregarFila(tabla, valores))
+        return 0;
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQ") + tabla);
+    return q.ejecutar(QStringLiteral("SELECT LAST_INSERT_ID()")) && q.siguiente() ? q.valor(0).toInt() : 0;
+}
+
+bool TConformacionCobroPago::ActualizarFila(const QString& tabla, int clave, const QVariantMap& valores)
+{
+    const QStringList& columnas = ColumnasConformacion(tabla);
+    if (columnas.isEmpty() || clave <= 0)
+        return false;
+    if (valores.isEmpty())
+        return true;
+    QStringList asignaciones;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        if (!columnas.contains(it.key()))
+            return false;
+        asignaciones << QStringLiteral("`%1` = ?").arg(it.key());
+    }
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQ") + tabla);
+    if (!q.preparar(QStringLiteral("UPDATE `%1` SET %2 WHERE `%3` = %4")
+                        .arg(tabla, asignaciones.join(u','), kOrden)
+                        .arg(clave)))
+        return false;
+    int i = 0;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        q.enlazar(i++, it.value());
+    return q.ejecutarPreparada();
+}
+
+bool TConformacionCobroPago::BorrarFila(const QString& tabla, int clave)
+{
+    if (ColumnasConformacion(tabla).isEmpty())
+        return false;
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQ") + tabla);
+    return q.ejecutar(QStringLiteral("DELETE FROM `%1` WHERE `%2` = %3").arg(tabla, kOrden).arg(clave));
+}
+
+int TConformacionCobroPago::CantFilas(const QString& tabla) const
+{
+    if (ColumnasConformacion(tabla).isEmpty() || !m_tablas)
+        return 0;
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQ") + tabla);
+    return q.ejecutar(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(tabla)) && q.siguiente() ? q.valor(0).toInt()
+                                                                                          : 0;
 }
 
 void TConformacionCobroPago::AcumularIVA(const TRCompIVA& fila)

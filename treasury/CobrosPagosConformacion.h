@@ -31,6 +31,8 @@ inline const QString kTablaRetOtraRet = QStringLiteral("CobroConfRetOtraRet");
 inline const QString kTablaNotasCredito = QStringLiteral("CobroConfNotasCredito");
 
 const QStringList& TablasConformacion();
+// The key of a row of those tables, as FilasConClave gives it.
+inline const QString kClaveFila = QStringLiteral("NvOrden");
 // The columns of one of the tables above; empty for any other name.
 const QStringList& ColumnasConformacion(const QString& tabla);
 
@@ -41,6 +43,21 @@ struct TRTotalesConformacion {
     double ImporteOT = 0;
     double ImporteIVA = 0;
     double NetoGrabado = 0;
+};
+
+// What the withholdings tab of a payment shows beside its rows.
+struct TRRetencionesPago {
+    // "El Pago esta compuesto por comprobantes clase "M"".
+    bool FacturaM = false;
+    // "Pago actual sin impuestos :" of the income-tax row.
+    double PagoActual = 0;
+    // The month's taxable base and withheld amount of the income-tax concept, as last computed.
+    double BaseMes = 0;
+    double RetenidoMes = 0;
+    // The message lines of the income-tax, gross-income and social-security sub-tabs.
+    QString MensajeGan;
+    QString MensajeIB;
+    QString MensajeSUSS;
 };
 
 class TConformacionCobroPago {
@@ -76,6 +93,7 @@ public:
     TARCompIVA ACIVA {};
     double NGNotaDeCredito = 0;
     TRTotalesConformacion VTTOT;
+    TRRetencionesPago Ret;
 
     // ---- Values of the screen's controls ----
     QDateTime FechaImputacion;
@@ -89,6 +107,8 @@ public:
     int IdUsuarioOper = 0;
     // The action that mails the document after printing is enabled.
     bool MailHabilitado = false;
+    // The document the last confirmed save wrote; 0 before.
+    int IdComprobanteGrabado = 0;
 
     // ---- Given by the screen ----
     std::function<void(const QString&)> SetStMsj;
@@ -108,6 +128,13 @@ public:
     // Every row of the table, columns by name, in the order they were added.
     QList<QVariantMap> Filas(const QString& tabla) const;
     bool VaciarTabla(const QString& tabla);
+    // The same rows with their key (kClaveFila), for the screen that edits one of them.
+    QList<QVariantMap> FilasConClave(const QString& tabla) const;
+    // Adds a row and answers its key; 0 when it could not be added.
+    int AgregarFilaClave(const QString& tabla, const QVariantMap& valores);
+    bool ActualizarFila(const QString& tabla, int clave, const QVariantMap& valores);
+    bool BorrarFila(const QString& tabla, int clave);
+    int CantFilas(const QString& tabla) const;
 
     // ---- Computations of the screen ----
     // Builds the concept, IdsCompsIN, SaldoNoImputado, the VAT by rate and the other taxes of the

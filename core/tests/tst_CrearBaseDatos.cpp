@@ -239,7 +239,7 @@ private slots:
             "SELECT GROUP_CONCAT(CONCAT(Codigo, ':', CAST(PorcInscriptos AS SIGNED), '/', "
             "CAST(PorcNoInscriptos AS SIGNED), '/', CAST(ImporteMinimo AS SIGNED)) ORDER BY Id_RetGanRG830) "
             "FROM zttables.Afip_RetGanRG830",
-            "78:2/10/100000,94:2/28/30000,116:0/28/7500");
+            "78:2/10/100000,94:2/28/30000,116:0/28/7500,099:3/3/0,499:0/0/0");
         fila("Escala RG830",
             "SELECT CONCAT(COUNT(*), ' ', SUM(ImportesHasta = 0)) FROM zttables.Afip_RetGanRG830_Escala",
             "7 1");

@@ -264,6 +264,8 @@ CREATE TABLE zttables.Afip_RetGanRG830 (
   `PorcInscriptos` DECIMAL(20,9) NOT NULL DEFAULT 0,
   `PorcNoInscriptos` DECIMAL(20,9) NOT NULL DEFAULT 0,
   `ImporteMinimo` DECIMAL(20,9) NOT NULL DEFAULT 0,
+  `ImporteMinRetInscripto` DECIMAL(20,9) NOT NULL DEFAULT 0,
+  `ImporteMinRetNoInscriptos` DECIMAL(20,9) NOT NULL DEFAULT 0,
   `Estado` TINYINT UNSIGNED NOT NULL DEFAULT 20,
   PRIMARY KEY (`Id_RetGanRG830`),
   KEY `Codigo` (`Codigo`)
@@ -273,7 +275,9 @@ CREATE TABLE zttables.Afip_RetGanRG830 (
 INSERT INTO zttables.Afip_RetGanRG830 (RG, Codigo, Conceptos, PorcInscriptos, PorcNoInscriptos, ImporteMinimo) VALUES
   ('RG 830', '78', 'Enajenación de bienes muebles', 2, 10, 100000),
   ('RG 830', '94', 'Locaciones de obras y servicios', 2, 28, 30000),
-  ('RG 830', '116', 'Profesiones liberales', 0, 28, 7500);
+  ('RG 830', '116', 'Profesiones liberales', 0, 28, 7500),
+  ('RG 1575', '099', 'Ganancias - Comprobantes clase M', 3, 3, 0),
+  ('RG 1575', '499', 'IVA - Comprobantes clase M', 0, 0, 0);
 
 DROP TABLE IF EXISTS zttables.Afip_RetGanRG830_Escala;
 CREATE TABLE zttables.Afip_RetGanRG830_Escala (
@@ -308,11 +312,11 @@ CREATE TABLE zttables.Afip_RetSussRef (
   PRIMARY KEY (`Id_RetSussRef`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
 INSERT INTO zttables.Afip_RetSussRef (RG, Conceptos, ImpMinMesCal, ImpMinAnoCal, Porc) VALUES
-  ('1784/04', 'Otros servicios', 0, 0, 1),
-  ('1556/03', 'Limpieza de inmuebles', 0, 0, 6),
-  ('2682/09', 'Obras de ingeniería', 0, 400, 1.2),
-  ('2682/09', 'Obras de arquitectura', 0, 400, 2.5),
-  ('1769/04', 'Investigación y seguridad', 8000, 0, 6);
+  ('1784/04', 'OTROS SERVICIOS - RG 1784/04', 0, 0, 1),
+  ('1556/03', 'SERV.LIMPIEZA DE INMUEBLES - RG 1556/03', 0, 0, 6),
+  ('2682/09', 'CONTRATISTAS Y SUBCONTRATISTAS - OBRA DE INGENIERÍA - RG 2682/09', 0, 400, 1.2),
+  ('2682/09', 'CONTRATISTAS Y SUBCONTRATISTAS - OBRA DE ARQUITECTURA - RG 2682/09', 0, 400, 2.5),
+  ('1769/04', 'SERV.DE INVESTIGACION Y SEGURIDAD - RG 1769/04', 8000, 0, 6);
 
 DROP TABLE IF EXISTS zttables.Afip_MonotributoCat;
 CREATE TABLE zttables.Afip_MonotributoCat (

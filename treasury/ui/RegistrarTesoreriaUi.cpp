@@ -13,11 +13,13 @@
 #include "RegistrarTesoreriaUiFinanciacion.h"
 #include "RegistrarTesoreriaUiCheques.h"
 #include "RegistrarTesoreriaUiCaja.h"
+#include "RegistrarTesoreriaUiConformacion.h"
 
 void RegistrarTesoreriaUi()
 {
     RegistrarTesoreriaUiCheques();
     RegistrarTesoreriaUiImputacion();
+    RegistrarTesoreriaUiConformacion();
     // A saved collection, payment or certificate is printed on its form.
     GanchosCobrosPagos::imprimirComprobante = [](int idComprobante, const QString&) {
         QString pdf;
