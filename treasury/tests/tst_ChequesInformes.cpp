@@ -25,6 +25,7 @@
 #include "qmkMensajes.h"
 #include "qmkReporte.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>

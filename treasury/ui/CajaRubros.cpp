@@ -3,6 +3,7 @@
 #include "CajaRubrosDatos.h"
 #include "ColumnasVisibles.h"
 #include "ComprobantesABM.h"
+#include "ConsultaSQL.h"
 #include "DlgComun.h"
 #include "DtMod.h"
 #include "DtModDivisas.h"

@@ -10,7 +10,6 @@
 #include "GanchosDialogos.h"
 #include "IntDlg.h"
 #include "qmkDBGrid.h"
-#include "qmkGanchos.h"
 #include "qmkMensajes.h"
 
 #include <QCheckBox>

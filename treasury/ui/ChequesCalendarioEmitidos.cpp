@@ -129,7 +129,7 @@ public:
         m_panelPendientes->hide();
 
         connect(m_calendario, &QCalendarWidget::clicked, this, [this](const QDate& dia) {
-            m_rango.Clic(dia, QApplication::keyboardModifiers() & Qt::ShiftModifier);
+            m_rango.Clic(dia, QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
             alElegirDias();
         });
         connect(m_btnVer, &QPushButton::clicked, this, [this] { verCheque(m_detalle); });

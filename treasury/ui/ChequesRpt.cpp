@@ -13,6 +13,7 @@
 #include "qmkMensajes.h"
 
 #include <QSqlQuery>
+#include <tuple>
 
 namespace {
 
