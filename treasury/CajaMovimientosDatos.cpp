@@ -23,17 +23,11 @@ QString Lista(const QList<int>& valores)
     return l.join(u',');
 }
 
-// A list of ids as read from the users' places: digits and commas only, anything else none.
+// A list of ids as read from the users' places; none matches nothing.
 QString ListaSegura(const QString& lista)
 {
-    QStringList l;
-    for (const QString& p : lista.split(u',', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 v = p.trimmed().toLongLong(&ok);
-        if (ok)
-            l << QString::number(v);
-    }
-    return l.isEmpty() ? QStringLiteral("NULL") : l.join(u',');
+    const QString l = ListaIds(lista);
+    return l.isEmpty() ? QStringLiteral("NULL") : l;
 }
 
 // The own companies and branches the summary covers.

@@ -26,19 +26,6 @@ QString ListaConjunto(const Conjunto256& c)
     return l.isEmpty() ? QStringLiteral("NULL") : l.join(u',');
 }
 
-// Digits and commas only.
-QString ListaIds(const QString& lista)
-{
-    QStringList l;
-    for (const QString& p : lista.split(u',', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int v = p.trimmed().toInt(&ok);
-        if (ok)
-            l << QString::number(v);
-    }
-    return l.join(u',');
-}
-
 } // namespace
 
 QString TiposCobrosPagos(bool pagos) { return ListaConjunto(pagos ? SCPagos : SCCobros); }

@@ -172,7 +172,7 @@ public:
         connect(m_cbTipo, &QComboBox::activated, this, [this] { cargar(); });
         connect(m_cbDivisa, &QComboBox::activated, this, [this] { cargar(); });
         connect(m_cbUsuario, &QComboBox::activated, this, [this] { cargar(); });
-        connect(imprimir, &QPushButton::clicked, this, [this] { imprimir(); });
+        connect(imprimir, &QPushButton::clicked, this, [this] { this->imprimir(); });
         connect(salir, &QPushButton::clicked, this, &QDialog::reject);
         connect(m_grilla, &QTableView::doubleClicked, this, [this] { verComprobante(); });
         resize(1180, 560);
@@ -393,9 +393,9 @@ public:
         });
         connect(m_cbUsuario, &QComboBox::activated, this, [this] { cargarEntidades(); });
         connect(m_cbEntidad, &QComboBox::activated, this, [this] { cargarSucursales(); });
-        connect(consultar, &QPushButton::clicked, this, [this] { consultar(); });
+        connect(consultar, &QPushButton::clicked, this, [this] { this->consultar(); });
         connect(m_grilla->grilla(), &QTableView::doubleClicked, this, [this] { drillDown(); });
-        connect(imprimir, &QPushButton::clicked, this, [this] { imprimir(); });
+        connect(imprimir, &QPushButton::clicked, this, [this] { this->imprimir(); });
         connect(excel, &QPushButton::clicked, this, [this] {
             ExportarVistaAExcel(m_grilla->grilla(), true,
                 QStringLiteral("Total de Entradas y Salidas por Movimientos de Caja de ") + fecha(m_desde)

@@ -190,10 +190,8 @@ private:
 
     void aceptarPantalla()
     {
-        // An open editor posts its text first.
-        if (QWidget* editor = m_grilla->indexWidget(m_grilla->currentIndex()))
-            m_grilla->commitData(editor);
-        m_grilla->setCurrentIndex(m_grilla->currentIndex());
+        // An open editor posts its text first: moving the focus away closes it with its text.
+        setFocus();
         accept();
     }
 

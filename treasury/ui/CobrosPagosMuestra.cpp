@@ -131,8 +131,8 @@ public:
             m_empresa = TREmpresa {};
             mostrarFiltros();
         });
-        connect(consultar, &QPushButton::clicked, this, [this] { consultar(); });
-        connect(imprimir, &QPushButton::clicked, this, [this] { imprimir(); });
+        connect(consultar, &QPushButton::clicked, this, [this] { this->consultar(); });
+        connect(imprimir, &QPushButton::clicked, this, [this] { this->imprimir(); });
         connect(excel, &QPushButton::clicked, this,
             [this] { ExportarVistaAExcel(m_grilla->grilla(), true, QStringLiteral("Cobros Pagos")); });
         connect(salir, &QPushButton::clicked, this, &QDialog::reject);
