@@ -358,7 +358,7 @@ QString SqlChequesRiesgoFinanciero(const QDate& desde, const QDate& hasta, int i
     QStringList sql {
         QStringLiteral("SELECT Ch.Id_RecibidoDe, Ch.CodigoRecibidoDe, Ch.RecibidoDe,"),
         QStringLiteral("       ") + sub(QStringLiteral("count(*)"), QString()) + QStringLiteral(" AS CantTotChq,"),
-        QStringLiteral("       (select sum(ch.Importe)) AS TotImpCheques,"),
+        QStringLiteral("       SUM(Ch.Importe) AS TotImpCheques,"),
         QStringLiteral("       ") + sub(QStringLiteral("count(*)"), enCartera) + QStringLiteral(" AS CantEnCartera,"),
         QStringLiteral("       IFNULL(") + sub(QStringLiteral("sum(e.Importe)"), enCartera)
             + QStringLiteral(", 0) AS TotEnCartera,"),

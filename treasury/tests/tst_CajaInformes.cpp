@@ -246,7 +246,7 @@ private slots:
             grilla->clearSelection();
             grilla->setCurrentIndex(QModelIndex());
             const QRect celda = grilla->visualRect(grilla->model()->index(0, 2));
-            fondo = grilla->viewport()->grab().toImage().pixelColor(celda.center() + QPoint(celda.width() / 3, 0));
+            fondo = grilla->viewport()->grab().toImage().pixelColor(QPoint(celda.right() - 2, celda.center().y()));
             pulsar(d, Qt::Key_Escape);
         });
         AbrirCajaMovimientosXParametros(Conjunto256 { 3 }, 0, 0, false, 1, QDate(2026, 3, 1), QDate(2026, 3, 31));
