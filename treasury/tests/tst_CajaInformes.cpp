@@ -127,10 +127,10 @@ private slots:
         QCOMPARE(id, qint64(42));
         QCOMPARE(codigo, 42);
         QVERIFY(ActualizarCajaRubro(id, QStringLiteral("Limpieza"), true, 1500));
-        QCOMPARE(valor("SELECT CONCAT_WS('|', CODIGO, NOMBRE, Id_Entidad, Id_Sucursal, Estado, ChequearLimite, Limite + 0) "
+        QCOMPARE(valor("SELECT CONCAT_WS('|', CODIGO, NOMBRE, Id_Entidad, Id_Sucursal, Estado, ChequearLimite, Limite = 1500) "
                        "FROM CajaRub WHERE Id_CajaRub = 42")
                      .toString(),
-            QStringLiteral("42|Limpieza|1|1|20|1|1500"));
+            QStringLiteral("42|Limpieza|1|1|20|1|1"));
         QCOMPARE(NombreCajaRubroXCodigo(42), QStringLiteral("Limpieza"));
     }
 

@@ -161,7 +161,14 @@ private slots:
         todas << suma.mid(1);
         if (empresa != 0)
             todas << "Fecha" << "Id_Comprobante" << "Comprobante";
-        QCOMPARE(nuestras(f, todas), referencia(f, todas));
+        // Rows of one company tie on its code, which is all the plain form orders by.
+        QStringList nuestro = nuestras(f, todas);
+        QStringList plano = referencia(f, todas);
+        if (empresa != 0) {
+            nuestro.sort();
+            plano.sort();
+        }
+        QCOMPARE(nuestro, plano);
     }
 
     void pagos()
