@@ -171,10 +171,14 @@ bool AnularNroChequera(int idChequera, const QString& nroCheque)
     c.ResponsableIngreso = GetUsuarioActivo().left(20);
     c.ResponsableEgreso = c.ResponsableIngreso;
     c.Estado = kEstadoAnulado;
-    return EnTransaccion(kPropietario, [&] {
-        c.Id_Cheque = 0;
-        return InsertaCheque(c) && FinalizarChequeraCompleta(idChequera);
-    });
+    if (!EnTransaccion(kPropietario, [&] {
+            c.Id_Cheque = 0;
+            return InsertaCheque(c);
+        }))
+        return false;
+    // Answers false for a book with numbers still free, which is no failure of the voiding.
+    FinalizarChequeraCompleta(idChequera);
+    return true;
 }
 
 bool VencerCheque(int idCheque, const QDateTime& ahora)
