@@ -34,19 +34,14 @@ bool CrearListaEtiquetasArticulos()
 
 bool AgregarListaEtiquetasArticulos(const QString& ids)
 {
-    QStringList elegidos;
-    for (const QString& parte : ids.split(u',', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = parte.trimmed().toLongLong(&ok);
-        if (ok && id > 0)
-            elegidos << QString::number(id);
-    }
+    // Only a list of whole numbers reaches the statement.
+    const QString elegidos = ListaIds(ids);
     if (elegidos.isEmpty())
-        return true;
+        return ids.trimmed().isEmpty();
     QString sql = QStringLiteral("INSERT INTO ListArtsTMP(") + kColumnas
         + QStringLiteral(", Marca, Estado, Cantidad)\nSELECT ") + kColumnas
         + QStringLiteral(",\n       GetMarcaArticulo(Id_Articulo), 20, 1\nFROM Articulos\nWHERE (Id_Articulo IN (")
-        + elegidos.join(u',') + QStringLiteral("))");
+        + elegidos + QStringLiteral("))");
     const QString listados = IdsListaEtiquetasArticulos();
     if (!listados.isEmpty())
         sql += QStringLiteral("AND NOT(Id_Articulo IN (") + listados + QStringLiteral("))");

@@ -12,8 +12,8 @@ class QSqlQueryModel;
 
 // The list, created empty (dropped first).
 bool CrearListaEtiquetasArticulos();
-// Adds the articles of the comma list that are not listed yet, once each and one page each. Only
-// whole numbers are taken as ids.
+// Adds the articles of the comma list that are not listed yet, once each and one page each. A list
+// that is not only whole numbers adds nothing (false).
 bool AgregarListaEtiquetasArticulos(const QString& ids);
 // Takes the article off the list; it may be added again.
 bool QuitarListaEtiquetasArticulos(qint64 idArticulo);

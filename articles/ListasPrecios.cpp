@@ -242,13 +242,13 @@ bool leerMarcas(bool porRubro, QList<std::tuple<int, int, QString>>& marcas)
 {
     marcas.clear();
     ConsultaSQL q(kPropietario, QStringLiteral("QMarcas"));
-    const QString rubro = porRubro ? QStringLiteral("Rubro") : QStringLiteral("0");
-    if (!q.ejecutar(QStringLiteral("SELECT ") + rubro
-            + QStringLiteral("AS Rubro, IFNULL(Id_Marca, 0)AS IdMarca,\n"
-                             "       IF((Id_Marca IS NULL)OR(Id_Marca = 0), ")
-            + SqlStr(kSinMarca) + QStringLiteral(", GetMarcaArticulo(Id_Articulo))AS Marca\nFROM Articulos\nWHERE ")
+    const QString rubro = porRubro ? QStringLiteral("Rubro, ") : QString();
+    if (!q.ejecutar(QStringLiteral("SELECT ") + (porRubro ? QStringLiteral("Rubro") : QStringLiteral("0"))
+            + QStringLiteral(" AS CodRubro, IFNULL(Id_Marca, 0)AS IdMarca,\n"
+                             "       IF((IFNULL(Id_Marca, 0) = 0), ")
+            + SqlStr(kSinMarca) + QStringLiteral(", GetMarcaArticulo(MIN(Id_Articulo)))AS NombreMarca\nFROM Articulos\nWHERE ")
             + filtroUsuario(QString()) + QStringLiteral("\nGROUP BY ") + rubro
-            + QStringLiteral(", IFNULL(Id_Marca, 0)\nORDER BY ") + rubro + QStringLiteral(", Marca")))
+            + QStringLiteral("IFNULL(Id_Marca, 0)\nORDER BY ") + rubro + QStringLiteral("NombreMarca")))
         return false;
     while (q.siguiente())
         marcas.append({ q.valor(0).toInt(), q.valor(1).toInt(), q.valor(2).toString() });

@@ -29,20 +29,6 @@ bool ejecutar(const QString& sql)
     return kSql.ejecuta(QStringLiteral("MyQExec"), sql);
 }
 
-// The ids of a comma list that read as whole numbers above 0, joined again; anything else is left
-// out so that only numbers reach the statement.
-QString idsValidos(const QString& ids)
-{
-    QStringList validos;
-    for (const QString& parte : ids.split(u',', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = parte.trimmed().toLongLong(&ok);
-        if (ok && id > 0)
-            validos << QString::number(id);
-    }
-    return validos.join(u',');
-}
-
 QVariant fechaHoraONula(const QDateTime& f)
 {
     return f.isValid() ? QVariant(f) : QVariant(QMetaType::fromType<QDateTime>());
@@ -217,9 +203,10 @@ int CantidadCopiaPreciosEspeciales(qint64 idLista)
 
 bool AgregarArticulosPreciosEspeciales(qint64 idLista, const QString& ids)
 {
-    const QString elegidos = idsValidos(ids);
+    // Only a list of whole numbers reaches the statement.
+    const QString elegidos = ListaIds(ids);
     if (elegidos.isEmpty())
-        return true;
+        return ids.trimmed().isEmpty();
     QStringList ya;
     {
         ConsultaSQL q(kPropietario, QStringLiteral("MyQTMP"));

@@ -58,7 +58,8 @@ bool RellenarCopiaPreciosEspeciales(qint64 idLista);
 bool AbrirCopiaPreciosEspeciales(QSqlQueryModel* modelo, qint64 idLista);
 int CantidadCopiaPreciosEspeciales(qint64 idLista);
 // Adds the articles of the comma list not yet in the list, starting at their first sale price and
-// markup; surcharge articles (kind 7) carry their percentage. Only whole numbers are taken as ids.
+// markup; surcharge articles (kind 7) carry their percentage. A list that is not only whole numbers
+// adds nothing (false).
 bool AgregarArticulosPreciosEspeciales(qint64 idLista, const QString& ids);
 // Rows of the spreadsheet import's work table with a known article, at the price of that type.
 bool ImportarPreciosEspeciales(qint64 idLista, const QString& tabla, quint8 tipoPrecio);

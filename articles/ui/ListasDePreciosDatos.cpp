@@ -65,7 +65,15 @@ public:
             });
         agrupacionCambiada();
         tipoCambiado();
+        // Cancelling by mouse leaves the categories field without checking it.
+        botonCancelar()->setFocusPolicy(Qt::TabFocus);
         m_titulo->setFocus();
+    }
+
+    void done(int resultado) override
+    {
+        m_cerrando = true;
+        DialogoBase::done(resultado);
     }
 
 protected:
@@ -325,7 +333,7 @@ private:
 
     void validarRubros()
     {
-        if (!m_rubros->isEnabled() || !ExpandirRangos(m_rubros->text()).isEmpty())
+        if (m_cerrando || !m_rubros->isEnabled() || !ExpandirRangos(m_rubros->text()).isEmpty())
             return;
         MsjError(kErrorRubros);
         // Back to the field once the box's own focus change has passed.
@@ -369,6 +377,7 @@ private:
 
     TRListaPrecio& m_l;
     const QList<TOpcionLista> m_conjuntos;
+    bool m_cerrando = false;
     QDate m_desde;
     QLineEdit* m_titulo = nullptr;
     QComboBox* m_tipo = nullptr;
