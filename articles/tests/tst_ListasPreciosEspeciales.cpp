@@ -17,6 +17,7 @@
 #include "qmkGanchos.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -279,6 +280,8 @@ void TstListasPreciosEspeciales::pantallas()
         auto* grilla = hijo<QTableView>(d, "GrdArticulos");
         QVERIFY(grilla);
         QCOMPARE(grilla->model()->rowCount(), 1);
+        // The view follows its model: code, description and price shown.
+        QCOMPARE(grilla->horizontalHeader()->count() - grilla->horizontalHeader()->hiddenSectionCount(), 3);
         QVERIFY(!hijo<QPushButton>(d, "BtnSalir")->isVisibleTo(d));
         capturarVentana(d, QStringLiteral("ListaDePreciosEspeciales_navegando"));
         hijo<QPushButton>(d, "BtnEditar")->click();
@@ -358,6 +361,7 @@ void TstListasPreciosEspeciales::pantallaEtiquetas()
              QVERIFY(!imprimir->isEnabled());
              hijo<QPushButton>(d, "BtnAgregar")->click();
              QCOMPARE(grilla->model()->rowCount(), 1);
+             QCOMPARE(grilla->horizontalHeader()->count() - grilla->horizontalHeader()->hiddenSectionCount(), 5);
              QVERIFY(imprimir->isEnabled());
              QCOMPARE(hijo<QLabel>(d, "LblCantidad")->text(), QStringLiteral("Cantidad de Etiquetas : 1"));
              capturarVentana(d, QStringLiteral("EtiquetasArticulos"));

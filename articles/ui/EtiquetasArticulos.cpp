@@ -17,6 +17,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QScopeGuard>
 
 namespace {
 
@@ -66,7 +67,7 @@ public:
         connect(m_imprimir, &QPushButton::clicked, this, [this] { imprimir(); });
         connect(m_salir, &QPushButton::clicked, this, &QDialog::reject);
         connect(m_modelo, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
-            if (item->column() == CCantidad)
+            if (!m_cargando && item->column() == CCantidad)
                 CantidadListaEtiquetasArticulos(
                     m_modelo->item(item->row(), CId)->data(Qt::EditRole).toLongLong(), item->data(Qt::EditRole).toInt());
         });
@@ -88,7 +89,9 @@ protected:
 private:
     void cargar()
     {
-        const QSignalBlocker bloqueo(m_modelo);
+        // Filling the grid is no edit of the user.
+        m_cargando = true;
+        const auto fin = qScopeGuard([this] { m_cargando = false; });
         m_modelo->clear();
         m_modelo->setHorizontalHeaderLabels({ QString(), QStringLiteral("Codigo"), QStringLiteral("Descripcion"),
             QStringLiteral("Rubro"), QStringLiteral("Marca"), QStringLiteral("Cantidad") });
@@ -107,7 +110,7 @@ private:
         }
         m_grilla->setColumnHidden(CId, true);
         m_grilla->setColumnWidth(CCodigo, 110);
-        m_grilla->setColumnWidth(CDescripcion, 320);
+        m_grilla->setColumnWidth(CDescripcion, 290);
         m_grilla->setColumnWidth(CRubro, 60);
         m_grilla->setColumnWidth(CMarca, 120);
         const int filas = m_modelo->rowCount();
@@ -159,6 +162,7 @@ private:
         ImprimirListaEtiquetasArticulos(quint8(qBound(0, formulario, 255)));
     }
 
+    bool m_cargando = false;
     QStandardItemModel* m_modelo;
     QTableView* m_grilla;
     QLabel* m_cantidad;

@@ -34,6 +34,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QScopeGuard>
 
 namespace {
 
@@ -54,6 +55,15 @@ public:
     QString displayText(const QVariant& valor, const QLocale&) const override
     {
         return valor.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
+    }
+};
+
+class DelegadoPrecio : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& valor, const QLocale&) const override
+    {
+        return FormatFloat(GetFormatoPrecio(), valor.toDouble());
     }
 };
 
@@ -184,6 +194,7 @@ private:
         m_grdArticulos->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_grdArticulos->verticalHeader()->hide();
         m_grdArticulos->horizontalHeader()->setStretchLastSection(false);
+        m_grdArticulos->setItemDelegateForColumn(APrecio, new DelegadoPrecio(m_grdArticulos));
         ga->addWidget(m_grdArticulos, 1);
         m_panelArticulos = new QWidget(m_grpArticulos);
         auto* pa = new QVBoxLayout(m_panelArticulos);
@@ -418,7 +429,9 @@ private:
 
     void cargarArticulos()
     {
-        const QSignalBlocker bloqueo(m_articulos);
+        // Filling the grid is no edit of the user.
+        m_cargando = true;
+        const auto fin = qScopeGuard([this] { m_cargando = false; });
         m_articulos->clear();
         m_articulos->setHorizontalHeaderLabels({ QString(), QStringLiteral("Codigo"), QStringLiteral("Descripcion"),
             QStringLiteral("Precio") });
@@ -471,7 +484,7 @@ private:
 
     void precioEditado(QStandardItem* item)
     {
-        if (item->column() != APrecio)
+        if (m_cargando || item->column() != APrecio)
             return;
         const qint64 idDet = m_articulos->item(item->row(), AIdDet)->data(Qt::UserRole + 2).toLongLong();
         if (PrecioCopiaPreciosEspeciales(idDet, item->data(Qt::EditRole).toDouble()))
@@ -574,6 +587,7 @@ private:
     TModoArticulos m_modo = ModoNavegando;
     bool m_cambio = false;
     bool m_salio = false;
+    bool m_cargando = false;
     TRListaPrecioEsp m_nueva;
 
     QGroupBox* m_grpListas = nullptr;

@@ -9,7 +9,7 @@
 namespace {
 
 // A4 portrait inside margins of 10 mm, in report units.
-constexpr qreal kAncho = 718;
+constexpr qreal kAncho = 712;
 constexpr qreal kAnchoPrecio = 70;
 constexpr qreal kAnchoMarca = 88;
 
@@ -138,13 +138,16 @@ TReporte declarar(const TRListaPrecio& l, TArticulosOrdenadosX orden)
         if (l.ColActiva[n])
             celda(QRectF(xPrecio(n), 1, kAnchoPrecio, altoFila - 2), QStringLiteral("Precio%1").arg(n + 1), derecha);
 
-    // Footer: the list's two messages in small type at the left, the page number at the right.
+    // Footer: the list's two messages in small type at the left, under the common footer's legend,
+    // and the page number at the right.
     TBandaReporte& pie = r.piePagina;
     const QFont chica(QStringLiteral("Arial"), 6);
-    pie.alto = qMax<qreal>(pie.alto, 24);
-    pie.Agregar(Linea(0, 0, kAncho).Nombre(QStringLiteral("PieRegla")));
-    pie.Agregar(Etiqueta(QRectF(0, 2, 500, 9), l.MensajeInf1).Fuente(chica).Nombre(QStringLiteral("MensajeInf1")));
-    pie.Agregar(Etiqueta(QRectF(0, 11, 500, 9), l.MensajeInf2).Fuente(chica).Nombre(QStringLiteral("MensajeInf2")));
+    const qreal base = pie.alto;
+    pie.alto = base + 20;
+    if (base == 0)
+        pie.Agregar(Linea(0, 0, kAncho).Nombre(QStringLiteral("PieRegla")));
+    pie.Agregar(Etiqueta(QRectF(0, base + 1, 500, 9), l.MensajeInf1).Fuente(chica).Nombre(QStringLiteral("MensajeInf1")));
+    pie.Agregar(Etiqueta(QRectF(0, base + 10, 500, 9), l.MensajeInf2).Fuente(chica).Nombre(QStringLiteral("MensajeInf2")));
     pie.Agregar(DatoSistema(QRectF(kAncho - 120, 2, 120, 14), TDatoSistema::NroPagina, QStringLiteral("Página "), derecha)
             .Nombre(QStringLiteral("Pagina")));
     return r;
