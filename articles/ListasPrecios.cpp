@@ -4,6 +4,7 @@
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "FiltroSis.h"
+#include "PreciosArticulos.h"
 #include "qmkFecha.h"
 #include "qmkMensajes.h"
 #include "qmkNumero.h"
@@ -123,7 +124,7 @@ QString consultaArticulosOri(const TRListaPrecio& l, bool deComprobante)
     if (!l.ImprimeArtsConPrecioCero)
         for (int n = 0; n < 4; ++n) {
             const QString columna = ColumnaPrecioArticulo(l.PrecioColEqEnArticulos[n]);
-            if (l.ColActiva[n] && !columna.isEmpty())
+            if (l.ColActiva[n] && columnasPrecio().contains(columna))
                 sql += QStringLiteral("\n      AND NOT(A.") + columna + QStringLiteral(" = 0)");
         }
     if (!l.AgrupaXMarca && l.IdMarca != 0)
@@ -438,15 +439,6 @@ QList<TOpcionLista> ConjuntosListaPrecio()
         QStringLiteral("SELECT Id_Conjunto, CONCAT(CodConjunto, ' - ', Nombre)AS Nombre, ConjuntoRubros, CodConjunto\n"
                        "FROM Articulos_Conjuntos\nWHERE ")
             + GetFiltroSis(0x21, QString()) + QStringLiteral("\n      AND Activo\nORDER BY CodConjunto"));
-}
-
-QString ColumnaPrecioArticulo(const QString& eqEnArticulos)
-{
-    const QString buscada = eqEnArticulos.trimmed().toUpper();
-    for (const QString& c : columnasPrecio())
-        if (c.toUpper() == buscada)
-            return c;
-    return QString();
 }
 
 double PrecioDeLista(double precio, const TArticuloPrecioLista& articulo, const TRListaPrecio& lista,

@@ -117,11 +117,6 @@ QList<TOpcionLista> TiposPrecioListaPrecio();
 QList<TOpcionLista> MarcasListaPrecio();
 QList<TOpcionLista> ConjuntosListaPrecio();
 
-// The Articulos price column a list column names ("Precioventa5" names PrecioVenta5): one of
-// CostoUltimaCompra and PrecioVenta1 to PrecioVenta6, compared without regard to case; empty for
-// anything else, so that only these names ever reach SQL.
-QString ColumnaPrecioArticulo(const QString& eqEnArticulos);
-
 // What the list-price rule reads of an article.
 struct TArticuloPrecioLista {
     QChar Divisa = u'P';

@@ -4,6 +4,7 @@
 #include "DtMod.h"
 #include "FiltroSis.h"
 #include "ListasPrecios.h"
+#include "PreciosArticulos.h"
 #include "qmkFecha.h"
 #include "qmkGanchos.h"
 #include "qmkNumero.h"

@@ -12,6 +12,7 @@
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
+#include "PreciosArticulos.h"
 #include "qmkNumero.h"
 #include "qmkReporte.h"
 
@@ -247,7 +248,6 @@ void TstListasPrecios::columnaDePrecio()
     QCOMPARE(ColumnaPrecioArticulo(QStringLiteral("costoultimacompra")), QStringLiteral("CostoUltimaCompra"));
     // A stored name that is not a price column never reaches a statement.
     QCOMPARE(ColumnaPrecioArticulo(QStringLiteral("PrecioVenta1 = 0) OR (1")), QString());
-    QCOMPARE(ColumnaPrecioArticulo(QStringLiteral("CostoPromedio")), QString());
 }
 
 void TstListasPrecios::nuevaListaSinCambios()
@@ -384,6 +384,9 @@ void TstListasPrecios::gruposDeConjuntos()
         (QStringList { QStringLiteral("Rubro 1"), QStringLiteral("Rubro 2"), QStringLiteral("Rubro 3") }));
     QCOMPARE(textos(r, QStringLiteral("Codigo")),
         (QStringList { QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3") }));
+    const QString carpeta = qEnvironmentVariable("NV_CAPTURAS");
+    if (!carpeta.isEmpty())
+        QVERIFY(GuardarReportePdf(r, carpeta + QStringLiteral("/ListaDePreciosAgrupada.pdf")));
 
     ejecutar(QStringLiteral("UPDATE ListasPrecios SET Id_Conjunto = %1").arg(seis));
     QVERIFY(ComponerListaDePrecios(id, ArtOrdXCodigo, r));

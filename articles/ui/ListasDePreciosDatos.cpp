@@ -3,6 +3,7 @@
 #include "DlgComun.h"
 #include "DlgFecha.h"
 #include "ListasPrecios.h"
+#include "PreciosArticulos.h"
 #include "qmkAppMessage.h"
 #include "qmkFecha.h"
 #include "qmkMensajes.h"
