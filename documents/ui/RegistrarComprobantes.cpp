@@ -14,6 +14,7 @@
 #include "SucursalesABM.h"
 #include "RegistrarComprobantesABMLIva.h"
 #include "FrmPrincipal.h"
+#include "ListaDePreciosFormatos.h"
 #include "MovimientosArticulo.h"
 #include "PreciosArticulos.h"
 #include "RegistrarComprobantesEstado.h"
@@ -69,6 +70,11 @@ void RegistrarComprobantes()
         return true;
     };
     GanchosComprobantesABM::abrirArticulo = [](int idArticulo) { AbrirArticulosABM(idArticulo); };
+    // Price labels of the document's articles, one per unit of each line.
+    GanchosComprobantesABM::imprimirEtiquetas = [](int idComprobante) {
+        int idLista = 0;
+        AbrirListaDePreciosFormatos(false, ArtOrdXCodigo, 2, idComprobante, idLista);
+    };
     GanchosNotasCreditosPorDiferencia::elegirArticulo = [](TRArticulo& articulo) {
         return AbrirArticulosMuestra(
             ArtOrdXDescripcion, 2, QString(), TSOBTiposArticulos {}, true, true, false, articulo);

@@ -20,6 +20,7 @@
 #include "NotasCreditosPorDiferencia.h"
 #include "FrmPrincipal.h"
 #include "GanchosFacturacion.h"
+#include "ListaDePreciosFormatos.h"
 #include "DtMod.h"
 #include "WebVerificaCAIE.h"
 #include "qmkMensajes.h"
@@ -35,6 +36,11 @@ void RegistrarFacturacion()
 {
     // An editor that shows its dialogs asks through the program's own ones.
     GanchosFacturacion::crearInteraccion = [] { return new TInteraccionDialogos; };
+    // After a purchase is saved: price labels of its articles.
+    GanchosFacturacion::abrirListaDePreciosFormatos = [](int idComprobante) {
+        int idLista = 0;
+        AbrirListaDePreciosFormatos(false, ArtOrdXCodigo, 2, idComprobante, idLista);
+    };
     GanchosFacturacion::abrirCobroMixto
         = [](double importe, double& recargo) { return AbrirFactDlgCobroMixto(importe, recargo) == mrOk; };
     GanchosFacturacion::formularioUsaVariable = [](const QString& variable) { return FormularioUsaVariable(variable); };
