@@ -5,6 +5,7 @@
 #include "DtModComprobantes.h"
 #include "ZtWinReg.h"
 #include "ArticulosCodigo.h"
+#include "ArticulosMuestraMovXEmpresa.h"
 #include "CRM.h"
 #include "ComprobantesABM.h"
 #include "ComprobantesABMLIva.h"
@@ -35,6 +36,8 @@ void RegistrarFacturacion()
 {
     // An editor that shows its dialogs asks through the program's own ones.
     GanchosFacturacion::crearInteraccion = [] { return new TInteraccionDialogos; };
+    GanchosFacturacion::movimientosArticulosEmpresa
+        = [](int idEmpresa) { AbrirArticulosMuestraMovXEmpresa(true, idEmpresa); };
     GanchosFacturacion::abrirCobroMixto
         = [](double importe, double& recargo) { return AbrirFactDlgCobroMixto(importe, recargo) == mrOk; };
     GanchosFacturacion::formularioUsaVariable = [](const QString& variable) { return FormularioUsaVariable(variable); };
