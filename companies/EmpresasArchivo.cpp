@@ -340,15 +340,12 @@ TCargaEmpresas CargarArchivoEmpresas(const QString& archivo)
         return TCargaEmpresas::ArchivoDaniado;
     }
     const SentenciasSQL sql(kPropietario, [] { return ConexionDtMod(); });
-    // The copy numbers its rows, so the file's order survives into the final ids and the insert's
-    // read-back finds its row.
-    if (!sql.ejecuta(QStringLiteral("MySptTmp"),
-            QStringList { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kTablaCopia + u';' })
+    // The copy takes the table's own definition, automatic numbering included: the rows keep the
+    // file's order in their ids and the insert's read-back finds its row. (A copy made by a SELECT
+    // would lose the numbering and the timestamp's default, which the strict mode then refuses.)
+    if (!sql.ejecuta(QStringLiteral("MySptTmp"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kTablaCopia + u';')
         || !sql.ejecuta(QStringLiteral("MySptTmp"),
-            QStringLiteral("CREATE TEMPORARY TABLE ") + kTablaCopia + QStringLiteral(" SELECT * FROM Empresas LIMIT 0;"))
-        || !sql.ejecuta(QStringLiteral("MySptTmp"),
-            QStringLiteral("ALTER TABLE ") + kTablaCopia
-                + QStringLiteral(" MODIFY Id_Empresa BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY;"))) {
+            QStringLiteral("CREATE TEMPORARY TABLE ") + kTablaCopia + QStringLiteral(" LIKE Empresas;"))) {
         DescartarTMPEMP();
         return TCargaEmpresas::ErrorBase;
     }
@@ -392,7 +389,9 @@ bool ReemplazarEmpresasPorTMPEMP()
     QStringList columnas;
     const QSqlRecord registro = ConexionDtMod().record(QStringLiteral("Empresas"));
     for (int i = 0; i < registro.count(); ++i)
-        if (registro.fieldName(i).compare(QLatin1String("Id_Empresa"), Qt::CaseInsensitive) != 0)
+        // The id is given below; the time of the last change is the import's.
+        if (registro.fieldName(i).compare(QLatin1String("Id_Empresa"), Qt::CaseInsensitive) != 0
+            && registro.fieldName(i).compare(QLatin1String("LastUpdate"), Qt::CaseInsensitive) != 0)
             columnas << u'`' + registro.fieldName(i) + u'`';
     if (columnas.isEmpty())
         return false;
@@ -422,7 +421,7 @@ bool ReemplazarEmpresasPorTMPEMP()
             QStringLiteral("ALTER TABLE Empresas AUTO_INCREMENT = 1;"));
     DescartarTMPEMP();
     if (referidas)
-        MsjError(kAvisoDatosDeEmpresas);
+        MsjInfo(kAvisoDatosDeEmpresas);
     return ok;
 }
 
@@ -450,7 +449,7 @@ void ImportarEmpresas()
     if (!hayModulo())
         return;
     if (HayDatosDeEmpresas()) {
-        MsjError(kAvisoDatosDeEmpresas);
+        MsjInfo(kAvisoDatosDeEmpresas);
         return;
     }
     if (!GanchosEmpresasArchivo::elegirArchivoAbrir)

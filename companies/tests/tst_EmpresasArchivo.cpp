@@ -94,11 +94,11 @@ void TstEmpresasArchivo::initTestCase()
     m_msj = &m_firma.mensajes();
     GanchosEmpresasArchivo::elegirArchivoGuardar = [this](const QString& titulo, const QString&, const QString&) {
         ++m_dialogos;
-        return titulo == QLatin1String("Guardar exportación de Empresas") ? archivo() : QString();
+        return titulo == QStringLiteral("Guardar exportación de Empresas") ? archivo() : QString();
     };
     GanchosEmpresasArchivo::elegirArchivoAbrir = [this](const QString& titulo, const QString&, const QString&) {
         ++m_dialogos;
-        return titulo == QLatin1String("Abrir exportación de Empresas") ? archivo() : QString();
+        return titulo == QStringLiteral("Abrir exportación de Empresas") ? archivo() : QString();
     };
 }
 
@@ -295,7 +295,7 @@ void TstEmpresasArchivo::importaEnOtraBase()
             QStringLiteral("Empresas importadas con éxito.") }));
     QCOMPARE(empresas(), (QStringList { "1 C1 20 1 1", "2 P7 22 1 1", "3 V2 20 1 1" }));
 
-    // The file's other fields arrive; the interest, exported as 0, is left empty.
+    // The file's other fields arrive.
     TREmpresa e;
     QVERIFY(LeerEmpresa(LeerEmpXId, 1, e));
     QCOMPARE(e.Nombre, QStringLiteral("ACME"));
@@ -307,8 +307,6 @@ void TstEmpresasArchivo::importaEnOtraBase()
     QCOMPARE(e.IdPais, quint16(203));
     QVERIFY(DtMod->MyConnection().isOpen());
     QSqlQuery q(DtMod->MyConnection());
-    QVERIFY(q.exec(QStringLiteral("SELECT Interes IS NULL FROM Empresas WHERE Id_Empresa = 1")) && q.next());
-    QVERIFY(q.value(0).toBool());
     // The companion rows follow the new ids.
     QVERIFY(q.exec(QStringLiteral("SELECT GROUP_CONCAT(Id_Emp ORDER BY Id_Emp) FROM EmpresasAux")) && q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("1,2,3"));

@@ -93,8 +93,8 @@ void TstInformesEmpresa::initTestCase()
         "INSERT INTO Empresas (Id_Entidad, Id_Sucursal, Codigo, Nombre, Direccion, Localidad, Provincia, Clase, "
         "CUIT, CodCondIVA, FechaCreacion, FechaUltimaOper, Estado) VALUES "
         "(1, 1, 'F1', 'Gómez Ana', 'Belgrano 55', 'Tandil', 'Buenos Aires', 'C', '27-22333444-5', 5, "
-        "'2023-04-01', '2024-06-01', 20), "
-        "(1, 1, 'M1', 'Metalúrgica Norte', NULL, NULL, NULL, 'C', NULL, 1, NULL, '2024-05-10', 20), "
+        "'2023-04-01', '2006-12-31', 20), "
+        "(1, 1, 'M1', 'Metalúrgica Norte', NULL, NULL, NULL, 'C', NULL, 1, NULL, NULL, 20), "
         "(1, 1, 'A', 'Al día', NULL, NULL, NULL, 'C', '30-1', 1, NULL, '2024-01-01', 20), "
         "(1, 1, 'B', 'Sin operar', NULL, NULL, NULL, 'C', '30-2', 1, NULL, NULL, 20), "
         "(1, 1, 'K', 'Consolidada', NULL, NULL, NULL, 'C', '30-3', 1, NULL, '2024-02-01', 20), "
@@ -211,7 +211,7 @@ void TstInformesEmpresa::fichaBandas()
         QCOMPARE(p.Texto(QStringLiteral("LaboralSituacion")), situacion);
     QCOMPARE(p.Texto(QStringLiteral("Domicilio")), QStringLiteral("Belgrano 55 Tandil Buenos Aires"));
     QCOMPARE(p.Texto(QStringLiteral("FechaCreacion")), QStringLiteral("01/04/2023"));
-    capturarReporte(r[0], QStringLiteral("ficha-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+    capturarReporte(r[0], QStringLiteral("ficha-") + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
 }
 
 void TstInformesEmpresa::fichaIdCeroNoMuestraNada()
@@ -339,7 +339,8 @@ void TstInformesEmpresa::verificacionSaldos()
     QStringList codigos;
     for (const TRVerifSaldoEmpresa& f : filas)
         codigos << f.Codigo;
-    // Largest sales balances first; B (never operated) and V (another class) left out.
+    // Largest sales balances first; B and M1 (never operated), F1 (last operated in 2006) and V
+    // (another class) left out.
     QCOMPARE(codigos, (QStringList { "D", "K", "A", "P" }));
     QCOMPARE(filas[0].Diferencia(), 50.0);
     QCOMPARE(*filas[1].Saldo, 200.0);
