@@ -261,7 +261,8 @@ private:
                 minimo = std::min(minimo, set->at(i));
             }
         }
-        m_ejeY->setRange(minimo, maximo > minimo ? maximo * 1.05 : minimo + 1);
+        m_ejeY->setRange(minimo, maximo > minimo ? maximo : minimo + 1);
+        m_ejeY->applyNiceNumbers();
     }
 
     void alternarGrafico()

@@ -56,7 +56,7 @@ TReporteCompuesto ComponerVerificacionSaldos(const QList<TRVerifSaldoEmpresa>& f
     };
     const TCol columnas[] = {
         { "Codigo", "", "Codigo", 48, TFormatoCampo::Texto },
-        { "Empresa", "", "Nombre", 178, TFormatoCampo::Texto },
+        { "Empresa", "", "Nombre", 170, TFormatoCampo::Texto },
         { "Nro CUIT", "", "Cuit", 80, TFormatoCampo::Texto },
         { "Clase", "", "Clase", 28, TFormatoCampo::Texto },
         { "Ult.Oper", "Fecha", "FechaUltimaOper", 58, TFormatoCampo::Fecha },
