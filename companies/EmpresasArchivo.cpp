@@ -286,17 +286,13 @@ bool EscribirArchivoEmpresas(const QString& archivo)
 {
     if (!hayModulo())
         return false;
-    QList<int> ids;
-    {
-        ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQIds"));
-        q.query().setForwardOnly(true);
-        if (!q.ejecutar(QStringLiteral("SELECT Id_Empresa AS Id\nFROM ") + GetTablaEmpresas()
-                + QStringLiteral("\nORDER BY Id_Empresa")))
-            return false;
-        while (q.siguiente())
-            ids << q.valor(0).toInt();
-    }
-    if (ids.isEmpty())
+    bool ok = false;
+    const int m = ValorSQL(ConexionDtMod(), QStringLiteral("SELECT COUNT(*) AS Result FROM ") + GetTablaEmpresas(),
+        kPropietario, QStringLiteral("MyQInt"), &ok)
+                      .toInt();
+    if (!ok)
+        return false;
+    if (m == 0)
         return true;
     // The file appears whole or not at all: a half-written export would import as fewer companies.
     QSaveFile f(archivo);
@@ -304,17 +300,22 @@ bool EscribirArchivoEmpresas(const QString& archivo)
         MsjError(QStringLiteral("ERROR: imposible acceder al archivo ") + nombreEnMayusculas(archivo));
         return false;
     }
-    const int m = int(ids.size());
     const QString prefijo = QStringLiteral("Exportando Empresas ");
-    for (int i = 0; i < m; ++i) {
-        progreso(prefijo + QString::number(i + 1) + QStringLiteral(" de ") + QString::number(m), i + 1, m);
-        TREmpresa e;
-        // A company gone meanwhile leaves a cleared record, as the list promised one.
-        LeerEmpresa(LeerEmpXId, ids.at(i), e);
-        if (f.write(RegistroArchivoEmpresa(e)) != kTamRegistroArchivoEmpresa)
-            break;
+    const QString de = QStringLiteral(" de ") + QString::number(m);
+    int n = 0;
+    bool escrito = true;
+    // One pass over the table in id order: every company of every own company and state.
+    const bool leido = RecorrerEmpresas([&](const TREmpresa& e) {
+        ++n;
+        progreso(prefijo + QString::number(n) + de, qMin(n, m), m);
+        escrito = f.write(RegistroArchivoEmpresa(e)) == kTamRegistroArchivoEmpresa;
+        return escrito;
+    });
+    if (!leido) {
+        f.cancelWriting();
+        return false;
     }
-    if (!f.commit()) {
+    if (!escrito || !f.commit()) {
         MsjError(QStringLiteral("ERROR: imposible acceder al archivo ") + nombreEnMayusculas(archivo));
         return false;
     }
@@ -341,8 +342,8 @@ TCargaEmpresas CargarArchivoEmpresas(const QString& archivo)
     }
     const SentenciasSQL sql(kPropietario, [] { return ConexionDtMod(); });
     // The copy takes the table's own definition, automatic numbering included: the rows keep the
-    // file's order in their ids and the insert's read-back finds its row. (A copy made by a SELECT
-    // would lose the numbering and the timestamp's default, which the strict mode then refuses.)
+    // file's order in their ids. (A copy made by a SELECT would lose the numbering and the
+    // timestamp's default, which the strict mode then refuses.)
     if (!sql.ejecuta(QStringLiteral("MySptTmp"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kTablaCopia + u';')
         || !sql.ejecuta(QStringLiteral("MySptTmp"),
             QStringLiteral("CREATE TEMPORARY TABLE ") + kTablaCopia + QStringLiteral(" LIKE Empresas;"))) {
@@ -353,19 +354,26 @@ TCargaEmpresas CargarArchivoEmpresas(const QString& archivo)
     TCargaEmpresas resultado = TCargaEmpresas::Cargada;
     const qint64 idEntidad = GetIdEntidadActiva();
     const quint8 idSucursal = quint8(GetIdSucursalActiva());
-    while (!f.atEnd()) {
+    // The records go in by batches: one statement each, in file order.
+    constexpr int kLote = 500;
+    QList<TREmpresa> lote;
+    while (resultado == TCargaEmpresas::Cargada && (!f.atEnd() || !lote.isEmpty())) {
+        if (!f.atEnd()) {
+            TREmpresa e;
+            if (!LeerRegistroArchivoEmpresa(f.read(kTamRegistroArchivoEmpresa), e)) {
+                resultado = TCargaEmpresas::ArchivoDaniado;
+                break;
+            }
+            e.IdEntidad = idEntidad;
+            e.IdSucursal = idSucursal;
+            lote << e;
+            if (lote.size() < kLote && !f.atEnd())
+                continue;
+        }
         progreso(QStringLiteral("Importando Empresas..."), 0, 0);
-        TREmpresa e;
-        if (!LeerRegistroArchivoEmpresa(f.read(kTamRegistroArchivoEmpresa), e)) {
-            resultado = TCargaEmpresas::ArchivoDaniado;
-            break;
-        }
-        e.IdEntidad = idEntidad;
-        e.IdSucursal = idSucursal;
-        if (!InsertaEmpresa(e)) {
+        if (!InsertaEmpresas(lote))
             resultado = TCargaEmpresas::ErrorBase;
-            break;
-        }
+        lote.clear();
     }
     RestableceTablaEmpresas();
     if (resultado != TCargaEmpresas::Cargada)
