@@ -23,10 +23,12 @@
 #include "DtModWsFE.h"
 #include "ComprobantesFEPendientes.h"
 #include "Empresas.h"
+#include "EmpresasArchivo.h"
 #include "EmpresasABM.h"
 #include "EmpresasAltaRapidaDatos.h"
 #include "EmpresasCodigo.h"
 #include "EmpresasMuestra.h"
+#include "MovimientosEmpresa.h"
 #include "Entidades.h"
 #include "EntidadesSucursales.h"
 #include "FactDlgVerificadorCompras.h"
@@ -217,6 +219,12 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosCRM::pdfComprobantesImpagos),
         NV_REQUERIDO(GanchosMailCuentas::elegirPuntoDeVenta),
         NV_REQUERIDO(GanchosMailCuentas::seleccionarPuntoDeVenta),
+        NV_REQUERIDO(GanchosEmpresasArchivo::elegirArchivoGuardar),
+        NV_REQUERIDO(GanchosEmpresasArchivo::elegirArchivoAbrir),
+        NV_REQUERIDO(GanchosEmpresasArchivo::progreso),
+        NV_REQUERIDO(GanchosEmpresasArchivo::ocultarProgreso),
+        NV_REQUERIDO(GanchosMovimientosEmpresa::tiposVisibles),
+        NV_REQUERIDO(GanchosMovimientosEmpresa::abrirComprobante),
 
         // ---- Articles ----
         NV_REQUERIDO(GanchosPreciosArticulos::facturasCompra),
@@ -411,8 +419,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosFacturacion::elegirDespacho, "AbrirDespachosMuestra", "the dispatch browser (articles)"),
         NV_ESPERA(GanchosFacturacion::elegirLotesSeries, "AbrirArticulosLotesSeriesABM",
             "the lotes and serial numbers module (articles)"),
-        NV_ESPERA(GanchosFacturacion::movimientosArticulosEmpresa, "AbrirArticulosMuestraMovXEmpresa",
-            "the article movements of a company (companies)"),
+        NV_REQUERIDO(GanchosFacturacion::movimientosArticulosEmpresa),
         // ---- Invoicing: saving a document ----
         NV_REQUERIDO(GanchosFacturacion::insertaCCEmpre),
         NV_REQUERIDO(GanchosFacturacion::existeCCEmpreDeComprobante),

@@ -16,6 +16,7 @@
 #include "FrmPrincipal.h"
 #include "ListaDePreciosFormatos.h"
 #include "MovimientosArticulo.h"
+#include "MovimientosEmpresa.h"
 #include "PreciosArticulos.h"
 #include "RegistrarComprobantesEstado.h"
 #include "RegistrarEnvioMail.h"
@@ -38,6 +39,14 @@ void RegistrarComprobantes()
     GanchosMovimientosArticulo::ingresanStock = [] { return SCIngresanStock; };
     GanchosMovimientosArticulo::egresanStock = [] { return SCEgresanStock; };
     GanchosMovimientosArticulo::abrirComprobante = [](qint64 id) { AbrirComprobantesABM(int(id)); };
+    GanchosMovimientosEmpresa::tiposVisibles = [] {
+        SetOfTipoComprobante tipos = SCPedidosPresupuestos;
+        tipos += SCRemitos;
+        tipos += SCCompras;
+        tipos += SCVentas;
+        return tipos;
+    };
+    GanchosMovimientosEmpresa::abrirComprobante = [](qint64 id) { AbrirComprobantesABM(int(id)); };
     GanchosComprobantesABM::escanear = [](const QString& titulo, QByteArray& jpeg) {
         QImage imagen;
         if (AbrirQmkScanner(titulo, imagen) != mrOk || imagen.isNull())

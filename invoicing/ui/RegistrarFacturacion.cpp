@@ -5,6 +5,7 @@
 #include "DtModComprobantes.h"
 #include "ZtWinReg.h"
 #include "ArticulosCodigo.h"
+#include "ArticulosMuestraMovXEmpresa.h"
 #include "CRM.h"
 #include "ComprobantesABM.h"
 #include "ComprobantesABMLIva.h"
@@ -41,6 +42,8 @@ void RegistrarFacturacion()
         int idLista = 0;
         AbrirListaDePreciosFormatos(false, ArtOrdXCodigo, 2, idComprobante, idLista);
     };
+    GanchosFacturacion::movimientosArticulosEmpresa
+        = [](int idEmpresa) { AbrirArticulosMuestraMovXEmpresa(true, idEmpresa); };
     GanchosFacturacion::abrirCobroMixto
         = [](double importe, double& recargo) { return AbrirFactDlgCobroMixto(importe, recargo) == mrOk; };
     GanchosFacturacion::formularioUsaVariable = [](const QString& variable) { return FormularioUsaVariable(variable); };

@@ -4,6 +4,7 @@
 
 #include "Acciones.h"
 #include "ArchivoConexiones.h"
+#include "Empresas.h"
 #include "FrmPrincipal.h"
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
@@ -125,6 +126,7 @@ private slots:
     void cleanupTestCase()
     {
         FijarArchivoConexiones(QString());
+        LiberaDtModEmpresas();
         m_firma.liberar();
     }
     void recorrerMenus();
@@ -179,6 +181,8 @@ void TstRecorridoMenu::initTestCase()
     FijarArchivoConexiones(m_firma.archivo(QStringLiteral("Conexiones.db")));
     QVERIFY(m_firma.conectarDtMod());
     QVERIFY(m_firma.activar(1, 1));
+    // The companies' data module, as the program creates it at start.
+    CreaDtModEmpresas();
     m_firma.mensajes();
     RegistrarTodo();
 
