@@ -1,8 +1,8 @@
 #include "EtiquetasImpresion.h"
 
 #include "CodificaBarrasI25.h"
-#include "ConsultaSQL.h"
 #include "DtMod.h"
+#include "ImpresionesEspeciales.h"
 #include "qmkForms.h"
 #include "qmkString.h"
 
@@ -10,20 +10,8 @@
 
 namespace {
 
-const QString kPropietario = QStringLiteral("DtModComprobantesImpGral");
 // The article-label screen's list of chosen articles.
 const QString kListaArticulosEtiquetas = QStringLiteral("ListArtsTMP");
-
-QList<QSqlRecord> filas(const QStringList& sql, const QString& componente)
-{
-    QList<QSqlRecord> r;
-    ConsultaSQL q(kPropietario, componente);
-    if (!q.ejecutar(sql))
-        return r;
-    while (q.siguiente())
-        r << q.registro();
-    return r;
-}
 
 QString texto(const QSqlRecord& r, const char* campo)
 {
@@ -36,7 +24,7 @@ QList<QSqlRecord> LeerEmpresasEtiquetas(const QString& listaIds)
 {
     if (listaIds.isEmpty())
         return {};
-    return filas({ QStringLiteral("SELECT Codigo, Nombre, Direccion, Localidad, Provincia,"),
+    return FilasImpresion({ QStringLiteral("SELECT Codigo, Nombre, Direccion, Localidad, Provincia,"),
                      QStringLiteral("       CodPostal, Telefono, Fax, CUIT, Expreso, Contacto, EMail,"),
                      QStringLiteral("       zttables.GetNomCondIVAQel(CodCondIVA)AS CondIVA,"),
                      QStringLiteral("       GetCategoriaEmpresa(Id_Empresa)AS Categoria,"),
@@ -78,7 +66,7 @@ QList<QSqlRecord> LeerArticulosEtiquetas(const QString& tabla, const QString& li
     const QString nombre = TablaEtiquetasArticulos(tabla);
     if (nombre.isEmpty() || listaIds.isEmpty())
         return {};
-    return filas({ QStringLiteral("SELECT Codigo, CodigoExtenso, Descripcion,"),
+    return FilasImpresion({ QStringLiteral("SELECT Codigo, CodigoExtenso, Descripcion,"),
                      QStringLiteral("       CantidadXPaquete, Peso,"),
                      QStringLiteral("       PrecioVenta1, PrecioVenta2, PrecioVenta3,"),
                      QStringLiteral("       PrecioVenta4, PrecioVenta5, PrecioVenta6,"),

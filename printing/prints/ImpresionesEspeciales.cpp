@@ -35,17 +35,6 @@ void setR(const QString& nombre, int renglon, const QVariant& valor, quint8 deci
     SetVariableFormulario(nombre, renglon, valor, decimales);
 }
 
-QList<QSqlRecord> filas(const QStringList& sql, const QString& componente)
-{
-    QList<QSqlRecord> r;
-    ConsultaSQL q(kPropietario, componente);
-    if (!q.ejecutar(sql))
-        return r;
-    while (q.siguiente())
-        r << q.registro();
-    return r;
-}
-
 QString texto(const QSqlRecord& r, const char* campo)
 {
     return r.value(QLatin1String(campo)).toString();
@@ -159,7 +148,7 @@ void renglonesOrden(int idComprobante)
 
 QList<QSqlRecord> articulosProduccion(qint64 idProduccion)
 {
-    return filas({ QStringLiteral("SELECT *,"),
+    return FilasImpresion({ QStringLiteral("SELECT *,"),
                      QStringLiteral("       CONCAT(GetCodArticulo(Id_Articulo), ' - ',"
                                     " GetDescripcionArticulo(Id_Articulo))AS CodDescip"),
                      QStringLiteral("FROM ProduccionArticulos"),
@@ -170,7 +159,7 @@ QList<QSqlRecord> articulosProduccion(qint64 idProduccion)
 
 QList<QSqlRecord> insumosProduccion(qint64 idProduccion, qint64 idArticulo)
 {
-    return filas({ QStringLiteral("SELECT *,"),
+    return FilasImpresion({ QStringLiteral("SELECT *,"),
                      QStringLiteral("       CONCAT(REPEAT('-', Nivel), ' ', GetCodArticulo(Id_ArtInsumo), ' - ',"
                                     " GetDescripcionArticulo(Id_ArtInsumo))AS CodDescInsumo"),
                      QStringLiteral("FROM ProduccionArticulosInsumos"),
@@ -181,6 +170,17 @@ QList<QSqlRecord> insumosProduccion(qint64 idProduccion, qint64 idArticulo)
 }
 
 } // namespace
+
+QList<QSqlRecord> FilasImpresion(const QStringList& sql, const QString& componente)
+{
+    QList<QSqlRecord> r;
+    ConsultaSQL q(kPropietario, componente);
+    if (!q.ejecutar(sql))
+        return r;
+    while (q.siguiente())
+        r << q.registro();
+    return r;
+}
 
 std::optional<QString> ListaIdsEnteros(const QString& ids)
 {
@@ -219,14 +219,14 @@ TPreparacionImpresion PreparaOrdenProduccion(int idComprobante, QString& titulo)
     LimpiaValoresFormulario();
     LlenaVariablesEmisor();
 
-    const QList<QSqlRecord> prod = filas({ QStringLiteral("SELECT *"), QStringLiteral("FROM Produccion"),
+    const QList<QSqlRecord> prod = FilasImpresion({ QStringLiteral("SELECT *"), QStringLiteral("FROM Produccion"),
                                                QStringLiteral("WHERE (Id_Comprobante = ") + SqlInt(idComprobante) + u')',
                                                QStringLiteral("LIMIT 1;") },
         QStringLiteral("MyQProduccion"));
     if (prod.isEmpty())
         return TPreparacionImpresion::Detener;
     const qint64 idProduccion = prod.first().value(QStringLiteral("Id_Produccion")).toLongLong();
-    const QList<QSqlRecord> cab = filas({ QStringLiteral("SELECT *"), QStringLiteral("FROM FACTURAS"),
+    const QList<QSqlRecord> cab = FilasImpresion({ QStringLiteral("SELECT *"), QStringLiteral("FROM FACTURAS"),
                                               QStringLiteral("WHERE (Id_Comprobante = ") + SqlInt(idComprobante) + u')' },
         QStringLiteral("MyQComp"));
     const QSqlRecord comp = cab.isEmpty() ? QSqlRecord() : cab.first();

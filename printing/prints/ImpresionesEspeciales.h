@@ -5,7 +5,10 @@
 
 #include "Registros.h"
 
+#include <QList>
+#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 
@@ -18,6 +21,10 @@ enum class TPreparacionImpresion : quint8 {
     // The variables are set and the form is loaded: render it, then clear the state.
     Imprimir,
 };
+
+// The rows of one statement of the print data (its component named as in the statement's dump);
+// none when it fails, which the query wrapper has reported.
+QList<QSqlRecord> FilasImpresion(const QStringList& sql, const QString& componente);
 
 // A comma list of ids as the prints take it from their callers, rebuilt from the integers it holds
 // ("3,7,12"); an empty or blank text gives an empty list, and anything that is not a list of

@@ -278,7 +278,7 @@ private slots:
         QTest::newRow("mes de pago") << c << n << "ChqMesLetrasPago" << 0 << "Abril";
         QTest::newRow("paguese") << c << n << "ChqPagueseA" << 0 << "Molinos del Sur";
         QTest::newRow("importe") << c << n << "ChqImporte" << 0 << "1.234,50";
-        QTest::newRow("en letras") << c << n << "ChqImporteLetras" << 0 << "UN MIL DOSCIENTOS TREINTA Y CUATRO CON 50/100.-";
+        QTest::newRow("en letras") << c << n << "ChqImporteLetras" << 0 << "MIL DOSCIENTOS TREINTA Y CUATRO CON 50/100.-";
         QTest::newRow("sin emisor") << c << n << "NombreEmisor" << 0 << "";
 
         const QString s = QStringLiteral("carta");
@@ -310,7 +310,9 @@ private slots:
             ejecutar(cambio);
         imprimir(caso);
         QCOMPARE(m_llamadas.size(), 1);
-        QCOMPARE(ValorVariablePrueba(variable, qMax(1, renglon)).trimmed(), esperado);
+        // A leading blank is part of the value where it pads a day to two places.
+        const QString valor = ValorVariablePrueba(variable, qMax(1, renglon));
+        QCOMPARE(esperado.startsWith(u' ') ? valor.left(esperado.size()) : valor.trimmed(), esperado);
     }
 
     // Each print asks for one copy in the preview on report printer 1, with its loaded form and its

@@ -116,6 +116,7 @@ private slots:
         CrearZtWinReg();
         ZtWinReg->BorrarClave(QString());
         ZtWinReg->WRegSetPrinterIndex(1, 3);
+        RegCreaClaveSucursal(1, 1);
 
         const QString forms = IncluirBarra(m_dir.filePath(QStringLiteral("forms")));
         QVERIFY(QDir().mkpath(forms));
