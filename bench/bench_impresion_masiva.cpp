@@ -86,7 +86,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    QStringList sql { QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Id_PtoVtaClase,"
+    QStringList sql { QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, CodCondIVA, RazonSocial) VALUES"
+                                     " (1, '30-11111111-5', 1, 'Ferretería Sur SA')"),
+        QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Estado) VALUES (1, 1, 'CENTRO', 20)"),
+        QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Id_PtoVtaClase,"
                                      " TipoPapel, Estado) VALUES (1, 1, '0001', 1, 2, 20)"),
         QStringLiteral("UPDATE Sucursales SET PreguntaCantidadCopias = 1") };
     QStringList ids;
@@ -171,7 +174,8 @@ int main(int argc, char** argv)
         bytes += QFile(salida + QString::number(t) + QStringLiteral(".pdf")).size();
     const QString esperado = QStringLiteral("( %1 ) Comprobantes enviados a la cola de Impresión.").arg(cantidad);
     if (trabajos != cantidad || mensajes.textos() != QStringList { esperado }) {
-        std::fprintf(stderr, "%d print jobs; messages: %s\n", trabajos, qPrintable(mensajes.textos().join(u'|')));
+        std::fprintf(stderr, "%d print jobs; %lld messages, the first: %s\n", trabajos,
+            static_cast<long long>(mensajes.textos().size()), qPrintable(mensajes.textos().value(0)));
         return 1;
     }
     std::printf("%d saved 30-line documents, one mass printing run onto a print-to-file printer: %lld ms"
