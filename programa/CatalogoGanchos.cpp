@@ -312,8 +312,7 @@ const QList<TGancho>& CatalogoGanchos()
 
         // ---- Documents: company labels ----
         NV_REQUERIDO(GanchosEtiquetasEmpresas::cargaFormularioEtiqueta),
-        NV_ESPERA(GanchosEtiquetasEmpresas::imprimeEtiquetasEmpresas, "ImprimeEtiquetasEmpresas",
-            "the company labels of the label print forms (document printing)"),
+        NV_REQUERIDO(GanchosEtiquetasEmpresas::imprimeEtiquetasEmpresas),
 
         // ---- Fiscal printers: the first-generation wrapper ----
         NV_REQUERIDO(GanchosImpFiscales1g::IniciarControladorFiscal),
@@ -449,8 +448,7 @@ const QList<TGancho>& CatalogoGanchos()
             "the customs dispatch form on a clearance's import data (articles)"),
         // ---- Treasury: cheques, cards and banks ----
         NV_REQUERIDO(GanchosCheques::verCtaCteMovimientos),
-        NV_ESPERA(GanchosCheques::imprimirChequePropio, "ImprimeChequePropio",
-            "the print form of own cheques (printing)"),
+        NV_REQUERIDO(GanchosCheques::imprimirChequePropio),
     };
     return catalogo;
 }

@@ -10,6 +10,8 @@
 #include "ImprimeCertificadoRetencion.h"
 #include "ImprimeComprobante.h"
 #include "ImprimeComprobanteRecibo.h"
+#include "ImprimeComprobantesPeriodo.h"
+#include "ImprimeEtiquetas.h"
 #include "ImprimeMovimientoStock.h"
 #include "ImprimeResumenComprobante.h"
 #include "ImprimeTicketComandera.h"
@@ -30,6 +32,9 @@ void RegistrarImpresion()
 {
     GanchosEtiquetasEmpresas::cargaFormularioEtiqueta
         = [](quint8 formulario) { return CargaFormularioEtiqueta(formulario); };
+    // The copies flag of the company-label screen changes nothing: each sheet prints once.
+    GanchosEtiquetasEmpresas::imprimeEtiquetasEmpresas
+        = [](const QString& titulo, const QString& ids, int) { ImprimeEtiquetasEmpresas(titulo, ids); };
     GanchosCRM::guardaReportePDF = GuardaReportePDF;
 
     // Price labels: the label form of a price list, filled label by label and printed page by page.
@@ -90,6 +95,10 @@ void RegistrarImpresion()
         QString pdf = archivo;
         return ImprimeComprobanteGuardado(idComprobante, true, pdf) && QFileInfo::exists(pdf);
     };
+    RegistroPantallas::Registrar(QStringLiteral("ImprimeComprobantesPeriodo"), [](const QVariant&) {
+        ImprimeComprobantesPeriodo(0, QString());
+        return false;
+    });
     RegistroPantallas::Registrar(QStringLiteral("AbrirDatosNumeradores"), [](const QVariant&) {
         AbrirDatosNumeradores();
         return false;
