@@ -19,9 +19,7 @@ QString texto(const QString& valor)
 {
     QString t = valor;
     t.replace(u'|', u' ');
-    t.replace(u'\r', u' ');
-    t.replace(u'\n', u' ');
-    return t.trimmed();
+    return t.simplified();
 }
 
 QString ceros(qint64 valor, int ancho)

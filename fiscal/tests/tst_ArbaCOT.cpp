@@ -4,6 +4,7 @@
 // operations' writes from two workstations at once, the associations' rules, the special prints of
 // form 799, the CAE check sheet and the transport document, and the screen.
 
+#include "AbrirArchivo.h"
 #include "AgenciaFalsaFE.h"
 #include "ArbaCOTABM.h"
 #include "ClienteCOT.h"
@@ -274,7 +275,7 @@ private slots:
         TClienteCOT::LeerRespuesta(xml, r);
         QCOMPARE(r.Exito, exito);
         QCOMPARE(r.CodigoCOT, cot);
-        QVERIFY2(r.Errores.value(0).startsWith(error), qPrintable(r.Errores.join(u'|')));
+        QCOMPARE(r.Errores.value(0).left(error.size()), error);
     }
 
     // ---- The request -----------------------------------------------------------------------------
@@ -553,6 +554,8 @@ private slots:
             capturarVentana(d, QStringLiteral("ArbaCOTOperaciones"));
             QTest::mouseClick(hijo<QPushButton>(d, "BtnEditar"), Qt::LeftButton);
             auto* tabs = hijo<QTabWidget>(d, "PgcCOT");
+            QCOMPARE(tabs->currentIndex(), 1);
+            capturarVentana(d, QStringLiteral("ArbaCOTDatosGenerales"));
             tabs->setCurrentIndex(2);
             auto* docs = hijo<QTableView>(d, "GrdComprobantes");
             QCOMPARE(docs->model()->rowCount(), 2);
