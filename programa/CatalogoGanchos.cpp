@@ -10,6 +10,7 @@
 #include "ConsultaSQL.h"
 #include "DepositosABM.h"
 #include "DlgComprobanteDetalle.h"
+#include "DtArbaCOT.h"
 #include "DtMod.h"
 #include "DtModComprobantesABMLIva.h"
 #include "ComprobantesABM.h"
@@ -234,8 +235,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosRptArticulos::elegirMarca),
         NV_REQUERIDO(GanchosStockArticulos::mostrarTexto),
         NV_REQUERIDO(GanchosArticulosCodigo::geometriaEditor),
-        NV_ESPERA(GanchosCodigoArtCOT::nomenclador, "TDtArbaCOT",
-            "the product nomenclator of the transport-permit data module (fiscal)"),
+        NV_REQUERIDO(GanchosCodigoArtCOT::nomenclador),
         NV_ESPERA(GanchosCodificacion::imputarCuentaNuevoArticulo, "InsertaImputacionContab",
             "the posting-account question for a new article, which records a posting rule (accounting)"),
         NV_REQUERIDO(GanchosListasPrecios::convertirDivisa),
@@ -302,17 +302,18 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosComprobantesABMLIvaUi::AbrirDlgConceptosNoGravados),
         NV_REQUERIDO(GanchosComprobantesABMLIvaUi::AbrirWebVerificaCAIE),
         NV_REQUERIDO(GanchosComprobantesABMLIvaUi::ConstatarComprobanteFE),
-        NV_ESPERA(GanchosComprobantesABMLIvaUi::ImprimeConstatacion, "ImprimeFormulario799",
-            "the printing of special form 781 (document printing)"),
+        NV_REQUERIDO(GanchosComprobantesABMLIvaUi::ImprimeConstatacion),
 
         // ---- Invoicing: purchase totals verifier ----
         NV_REQUERIDO(GanchosVerificadorCompras::constatarCAE),
-        NV_ESPERA(GanchosVerificadorCompras::imprimeConstatacion, "ImprimeFormulario799",
-            "the printing of special form 781 (document printing)"),
+        NV_REQUERIDO(GanchosVerificadorCompras::imprimeConstatacion),
 
         // ---- Documents: company labels ----
         NV_REQUERIDO(GanchosEtiquetasEmpresas::cargaFormularioEtiqueta),
         NV_REQUERIDO(GanchosEtiquetasEmpresas::imprimeEtiquetasEmpresas),
+
+        // ---- Fiscal: transport permits ----
+        NV_REQUERIDO(GanchosArbaCOT::elegirCodigoArticulo),
 
         // ---- Fiscal printers: the first-generation wrapper ----
         NV_REQUERIDO(GanchosImpFiscales1g::IniciarControladorFiscal),
