@@ -246,8 +246,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosEtiquetasPrecios::setVariableFormulario),
         NV_REQUERIDO(GanchosEtiquetasPrecios::imprimeFormulario),
         NV_REQUERIDO(GanchosEtiquetasPrecios::descargaFormulario),
-        NV_ESPERA(GanchosEtiquetasPrecios::imprimeEtiquetasArticulos, "ImprimeEtiquetasArticulos",
-            "the article labels of the label print forms (document printing)"),
+        NV_REQUERIDO(GanchosEtiquetasPrecios::imprimeEtiquetasArticulos),
         NV_ESPERA(GanchosListasPreciosEspeciales::importarPreciosDesdePlanilla, "ImportarPreciosDesdePlanilla",
             "the spreadsheet import in its price-update mode (integrations)"),
 

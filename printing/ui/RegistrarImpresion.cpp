@@ -41,6 +41,7 @@ void RegistrarImpresion()
     GanchosEtiquetasPrecios::cargaFormularioEtiqueta = [](quint8 formulario) { return CargaFormularioEtiqueta(formulario); };
     GanchosEtiquetasPrecios::etiquetasPorHoja = [] { return EncabezadoFormulario().renglonesPorHoja; };
     GanchosEtiquetasPrecios::largoTextosEtiqueta = [] { return EncabezadoFormulario().anchoDescripcion; };
+    GanchosEtiquetasPrecios::imprimeEtiquetasArticulos = ImprimeEtiquetasArticulos;
     GanchosEtiquetasPrecios::limpiaValoresFormulario = LimpiaValoresFormulario;
     GanchosEtiquetasPrecios::setVariableFormulario = SetVariableFormulario;
     GanchosEtiquetasPrecios::imprimeFormulario = [](const QString& titulo) {
