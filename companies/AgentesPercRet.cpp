@@ -63,8 +63,8 @@ bool TributoAgenteAsignado(int idTipoTributo, int idProvincia, const QString& ti
 {
     const QVariant n = ValorSQL(ConexionDtMod(),
         QStringLiteral("SELECT COUNT(*) AS Result\nFROM Entidades_AgentePercRet\nWHERE ") + GetFiltroSis(0x61, QString())
-            + QStringLiteral("\n      AND(Id_TipoTributo = ") + SqlInt(idTipoTributo)
-            + QStringLiteral(")AND(Id_Provincia = ") + SqlInt(idProvincia)
+            + QStringLiteral("\n      AND(Id_TipoTributo = ") + QString::number(idTipoTributo)
+            + QStringLiteral(")AND(Id_Provincia = ") + QString::number(idProvincia)
             + QStringLiteral(")\n      AND(TipoAgente = ") + SqlStr(tipoAgente) + u')',
         kPropietario, QStringLiteral("MyQGen"));
     return n.toInt() > 0;

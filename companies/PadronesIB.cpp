@@ -109,7 +109,7 @@ bool actualizaPadronEmpresa(const TDefPadronIB& def, int idEmpresa, const QDate&
                                              "Alta_BajaARBA, CambioUltPerARBA, Percepcion, Retencion, ModoSincro, "
                                              "Usuario)VALUES\n  ("),
               def)
-        + SqlInt64(e.IdEntidad) + u',' + SqlInt(e.IdSucursal) + u',' + SqlInt(idEmpresa) + u',' + SqlStr(e.CUIT)
+        + QString::number(e.IdEntidad) + u',' + QString::number(e.IdSucursal) + u',' + QString::number(idEmpresa) + u',' + SqlStr(e.CUIT)
         + QStringLiteral(",    2, ") + QString::number(def.idProvincia) + u',' + FechaSQL(publicacion) + u','
         + FechaSQL(desde) + u',' + FechaSQL(hasta) + u',' + nulo + u',' + nulo + u',' + nulo + u','
         + SqlFloat(percepcion, 2) + u',' + SqlFloat(retencion, 2) + QStringLiteral(",True, ")

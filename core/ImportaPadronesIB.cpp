@@ -321,12 +321,12 @@ private:
             + u',' + SqlStr(QString::fromLatin1(r.cuit)) + u',' + SqlStr(QString::fromLatin1(r.clase)) + u','
             + SqlStr(QString::fromLatin1(r.altaBaja)) + u',' + SqlStr(QString::fromLatin1(r.cambio)) + u',';
         if (r.regimen == 'P')
-            m_sql += SqlFloat(r.percepcion, 3) + u',' + SqlInt(r.grupoPercepcion);
+            m_sql += SqlFloat(r.percepcion, 3) + u',' + QString::number(r.grupoPercepcion);
         else if (r.regimen == 'R')
-            m_sql += SqlFloat(r.retencion, 3) + u',' + SqlInt(r.grupoRetencion);
+            m_sql += SqlFloat(r.retencion, 3) + u',' + QString::number(r.grupoRetencion);
         else
             m_sql += SqlFloat(r.percepcion, 3) + u',' + SqlFloat(r.retencion, 3) + u','
-                + SqlInt(r.grupoPercepcion) + u',' + SqlInt(r.grupoRetencion);
+                + QString::number(r.grupoPercepcion) + u',' + QString::number(r.grupoRetencion);
         m_sql += u')';
         ++m_enLote;
     }

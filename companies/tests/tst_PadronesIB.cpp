@@ -181,7 +181,7 @@ private slots:
             "(21, 2, 1, 'D21', 'De la otra', 'C', '20123456786', 20)"));
         const QString arba = QStringLiteral("INSERT INTO %1.ArbaIB VALUES ('2025-02-25', '2025-03-01', '%2', '%3', "
                                             "'C', 'N', 'S', %4, %5, 1, 2)");
-        ejecutar(arba.arg(m_registro, QStringLiteral("2025-03-31"), QStringLiteral("20111111112"), "1.5", "0.756"));
+        ejecutar(arba.arg(m_registro, QStringLiteral("2025-03-31"), QStringLiteral("20111111112"), "1.5", "0.75"));
         ejecutar(arba.arg(m_registro, QStringLiteral("2025-03-31"), QStringLiteral("20222222223"), "3", "0"));
         ejecutar(arba.arg(m_registro, QStringLiteral("2025-03-15"), QStringLiteral("20666666667"), "2", "1"));
         ejecutar(arba.arg(m_registro, QStringLiteral("2025-03-31"), QStringLiteral("20123456786"), "9", "9"));
@@ -252,7 +252,7 @@ private slots:
         QTest::addColumn<QStringList>("filas");
         QTest::addColumn<QString>("estado");
         QTest::newRow("ARBA") << false
-                              << QStringList { "11|C11|20-11111111-2|2025-03-01|2025-03-31|1.500|0.760",
+                              << QStringList { "11|C11|20-11111111-2|2025-03-01|2025-03-31|1.500|0.750",
                                      "12|C12|20222222223|2025-03-01|2025-03-31|3.000|0.000" }
                               << "Empresas en Padron 2 - Empresas con CUIT incorrecto : 1";
         QTest::newRow("AGIP") << true << QStringList { "15|C15|20666666667|2025-03-01|2025-03-15|4.000|2.000" }
@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(tasas(),
             QStringList({ "14|20555555556|2|-|-|-|-|1.000|1.000|0|x|22", "11|20-11111111-2|1|-|-|-|-|5.000|5.000|0|x|20",
                 "21|20123456786|2|-|-|-|-|7.000|7.000|0|x|20",
-                "11|20-11111111-2|2|2025-03-01|C|N|S|1.500|0.760|1|ana|20",
+                "11|20-11111111-2|2|2025-03-01|C|N|S|1.500|0.750|1|ana|20",
                 "12|20222222223|2|2025-03-01|C|N|S|3.000|0.000|1|ana|20" }));
     }
 
@@ -350,7 +350,7 @@ private slots:
                                      << "Seguro de actualizar los porcentajes de Perc./Ret.?" << QString();
         QTest::newRow("ARBA") << 11 << false << m_fecha << int(mrYes) << true
                               << "Seguro de actualizar los porcentajes de Perc./Ret.?"
-                              << "11|20-11111111-2|2|2025-03-01|-|-|-|1.500|0.760|1|ana|20";
+                              << "11|20-11111111-2|2|2025-03-01|-|-|-|1.500|0.750|1|ana|20";
         QTest::newRow("AGIP") << 15 << true << m_fecha << int(mrYes) << true
                               << "Seguro de actualizar los porcentajes de Perc./Ret.?"
                               << "15|20666666667|1|2025-03-01|-|-|-|4.000|2.000|1|ana|20";

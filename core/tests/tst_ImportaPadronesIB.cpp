@@ -198,7 +198,7 @@ private slots:
     {
         RegistroMensajes registro;
         QVERIFY(importar({ archivo(QStringLiteral("ARDJU008042025.rar"), "Rar!\x1a\x07\x00") }).isEmpty());
-        QVERIFY(registro.ultimo().texto.contains(QLatin1String("extráigalo primero")));
+        QVERIFY(registro.ultimo().texto.contains(QStringLiteral("extráigalo primero")));
         QVERIFY(importar({ archivo(QStringLiteral("otro.txt"), "hola;mundo;\n") }).isEmpty());
         QCOMPARE(registro.ultimo().texto, QStringLiteral("El archivo otro.txt no es un padrón de ARBA ni de AGIP."));
         QVERIFY(filas(QStringLiteral("ArbaIB")).isEmpty());
