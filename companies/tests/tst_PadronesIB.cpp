@@ -5,6 +5,7 @@
 
 #include "BasesYTablas.h"
 #include "DtMod.h"
+#include "Empresas.h"
 #include "IPadronesService1.h"
 #include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
@@ -164,6 +165,7 @@ private slots:
         QVERIFY2(m_firma.insertarFirma(1, 2), qPrintable(m_firma.error()));
         QVERIFY(m_firma.conectarDtMod());
         QVERIFY(m_firma.activar(1, 1));
+        CreaDtModEmpresas();
         m_firma.mensajes();
         UsuarioActivo.Usuario = QStringLiteral("ana");
         m_registro = m_db.nombre() + QStringLiteral("_ib");
@@ -193,6 +195,7 @@ private slots:
     void cleanupTestCase()
     {
         FijarIPadronesService(nullptr);
+        LiberaDtModEmpresas();
         if (!m_registro.isEmpty())
             m_db.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_registro);
         m_firma.liberar();
@@ -281,14 +284,14 @@ private slots:
     void busquedaSinResultados()
     {
         QVERIFY(ConectarServidorPadron(DefPadronArba(), QStringLiteral("PruebaPadron")));
-        const QSqlDatabase registro = QSqlDatabase::database(QStringLiteral("PruebaPadron"));
-        TBusquedaPadron r = BuscarEmpresasEnPadron(DefPadronArba(), registro, QDate(2025, 4, 2));
+        const auto registro = [] { return QSqlDatabase::database(QStringLiteral("PruebaPadron")); };
+        TBusquedaPadron r = BuscarEmpresasEnPadron(DefPadronArba(), registro(), QDate(2025, 4, 2));
         QVERIFY(!r.disponible);
         QCOMPARE(m_firma.mensajes().textos(),
             QStringList { "El Padrón de Abril del 2025 no se encuentra disponible, comuníquese con su Administrador." });
         m_firma.mensajes().limpiar();
         ejecutar(QStringLiteral("UPDATE Empresas SET CUIT = '20555555556' WHERE Id_Empresa IN (11, 12, 15)"));
-        r = BuscarEmpresasEnPadron(DefPadronArba(), registro, m_fecha);
+        r = BuscarEmpresasEnPadron(DefPadronArba(), registro(), m_fecha);
         ejecutar(QStringLiteral("UPDATE Empresas SET CUIT = ELT(Id_Empresa - 10, '20-11111111-2', '20222222223', "
                                 "'', '', '20666666667') WHERE Id_Empresa IN (11, 12, 15)"));
         CerrarServidorPadron(QStringLiteral("PruebaPadron"));

@@ -3,6 +3,7 @@
 // straight from Facturas; the program's own are filled by the documents subsystem.
 
 #include "DtMod.h"
+#include "Empresas.h"
 #include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
@@ -88,6 +89,7 @@ private slots:
         QVERIFY2(m_firma.insertarFirma(1), qPrintable(m_firma.error()));
         QVERIFY(m_firma.conectarDtMod());
         QVERIFY(m_firma.activar(1, 1));
+        CreaDtModEmpresas();
         m_firma.mensajes();
         namespace G = GanchosRecategorizar;
         G::getCantComprobantesEmpresa = [](int empresa, const SetOfTipoComprobante& tipos,
@@ -120,7 +122,11 @@ private slots:
         ejecutar(QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, Estado) "
                                 "VALUES (50, 1, 1, 'C50', 'Analizada', 'C', 20)"));
     }
-    void cleanupTestCase() { m_firma.liberar(); }
+    void cleanupTestCase()
+    {
+        LiberaDtModEmpresas();
+        m_firma.liberar();
+    }
     void init() { m_firma.mensajes().limpiar(); }
     void cleanup() { m_firma.verificarSinMensajes(); }
 
