@@ -47,9 +47,9 @@ public:
         m_grilla->setSelectionMode(QAbstractItemView::SingleSelection);
         m_grilla->setAlternatingRowColors(true);
         m_grilla->verticalHeader()->hide();
-        m_grilla->horizontalHeader()->setStretchLastSection(true);
         m_modelo.setHorizontalHeaderLabels(
             { QStringLiteral("Tipo Agente"), QStringLiteral("Concepto"), QStringLiteral("% Alicuota") });
+        m_grilla->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
         raiz->addWidget(m_grilla, 1);
 
         auto* botonesEdicion = new QHBoxLayout;
