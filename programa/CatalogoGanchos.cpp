@@ -23,10 +23,12 @@
 #include "DtModWsFE.h"
 #include "ComprobantesFEPendientes.h"
 #include "Empresas.h"
+#include "EmpresasArchivo.h"
 #include "EmpresasABM.h"
 #include "EmpresasAltaRapidaDatos.h"
 #include "EmpresasCodigo.h"
 #include "EmpresasMuestra.h"
+#include "MovimientosEmpresa.h"
 #include "Entidades.h"
 #include "EntidadesSucursales.h"
 #include "FactDlgVerificadorCompras.h"
@@ -37,6 +39,8 @@
 #include "GanchosDialogos.h"
 #include "ImprimeComprobante.h"
 #include "IniciarSistema.h"
+#include "ListasPrecios.h"
+#include "ListasPreciosEspeciales.h"
 #include "MailCuentasABM.h"
 #include "PlanDeCuentasModelo.h"
 #include "PreciosArticulos.h"
@@ -197,8 +201,7 @@ const QList<TGancho>& CatalogoGanchos()
             "the cost-centre concept picker (accounting)"),
         NV_ESPERA(GanchosEmpresasABM::descripcionCentroDeCostos, "GetCentroDeCostoConceptoDescripcion",
             "the cost-centre descriptions (accounting)"),
-        NV_ESPERA(GanchosEmpresasABM::abrirListaDePreciosEspeciales, "AbrirListaDePreciosEspeciales",
-            "the special price lists of a company (articles)"),
+        NV_REQUERIDO(GanchosEmpresasABM::abrirListaDePreciosEspeciales),
         NV_REQUERIDO(GanchosEmpresasAltaRapida::getProxCodigoAutomatico),
         NV_REQUERIDO(GanchosEmpresasAltaRapida::incProxNroCodigo),
         NV_REQUERIDO(GanchosEmpresasAltaRapida::abrirCodificacionABM),
@@ -221,6 +224,12 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosCRM::pdfComprobantesImpagos),
         NV_REQUERIDO(GanchosMailCuentas::elegirPuntoDeVenta),
         NV_REQUERIDO(GanchosMailCuentas::seleccionarPuntoDeVenta),
+        NV_REQUERIDO(GanchosEmpresasArchivo::elegirArchivoGuardar),
+        NV_REQUERIDO(GanchosEmpresasArchivo::elegirArchivoAbrir),
+        NV_REQUERIDO(GanchosEmpresasArchivo::progreso),
+        NV_REQUERIDO(GanchosEmpresasArchivo::ocultarProgreso),
+        NV_REQUERIDO(GanchosMovimientosEmpresa::tiposVisibles),
+        NV_REQUERIDO(GanchosMovimientosEmpresa::abrirComprobante),
 
         // ---- Articles ----
         NV_REQUERIDO(GanchosPreciosArticulos::facturasCompra),
@@ -234,6 +243,18 @@ const QList<TGancho>& CatalogoGanchos()
             "the product nomenclator of the transport-permit data module (fiscal)"),
         NV_ESPERA(GanchosCodificacion::imputarCuentaNuevoArticulo, "InsertaImputacionContab",
             "the posting-account question for a new article, which records a posting rule (accounting)"),
+        NV_REQUERIDO(GanchosListasPrecios::convertirDivisa),
+        NV_REQUERIDO(GanchosEtiquetasPrecios::cargaFormularioEtiqueta),
+        NV_REQUERIDO(GanchosEtiquetasPrecios::etiquetasPorHoja),
+        NV_REQUERIDO(GanchosEtiquetasPrecios::largoTextosEtiqueta),
+        NV_REQUERIDO(GanchosEtiquetasPrecios::limpiaValoresFormulario),
+        NV_REQUERIDO(GanchosEtiquetasPrecios::setVariableFormulario),
+        NV_REQUERIDO(GanchosEtiquetasPrecios::imprimeFormulario),
+        NV_REQUERIDO(GanchosEtiquetasPrecios::descargaFormulario),
+        NV_ESPERA(GanchosEtiquetasPrecios::imprimeEtiquetasArticulos, "ImprimeEtiquetasArticulos",
+            "the article labels of the label print forms (document printing)"),
+        NV_ESPERA(GanchosListasPreciosEspeciales::importarPreciosDesdePlanilla, "ImportarPreciosDesdePlanilla",
+            "the spreadsheet import in its price-update mode (integrations)"),
 
         // ---- Documents ----
         NV_REQUERIDO(GanchosComprobantesMuestra::imprimirComprobantes),
@@ -269,8 +290,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosComprobantesABM::abrirCheque),
         NV_REQUERIDO(GanchosComprobantesABM::pagarComision),
         NV_REQUERIDO(GanchosComprobantesABM::constatar),
-        NV_ESPERA(GanchosComprobantesABM::imprimirEtiquetas, "AbrirListaDePreciosFormatos",
-            "the price-list formats window (articles)"),
+        NV_REQUERIDO(GanchosComprobantesABM::imprimirEtiquetas),
         NV_REQUERIDO(GanchosComprobantesABM::editarEnFacturador),
         NV_REQUERIDO(GanchosComprobantesABM::editarXTotales),
         NV_REQUERIDO(GanchosComprobantesABM::abrirArticulo),
@@ -404,8 +424,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosFacturacion::elegirDespacho, "AbrirDespachosMuestra", "the dispatch browser (articles)"),
         NV_ESPERA(GanchosFacturacion::elegirLotesSeries, "AbrirArticulosLotesSeriesABM",
             "the lotes and serial numbers module (articles)"),
-        NV_ESPERA(GanchosFacturacion::movimientosArticulosEmpresa, "AbrirArticulosMuestraMovXEmpresa",
-            "the article movements of a company (companies)"),
+        NV_REQUERIDO(GanchosFacturacion::movimientosArticulosEmpresa),
         // ---- Invoicing: saving a document ----
         NV_REQUERIDO(GanchosFacturacion::insertaCCEmpre),
         NV_REQUERIDO(GanchosFacturacion::existeCCEmpreDeComprobante),
@@ -426,8 +445,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosFacturacion::enviarComprobantePorMail),
         NV_REQUERIDO(GanchosFacturacion::imprimeImpagosEmpresa),
         NV_ESPERA(GanchosFacturacion::asentarComprobante, "AsentarComprobante", "posting a document (accounting)"),
-        NV_ESPERA(GanchosFacturacion::abrirListaDePreciosFormatos, "AbrirListaDePreciosFormatos",
-            "the price-list formats for article labels (article screens)"),
+        NV_REQUERIDO(GanchosFacturacion::abrirListaDePreciosFormatos),
         // ---- Invoicing: finishing a document and the editor's commands ----
         NV_REQUERIDO(GanchosFacturacion::nombreDivisa),
         NV_REQUERIDO(GanchosFacturacion::elegirChequeRechazado),

@@ -2,6 +2,7 @@
 
 #include "Acciones.h"
 #include "AgentePercsRetsABM.h"
+#include "ArticulosMuestraMovXEmpresa.h"
 #include "ClasesEmpresas.h"
 #include "DlgComun.h"
 #include "Empresas.h"
@@ -10,9 +11,11 @@
 #include "EmpresasABM.h"
 #include "EmpresasAltaRapida.h"
 #include "EmpresasAltaRapidaDatos.h"
+#include "EmpresasArchivo.h"
 #include "EmpresasCodigo.h"
 #include "EmpresasLugaresEntregaABM.h"
 #include "EmpresasMuestra.h"
+#include "EmpresasRptVerificacionSaldosCtaCteContraSaldosComprobantes.h"
 #include "Entidades.h"
 #include "FrmPrincipal.h"
 #include "MailCuentasABM.h"
@@ -27,6 +30,32 @@
 #include "ZonasABM.h"
 #include "ElegirImagen.h"
 #include "qmkGoogleMaps.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProgressDialog>
+
+namespace {
+
+QPointer<QProgressDialog> g_progresoArchivo;
+
+// The file dialogs of the companies file take the program's filter form ("Texto(*.X)|*.X").
+QString filtroQt(const QString& filtro)
+{
+    return filtro.section(u'|', 0, 0);
+}
+
+// A name typed without extension gets the file's own.
+QString conExtension(const QString& archivo)
+{
+    if (archivo.isEmpty() || !QFileInfo(archivo).suffix().isEmpty())
+        return archivo;
+    return archivo + QStringLiteral(".nxe");
+}
+
+} // namespace
 
 void RegistrarEmpresas()
 {
@@ -85,6 +114,35 @@ void RegistrarEmpresas()
         AbrirQmkGoogleMaps(titulo, inicial, marcas);
     };
 
+    GanchosEmpresasArchivo::elegirArchivoGuardar
+        = [](const QString& titulo, const QString& filtro, const QString& propuesto) {
+              return conExtension(QFileDialog::getSaveFileName(PropietarioDialogo(), titulo, propuesto, filtroQt(filtro)));
+          };
+    GanchosEmpresasArchivo::elegirArchivoAbrir
+        = [](const QString& titulo, const QString& filtro, const QString& propuesto) {
+              return QFileDialog::getOpenFileName(PropietarioDialogo(), titulo, propuesto, filtroQt(filtro));
+          };
+    GanchosEmpresasArchivo::progreso = [](const QString& texto, int posicion, int fin) {
+        if (!g_progresoArchivo) {
+            g_progresoArchivo = new QProgressDialog(PropietarioDialogo());
+            g_progresoArchivo->setWindowModality(Qt::ApplicationModal);
+            g_progresoArchivo->setCancelButton(nullptr);
+            g_progresoArchivo->setMinimumDuration(0);
+            g_progresoArchivo->setAutoClose(false);
+            g_progresoArchivo->setAutoReset(false);
+        }
+        g_progresoArchivo->setRange(0, fin);
+        if (fin > 0)
+            g_progresoArchivo->setValue(qBound(0, posicion, fin));
+        g_progresoArchivo->setLabelText(texto);
+        g_progresoArchivo->show();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    GanchosEmpresasArchivo::ocultarProgreso = [] {
+        if (g_progresoArchivo)
+            g_progresoArchivo->deleteLater();
+    };
+
     namespace R = RegistroPantallas;
     // The argument, when given, is the company to show first.
     R::Registrar(QStringLiteral("AbrirEmpresasABM"), [](const QVariant& id) {
@@ -121,4 +179,21 @@ void RegistrarEmpresas()
         int idZona = 0;
         return AbrirZonasABM(true, idZona) == mrOk;
     });
+    R::Registrar(QStringLiteral("ExportarEmpresas"), [](const QVariant&) {
+        ExportarEmpresas();
+        return false;
+    });
+    R::Registrar(QStringLiteral("ImportarEmpresas"), [](const QVariant&) {
+        ImportarEmpresas();
+        return false;
+    });
+    // The argument, when given, is the company whose movements are shown.
+    R::Registrar(QStringLiteral("AbrirArticulosMuestraMovXEmpresa"), [](const QVariant& id) {
+        return AbrirArticulosMuestraMovXEmpresa(id.isValid(), id.toInt()) == mrOk;
+    });
+    R::Registrar(QStringLiteral("AbrirEmpresasRptVerificacionSaldosCtaCteContraSaldosComprobantes"),
+        [](const QVariant&) {
+            AbrirEmpresasRptVerificacionSaldosCtaCteContraSaldosComprobantes();
+            return false;
+        });
 }

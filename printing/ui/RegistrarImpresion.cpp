@@ -19,6 +19,8 @@
 #include "qmkForms.h"
 #include "ComprobantesImpGral.h"
 #include "DtModEtiquetasEmpresas.h"
+#include "ListasPrecios.h"
+#include "ZtWinReg.h"
 #include "RptForms.h"
 #include "qmkMensajes.h"
 
@@ -29,6 +31,21 @@ void RegistrarImpresion()
     GanchosEtiquetasEmpresas::cargaFormularioEtiqueta
         = [](quint8 formulario) { return CargaFormularioEtiqueta(formulario); };
     GanchosCRM::guardaReportePDF = GuardaReportePDF;
+
+    // Price labels: the label form of a price list, filled label by label and printed page by page.
+    GanchosEtiquetasPrecios::cargaFormularioEtiqueta = [](quint8 formulario) { return CargaFormularioEtiqueta(formulario); };
+    GanchosEtiquetasPrecios::etiquetasPorHoja = [] { return EncabezadoFormulario().renglonesPorHoja; };
+    GanchosEtiquetasPrecios::largoTextosEtiqueta = [] { return EncabezadoFormulario().anchoDescripcion; };
+    GanchosEtiquetasPrecios::limpiaValoresFormulario = LimpiaValoresFormulario;
+    GanchosEtiquetasPrecios::setVariableFormulario = SetVariableFormulario;
+    GanchosEtiquetasPrecios::imprimeFormulario = [](const QString& titulo) {
+        ImprimeFormulario(titulo, ArchivoFormularioCargado, QString(), false, false, false, 1,
+            ZtWinReg ? ZtWinReg->WRegGetPrinterIndex(1) : 0);
+    };
+    GanchosEtiquetasPrecios::descargaFormulario = [] {
+        FormularioCargado = false;
+        ArchivoFormularioCargado.clear();
+    };
 
     // Printing a saved document from the screens and services that hold one.
     GanchosCRM::imprimirPdfComprobante = [](const TRComprobante& c, int provincia, const QString& archivo) {

@@ -5,6 +5,7 @@
 #include "Acciones.h"
 #include "BasesYTablas.h"
 #include "ArchivoConexiones.h"
+#include "Empresas.h"
 #include "FrmPrincipal.h"
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
@@ -128,6 +129,7 @@ private slots:
         if (!m_registro.isEmpty())
             m_db.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_registro);
         FijarArchivoConexiones(QString());
+        LiberaDtModEmpresas();
         m_firma.liberar();
     }
     void recorrerMenus();
@@ -193,6 +195,8 @@ void TstRecorridoMenu::initTestCase()
     FijarArchivoConexiones(m_firma.archivo(QStringLiteral("Conexiones.db")));
     QVERIFY(m_firma.conectarDtMod());
     QVERIFY(m_firma.activar(1, 1));
+    // The companies' data module, as the program creates it at start.
+    CreaDtModEmpresas();
     m_firma.mensajes();
     RegistrarTodo();
 
