@@ -69,6 +69,7 @@
 #include "qmkMensajes.h"
 #include "qmkSonidos.h"
 #include "PuntosDeVentasABM.h"
+#include "RecategorizarClientesDatos.h"
 #include "qmkFiscal.h"
 // Treasury: cheques, cards and banks.
 #include "ChequeNuevo.h"
@@ -207,8 +208,12 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosEmpresasAltaRapida::abrirCodificacionABM),
         NV_ESPERA(GanchosEmpresasAltaRapida::pedirCuentaContableNuevaEmpresa, "GetIdCuentaContabEmpresa",
             "the posting account of a new company (accounting)"),
-        NV_ESPERA(GanchosEmpresasAltaRapida::actualizarPadronEmpresa, "ActualizaPadronArbaEmpresa",
-            "the registry rates of one company (companies)"),
+        NV_REQUERIDO(GanchosEmpresasAltaRapida::actualizarPadronEmpresa),
+        NV_REQUERIDO(GanchosRecategorizar::getCantComprobantesEmpresa),
+        NV_REQUERIDO(GanchosRecategorizar::getIdUltComprobanteEmpresaXFecha),
+        NV_REQUERIDO(GanchosRecategorizar::getFechaComprobante),
+        NV_REQUERIDO(GanchosRecategorizar::getVenceComprobante),
+        NV_REQUERIDO(GanchosRecategorizar::tiposCobros),
         NV_REQUERIDO(GanchosEmpresasMuestra::mostrarMapa),
         NV_REQUERIDO(GanchosDepositosABM::mostrarMapa),
         NV_REQUERIDO(GanchosCRM::perteneceAConjunto),

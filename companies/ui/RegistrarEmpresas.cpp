@@ -1,6 +1,7 @@
 #include "RegistrarEmpresas.h"
 
 #include "Acciones.h"
+#include "AgentePercsRetsABM.h"
 #include "ArticulosMuestraMovXEmpresa.h"
 #include "ClasesEmpresas.h"
 #include "DlgComun.h"
@@ -9,6 +10,7 @@
 #include "EmpresaMensaje.h"
 #include "EmpresasABM.h"
 #include "EmpresasAltaRapida.h"
+#include "EmpresasAltaRapidaDatos.h"
 #include "EmpresasArchivo.h"
 #include "EmpresasCodigo.h"
 #include "EmpresasLugaresEntregaABM.h"
@@ -17,6 +19,10 @@
 #include "Entidades.h"
 #include "FrmPrincipal.h"
 #include "MailCuentasABM.h"
+#include "PadronAgip.h"
+#include "PadronArba.h"
+#include "PadronesIB.h"
+#include "RecategorizarClientes.h"
 #include "GanchosOperaciones.h"
 #include "MarcaMapaSucursal.h"
 #include "SucursalesConf.h"
@@ -58,6 +64,11 @@ void RegistrarEmpresas()
         = [](QChar clase) { return GetNombreClaseEmpresa(SetOfClasesEmpresas { clase.unicode() }); };
     GanchosPrincipal::GetNombrePluralClaseEmpresa
         = [](QChar clase) { return GetNombrePluralClaseEmpresa(SetOfClasesEmpresas { clase.unicode() }); };
+    // The company screens' registry buttons: province 2 is ARBA's registry, 1 AGIP's.
+    GanchosEmpresasAltaRapida::actualizarPadronEmpresa = [](int provincia, int idEmpresa, const QDateTime& fecha) {
+        return provincia == DefPadronAgip().idProvincia ? ActualizaPadronAgipEmpresa(idEmpresa, fecha.date())
+                                                        : ActualizaPadronArbaEmpresa(idEmpresa, fecha.date());
+    };
     GanchosEmpresas::elegirArchivoFotoPerfil = [] { return ElegirArchivoImagen(); };
 
     GanchosSelectores::elegirEmpresa = [](const QString& titulo, QChar clase, qint64& idEmpresa) {
@@ -145,6 +156,24 @@ void RegistrarEmpresas()
     R::Registrar(QStringLiteral("AbrirMailCuentasABM"), [](const QVariant&) {
         int idCuentaMail = 0;
         return AbrirMailCuentasABM(true, Conjunto256 {}, idCuentaMail) == mrOk;
+    });
+    R::Registrar(QStringLiteral("AbrirAgentePercsRetsABM"), [](const QVariant&) {
+        int idAgentePercRet = 0;
+        return AbrirAgentePercsRetsABM(QString(), idAgentePercRet) == mrOk;
+    });
+    // Customers, two overdue instalments, sixty days.
+    R::Registrar(QStringLiteral("RecategorizarClientes"), [](const QVariant&) {
+        RecategorizarClientes(SetOfClasesEmpresas { 'C' }, 2, 60);
+        return true;
+    });
+    // The registries' screens get the server's date and time; its month chooses the registry.
+    R::Registrar(QStringLiteral("AbrirPadronArba"), [](const QVariant& fecha) {
+        AbrirPadronArba(fecha.toDateTime().date());
+        return true;
+    });
+    R::Registrar(QStringLiteral("AbrirPadronAgip"), [](const QVariant& fecha) {
+        AbrirPadronAgip(fecha.toDateTime().date());
+        return true;
     });
     R::Registrar(QStringLiteral("AbrirZonasABM"), [](const QVariant&) {
         int idZona = 0;
