@@ -45,7 +45,13 @@ private slots:
         QVERIFY(m_cluster.esperarReplicacion());
         QCOMPARE(m_cluster.valor("SELECT CONCAT(COUNT(DISTINCT NroIntCOT), '/', MAX(NroIntCOT)) FROM COTS").toString(),
             QStringLiteral("%1/%1").arg(2 * kPorPuesto));
-        QVERIFY2(m_cluster.tablasDistintas().isEmpty(), qPrintable(m_cluster.tablasDistintas().join(u',')));
+        // A node may still be applying the last write sets when the committed numbers already agree.
+        QStringList distintas = m_cluster.tablasDistintas();
+        for (int i = 0; i < 50 && !distintas.isEmpty(); ++i) {
+            QThread::msleep(200);
+            distintas = m_cluster.tablasDistintas();
+        }
+        QVERIFY2(distintas.isEmpty(), qPrintable(distintas.join(u',')));
     }
 };
 
