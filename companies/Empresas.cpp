@@ -16,6 +16,7 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <utility>
+#include <vector>
 
 TDtModEmpresas* DtModEmpresas = nullptr;
 
@@ -206,10 +207,10 @@ void cortaAColumnas(TREmpresa& e)
     e.Pais.truncate(40);
 }
 
-QString sentenciaInsertaEmpresa(const TREmpresa& e, const QString& tabla)
+std::vector<std::pair<const char*, QString>> camposInsertaEmpresa(const TREmpresa& e)
 {
     constexpr int kDec = 9;
-    const std::pair<const char*, QString> campos[] = {
+    return {
         { "Id_Entidad", SqlInt64(e.IdEntidad) },
         { "Id_Sucursal", SqlInt(e.IdSucursal) },
         { "Codigo", SqlStr(e.Codigo) },
@@ -276,14 +277,29 @@ QString sentenciaInsertaEmpresa(const TREmpresa& e, const QString& tabla)
         { "Pais", SqlStr(e.Pais) },
         { "Estado", SqlInt(e.Estado) },
     };
+}
+
+// "INSERT INTO tabla(columns)VALUES" and one parenthesised row per record, as InsertaEmpresa
+// writes each: country 0 becomes 200, texts cut to their columns.
+QString sentenciaInsertaEmpresas(const QList<TREmpresa>& empresas, const QString& tabla)
+{
     QStringList columnas;
-    QStringList valores;
-    for (const auto& [columna, valor] : campos) {
-        columnas << QLatin1String(columna);
-        valores << valor;
+    QStringList filas;
+    for (TREmpresa e : empresas) {
+        if (e.IdPais == 0)
+            e.IdPais = 200;
+        cortaAColumnas(e);
+        QStringList valores;
+        const auto campos = camposInsertaEmpresa(e);
+        for (const auto& [columna, valor] : campos) {
+            if (filas.isEmpty())
+                columnas << QLatin1String(columna);
+            valores << valor;
+        }
+        filas << u'(' + valores.join(QStringLiteral(", ")) + u')';
     }
     return QStringLiteral("INSERT INTO ") + tabla + u'(' + columnas.join(QStringLiteral(", "))
-        + QStringLiteral(")VALUES\n(") + valores.join(QStringLiteral(", ")) + QStringLiteral(");");
+        + QStringLiteral(")VALUES\n") + filas.join(QStringLiteral(",\n")) + u';';
 }
 
 enum class Orden { Ninguno, Ascendente, Descendente };
@@ -409,21 +425,45 @@ bool InsertaEmpresa(TREmpresa& e)
 {
     if (!hayModulo())
         return false;
-    TREmpresa nueva = e;
-    if (nueva.IdPais == 0)
-        nueva.IdPais = 200;
-    cortaAColumnas(nueva);
     // One INSERT is atomic and LAST_INSERT_ID belongs to this connection, so no table lock is
     // needed to know which row is ours. A LOCK TABLES here would also break the insert: under it
     // the server refuses the insert trigger's writes to EmpresasAux (error 1442) once the trigger
     // tables have been opened, and inside a caller's transaction it would commit that transaction.
     ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MySptEmpresa"));
-    if (!q.ejecutar(sentenciaInsertaEmpresa(nueva, g_tablaEmpresas)))
+    if (!q.ejecutar(sentenciaInsertaEmpresas({ e }, g_tablaEmpresas)))
         return false;
     const qint64 id = q.idInsertado();
     if (id == 0)
         return false;
     return LeerEmpresa(LeerEmpXId, id, e);
+}
+
+bool InsertaEmpresas(const QList<TREmpresa>& empresas)
+{
+    if (empresas.isEmpty())
+        return true;
+    if (!hayModulo())
+        return false;
+    return ConsultaSQL(ConexionDtMod(), kPropietario, QStringLiteral("MySptEmpresa"))
+        .ejecutar(sentenciaInsertaEmpresas(empresas, g_tablaEmpresas));
+}
+
+bool RecorrerEmpresas(const std::function<bool(const TREmpresa&)>& cadaUna)
+{
+    if (!hayModulo())
+        return false;
+    ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQEmpresa"));
+    q.query().setForwardOnly(true);
+    if (!q.ejecutar(QStringLiteral("SELECT *\nFROM ") + g_tablaEmpresas + QStringLiteral("\nORDER BY Id_Empresa")))
+        return false;
+    while (q.siguiente()) {
+        TREmpresa e;
+        LimpiaREmpresa(e);
+        copiaEmpresa(q.registro(), e);
+        if (!cadaUna(e))
+            break;
+    }
+    return true;
 }
 
 QString CodNomEmpresa(const TREmpresa& e)

@@ -20,6 +20,7 @@
 #include <QChar>
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -88,6 +89,12 @@ bool LeerEmpresa(quint8 modo, const QVariant& valor, TREmpresa& e);
 // Inserts the record as a new company (country 0 becomes 200; texts cut to their columns) and
 // reads it back into the record, so e.IdEmpresa is the new id. The result is the read-back's.
 bool InsertaEmpresa(TREmpresa& e);
+// Inserts the records, in order, in one statement, each as InsertaEmpresa does; nothing is read
+// back. True for an empty list.
+bool InsertaEmpresas(const QList<TREmpresa>& empresas);
+// Every company of the table in id order, each record as LeerEmpresa mode 1 fills it, until
+// cadaUna answers false. False when the statement failed.
+bool RecorrerEmpresas(const std::function<bool(const TREmpresa&)>& cadaUna);
 
 // Code + " - " + name.
 QString CodNomEmpresa(const TREmpresa& e);

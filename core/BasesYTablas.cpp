@@ -754,15 +754,15 @@ DELIMITER ;
 
 // ---- Provincial registry of perception and withholding rates --------------------------------------
 
-QString ScriptCrearZtArba()
+QString ScriptCrearZtArba(const QString& base)
 {
-    return QStringLiteral(
-        R"(CREATE DATABASE IF NOT EXISTS ZTARBA CHARACTER SET latin1 COLLATE latin1_spanish_ci;
-CREATE TABLE IF NOT EXISTS ZTARBA.ArbaIB (
+    // One row per CUIT and period: the key is what lets the two halves of a registry (perception
+    // and withholding files) meet in one row, and what a cluster needs of every table.
+    const QString tabla = QStringLiteral(R"( (
     Publicacion DATE,
-    Desde DATE,
+    Desde DATE NOT NULL,
     Hasta DATE,
-    CUIT CHAR(11),
+    CUIT CHAR(11) NOT NULL,
     Clase CHAR(1),
     Alta_Baja CHAR(1),
     CambioUltPer CHAR(1),
@@ -770,13 +770,20 @@ CREATE TABLE IF NOT EXISTS ZTARBA.ArbaIB (
     Retencion DECIMAL(10,3),
     GrupoPercepcion TINYINT UNSIGNED,
     GrupoRetencion TINYINT UNSIGNED,
+    PRIMARY KEY (Desde, CUIT),
     KEY InxCUIT (CUIT),
     KEY InxPublicacion (Publicacion),
     KEY InxDesde (Desde),
     KEY InxHasta (Hasta),
     KEY InxClase (Clase)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
-CREATE TABLE IF NOT EXISTS ZTARBA.ArbaIBImp (
+)");
+    QString script = QStringLiteral("CREATE DATABASE IF NOT EXISTS ZTARBA CHARACTER SET latin1 COLLATE latin1_spanish_ci;\n")
+        + QStringLiteral("CREATE TABLE IF NOT EXISTS ZTARBA.ArbaIB") + tabla
+        + QStringLiteral("CREATE TABLE IF NOT EXISTS ZTARBA.AgipIB") + tabla
+        + QStringLiteral(
+            R"(CREATE TABLE IF NOT EXISTS ZTARBA.ArbaIBImp (
+    Id_Fila BIGINT NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY,
     Publicacion CHAR(8),
     Desde CHAR(8),
     Hasta CHAR(8),
@@ -807,11 +814,14 @@ BEGIN
 END //
 DELIMITER ;
 )");
+    if (base.compare(QLatin1String("ZTARBA"), Qt::CaseInsensitive) != 0)
+        script.replace(QStringLiteral("ZTARBA"), base);
+    return script;
 }
 
-bool CrearZtArba(QSqlDatabase db)
+bool CrearZtArba(QSqlDatabase db, const QString& base)
 {
-    return CorrerScript(db, ScriptCrearZtArba());
+    return CorrerScript(db, ScriptCrearZtArba(base));
 }
 
 qint64 ImportarPadronCuit(

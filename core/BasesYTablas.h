@@ -157,9 +157,11 @@ bool CompletaChequesMySql(QSqlDatabase db, const std::function<void(const QStrin
 // is made again).
 QString ScriptCrearZtAfip();
 // The provincial registry of perception and withholding rates: ztarba.ArbaIB and its loading table
-// ArbaIBImp, whose trigger turns each text row into an ArbaIB row. Keeps the rows it finds.
-QString ScriptCrearZtArba();
-bool CrearZtArba(QSqlDatabase db);
+// ArbaIBImp, whose trigger turns each text row into an ArbaIB row, and the city's registry AgipIB
+// with the same columns. Keeps the rows it finds. base names the schema in place of ZTARBA (tests
+// keep a registry of their own); it comes from code, never from input.
+QString ScriptCrearZtArba(const QString& base = QStringLiteral("ZTARBA"));
+bool CrearZtArba(QSqlDatabase db, const QString& base = QStringLiteral("ZTARBA"));
 // Loads the registry file line by line into ztafip.AfipPadronCuitImp in multi-row INSERTs (the
 // trigger fills AfipPadronCuit); without mantener the previous registry is dropped first.
 // Answers the lines loaded, -1 on failure.

@@ -10,6 +10,7 @@
 #include "ConsultaSQL.h"
 #include "DepositosABM.h"
 #include "DlgComprobanteDetalle.h"
+#include "DtArbaCOT.h"
 #include "DtMod.h"
 #include "DtModComprobantesABMLIva.h"
 #include "ComprobantesABM.h"
@@ -23,10 +24,12 @@
 #include "DtModWsFE.h"
 #include "ComprobantesFEPendientes.h"
 #include "Empresas.h"
+#include "EmpresasArchivo.h"
 #include "EmpresasABM.h"
 #include "EmpresasAltaRapidaDatos.h"
 #include "EmpresasCodigo.h"
 #include "EmpresasMuestra.h"
+#include "MovimientosEmpresa.h"
 #include "Entidades.h"
 #include "EntidadesSucursales.h"
 #include "FactDlgVerificadorCompras.h"
@@ -37,6 +40,8 @@
 #include "GanchosDialogos.h"
 #include "ImprimeComprobante.h"
 #include "IniciarSistema.h"
+#include "ListasPrecios.h"
+#include "ListasPreciosEspeciales.h"
 #include "MailCuentasABM.h"
 #include "PlanDeCuentasModelo.h"
 #include "PreciosArticulos.h"
@@ -65,6 +70,7 @@
 #include "qmkMensajes.h"
 #include "qmkSonidos.h"
 #include "PuntosDeVentasABM.h"
+#include "RecategorizarClientesDatos.h"
 #include "qmkFiscal.h"
 // Treasury: cheques, cards and banks.
 #include "ChequeNuevo.h"
@@ -197,15 +203,18 @@ const QList<TGancho>& CatalogoGanchos()
             "the cost-centre concept picker (accounting)"),
         NV_ESPERA(GanchosEmpresasABM::descripcionCentroDeCostos, "GetCentroDeCostoConceptoDescripcion",
             "the cost-centre descriptions (accounting)"),
-        NV_ESPERA(GanchosEmpresasABM::abrirListaDePreciosEspeciales, "AbrirListaDePreciosEspeciales",
-            "the special price lists of a company (articles)"),
+        NV_REQUERIDO(GanchosEmpresasABM::abrirListaDePreciosEspeciales),
         NV_REQUERIDO(GanchosEmpresasAltaRapida::getProxCodigoAutomatico),
         NV_REQUERIDO(GanchosEmpresasAltaRapida::incProxNroCodigo),
         NV_REQUERIDO(GanchosEmpresasAltaRapida::abrirCodificacionABM),
         NV_ESPERA(GanchosEmpresasAltaRapida::pedirCuentaContableNuevaEmpresa, "GetIdCuentaContabEmpresa",
             "the posting account of a new company (accounting)"),
-        NV_ESPERA(GanchosEmpresasAltaRapida::actualizarPadronEmpresa, "ActualizaPadronArbaEmpresa",
-            "the registry rates of one company (companies)"),
+        NV_REQUERIDO(GanchosEmpresasAltaRapida::actualizarPadronEmpresa),
+        NV_REQUERIDO(GanchosRecategorizar::getCantComprobantesEmpresa),
+        NV_REQUERIDO(GanchosRecategorizar::getIdUltComprobanteEmpresaXFecha),
+        NV_REQUERIDO(GanchosRecategorizar::getFechaComprobante),
+        NV_REQUERIDO(GanchosRecategorizar::getVenceComprobante),
+        NV_REQUERIDO(GanchosRecategorizar::tiposCobros),
         NV_REQUERIDO(GanchosEmpresasMuestra::mostrarMapa),
         NV_REQUERIDO(GanchosDepositosABM::mostrarMapa),
         NV_REQUERIDO(GanchosCRM::perteneceAConjunto),
@@ -217,6 +226,12 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosCRM::pdfComprobantesImpagos),
         NV_REQUERIDO(GanchosMailCuentas::elegirPuntoDeVenta),
         NV_REQUERIDO(GanchosMailCuentas::seleccionarPuntoDeVenta),
+        NV_REQUERIDO(GanchosEmpresasArchivo::elegirArchivoGuardar),
+        NV_REQUERIDO(GanchosEmpresasArchivo::elegirArchivoAbrir),
+        NV_REQUERIDO(GanchosEmpresasArchivo::progreso),
+        NV_REQUERIDO(GanchosEmpresasArchivo::ocultarProgreso),
+        NV_REQUERIDO(GanchosMovimientosEmpresa::tiposVisibles),
+        NV_REQUERIDO(GanchosMovimientosEmpresa::abrirComprobante),
 
         // ---- Articles ----
         NV_REQUERIDO(GanchosPreciosArticulos::facturasCompra),
@@ -226,10 +241,20 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosRptArticulos::elegirMarca),
         NV_REQUERIDO(GanchosStockArticulos::mostrarTexto),
         NV_REQUERIDO(GanchosArticulosCodigo::geometriaEditor),
-        NV_ESPERA(GanchosCodigoArtCOT::nomenclador, "TDtArbaCOT",
-            "the product nomenclator of the transport-permit data module (fiscal)"),
+        NV_REQUERIDO(GanchosCodigoArtCOT::nomenclador),
         NV_ESPERA(GanchosCodificacion::imputarCuentaNuevoArticulo, "InsertaImputacionContab",
             "the posting-account question for a new article, which records a posting rule (accounting)"),
+        NV_REQUERIDO(GanchosListasPrecios::convertirDivisa),
+        NV_REQUERIDO(GanchosEtiquetasPrecios::cargaFormularioEtiqueta),
+        NV_REQUERIDO(GanchosEtiquetasPrecios::etiquetasPorHoja),
+        NV_REQUERIDO(GanchosEtiquetasPrecios::largoTextosEtiqueta),
+        NV_REQUERIDO(GanchosEtiquetasPrecios::limpiaValoresFormulario),
+        NV_REQUERIDO(GanchosEtiquetasPrecios::setVariableFormulario),
+        NV_REQUERIDO(GanchosEtiquetasPrecios::imprimeFormulario),
+        NV_REQUERIDO(GanchosEtiquetasPrecios::descargaFormulario),
+        NV_REQUERIDO(GanchosEtiquetasPrecios::imprimeEtiquetasArticulos),
+        NV_ESPERA(GanchosListasPreciosEspeciales::importarPreciosDesdePlanilla, "ImportarPreciosDesdePlanilla",
+            "the spreadsheet import in its price-update mode (integrations)"),
 
         // ---- Documents ----
         NV_REQUERIDO(GanchosComprobantesMuestra::imprimirComprobantes),
@@ -266,8 +291,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosComprobantesABM::abrirCheque),
         NV_REQUERIDO(GanchosComprobantesABM::pagarComision),
         NV_REQUERIDO(GanchosComprobantesABM::constatar),
-        NV_ESPERA(GanchosComprobantesABM::imprimirEtiquetas, "AbrirListaDePreciosFormatos",
-            "the price-list formats window (articles)"),
+        NV_REQUERIDO(GanchosComprobantesABM::imprimirEtiquetas),
         NV_REQUERIDO(GanchosComprobantesABM::editarEnFacturador),
         NV_REQUERIDO(GanchosComprobantesABM::editarXTotales),
         NV_REQUERIDO(GanchosComprobantesABM::abrirArticulo),
@@ -284,18 +308,18 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosComprobantesABMLIvaUi::AbrirDlgConceptosNoGravados),
         NV_REQUERIDO(GanchosComprobantesABMLIvaUi::AbrirWebVerificaCAIE),
         NV_REQUERIDO(GanchosComprobantesABMLIvaUi::ConstatarComprobanteFE),
-        NV_ESPERA(GanchosComprobantesABMLIvaUi::ImprimeConstatacion, "ImprimeFormulario799",
-            "the printing of special form 781 (document printing)"),
+        NV_REQUERIDO(GanchosComprobantesABMLIvaUi::ImprimeConstatacion),
 
         // ---- Invoicing: purchase totals verifier ----
         NV_REQUERIDO(GanchosVerificadorCompras::constatarCAE),
-        NV_ESPERA(GanchosVerificadorCompras::imprimeConstatacion, "ImprimeFormulario799",
-            "the printing of special form 781 (document printing)"),
+        NV_REQUERIDO(GanchosVerificadorCompras::imprimeConstatacion),
 
         // ---- Documents: company labels ----
         NV_REQUERIDO(GanchosEtiquetasEmpresas::cargaFormularioEtiqueta),
-        NV_ESPERA(GanchosEtiquetasEmpresas::imprimeEtiquetasEmpresas, "ImprimeEtiquetasEmpresas",
-            "the company labels of the label print forms (document printing)"),
+        NV_REQUERIDO(GanchosEtiquetasEmpresas::imprimeEtiquetasEmpresas),
+
+        // ---- Fiscal: transport permits ----
+        NV_REQUERIDO(GanchosArbaCOT::elegirCodigoArticulo),
 
         // ---- Fiscal printers: the first-generation wrapper ----
         NV_REQUERIDO(GanchosImpFiscales1g::IniciarControladorFiscal),
@@ -401,8 +425,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosFacturacion::elegirDespacho, "AbrirDespachosMuestra", "the dispatch browser (articles)"),
         NV_ESPERA(GanchosFacturacion::elegirLotesSeries, "AbrirArticulosLotesSeriesABM",
             "the lotes and serial numbers module (articles)"),
-        NV_ESPERA(GanchosFacturacion::movimientosArticulosEmpresa, "AbrirArticulosMuestraMovXEmpresa",
-            "the article movements of a company (companies)"),
+        NV_REQUERIDO(GanchosFacturacion::movimientosArticulosEmpresa),
         // ---- Invoicing: saving a document ----
         NV_REQUERIDO(GanchosFacturacion::insertaCCEmpre),
         NV_REQUERIDO(GanchosFacturacion::existeCCEmpreDeComprobante),
@@ -423,8 +446,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosFacturacion::enviarComprobantePorMail),
         NV_REQUERIDO(GanchosFacturacion::imprimeImpagosEmpresa),
         NV_ESPERA(GanchosFacturacion::asentarComprobante, "AsentarComprobante", "posting a document (accounting)"),
-        NV_ESPERA(GanchosFacturacion::abrirListaDePreciosFormatos, "AbrirListaDePreciosFormatos",
-            "the price-list formats for article labels (article screens)"),
+        NV_REQUERIDO(GanchosFacturacion::abrirListaDePreciosFormatos),
         // ---- Invoicing: finishing a document and the editor's commands ----
         NV_REQUERIDO(GanchosFacturacion::nombreDivisa),
         NV_REQUERIDO(GanchosFacturacion::elegirChequeRechazado),
@@ -433,8 +455,7 @@ const QList<TGancho>& CatalogoGanchos()
             "the customs dispatch form on a clearance's import data (articles)"),
         // ---- Treasury: cheques, cards and banks ----
         NV_REQUERIDO(GanchosCheques::verCtaCteMovimientos),
-        NV_ESPERA(GanchosCheques::imprimirChequePropio, "ImprimeChequePropio",
-            "the print form of own cheques (printing)"),
+        NV_REQUERIDO(GanchosCheques::imprimirChequePropio),
     };
     return catalogo;
 }

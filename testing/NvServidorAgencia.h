@@ -24,6 +24,10 @@ public:
     QString urlFEXv1() const { return m_base + QStringLiteral("wsfexv1/service.asmx"); }
     QString urlPadron() const { return m_base + QStringLiteral("sr-padron/webservices/personaServiceA5"); }
     QString urlCDC() const { return m_base + QStringLiteral("wscdc/service.asmx"); }
+    // The provincial agency's host as its client takes it (no closing "/"): the upload answers on
+    // its path there; ultimoPedido("presentarRemitos") gives the form's fields as JSON (user,
+    // password, filename, file in base64). Modes of "presentarRemitos": "demora", "error".
+    QString hostCOT() const { return m_base.chopped(1); }
     // The client certificate and key (PEM) the fake trusts.
     QByteArray certificado() const { return m_ca.leer(QStringLiteral("cliente.pem")); }
     QByteArray clave() const { return m_ca.leer(QStringLiteral("cliente.key")); }

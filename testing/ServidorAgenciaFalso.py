@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """A stand-in for the tax agency's login (WSAA), invoicing (WSFEv1), export invoicing (WSFEXv1),
-taxpayer registry (persona service A5) and verification (WSCDC) services, for the tests.
+taxpayer registry (persona service A5) and verification (WSCDC) services, and for the provincial
+agency's transport-document upload (presentarRemitos.do, a form with user, password and file), for
+the tests.
 
 Runs on loopback with TLS; its certificate comes from the test-time authority. It checks the CMS
 signature of every login against the authority of the client certificates, keeps the last number
@@ -8,7 +10,7 @@ of each point of sale and type, and answers like the real services. Faults on de
 GET /ctl/modo?op=OPERATION&modo=MODE&veces=N; GET /ctl/contadores gives the requests counted.
 Usage: ServidorAgenciaFalso.py CERT KEY CLIENT_CA — prints the port on the first line.
 """
-import base64, datetime, html, json, os, re, ssl, subprocess, sys, tempfile, threading, time
+import base64, datetime, email.parser, email.policy, html, json, os, re, ssl, subprocess, sys, tempfile, threading, time
 import http.server, urllib.parse
 import xml.etree.ElementTree as ET
 
@@ -304,6 +306,47 @@ def cdc(op, raiz):
                       % (NS_CDC, clave[0], "A" if ok else "R", obs))
 
 
+def cot(tipo, cuerpo):
+    """The provincial agency's transport-document upload: a form with user, password and file."""
+    op = "presentarRemitos"
+    contar(op)
+    partes = {}
+    msg = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
+        b"Content-Type: " + tipo.encode() + b"\r\n\r\n" + cuerpo)
+    for parte in msg.iter_parts():
+        nombre = parte.get_param("name", header="content-disposition")
+        datos = parte.get_payload(decode=True) or b""
+        if nombre == "file":
+            partes["filename"] = parte.get_filename() or ""
+            partes["file"] = base64.b64encode(datos).decode()
+        elif nombre:
+            partes[nombre] = datos.decode("utf-8", "replace")
+    with lock:
+        estado["pedidos"][op] = ("", json.dumps(partes).encode())
+    m = modo(op)
+    if m == "demora":
+        time.sleep(5)
+    if not partes.get("password") or not partes.get("file") \
+            or not partes.get("filename", "").startswith("TB_" + partes.get("user", "?") + "_"):
+        return ("<?xml version='1.0' encoding='ISO-8859-1'?><TBError><tipoError>GENERAL</tipoError>"
+                "<codigoError>1</codigoError><mensajeError>Datos de acceso incompletos</mensajeError></TBError>").encode("latin-1")
+    if m == "error":
+        return ("<?xml version='1.0' encoding='ISO-8859-1'?><TBError><tipoError>VALIDACION</tipoError>"
+                "<codigoError>2.15</codigoError><mensajeError>CUIT del transportista inválido</mensajeError></TBError>"
+                ).encode("latin-1")
+    with lock:
+        estado["cot"] = estado.get("cot", 2026121500000) + 1
+        numero = estado["cot"]
+    remitos = [l.split("|")[2] for l in base64.b64decode(partes["file"]).decode("cp1252").split("\r\n")
+               if l.startswith("02|")]
+    return ("<?xml version='1.0' encoding='ISO-8859-1'?><TBCOT><cuitEmpresa>%s</cuitEmpresa>"
+            "<numeroComprobante>%d</numeroComprobante><nombreArchivo>%s</nombreArchivo>"
+            "<codigoIntegridad>ABC123</codigoIntegridad><validacionesRemitos class='list'>%s</validacionesRemitos></TBCOT>"
+            % (partes["user"], numero, partes["filename"],
+               "".join("<remito><numeroUnico>%s</numeroUnico><procesado>SI</procesado></remito>" % r for r in remitos))
+            ).encode("latin-1")
+
+
 class Manejador(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
@@ -366,6 +409,8 @@ class Manejador(http.server.BaseHTTPRequestHandler):
 
     def do_POST(self):
         cuerpo = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        if self.path.endswith("/presentarRemitos.do"):
+            return self.responder(200, cot(self.headers.get("Content-Type", ""), cuerpo), "text/xml; charset=ISO-8859-1")
         try:
             raiz = ET.fromstring(cuerpo)
         except ET.ParseError:

@@ -14,6 +14,7 @@
 #include "DtModFinanciacion.h"
 #include "GanchosFacturacion.h"
 #include "GanchosOperaciones.h"
+#include "ListasPrecios.h"
 #include "Registros.h"
 
 #include <memory>
@@ -63,6 +64,7 @@ void RegistrarTesoreria()
     GanchosFacturacion::divisaSucursal = [] { return DivisaSucursal(); };
     GanchosFacturacion::divisaEqSucursal = [] { return DivisaEqSucursal(); };
     GanchosFacturacion::convertirDivisa = ConvertirDivisa;
+    GanchosListasPrecios::convertirDivisa = ConvertirDivisa;
     GanchosFacturacion::convertirImporteADivisa = ConvertirImporteADivisa;
 
     // The money effect of a document the editor saves, inside the save's transaction.

@@ -11,6 +11,10 @@
 #include "DtMod.h"
 #include "DtModArticulos.h"
 #include "DepositosABM.h"
+#include "EmpresasABM.h"
+#include "EtiquetasArticulos.h"
+#include "ListaDePreciosEspeciales.h"
+#include "ListaDePreciosFormatos.h"
 #include "GanchosOperaciones.h"
 #include "MarcaMapaSucursal.h"
 #include "MemoDlg.h"
@@ -62,10 +66,35 @@ void RegistrarBuscadoresArticulos()
     };
 }
 
+// Price lists, special price lists and article labels, from the main window and the company
+// master screen.
+void RegistrarListasDePrecios()
+{
+    // Mode 0 edits the lists and prints by description, 1 prints by code, 2 by description.
+    RegistroPantallas::Registrar(QStringLiteral("AbrirListaDePreciosFormatos"), [](const QVariant& modo) {
+        const int m = modo.toInt();
+        int idLista = 0;
+        AbrirListaDePreciosFormatos(m == 0, m == 1 ? ArtOrdXCodigo : ArtOrdXDescripcion, 0, 0, idLista);
+        return false;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirListaDePreciosEspeciales"), [](const QVariant&) {
+        qint64 idLista = 0;
+        AbrirListaDePreciosEspeciales(0, idLista);
+        return false;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirEtiquetasArticulos"), [](const QVariant&) {
+        AbrirEtiquetasArticulos();
+        return false;
+    });
+    GanchosEmpresasABM::abrirListaDePreciosEspeciales
+        = [](const TREmpresa& e, qint64& idLista) { return AbrirListaDePreciosEspeciales(e.IdEmpresa, idLista); };
+}
+
 } // namespace
 
 void RegistrarArticulos()
 {
+    RegistrarListasDePrecios();
     RegistrarPantallasArticulos();
     RegistrarPantallasArticulosConsultas();
     GanchosOperaciones::CopiaDatosArticulo = CopiaDatosArticulo;

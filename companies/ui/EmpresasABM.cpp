@@ -8,6 +8,7 @@
 #include "DtMod.h"
 #include "EmpresaComisiones.h"
 #include "EmpresaMensaje.h"
+#include "EmpresaRpt.h"
 #include "Empresas.h"
 #include "EmpresasABMDatos.h"
 #include "EmpresasAltaRapida.h"
@@ -551,7 +552,7 @@ TFrmEmpresasABM::TFrmEmpresasABM(int idEmp)
     connect(m_btnCheques, &QToolButton::clicked, this, [this] { verCheques(0); });
     lado->addWidget(m_btnCheques);
     m_btnRiesgo = lateral(QStringLiteral("Riesgo Financiero"), "BtnRiesgoFinanciero", [this] { riesgo(); });
-    m_btnFicha = lateral(QStringLiteral("&Imprimir Ficha"), "BtnImprimirFicha", {});
+    m_btnFicha = lateral(QStringLiteral("&Imprimir Ficha"), "BtnImprimirFicha", [this] { AbrirEmpresaRpt(m_idEmp, false); });
     m_btnAfip = lateral(QStringLiteral("Datos de AFIP"), "BtnDatosAFIP", [this] { datosAFIP(); });
     m_btnMapa = lateral(QStringLiteral("Ver en GoogleMaps"), "BtnGoogleMaps", [this] { verMapa(); });
     lado->addStretch();
@@ -580,9 +581,8 @@ TFrmEmpresasABM::TFrmEmpresasABM(int idEmp)
     m_barra->addPermanentWidget(m_cantidad);
     raiz->addWidget(m_barra);
 
-    // Buttons whose screens come with later work stay disabled until then.
-    for (QPushButton* b : { m_btnCtaCte, m_btnFicha })
-        b->setEnabled(false);
+    // The current account's screen comes with later work: disabled until then.
+    m_btnCtaCte->setEnabled(false);
     resize(1040, 640);
 }
 

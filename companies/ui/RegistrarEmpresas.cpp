@@ -1,6 +1,8 @@
 #include "RegistrarEmpresas.h"
 
 #include "Acciones.h"
+#include "AgentePercsRetsABM.h"
+#include "ArticulosMuestraMovXEmpresa.h"
 #include "ClasesEmpresas.h"
 #include "DlgComun.h"
 #include "Empresas.h"
@@ -8,12 +10,19 @@
 #include "EmpresaMensaje.h"
 #include "EmpresasABM.h"
 #include "EmpresasAltaRapida.h"
+#include "EmpresasAltaRapidaDatos.h"
+#include "EmpresasArchivo.h"
 #include "EmpresasCodigo.h"
 #include "EmpresasLugaresEntregaABM.h"
 #include "EmpresasMuestra.h"
+#include "EmpresasRptVerificacionSaldosCtaCteContraSaldosComprobantes.h"
 #include "Entidades.h"
 #include "FrmPrincipal.h"
 #include "MailCuentasABM.h"
+#include "PadronAgip.h"
+#include "PadronArba.h"
+#include "PadronesIB.h"
+#include "RecategorizarClientes.h"
 #include "GanchosOperaciones.h"
 #include "MarcaMapaSucursal.h"
 #include "SucursalesConf.h"
@@ -22,6 +31,32 @@
 #include "ElegirImagen.h"
 #include "qmkGoogleMaps.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProgressDialog>
+
+namespace {
+
+QPointer<QProgressDialog> g_progresoArchivo;
+
+// The file dialogs of the companies file take the program's filter form ("Texto(*.X)|*.X").
+QString filtroQt(const QString& filtro)
+{
+    return filtro.section(u'|', 0, 0);
+}
+
+// A name typed without extension gets the file's own.
+QString conExtension(const QString& archivo)
+{
+    if (archivo.isEmpty() || !QFileInfo(archivo).suffix().isEmpty())
+        return archivo;
+    return archivo + QStringLiteral(".nxe");
+}
+
+} // namespace
+
 void RegistrarEmpresas()
 {
     GanchosEntidades::creaClasesEmpresaPorDefecto = CreaClasesEmpresaPorDefecto;
@@ -29,6 +64,11 @@ void RegistrarEmpresas()
         = [](QChar clase) { return GetNombreClaseEmpresa(SetOfClasesEmpresas { clase.unicode() }); };
     GanchosPrincipal::GetNombrePluralClaseEmpresa
         = [](QChar clase) { return GetNombrePluralClaseEmpresa(SetOfClasesEmpresas { clase.unicode() }); };
+    // The company screens' registry buttons: province 2 is ARBA's registry, 1 AGIP's.
+    GanchosEmpresasAltaRapida::actualizarPadronEmpresa = [](int provincia, int idEmpresa, const QDateTime& fecha) {
+        return provincia == DefPadronAgip().idProvincia ? ActualizaPadronAgipEmpresa(idEmpresa, fecha.date())
+                                                        : ActualizaPadronArbaEmpresa(idEmpresa, fecha.date());
+    };
     GanchosEmpresas::elegirArchivoFotoPerfil = [] { return ElegirArchivoImagen(); };
 
     GanchosSelectores::elegirEmpresa = [](const QString& titulo, QChar clase, qint64& idEmpresa) {
@@ -74,6 +114,35 @@ void RegistrarEmpresas()
         AbrirQmkGoogleMaps(titulo, inicial, marcas);
     };
 
+    GanchosEmpresasArchivo::elegirArchivoGuardar
+        = [](const QString& titulo, const QString& filtro, const QString& propuesto) {
+              return conExtension(QFileDialog::getSaveFileName(PropietarioDialogo(), titulo, propuesto, filtroQt(filtro)));
+          };
+    GanchosEmpresasArchivo::elegirArchivoAbrir
+        = [](const QString& titulo, const QString& filtro, const QString& propuesto) {
+              return QFileDialog::getOpenFileName(PropietarioDialogo(), titulo, propuesto, filtroQt(filtro));
+          };
+    GanchosEmpresasArchivo::progreso = [](const QString& texto, int posicion, int fin) {
+        if (!g_progresoArchivo) {
+            g_progresoArchivo = new QProgressDialog(PropietarioDialogo());
+            g_progresoArchivo->setWindowModality(Qt::ApplicationModal);
+            g_progresoArchivo->setCancelButton(nullptr);
+            g_progresoArchivo->setMinimumDuration(0);
+            g_progresoArchivo->setAutoClose(false);
+            g_progresoArchivo->setAutoReset(false);
+        }
+        g_progresoArchivo->setRange(0, fin);
+        if (fin > 0)
+            g_progresoArchivo->setValue(qBound(0, posicion, fin));
+        g_progresoArchivo->setLabelText(texto);
+        g_progresoArchivo->show();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    GanchosEmpresasArchivo::ocultarProgreso = [] {
+        if (g_progresoArchivo)
+            g_progresoArchivo->deleteLater();
+    };
+
     namespace R = RegistroPantallas;
     // The argument, when given, is the company to show first.
     R::Registrar(QStringLiteral("AbrirEmpresasABM"), [](const QVariant& id) {
@@ -88,8 +157,43 @@ void RegistrarEmpresas()
         int idCuentaMail = 0;
         return AbrirMailCuentasABM(true, Conjunto256 {}, idCuentaMail) == mrOk;
     });
+    R::Registrar(QStringLiteral("AbrirAgentePercsRetsABM"), [](const QVariant&) {
+        int idAgentePercRet = 0;
+        return AbrirAgentePercsRetsABM(QString(), idAgentePercRet) == mrOk;
+    });
+    // Customers, two overdue instalments, sixty days.
+    R::Registrar(QStringLiteral("RecategorizarClientes"), [](const QVariant&) {
+        RecategorizarClientes(SetOfClasesEmpresas { 'C' }, 2, 60);
+        return true;
+    });
+    // The registries' screens get the server's date and time; its month chooses the registry.
+    R::Registrar(QStringLiteral("AbrirPadronArba"), [](const QVariant& fecha) {
+        AbrirPadronArba(fecha.toDateTime().date());
+        return true;
+    });
+    R::Registrar(QStringLiteral("AbrirPadronAgip"), [](const QVariant& fecha) {
+        AbrirPadronAgip(fecha.toDateTime().date());
+        return true;
+    });
     R::Registrar(QStringLiteral("AbrirZonasABM"), [](const QVariant&) {
         int idZona = 0;
         return AbrirZonasABM(true, idZona) == mrOk;
     });
+    R::Registrar(QStringLiteral("ExportarEmpresas"), [](const QVariant&) {
+        ExportarEmpresas();
+        return false;
+    });
+    R::Registrar(QStringLiteral("ImportarEmpresas"), [](const QVariant&) {
+        ImportarEmpresas();
+        return false;
+    });
+    // The argument, when given, is the company whose movements are shown.
+    R::Registrar(QStringLiteral("AbrirArticulosMuestraMovXEmpresa"), [](const QVariant& id) {
+        return AbrirArticulosMuestraMovXEmpresa(id.isValid(), id.toInt()) == mrOk;
+    });
+    R::Registrar(QStringLiteral("AbrirEmpresasRptVerificacionSaldosCtaCteContraSaldosComprobantes"),
+        [](const QVariant&) {
+            AbrirEmpresasRptVerificacionSaldosCtaCteContraSaldosComprobantes();
+            return false;
+        });
 }

@@ -1,6 +1,7 @@
 #include "FrmBasesYTablas.h"
 
 #include "BasesYTablas.h"
+#include "ImportaPadronesIB.h"
 #include "DtMod.h"
 #include "DumpBase.h"
 #include "FiltroSis.h"
@@ -739,8 +740,22 @@ private:
             MsjInfo(QStringLiteral("Se ha  Finalizado la Importación"));
     }
 
-    // The provincial registry import has no work of its own in this tool.
-    void padronArba() { }
+    // The provinces' registries of perception and withholding rates: ARBA's pair of files and
+    // AGIP's file, as .txt or inside a .zip, into the registry schema.
+    void padronArba()
+    {
+        const QStringList archivos = QFileDialog::getOpenFileNames(this,
+            QStringLiteral("Seleccione Archivos de Padrón ARBA (Per. y Ret.) o AGIP"), QString(),
+            QStringLiteral("Padrones (*.txt *.zip *.rar);;Todos (*)"));
+        if (archivos.isEmpty() || !CrearZtArba(m_db))
+            return;
+        estado(QStringLiteral("Importando Padrón..."));
+        const QList<TResultadoPadronIB> r
+            = ImportarPadronesIB(m_db, archivos, QStringLiteral("ZTARBA"), [this](const QString& t) { estado(t); });
+        estado(QString());
+        if (!r.isEmpty())
+            MsjInfo(QStringLiteral("Se ha  Finalizado la Importación"));
+    }
 
     QSqlDatabase m_db;
     ScriptsHerramienta m_scripts;

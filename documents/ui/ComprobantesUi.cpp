@@ -11,6 +11,7 @@
 #include "GanchosOperaciones.h"
 #include "EmpresasCodigo.h"
 #include "PuntosDeVentasMuestra.h"
+#include "RecategorizarClientesDatos.h"
 #include "SucursalesConf.h"
 #include "TiposComprobantes.h"
 #include "TiposDePrecios.h"
@@ -25,6 +26,17 @@ void RegistrarComprobantesUi()
         idPtoVta = id;
         return resultado;
     };
+    // The documents a customer's recategorising looks at.
+    GanchosRecategorizar::getCantComprobantesEmpresa = [](int idEmpresa, const SetOfTipoComprobante& tipos,
+                                                           const SetOfEstadoComprobante& estados, const QDate& desde,
+                                                           const QDate& hasta) {
+        return GetCantComprobantesEmpresa(idEmpresa, tipos, estados, desde, hasta);
+    };
+    GanchosRecategorizar::getIdUltComprobanteEmpresaXFecha
+        = [](const SetOfTipoComprobante& tipos, int idEmpresa) { return GetIdUltComprobanteEmpresaXFecha(tipos, idEmpresa); };
+    GanchosRecategorizar::getFechaComprobante = [](int id) { return GetFechaComprobante(id); };
+    GanchosRecategorizar::getVenceComprobante = [](int id) { return GetVenceComprobante(id); };
+    GanchosRecategorizar::tiposCobros = [] { return SCCobros; };
     // The main window's operations reach the document screens and look-ups through these.
     namespace G = GanchosOperaciones;
     G::ConjuntosTipos = [] { return TConjuntosTiposOperaciones { SCVentas, SCCompras, SCFacturasVenta }; };

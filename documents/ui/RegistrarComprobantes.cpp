@@ -14,7 +14,9 @@
 #include "SucursalesABM.h"
 #include "RegistrarComprobantesABMLIva.h"
 #include "FrmPrincipal.h"
+#include "ListaDePreciosFormatos.h"
 #include "MovimientosArticulo.h"
+#include "MovimientosEmpresa.h"
 #include "PreciosArticulos.h"
 #include "RegistrarComprobantesEstado.h"
 #include "RegistrarEnvioMail.h"
@@ -37,6 +39,14 @@ void RegistrarComprobantes()
     GanchosMovimientosArticulo::ingresanStock = [] { return SCIngresanStock; };
     GanchosMovimientosArticulo::egresanStock = [] { return SCEgresanStock; };
     GanchosMovimientosArticulo::abrirComprobante = [](qint64 id) { AbrirComprobantesABM(int(id)); };
+    GanchosMovimientosEmpresa::tiposVisibles = [] {
+        SetOfTipoComprobante tipos = SCPedidosPresupuestos;
+        tipos += SCRemitos;
+        tipos += SCCompras;
+        tipos += SCVentas;
+        return tipos;
+    };
+    GanchosMovimientosEmpresa::abrirComprobante = [](qint64 id) { AbrirComprobantesABM(int(id)); };
     GanchosComprobantesABM::escanear = [](const QString& titulo, QByteArray& jpeg) {
         QImage imagen;
         if (AbrirQmkScanner(titulo, imagen) != mrOk || imagen.isNull())
@@ -69,6 +79,11 @@ void RegistrarComprobantes()
         return true;
     };
     GanchosComprobantesABM::abrirArticulo = [](int idArticulo) { AbrirArticulosABM(idArticulo); };
+    // Price labels of the document's articles, one per unit of each line.
+    GanchosComprobantesABM::imprimirEtiquetas = [](int idComprobante) {
+        int idLista = 0;
+        AbrirListaDePreciosFormatos(false, ArtOrdXCodigo, 2, idComprobante, idLista);
+    };
     GanchosNotasCreditosPorDiferencia::elegirArticulo = [](TRArticulo& articulo) {
         return AbrirArticulosMuestra(
             ArtOrdXDescripcion, 2, QString(), TSOBTiposArticulos {}, true, true, false, articulo);

@@ -27,12 +27,14 @@
 #include "qmkImpFiscalesDlg.h"
 #include "qmkMensajes.h"
 #include "RecuperarComprobanteAFIP.h"
+#include "RegistrarArbaCOT.h"
 #include "Registros.h"
 
 #include <algorithm>
 
 void RegistrarFiscal()
 {
+    RegistrarArbaCOT();
     // Silent at every start; with messages from the administration action.
     GanchosInicio::InstalarDependencias = [] { return InstalarDependencias(false, false); };
     RegistroPantallas::Registrar(QStringLiteral("InstalarDependencias"),

@@ -376,7 +376,8 @@ bool GrabarCobroOCtaCte(TGrabacion& g)
             return true;
         if (!CCEmpre(c))
             return false;
-        if (!g.Cobro.AplicarSaldo || g.Cobro.ImporteAImputar <= 0 || !g.Cobro.Recibo.grabar)
+        if (!g.Cobro.AplicarSaldo || g.Cobro.OrdenPagoSinAplicar || g.Cobro.ImporteAImputar <= 0
+            || !g.Cobro.Recibo.grabar)
             return true;
         return g.Cobro.Recibo.grabar(ListaDe(c, g.Cobro.ImporteAImputar), fecha, g.Cobro.ImporteAImputar);
     }
@@ -540,6 +541,39 @@ void CobroCombinado(TRPosteriorComprobante& p)
     }
 }
 
+// A purchase paid with the supplier's balance in favour: an unapplied payment order settles it when
+// the user picks one; otherwise the balance pays it as it does without the switch.
+void OrdenPagoSinAplicar(TRPosteriorComprobante& p)
+{
+    TEditorFacturador* ed = FacturadorAbierto();
+    if (!ed || !p.OrdenPagoSinAplicar)
+        return;
+    if (RegistroPantallas::Abrir(QStringLiteral("AplicarOrdenDePagoSinAplicar"), p.C.IdComprobante)) {
+        LeerComprobante(p.C.IdComprobante, p.C);
+        return;
+    }
+    const double importe = p.ImporteAImputar;
+    if (importe <= 0)
+        return;
+    TGrabacion g;
+    g.C = p.C;
+    if (GanchosFacturacion::prepararCobroPagoSinPantalla
+        && !GanchosFacturacion::prepararCobroPagoSinPantalla(false, TOCPago, ed->Emp, importe, g.Cobro.Recibo))
+        return;
+    if (!g.Cobro.Recibo.grabar)
+        return;
+    const QDateTime fecha(p.C.Fecha, p.C.Hora);
+    bool grabado = false;
+    {
+        AvisosDiferidos avisos;
+        grabado = EjecutaTransaccion(
+            kPropietario, [&] { return g.Cobro.Recibo.grabar(ListaDe(p.C, importe), fecha, importe); });
+    }
+    if (grabado && g.Cobro.Recibo.completar)
+        g.Cobro.Recibo.completar();
+    LeerComprobante(p.C.IdComprobante, p.C);
+}
+
 void Posterior(TRPosteriorComprobante p)
 {
     TEditorFacturador* ed = FacturadorAbierto();
@@ -548,6 +582,7 @@ void Posterior(TRPosteriorComprobante p)
     TRComprobante& c = p.C;
     if (p.CompletarCobro)
         p.CompletarCobro();
+    OrdenPagoSinAplicar(p);
     CobroCombinado(p);
 
     if (ed->EsFiscal) {
@@ -1229,6 +1264,8 @@ bool GrabarComprobante()
     p.ModoPago = g.Cobro.Modo;
     p.ConCtaCte = c.IdEmpresa != 0 && TieneCuentaCC(c.IdEmpresa);
     p.CompletarCobro = g.Cobro.Recibo.completar;
+    p.OrdenPagoSinAplicar = g.Cobro.OrdenPagoSinAplicar;
+    p.ImporteAImputar = g.Cobro.ImporteAImputar;
     if (!propia) {
         p.Pendiente = true;
         g_pendiente = p;

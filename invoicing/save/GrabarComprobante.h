@@ -37,6 +37,9 @@ struct TRCobroComprobante {
     QList<TRComprobanteImpago> Aplicaciones;
     // A purchase applies the supplier's balance in favour.
     bool AplicarSaldo = false;
+    // With EsPelvar the supplier's unapplied payment orders are offered once the document is saved;
+    // the balance pays it only when none is applied.
+    bool OrdenPagoSinAplicar = false;
     double ImporteAImputar = 0;
     // The collection (cash, balance in favour) or payment (a purchase's balance) recorded without
     // its screen, prepared with its questions; empty when there is none.
@@ -49,6 +52,9 @@ struct TRPosteriorComprobante {
     bool Pendiente = false;
     quint8 ModoPago = 0;
     bool ConCtaCte = false;
+    // A purchase whose balance in favour waits for the unapplied payment orders' offer.
+    bool OrdenPagoSinAplicar = false;
+    double ImporteAImputar = 0;
     // The receipt's printing and mail.
     std::function<void()> CompletarCobro;
 };

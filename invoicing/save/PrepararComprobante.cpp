@@ -1,5 +1,6 @@
 #include "PrepararComprobante.h"
 
+#include "Acciones.h"
 #include "CobroMixto.h"
 #include "CobroMixtoTmp.h"
 #include "ConsultaSQL.h"
@@ -199,6 +200,12 @@ bool PrepararCobro(TEditorFacturador& ed, TRCobroComprobante& cobro)
             return true;
         cobro.AplicarSaldo = true;
         cobro.ImporteAImputar = std::min(saldo, total);
+        // The payment order needs the saved document: it is offered after the commit.
+        if (LeerIniSI(SeccionIni(), QStringLiteral("EsPelvar"))
+            && RegistroPantallas::Registrada(QStringLiteral("AplicarOrdenDePagoSinAplicar"))) {
+            cobro.OrdenPagoSinAplicar = true;
+            return true;
+        }
         return !GanchosFacturacion::prepararCobroPagoSinPantalla
             || GanchosFacturacion::prepararCobroPagoSinPantalla(false, TOCPago, ed.Emp, cobro.ImporteAImputar, cobro.Recibo);
     }

@@ -5,6 +5,7 @@
 // hand-offs after the commit in their order. No box reaches the presenter while the save's
 // transaction is open.
 
+#include "Acciones.h"
 #include "BorradorComprobante.h"
 #include "BorradorPrueba.h"
 #include "ConsultaSQL.h"
@@ -414,6 +415,56 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE Id_ComprobanteAfectado = %1").arg(id))
                      .toInt(),
             1);
+    }
+
+    // With EsPelvar the supplier's unapplied payment orders are offered once the purchase is saved:
+    // a chosen order settles it and the balance pays nothing; with none chosen the balance pays it.
+    void compraConSaldoOrdenDePago_data()
+    {
+        QTest::addColumn<bool>("aplicada");
+        QTest::addColumn<QString>("factura"); // Saldo|Estado after the save
+        QTest::addColumn<int>("aplicaciones");
+        QTest::newRow("orden elegida") << true << "121|2" << 0;
+        QTest::newRow("ninguna elegida") << false << "0|1" << 1;
+    }
+    void compraConSaldoOrdenDePago()
+    {
+        QFETCH(bool, aplicada);
+        QFETCH(QString, factura);
+        QFETCH(int, aplicaciones);
+        QFile ini(m_firma.archivo(QStringLiteral("Norvaxa.ini")));
+        QVERIFY(!ini.exists());
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Norvaxa]\r\nEsPelvar=SI\r\n");
+        ini.close();
+        QVERIFY(LeerIniSI(SeccionIni(), QStringLiteral("EsPelvar")));
+        qint64 ofrecido = 0;
+        bool abiertaEnTransaccion = false;
+        RegistroPantallas::Registrar(QStringLiteral("AplicarOrdenDePagoSinAplicar"), [&](const QVariant& id) {
+            ofrecido = id.toLongLong();
+            abiertaEnTransaccion = TransaccionSQL::abierta(m_ed->conexion());
+            return aplicada;
+        });
+
+        borrador(TFFCompraArticulos, 26, kProveedor, { { 2, 1, 100 } });
+        ejecutar(QStringLiteral("UPDATE TMP_Comprobante SET Saldo_CtaCte = 500 WHERE Id_TmpComp = %1").arg(m_ed->IdCompTmp));
+        m_guion->responder(true);
+        if (TienePermiso(18, false))
+            m_guion->responder(QVariantList { false, false, false });
+        m_guion->responder(true);
+        const bool ok = GrabarComprobante();
+        RegistroPantallas::Quitar(QStringLiteral("AplicarOrdenDePagoSinAplicar"));
+        QVERIFY(ini.remove());
+        QVERIFY2(ok, qPrintable(m_guion->preguntas().join(u'|')));
+        const qint64 id = m_ed->IdUltCompGenerado;
+        QCOMPARE(ofrecido, id);
+        QVERIFY(!abiertaEnTransaccion);
+        QCOMPARE(filas("Saldo + 0e0, Estado", QStringLiteral("Facturas WHERE Id_Comprobante = %1").arg(id)),
+            QStringList { factura });
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE Id_Comprobante = %1").arg(id)).toInt(), 1);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE Id_ComprobanteAfectado = %1").arg(id))
+                     .toInt(),
+            aplicaciones);
     }
 
     // A failure at any write step: nothing anywhere, the numerator and the draft as they were, one

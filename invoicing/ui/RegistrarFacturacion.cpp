@@ -5,6 +5,7 @@
 #include "DtModComprobantes.h"
 #include "ZtWinReg.h"
 #include "ArticulosCodigo.h"
+#include "ArticulosMuestraMovXEmpresa.h"
 #include "CRM.h"
 #include "ComprobantesABM.h"
 #include "ComprobantesABMLIva.h"
@@ -20,6 +21,7 @@
 #include "NotasCreditosPorDiferencia.h"
 #include "FrmPrincipal.h"
 #include "GanchosFacturacion.h"
+#include "ListaDePreciosFormatos.h"
 #include "DtMod.h"
 #include "WebVerificaCAIE.h"
 #include "qmkMensajes.h"
@@ -35,6 +37,13 @@ void RegistrarFacturacion()
 {
     // An editor that shows its dialogs asks through the program's own ones.
     GanchosFacturacion::crearInteraccion = [] { return new TInteraccionDialogos; };
+    // After a purchase is saved: price labels of its articles.
+    GanchosFacturacion::abrirListaDePreciosFormatos = [](int idComprobante) {
+        int idLista = 0;
+        AbrirListaDePreciosFormatos(false, ArtOrdXCodigo, 2, idComprobante, idLista);
+    };
+    GanchosFacturacion::movimientosArticulosEmpresa
+        = [](int idEmpresa) { AbrirArticulosMuestraMovXEmpresa(true, idEmpresa); };
     GanchosFacturacion::abrirCobroMixto
         = [](double importe, double& recargo) { return AbrirFactDlgCobroMixto(importe, recargo) == mrOk; };
     GanchosFacturacion::formularioUsaVariable = [](const QString& variable) { return FormularioUsaVariable(variable); };

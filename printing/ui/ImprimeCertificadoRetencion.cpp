@@ -120,7 +120,7 @@ void imprimirCertificado(const TRComprobante& c, bool ingresosBrutos)
             set(QStringLiteral("ValorGen7"), QStringLiteral("0000-") + GetNroComprobanteFormateado(idPagado));
     }
 
-    int copias = GetCopiasNumerador(c.IdPtoVta, c.TipoComprobante);
+    int copias = CopiasTipoCmp(c.IdPtoVta, c.TipoComprobante);
     if (!CopiasComprobante(c, dm->OnlyPDF, copias))
         return;
     const QString base = NombreBaseComprobante(c);
@@ -129,7 +129,7 @@ void imprimirCertificado(const TRComprobante& c, bool ingresosBrutos)
     l.archivoFrm = ArchivoFormularioCargado;
     l.multiHoja = false;
     // Every certificate prints on the printer set for income-tax certificates.
-    l.impresora = RegGetPrnTipoCmp(quint8(h.IdPtoVta), kTipoGanancias);
+    l.impresora = ImpresoraTipoCmp(quint8(h.IdPtoVta), kTipoGanancias);
     RenderizarPorPuntoDeVenta(l, c, copias);
 }
 

@@ -16,6 +16,7 @@
 #include "qmkMensajes.h"
 #include "qmkString.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace GanchosImprimeComprobante {
@@ -103,7 +104,7 @@ bool imprimirPasada(TRComprobante& c, quint8 orden, bool soloPdf, QString& archi
     const QString nombreTipo = GetNombreTipoComp(tipo);
     QString base = NombreBaseComprobante(c);
 
-    int copias = GetCopiasNumerador(c.IdPtoVta, tipo);
+    int copias = CopiasTipoCmp(c.IdPtoVta, tipo);
     if (tipo == kTipoGuiaTransporte) {
         copias = dm->MyQCompCalc.value(QStringLiteral("CantBultos")).toInt();
         if (interruptor("EsDulvo"))
@@ -136,7 +137,7 @@ bool imprimirPasada(TRComprobante& c, quint8 orden, bool soloPdf, QString& archi
     TLlamadaImprimeFormulario l;
     l.titulo = base;
     l.archivoFrm = ArchivoFormularioCargado;
-    l.impresora = RegGetPrnTipoCmp(idPtoVta, tipo);
+    l.impresora = ImpresoraTipoCmp(idPtoVta, tipo);
     if (soloPdf) {
         l.archivoPdf = !archivoPdf.isEmpty() ? archivoPdf : ArchivoPdfPrograma(nombreTipo, base);
         dm->OPDFName = l.archivoPdf;
@@ -148,7 +149,7 @@ bool imprimirPasada(TRComprobante& c, quint8 orden, bool soloPdf, QString& archi
     if (tipo == kTipoGuiaTransporte)
         SetVariableFormulario(QStringLiteral("NroRemito"), 0, GetNroComprobanteFormateado(c.IdComprobante), 0);
     l.archivoPdf = plantilla;
-    l.previsualizar = RegGetPrnTipoCmpPrev(idPtoVta, tipo);
+    l.previsualizar = PrevisualizaTipoCmp(idPtoVta, tipo);
     l.copias = quint8(qBound(0, copias, 255));
     renderizar(l);
 
@@ -283,10 +284,53 @@ void RenderizarPorPuntoDeVenta(TLlamadaImprimeFormulario l, const TRComprobante&
         dm->OPDFName = l.archivoPdf;
     } else {
         l.archivoPdf = ArchivoPdfPlantilla(c);
-        l.previsualizar = RegGetPrnTipoCmpPrev(quint8(c.IdPtoVta), c.TipoComprobante);
+        l.previsualizar = PrevisualizaTipoCmp(quint8(c.IdPtoVta), c.TipoComprobante);
         l.copias = quint8(qBound(0, copias, 255));
     }
     RenderizarComprobante(l);
+}
+
+namespace {
+std::optional<TAjustesCorridaImpresion> ajustesCorrida;
+const TAjustesCorridaImpresion* corrida = nullptr;
+} // namespace
+
+TCorridaImpresion::TCorridaImpresion(const TAjustesCorridaImpresion& ajustes)
+{
+    Q_ASSERT(!corrida);
+    ajustesCorrida = ajustes;
+    corrida = &*ajustesCorrida;
+}
+
+TCorridaImpresion::~TCorridaImpresion()
+{
+    corrida = nullptr;
+    ajustesCorrida.reset();
+}
+
+const TAjustesCorridaImpresion* CorridaImpresion()
+{
+    return corrida;
+}
+
+quint8 ImpresoraTipoCmp(quint8 idPtoVta, quint8 tipo)
+{
+    return corrida ? corrida->impresora : RegGetPrnTipoCmp(idPtoVta, tipo);
+}
+
+bool PrevisualizaTipoCmp(quint8 idPtoVta, quint8 tipo)
+{
+    return corrida ? false : RegGetPrnTipoCmpPrev(idPtoVta, tipo);
+}
+
+bool PdfTipoCmp(quint8 idPtoVta, quint8 tipo)
+{
+    return corrida ? false : RegGetPrnTipoCmpPDF(idPtoVta, tipo);
+}
+
+int CopiasTipoCmp(int idPtoVta, int tipo)
+{
+    return corrida ? corrida->copias : GetCopiasNumerador(idPtoVta, tipo);
 }
 
 bool InterruptorCliente(const char* clave)
@@ -302,7 +346,7 @@ QString NombreBaseComprobante(const TRComprobante& c)
 
 bool CopiasComprobante(const TRComprobante& c, bool soloPdf, int& copias)
 {
-    if (soloPdf || !DtMod || !DtMod->SucursalBool(QStringLiteral("PreguntaCantidadCopias")))
+    if (soloPdf || CorridaImpresion() || !DtMod || !DtMod->SucursalBool(QStringLiteral("PreguntaCantidadCopias")))
         return true;
     int valor = copias;
     if (AbrirIntDlg(QStringLiteral("Copias ") + GetNombreTipoComp(c.TipoComprobante), valor) != mrOk)
@@ -314,7 +358,7 @@ bool CopiasComprobante(const TRComprobante& c, bool soloPdf, int& copias)
 QString ArchivoPdfPlantilla(const TRComprobante& c)
 {
     const QString plantilla
-        = RegGetPrnTipoCmpPDF(quint8(c.IdPtoVta), c.TipoComprobante) ? RegGetPDFPath(c.IdPtoVta) : QString();
+        = PdfTipoCmp(quint8(c.IdPtoVta), c.TipoComprobante) ? RegGetPDFPath(c.IdPtoVta) : QString();
     if (plantilla.isEmpty())
         return plantilla;
     TValoresPlantillaPDF v;

@@ -62,6 +62,34 @@ struct TLlamadaImprimeFormulario {
 };
 void FijarImprimeFormularioComprobantes(std::function<void(const TLlamadaImprimeFormulario&)> f);
 
+// ---- A mass printing run ----
+
+// What a run of many documents on one printer holds for every document it prints, whatever the
+// document's point of sale and type say: the printer and the copies, with no preview, no PDF and no
+// copy question. It lives in this process only, so other workstations never see it and nothing is
+// left changed when the run stops.
+struct TAjustesCorridaImpresion {
+    quint8 impresora = 0;
+    int copias = 1;
+};
+// Holds the settings for the run while it exists; runs do not nest.
+class TCorridaImpresion {
+public:
+    explicit TCorridaImpresion(const TAjustesCorridaImpresion& ajustes);
+    TCorridaImpresion(const TCorridaImpresion&) = delete;
+    TCorridaImpresion& operator=(const TCorridaImpresion&) = delete;
+    ~TCorridaImpresion();
+};
+// The run under way; nullptr when none.
+const TAjustesCorridaImpresion* CorridaImpresion();
+
+// The point of sale's settings for a type as a print takes them: the run's when a run is under way,
+// otherwise the workstation's registry and the numbering row.
+quint8 ImpresoraTipoCmp(quint8 idPtoVta, quint8 tipo);
+bool PrevisualizaTipoCmp(quint8 idPtoVta, quint8 tipo);
+bool PdfTipoCmp(quint8 idPtoVta, quint8 tipo);
+int CopiasTipoCmp(int idPtoVta, int tipo);
+
 // ---- What the prints of each kind share with the document print ----
 
 // Hands the call to the renderer (or to the function the tests fixed).

@@ -303,7 +303,7 @@ void ImprimeComprobanteRecibo(const TRComprobante& c)
     for (const QSqlRecord& f : medios)
         medioDePago(f, j++, pelvar);
 
-    int copias = GetCopiasNumerador(c.IdPtoVta, c.TipoComprobante);
+    int copias = CopiasTipoCmp(c.IdPtoVta, c.TipoComprobante);
     if (!CopiasComprobante(c, dm->OnlyPDF, copias))
         return;
     const QString base = NombreBaseComprobante(c);
@@ -312,6 +312,6 @@ void ImprimeComprobanteRecibo(const TRComprobante& c)
     l.titulo = base;
     l.archivoFrm = ArchivoFormularioCargado;
     l.multiHoja = GetCantHojasFormulario() > 1;
-    l.impresora = RegGetPrnTipoCmp(idPtoVta, c.TipoComprobante);
+    l.impresora = ImpresoraTipoCmp(idPtoVta, c.TipoComprobante);
     RenderizarPorPuntoDeVenta(l, c, copias);
 }

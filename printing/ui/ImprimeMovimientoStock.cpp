@@ -98,10 +98,10 @@ void ImprimeEtiquetasBultos(const TRComprobante& c)
             TLlamadaImprimeFormulario l;
             l.titulo = QStringLiteral("Caja - ") + r.value(QStringLiteral("CodigoArticulo")).toString();
             l.archivoFrm = ArchivoFormularioCargado;
-            l.previsualizar = RegGetPrnTipoCmpPrev(idPtoVta, c.TipoComprobante);
+            l.previsualizar = PrevisualizaTipoCmp(idPtoVta, c.TipoComprobante);
             l.multiHoja = false;
             l.copias = 1;
-            l.impresora = RegGetPrnTipoCmp(idPtoVta, c.TipoComprobante);
+            l.impresora = ImpresoraTipoCmp(idPtoVta, c.TipoComprobante);
             RenderizarComprobante(l);
         }
     }

@@ -105,7 +105,7 @@ void ImprimeResumenComprobante(TRComprobante c, quint8 orden, bool soloPdf, QStr
     }
     const QString nombreTipo = GetNombreTipoComp(tipo);
     const QString base = QStringLiteral("Resumen_") + NombreBaseComprobante(c);
-    int copias = GetCopiasNumerador(c.IdPtoVta, tipo);
+    int copias = CopiasTipoCmp(c.IdPtoVta, tipo);
     if (!CopiasComprobante(c, soloPdf, copias))
         return;
     LlenaVariablesComprobante();
@@ -114,7 +114,7 @@ void ImprimeResumenComprobante(TRComprobante c, quint8 orden, bool soloPdf, QStr
     const quint8 idPtoVta = quint8(c.IdPtoVta);
     TLlamadaImprimeFormulario l;
     l.titulo = base;
-    l.impresora = RegGetPrnTipoCmp(idPtoVta, tipo);
+    l.impresora = ImpresoraTipoCmp(idPtoVta, tipo);
     l.multiHoja = true;
     if (soloPdf) {
         l.archivoFrm = ArchivoFormularioCargado;
@@ -125,9 +125,9 @@ void ImprimeResumenComprobante(TRComprobante c, quint8 orden, bool soloPdf, QStr
     }
     ArchivoFormularioCargado = ArchivoFormularioResumen(ArchivoFormularioCargado);
     l.archivoFrm = ArchivoFormularioCargado;
-    if (RegGetPrnTipoCmpPDF(idPtoVta, tipo))
+    if (PdfTipoCmp(idPtoVta, tipo))
         l.archivoPdf = ArchivoPdfResumen(RegGetPDFPath(c.IdPtoVta), nombreTipo, base);
-    l.previsualizar = RegGetPrnTipoCmpPrev(idPtoVta, tipo);
+    l.previsualizar = PrevisualizaTipoCmp(idPtoVta, tipo);
     l.copias = quint8(qBound(0, copias, 255));
     RenderizarComprobante(l);
 }

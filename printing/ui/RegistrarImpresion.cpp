@@ -10,6 +10,8 @@
 #include "ImprimeCertificadoRetencion.h"
 #include "ImprimeComprobante.h"
 #include "ImprimeComprobanteRecibo.h"
+#include "ImprimeComprobantesPeriodo.h"
+#include "ImprimeEtiquetas.h"
 #include "ImprimeMovimientoStock.h"
 #include "ImprimeResumenComprobante.h"
 #include "ImprimeTicketComandera.h"
@@ -19,6 +21,8 @@
 #include "qmkForms.h"
 #include "ComprobantesImpGral.h"
 #include "DtModEtiquetasEmpresas.h"
+#include "ListasPrecios.h"
+#include "ZtWinReg.h"
 #include "RptForms.h"
 #include "qmkMensajes.h"
 
@@ -28,7 +32,26 @@ void RegistrarImpresion()
 {
     GanchosEtiquetasEmpresas::cargaFormularioEtiqueta
         = [](quint8 formulario) { return CargaFormularioEtiqueta(formulario); };
+    // The copies flag of the company-label screen changes nothing: each sheet prints once.
+    GanchosEtiquetasEmpresas::imprimeEtiquetasEmpresas
+        = [](const QString& titulo, const QString& ids, int) { ImprimeEtiquetasEmpresas(titulo, ids); };
     GanchosCRM::guardaReportePDF = GuardaReportePDF;
+
+    // Price labels: the label form of a price list, filled label by label and printed page by page.
+    GanchosEtiquetasPrecios::cargaFormularioEtiqueta = [](quint8 formulario) { return CargaFormularioEtiqueta(formulario); };
+    GanchosEtiquetasPrecios::etiquetasPorHoja = [] { return EncabezadoFormulario().renglonesPorHoja; };
+    GanchosEtiquetasPrecios::largoTextosEtiqueta = [] { return EncabezadoFormulario().anchoDescripcion; };
+    GanchosEtiquetasPrecios::imprimeEtiquetasArticulos = ImprimeEtiquetasArticulos;
+    GanchosEtiquetasPrecios::limpiaValoresFormulario = LimpiaValoresFormulario;
+    GanchosEtiquetasPrecios::setVariableFormulario = SetVariableFormulario;
+    GanchosEtiquetasPrecios::imprimeFormulario = [](const QString& titulo) {
+        ImprimeFormulario(titulo, ArchivoFormularioCargado, QString(), false, false, false, 1,
+            ZtWinReg ? ZtWinReg->WRegGetPrinterIndex(1) : 0);
+    };
+    GanchosEtiquetasPrecios::descargaFormulario = [] {
+        FormularioCargado = false;
+        ArchivoFormularioCargado.clear();
+    };
 
     // Printing a saved document from the screens and services that hold one.
     GanchosCRM::imprimirPdfComprobante = [](const TRComprobante& c, int provincia, const QString& archivo) {
@@ -73,6 +96,10 @@ void RegistrarImpresion()
         QString pdf = archivo;
         return ImprimeComprobanteGuardado(idComprobante, true, pdf) && QFileInfo::exists(pdf);
     };
+    RegistroPantallas::Registrar(QStringLiteral("ImprimeComprobantesPeriodo"), [](const QVariant&) {
+        ImprimeComprobantesPeriodo(0, QString());
+        return false;
+    });
     RegistroPantallas::Registrar(QStringLiteral("AbrirDatosNumeradores"), [](const QVariant&) {
         AbrirDatosNumeradores();
         return false;

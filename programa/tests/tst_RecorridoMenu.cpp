@@ -3,7 +3,9 @@
 // its message, and none may show an error box.
 
 #include "Acciones.h"
+#include "BasesYTablas.h"
 #include "ArchivoConexiones.h"
+#include "Empresas.h"
 #include "FrmPrincipal.h"
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
@@ -124,7 +126,10 @@ private slots:
     void initTestCase();
     void cleanupTestCase()
     {
+        if (!m_registro.isEmpty())
+            m_db.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_registro);
         FijarArchivoConexiones(QString());
+        LiberaDtModEmpresas();
         m_firma.liberar();
     }
     void recorrerMenus();
@@ -132,6 +137,7 @@ private slots:
 private:
     NvTestDb m_db { QStringLiteral("tst_recorridomenu"), false };
     NvFirmaPrueba m_firma { m_db };
+    QString m_registro;
 };
 
 void TstRecorridoMenu::initTestCase()
@@ -169,7 +175,17 @@ void TstRecorridoMenu::initTestCase()
     const QString ini = m_firma.archivo(QStringLiteral("norvaxa.ini"));
     QFile f(ini);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(LineasIniPorDefecto(QStringLiteral("Norvaxa"), QStringLiteral("5e11a2b3c4d5e6f7"))
+    // The tax agencies' registry on server 1 (this test's private server), with the city's
+    // registry of the current month, so that both registry screens open.
+    m_registro = m_db.nombre() + QStringLiteral("_ib");
+    QVERIFY(CrearZtArba(m_db.db(), m_registro));
+    m_firma.ejecutar(QStringLiteral("INSERT INTO %1.AgipIB VALUES (CURDATE(), CURDATE() - INTERVAL DAY(CURDATE()) - 1 DAY, "
+                                    "LAST_DAY(CURDATE()), '20111111112', 'D', 'S', 'N', 1, 1, 0, 0)")
+                         .arg(m_registro));
+    f.write((LineasIniPorDefecto(QStringLiteral("Norvaxa"), QStringLiteral("5e11a2b3c4d5e6f7"))
+                << QString() << QStringLiteral("[Padrones]")
+                << QStringLiteral("ServidorPadron1=") + NvTestDb::socketPath()
+                << QStringLiteral("BasePadron1=") + m_registro << QStringLiteral("UsuarioPadron1=root"))
                 .join(QStringLiteral("\r\n"))
                 .toLatin1()
         + "\r\n");
@@ -179,6 +195,8 @@ void TstRecorridoMenu::initTestCase()
     FijarArchivoConexiones(m_firma.archivo(QStringLiteral("Conexiones.db")));
     QVERIFY(m_firma.conectarDtMod());
     QVERIFY(m_firma.activar(1, 1));
+    // The companies' data module, as the program creates it at start.
+    CreaDtModEmpresas();
     m_firma.mensajes();
     RegistrarTodo();
 

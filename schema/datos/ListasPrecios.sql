@@ -5,7 +5,7 @@ CREATE TABLE ListasPrecios (
     Id_Sucursal TINYINT UNSIGNED DEFAULT NULL,
     TipoLista TINYINT UNSIGNED DEFAULT 1,
     Titulo VARCHAR(50) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
-    Rubros VARCHAR(50) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
+    Rubros VARCHAR(255) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,
     Id_Marca INT UNSIGNED DEFAULT NULL,
     IncluyeTitulos BOOL NOT NULL DEFAULT FALSE,
     Preciocol1EqEnArticulos VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL,

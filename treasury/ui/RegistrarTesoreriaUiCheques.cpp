@@ -15,11 +15,13 @@
 #include "Empresas.h"
 #include "EmpresasABM.h"
 #include "GanchosFacturacion.h"
+#include "ImprimeEspeciales.h"
 #include "WebBCRA.h"
 #include "qmkMensajes.h"
 
 void RegistrarTesoreriaUiCheques()
 {
+    GanchosCheques::imprimirChequePropio = [](const TRCheque& cheque) { ImprimeChequePropio(cheque.Id_Cheque); };
     // "Agregar Cheques" of a rejected-cheque note: the company's cheques, received ones for a sale,
     // delivered ones for a purchase, none of those already on the note.
     GanchosFacturacion::elegirChequeRechazado

@@ -171,6 +171,12 @@ TElementoBanda& TElementoBanda::Multilinea(bool si)
     return *this;
 }
 
+TElementoBanda& TElementoBanda::Visible(std::function<bool(const TFilaReporte&)> condicion)
+{
+    visible = std::move(condicion);
+    return *this;
+}
+
 TElementoBanda Etiqueta(const QRectF& rect, const QString& texto, Qt::Alignment alineacion)
 {
     TElementoBanda e;
@@ -742,6 +748,8 @@ private:
         QList<Pieza> piezas;
         const qreal crecimiento = alto - b.AltoEfectivo();
         for (const TElementoBanda& e : b.elementos) {
+            if (e.visible && !e.visible(fila))
+                continue;
             Pieza pieza;
             TElementoPagina& p = pieza.e;
             p.tipo = e.tipo;

@@ -125,6 +125,9 @@ struct TElementoBanda {
     bool multilinea = false; // wraps at word breaks; the band grows to hold it
     QImage imagen;
     bool estirar = false; // pictures: stretched to the rectangle, else fitted and centred
+    // Unset: always placed. Otherwise placed only on the rows it accepts (a bold or shaded variant of
+    // a row stacked on the plain one).
+    std::function<bool(const TFilaReporte&)> visible;
 
     TElementoBanda& Nombre(const QString& n);
     TElementoBanda& Fuente(const QFont& f);
@@ -133,6 +136,7 @@ struct TElementoBanda {
     TElementoBanda& Formato(TFormatoCampo f, const QString& mascaraFecha = {});
     TElementoBanda& Ambito(TAmbitoTotal a, int nivel = -1);
     TElementoBanda& Multilinea(bool si = true);
+    TElementoBanda& Visible(std::function<bool(const TFilaReporte&)> condicion);
 };
 
 TElementoBanda Etiqueta(

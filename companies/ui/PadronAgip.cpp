@@ -1,0 +1,9 @@
+#include "PadronAgip.h"
+
+#include "PadronArba.h"
+#include "PadronesIB.h"
+
+void AbrirPadronAgip(const QDate& Fecha)
+{
+    AbrirPadronIB(DefPadronAgip(), Fecha);
+}
