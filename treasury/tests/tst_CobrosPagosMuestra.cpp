@@ -11,6 +11,7 @@
 #include "CobrosPagosMuestraDatos.h"
 #include "CobrosPagosReferencia.h"
 #include "DtMod.h"
+#include "Empresas.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
@@ -113,6 +114,7 @@ private slots:
                  "(96, 1, 1, 'V2', 'Vendedor Dos', 'V', 'P', NULL, 20)");
         QVERIFY(m_firma.conectarDtMod());
         QVERIFY(m_firma.activar(1, 1));
+        CreaDtModEmpresas();
         LlenaTiposComprobantes(ConjuntosTiposComprobantes, 1, {});
         for (int t = 0; t < 256 && (m_cobro == 0 || m_pago == 0); ++t) {
             if (m_cobro == 0 && SCCobros.contiene(t) && !SCPagos.contiene(t))
@@ -128,7 +130,11 @@ private slots:
         documento(2001, m_pago, 80, "2026-03-05", { { 3, 70 } });
     }
 
-    void cleanupTestCase() { m_firma.liberar(); }
+    void cleanupTestCase()
+    {
+        LiberaDtModEmpresas();
+        m_firma.liberar();
+    }
     void init() { m_mensajes.limpiar(); }
     void cleanup() { m_firma.verificarSinMensajes(); }
 
