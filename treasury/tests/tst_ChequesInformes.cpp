@@ -19,6 +19,7 @@
 #include "DtMod.h"
 #include "DtModCheques.h"
 #include "Empresas.h"
+#include "FiltroSis.h"
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "TiposComprobantes.h"
@@ -154,6 +155,8 @@ private slots:
         QVERIFY(m_firma.conectarDtMod());
         QVERIFY(m_firma.activar(1, 1));
         CreaDtModEmpresas();
+        // The session user's scope is read from Usuarios each time, as the program does.
+        GanchosFiltroSis::recargaUsuarioSesion = nullptr;
         UsuarioActivo.IdUsuario = 7;
         UsuarioActivo.Usuario = QStringLiteral("cajero");
         LlenaTiposComprobantes(ConjuntosTiposComprobantes, 1, {});
