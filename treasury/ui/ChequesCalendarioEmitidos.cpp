@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -74,6 +75,8 @@ public:
         m_calendario->setObjectName(QStringLiteral("Calendario"));
         m_calendario->setGridVisible(true);
         m_calendario->setFirstDayOfWeek(Qt::Monday);
+        // Month and day names in Spanish, like the day names beside the shortcuts.
+        m_calendario->setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
         izquierda->addWidget(m_calendario);
         m_lblRango = new QLabel(this);
         m_lblRango->setObjectName(QStringLiteral("LblRango"));
