@@ -12,6 +12,7 @@
 #include "CobrosPagosReferencia.h"
 #include "DtMod.h"
 #include "Empresas.h"
+#include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
@@ -20,6 +21,8 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -182,6 +185,23 @@ private slots:
         TFiltroCobrosPagos f;
         f.pagos = true;
         QCOMPARE(nuestras(f, { "CodEmpresa", "Total" }), QStringList { "A01|70" });
+    }
+
+    // The screen from its entry: without dates every company's collections, one row each, summed
+    // in the footer.
+    void pantalla()
+    {
+        int filas = -1;
+        alAbrirse([&](QDialog* d) {
+            hijo<QPushButton>(d, "BtnSinFechas")->click();
+            hijo<QPushButton>(d, "BtnConsultar")->click();
+            auto* grilla = hijo<QTableView>(d, "GrdCobrosPagos");
+            filas = grilla->model()->rowCount();
+            capturarVentana(d, QStringLiteral("Consulta_de_Cobros_y_Pagos_con_datos"));
+            d->reject();
+        });
+        AbrirCobrosPagosMuestra();
+        QCOMPARE(filas, 2);
     }
 
     // ---- Collector ----
