@@ -13,6 +13,7 @@
 #include "CobrosPagosMuestraDatos.h"
 #include "DtMod.h"
 #include "FiltroSis.h"
+#include "Registros.h"
 #include "TiposComprobantes.h"
 
 #include <QCoreApplication>
