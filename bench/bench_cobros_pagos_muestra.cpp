@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <algorithm>
@@ -85,14 +86,8 @@ double Mediana(QList<double> v)
 
 } // namespace
 
-int main(int argc, char** argv)
+int Medir()
 {
-    QCoreApplication app(argc, argv);
-    QString error;
-    if (!Preparar(error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
     const auto filtro = [](int empresa, const QDate& desde, const QDate& hasta) {
         TFiltroCobrosPagos f;
         f.idEmpresa = empresa;
@@ -113,8 +108,11 @@ int main(int argc, char** argv)
         for (int i = 0; i < kCorridas; ++i) {
             QElapsedTimer t;
             t.start();
-            if (!CargaCPTMP(c.filtro) || !AbrirCPTMPModelo(&modelo))
+            if (!CargaCPTMP(c.filtro) || !AbrirCPTMPModelo(&modelo)) {
+                std::fprintf(stderr, "%s: the browser's statement failed: %s\n", c.nombre,
+                    qPrintable(modelo.lastError().text()));
                 return 1;
+            }
             while (modelo.canFetchMore())
                 modelo.fetchMore();
             filas = modelo.rowCount();
@@ -129,15 +127,33 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         QSqlQuery q(DtMod->MyConnection());
+        bool bien = true;
         for (const QString& s : ScriptCPTMPReferencia(c.filtro))
-            if (!q.exec(s))
-                return 1;
-        if (!q.exec(SqlCPTMPReferencia(c.filtro)))
+            bien = bien && q.exec(s);
+        if (!bien || !q.exec(SqlCPTMPReferencia(c.filtro))) {
+            std::fprintf(stderr, "%s: the plain form failed: %s\n", c.nombre, qPrintable(q.lastError().text()));
             return 1;
+        }
         int n = 0;
         while (q.next())
             ++n;
         std::printf("%-26s %6d rows  plain form %8.1f ms (one run)\n", "", n, t.nsecsElapsed() / 1e6);
     }
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QString error;
+    if (!Preparar(error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        g_base.reset();
+        return 1;
+    }
+    const int r = Medir();
+    std::fflush(stdout);
+    // The database goes before the application object, whose end takes the SQL drivers with it.
+    g_base.reset();
+    return r;
 }
