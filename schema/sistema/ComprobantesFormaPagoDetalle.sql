@@ -17,7 +17,5 @@ CREATE TABLE `ComprobantesFormaPagoDetalle` (
     PRIMARY KEY (`Id_CompFormaPagoDet`),
     INDEX Inx2 (Id_Comprobante, Estado, TipoCompModoPago),
     -- The document a means of payment belongs to (a withholding's or transfer's parent).
-    INDEX Inx3 (Id_ComprobanteModoPago),
-    -- The collections and payments of a period, as their browser asks for them.
-    INDEX Inx4 (Fecha, Tipo, Estado, Id_Comprobante, TipoMovCaja, Importe)
+    INDEX Inx3 (Id_ComprobanteModoPago)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
