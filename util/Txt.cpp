@@ -1,9 +1,13 @@
 #include "Txt.h"
 
 #include "Cp1252.h"
+#include "qmkMensajes.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -69,4 +73,40 @@ bool EscribirArchivoBytes(const QString& archivo, const QByteArray& bytes, bool 
         return false;
     escribirEntero(archivo, bytes);
     return true;
+}
+
+bool CrearArchivoTxt(const QString& archivo)
+{
+    // exists() follows a link; a link whose target is missing is refused too, so the writer never
+    // creates a file where the link points.
+    const QFileInfo info(archivo);
+    if (info.exists() || info.isSymLink())
+        return false;
+    CrearArchivoTexto(archivo);
+    return true;
+}
+
+bool ExportarCampoATxt(QSqlQuery& query, const QString& campo, const QString& archivo)
+{
+    if (!CrearArchivoTxt(archivo)) {
+        MsjError(QStringLiteral("No se pudo crear el archivo, o ya existe."));
+        return false;
+    }
+    if (!query.isActive() || !query.isSelect()) {
+        MsjError(QStringLiteral("La query no fue ejecutada."));
+        return false;
+    }
+    const int indice = query.record().indexOf(campo);
+    QByteArray bytes;
+    if (indice >= 0 && query.first()) {
+        do
+            bytes += ACp1252(query.isNull(indice) ? QString() : query.value(indice).toString()) + "\r\n";
+        while (query.next());
+    } else if (indice < 0) {
+        MsjError(QStringLiteral("La query no tiene el campo %1.").arg(campo));
+        return false;
+    }
+    if (!bytes.isEmpty())
+        escribirEntero(archivo, bytes);
+    return QFile::exists(archivo);
 }

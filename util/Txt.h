@@ -6,6 +6,8 @@
 #include <QString>
 #include <stdexcept>
 
+class QSqlQuery;
+
 // A file that could not be created, opened, written or closed; the message names it.
 class ErrorArchivo : public std::runtime_error {
 public:
@@ -24,3 +26,12 @@ void EscribirArchivoTexto(const QString& archivo, const QString& texto);
 // replaced only when reemplazar is set (the user confirmed it, or the name identifies the
 // content); otherwise it stays as it was and the answer is false. Throws ErrorArchivo.
 bool EscribirArchivoBytes(const QString& archivo, const QByteArray& bytes, bool reemplazar);
+
+// Creates the file empty. False, touching nothing, when a file of that name exists (a link counts
+// as the file it points to). Throws ErrorArchivo.
+bool CrearArchivoTxt(const QString& archivo);
+// Writes the field of every row of the query as one line of the file (a NULL value as an empty
+// line), each ended by CR LF, in Windows-1252: the whole file at once, so a disk error leaves the
+// empty file of the first step rather than half of the lines. Errors as their boxes: an existing
+// file, a query that was not run. True when the file exists afterwards. Throws ErrorArchivo.
+bool ExportarCampoATxt(QSqlQuery& query, const QString& campo, const QString& archivo);
