@@ -9,6 +9,7 @@
 #include "RegistrarFacturacion.h"
 #include "RegistrarFiscal.h"
 #include "RegistrarImpresion.h"
+#include "RegistrarLibrosIVA.h"
 #include "RegistrarLogistica.h"
 #include "RegistrarReportes.h"
 #include "RegistrarTesoreria.h"
@@ -28,6 +29,7 @@ void RegistrarTodo()
     RegistrarTesoreria();
     RegistrarTesoreriaUi();
     RegistrarContabilidad();
+    RegistrarLibrosIVA();
     RegistrarLogistica();
     RegistrarReportes();
     // Last: the window's operations register once every slot they chain is filled.

@@ -1,0 +1,4 @@
+#pragma once
+
+// The VAT book's screens, registered for the main window's menu.
+void RegistrarLibrosIVA();
