@@ -503,6 +503,41 @@ private slots:
         });
     }
 
+    // An own cheque of a bank is listed once per number: the same number of the same bank again
+    // is refused with its message, another number goes in.
+    void chequePropioDosVeces()
+    {
+        abrir(TOCPago, 51, 100, {}, [&](QDialog* d) {
+            Tecla(d, Qt::Key_F5);
+            const auto propio = [&](const QString& nro) {
+                alAbrirseEnOrden(d, nullptr,
+                    { [nro](QDialog* c) {
+                        auto* bancos = hijo<QComboBox>(c, "CmbBanco");
+                        bancos->setCurrentIndex(bancos->findText(QStringLiteral("BCO - Empresa BCO")));
+                        auto* numero = hijo<QLineEdit>(c, "EdtNumero");
+                        numero->setText(nro);
+                        emit numero->editingFinished();
+                        auto* importe = hijo<QDoubleSpinBox>(c, "EdtImporte");
+                        importe->setValue(10);
+                        emit importe->editingFinished();
+                        hijo<QPushButton>(c, "BtnAceptar")->click();
+                    } },
+                    this);
+                Tecla(d, Qt::Key_Insert);
+            };
+            propio(QStringLiteral("777"));
+            propio(QStringLiteral("777"));
+            QCOMPARE(m_mensajes.textos(), QStringList { "Cheque 777 anteriormente incorporado." });
+            m_mensajes.limpiar();
+            propio(QStringLiteral("778"));
+            QStringList filas;
+            for (const QVariantMap& f : Estado().Filas(kTablaCheques))
+                filas << f.value("NroCheque").toString() + u':' + f.value("Id_Banco").toString();
+            QCOMPARE(filas, QStringList({ "777:70", "778:70" }));
+            hijo<QPushButton>(d, "JvXPBtnVolver")->click();
+        });
+    }
+
     // A payment's credit note changes VAT, net and withholdings; deleting it gives them back.
     void notaCreditoDePago()
     {
