@@ -3,14 +3,12 @@
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "Empresas.h"
+#include "RegistroBinario.h"
 #include "qmkMensajes.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QSqlRecord>
-#include <QtEndian>
-#include <cmath>
-#include <cstring>
 
 namespace GanchosEmpresasArchivo {
 std::function<QString(const QString&, const QString&, const QString&)> elegirArchivoGuardar;
@@ -27,8 +25,6 @@ const QString kFiltro = QStringLiteral("Archivo de exportación(*.NXE)|*.NXE");
 const QString kPropuesto = QStringLiteral("Empresas.nxe");
 const QString kErrorArchivo = QStringLiteral("Error en archivo de Empresas.");
 
-const QDate kOrigenFechas(1899, 12, 30);
-
 void progreso(const QString& texto, int posicion, int fin)
 {
     if (GanchosEmpresasArchivo::progreso)
@@ -40,95 +36,6 @@ void ocultarProgreso()
     if (GanchosEmpresasArchivo::ocultarProgreso)
         GanchosEmpresasArchivo::ocultarProgreso();
 }
-
-// Writes each field at its offset; the buffer starts zeroed, so padding and unused text bytes are
-// zero.
-class Escritor {
-public:
-    explicit Escritor(QByteArray& b)
-        : m_b(b)
-    {
-    }
-    void i32(int pos, qint32 v) { qToLittleEndian(v, ptr(pos)); }
-    void i64(int pos, qint64 v) { qToLittleEndian(v, ptr(pos)); }
-    void u8(int pos, quint8 v) { m_b[pos] = char(v); }
-    void u16(int pos, quint16 v) { qToLittleEndian(v, ptr(pos)); }
-    void f64(int pos, double v)
-    {
-        quint64 bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        qToLittleEndian(bits, ptr(pos));
-    }
-    void logico(int pos, bool v) { u8(pos, v ? 1 : 0); }
-    void caracter(int pos, QChar c) { u8(pos, c.unicode() <= 0xFF ? quint8(c.unicode()) : quint8('?')); }
-    void fecha(int pos, const QDate& d) { f64(pos, d.isValid() ? double(kOrigenFechas.daysTo(d)) : 0.0); }
-    void texto(int pos, int capacidad, const QString& s)
-    {
-        const QByteArray l = s.left(capacidad).toLatin1();
-        m_b[pos] = char(l.size());
-        std::memcpy(ptr(pos + 1), l.constData(), size_t(l.size()));
-    }
-
-private:
-    char* ptr(int pos) { return m_b.data() + pos; }
-    QByteArray& m_b;
-};
-
-// Reads each field back, noting what no writer could have produced.
-class Lector {
-public:
-    explicit Lector(const QByteArray& b)
-        : m_b(b)
-    {
-    }
-    bool ok() const { return m_ok; }
-    void i32(int pos, int& v) { v = qFromLittleEndian<qint32>(ptr(pos)); }
-    void i64(int pos, qint64& v) { v = qFromLittleEndian<qint64>(ptr(pos)); }
-    void u8(int pos, quint8& v) { v = quint8(m_b.at(pos)); }
-    void u16(int pos, quint16& v) { v = qFromLittleEndian<quint16>(ptr(pos)); }
-    void f64(int pos, double& v)
-    {
-        const quint64 bits = qFromLittleEndian<quint64>(ptr(pos));
-        std::memcpy(&v, &bits, sizeof v);
-        if (!std::isfinite(v)) {
-            m_ok = false;
-            v = 0;
-        }
-    }
-    void logico(int pos, bool& v)
-    {
-        const quint8 b = quint8(m_b.at(pos));
-        m_ok = m_ok && b <= 1;
-        v = b == 1;
-    }
-    void caracter(int pos, QChar& c)
-    {
-        const quint8 b = quint8(m_b.at(pos));
-        c = b == 0 ? QChar() : QChar(char16_t(b));
-    }
-    void fecha(int pos, QDate& d)
-    {
-        double dias = 0;
-        f64(pos, dias);
-        // The time of day, when a writer kept one, is the fraction: the columns hold dates only.
-        d = dias == 0 || std::abs(dias) > 3e6 ? QDate() : kOrigenFechas.addDays(qint64(std::floor(dias)));
-    }
-    void texto(int pos, int capacidad, QString& s)
-    {
-        const int largo = quint8(m_b.at(pos));
-        if (largo > capacidad) {
-            m_ok = false;
-            s.clear();
-            return;
-        }
-        s = QString::fromLatin1(ptr(pos + 1), largo);
-    }
-
-private:
-    const char* ptr(int pos) const { return m_b.constData() + pos; }
-    const QByteArray& m_b;
-    bool m_ok = true;
-};
 
 // Every field of the record with its offset, once, for both directions.
 template <class V, class E> void campos(V& v, E& e)
@@ -265,7 +172,7 @@ const QString kAvisoDatosDeEmpresas
 QByteArray RegistroArchivoEmpresa(const TREmpresa& e)
 {
     QByteArray b(kTamRegistroArchivoEmpresa, '\0');
-    Escritor w(b);
+    EscritorRegistro w(b);
     campos(w, e);
     return b;
 }
@@ -275,7 +182,7 @@ bool LeerRegistroArchivoEmpresa(const QByteArray& registro, TREmpresa& e)
     LimpiaREmpresa(e);
     if (registro.size() != kTamRegistroArchivoEmpresa)
         return false;
-    Lector r(registro);
+    LectorRegistro r(registro);
     campos(r, e);
     if (!r.ok())
         LimpiaREmpresa(e);
