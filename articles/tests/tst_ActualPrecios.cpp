@@ -2,7 +2,7 @@
 // creation routine: own company 5 with branch 1. Each test starts from the same six articles and
 // empty batch tables; any message a test did not expect fails it.
 
-#include "ActualPrecios.h"
+#include "ActualPreciosDatos.h"
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "NvFirmaPrueba.h"

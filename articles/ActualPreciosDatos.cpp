@@ -1,4 +1,4 @@
-#include "ActualPrecios.h"
+#include "ActualPreciosDatos.h"
 
 #include "ConsultaSQL.h"
 #include "DtMod.h"
@@ -374,6 +374,28 @@ qint64 TActualPrecios::Guardar(const TFiltroActualPrecios& f, const QString& des
         return 0;
     }
     return id;
+}
+
+QString TActualPrecios::SqlTiposPrecio()
+{
+    return QStringLiteral("SELECT *\nFROM TipoDePrecios\nWHERE Activo");
+}
+
+QString TActualPrecios::SqlDivisas()
+{
+    return QStringLiteral("SELECT *\nFROM Divisas");
+}
+
+QString TActualPrecios::SqlConjuntos()
+{
+    return QStringLiteral("SELECT *, CONCAT(CodConjunto,' - ',Nombre) AS CodNom\nFROM Articulos_Conjuntos\nWHERE ")
+        + GetFiltroSis(0x20, QString()) + QStringLiteral("\n      AND Activo\nORDER BY CodConjunto");
+}
+
+QString TActualPrecios::SqlCabeceraActualPrecio(qint64 idActualPrecio)
+{
+    return QStringLiteral("SELECT *\nFROM ActualPrecios\nWHERE (Id_ActualPrecio = ") + QString::number(idActualPrecio)
+        + QStringLiteral(")\nLIMIT 1");
 }
 
 QString TActualPrecios::SqlListaActualPrecios()

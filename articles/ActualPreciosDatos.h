@@ -82,6 +82,14 @@ public:
     bool AjustaNetosDesdeFinales(const TFiltroActualPrecios& f);
     bool InsertaDetalle(qint64 idActualPrecio);
 
+    // The choices of the screen: active price types, currencies, active article sets of the own
+    // companies (with "CodNom", code and name) in code order.
+    static QString SqlTiposPrecio();
+    static QString SqlDivisas();
+    static QString SqlConjuntos();
+    // A batch's header.
+    static QString SqlCabeceraActualPrecio(qint64 idActualPrecio);
+
     // The batch list's statement (active own company, neither annulled nor deleted).
     static QString SqlListaActualPrecios();
     // A batch's rows that take part, with code and description, for browsing.
