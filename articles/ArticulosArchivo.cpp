@@ -182,16 +182,13 @@ bool EscribirArchivoArticulos(const QString& archivo)
 {
     if (!hayModulo())
         return false;
-    QList<qint64> ids;
-    {
-        ConsultaSQL q(ConexionDtMod(), kPropietario, QStringLiteral("MyQIds"));
-        if (!q.ejecutar(QStringLiteral("SELECT Id_Articulo AS Id\nFROM ") + GetTablaArticulos()
-                + QStringLiteral("\nORDER BY Id_Articulo")))
-            return false;
-        while (q.siguiente())
-            ids << q.valor(0).toLongLong();
-    }
-    if (ids.isEmpty())
+    bool ok = false;
+    const int total = ValorSQL(ConexionDtMod(), QStringLiteral("SELECT COUNT(*) AS Result FROM ") + GetTablaArticulos(),
+        kPropietario, QStringLiteral("MyQInt"), &ok)
+                          .toInt();
+    if (!ok)
+        return false;
+    if (total == 0)
         return true;
     // The file appears whole or not at all: a half-written export would import as fewer articles.
     QSaveFile f(archivo);
@@ -200,23 +197,22 @@ bool EscribirArchivoArticulos(const QString& archivo)
         MsjError(errorArchivo);
         return false;
     }
-    const int total = int(ids.size());
     const QString de = QStringLiteral(" de ") + QString::number(total);
-    for (int n = 0; n < total; ++n) {
-        if ((n + 1) % 100 == 0 || n + 1 == total)
-            progreso(QStringLiteral("Exportando Articulos ") + QString::number(n + 1) + de, n + 1, total);
-        TRArticulo a;
-        if (!LeerArticulo(LeerArtXId, ids.at(n), a)) {
-            f.cancelWriting();
-            return false;
-        }
-        if (f.write(RegistroArchivoArticulo(a)) != kTamRegistroArchivoArticulo) {
-            f.cancelWriting();
-            MsjError(errorArchivo);
-            return false;
-        }
+    int n = 0;
+    bool escrito = true;
+    // One pass over the table in id order: every article of every own company and state.
+    const bool leido = RecorrerArticulos([&](const TRArticulo& a) {
+        ++n;
+        if (n % 100 == 0 || n == total)
+            progreso(QStringLiteral("Exportando Articulos ") + QString::number(n) + de, qMin(n, total), total);
+        escrito = f.write(RegistroArchivoArticulo(a)) == kTamRegistroArchivoArticulo;
+        return escrito;
+    });
+    if (!leido) {
+        f.cancelWriting();
+        return false;
     }
-    if (!f.commit()) {
+    if (!escrito || !f.commit()) {
         MsjError(errorArchivo);
         return false;
     }
@@ -281,23 +277,34 @@ TCargaArticulos CargarArchivoArticulos(const QString& archivo, quint8 idTasaIva)
     const QString anterior = GetTablaArticulos();
     SetTablaArticulos(kTablaCopia);
     TCargaArticulos resultado = TCargaArticulos::Cargada;
-    // The staging is private to the connection: one transaction only spares a commit per row.
+    // The records go in by batches, one statement each, in file order: the copy's numbering gives
+    // them their ids in that order. The staging is private to the connection; one transaction
+    // only spares a commit per batch.
+    constexpr int kLote = 500;
     EjecutaTransaccion(ConexionDtMod(), kPropietario, [&] {
         f.seek(0);
         resultado = TCargaArticulos::Cargada;
-        while (!f.atEnd()) {
-            TRArticulo a;
-            LeerRegistroArchivoArticulo(f.read(kTamRegistroArchivoArticulo), a);
-            a.IdEntidad = idEntidad;
-            a.IdSucursal = idSucursal;
-            if (idTasaIva > 0) {
-                a.IdTasaIva = idTasaIva;
-                a.PorcentajeAlicuotaIVA = porcTasa;
+        QList<TRArticulo> lote;
+        while (!f.atEnd() || !lote.isEmpty()) {
+            if (!f.atEnd()) {
+                TRArticulo a;
+                LeerRegistroArchivoArticulo(f.read(kTamRegistroArchivoArticulo), a);
+                a.IdEntidad = idEntidad;
+                a.IdSucursal = idSucursal;
+                if (idTasaIva > 0) {
+                    a.IdTasaIva = idTasaIva;
+                    a.PorcentajeAlicuotaIVA = porcTasa;
+                }
+                lote << a;
+                if (lote.size() < kLote && !f.atEnd())
+                    continue;
             }
-            if (!InsertaArticulo(a)) {
+            progreso(QStringLiteral("Importando Artículos..."), 0, 0);
+            if (!InsertaArticulos(lote)) {
                 resultado = TCargaArticulos::ErrorBase;
                 return false;
             }
+            lote.clear();
         }
         return true;
     });

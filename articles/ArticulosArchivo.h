@@ -6,8 +6,8 @@
 // is always written 0.
 //
 // The import checks every record of the file before anything is written, stages the records in
-// the temporary copy TMPART (made LIKE Articulos, so that InsertaArticulo reads each new row back
-// and the ids run 1, 2, 3 in file order) and replaces Articulos only after the user confirms, in
+// the temporary copy TMPART (made LIKE Articulos, so that its numbering gives the staged rows the
+// ids 1, 2, 3 in file order) and replaces Articulos only after the user confirms, in
 // one transaction: the old articles leave and the file's arrive with the ids 1…N in file order,
 // or nothing changes. It is refused while Ventas or Stock hold rows: renumbered ids would make
 // that history name other articles.
