@@ -1,6 +1,7 @@
 #include "ArticulosArchivo.h"
 
 #include "ConsultaSQL.h"
+#include "CopiaTabla.h"
 #include "DtMod.h"
 #include "DtModArticulos.h"
 #include "EmpresasArchivo.h"
@@ -9,7 +10,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QSqlRecord>
 #include <cmath>
 
 namespace GanchosArticulosArchivo {
@@ -26,6 +26,9 @@ const QString kErrorArchivo = QStringLiteral("Error en archivo de Articulos.");
 const QString kAvisoHistoria
     = QStringLiteral("No es posible importar Artículos: hay comprobantes o movimientos de stock que se refieren a los "
                      "Artículos actuales.");
+
+const QString kSqlHistoria
+    = QStringLiteral("SELECT EXISTS(SELECT 1 FROM Ventas LIMIT 1) OR EXISTS(SELECT 1 FROM Stock LIMIT 1) AS Result");
 
 void progreso(const QString& texto, int posicion, int fin)
 {
@@ -318,50 +321,16 @@ bool HayHistoriaDeArticulos()
 {
     if (!hayModulo())
         return false;
-    return ValorSQL(ConexionDtMod(),
-        QStringLiteral("SELECT EXISTS(SELECT 1 FROM Ventas LIMIT 1) OR EXISTS(SELECT 1 FROM Stock LIMIT 1) AS Result"),
-        kPropietario, QStringLiteral("MyQBool"))
-        .toBool();
+    return ValorSQL(ConexionDtMod(), kSqlHistoria, kPropietario, QStringLiteral("MyQBool")).toBool();
 }
 
 bool ReemplazarArticulosPorTMPART()
 {
     if (!hayModulo())
         return false;
-    QStringList columnas;
-    const QSqlRecord registro = ConexionDtMod().record(QStringLiteral("Articulos"));
-    for (int i = 0; i < registro.count(); ++i)
-        // The id is given below; the time of the last change is the import's.
-        if (registro.fieldName(i).compare(QLatin1String("Id_Articulo"), Qt::CaseInsensitive) != 0
-            && registro.fieldName(i).compare(QLatin1String("LastUpdate"), Qt::CaseInsensitive) != 0)
-            columnas << u'`' + registro.fieldName(i) + u'`';
-    if (columnas.isEmpty())
-        return false;
-    const QString lista = columnas.join(QStringLiteral(", "));
     bool historia = false;
-    QSqlDatabase db = ConexionDtMod();
-    // One transaction: other workstations see the old articles or the new ones, never an empty
-    // table. The ids are given here, in the staged order, whatever step the counter has.
-    const bool ok = EjecutaTransaccion(db, kPropietario, [&] {
-        historia = false;
-        if (ValorSQL(db,
-                QStringLiteral("SELECT EXISTS(SELECT 1 FROM Ventas LIMIT 1) OR EXISTS(SELECT 1 FROM Stock LIMIT 1) AS Result"),
-                kPropietario, QStringLiteral("MyQBool"))
-                .toBool()) {
-            historia = true;
-            return false;
-        }
-        return EjecutaSQL(db, kPropietario, QStringLiteral("MySptImp"), QStringLiteral("DELETE FROM Articulos;"))
-            && EjecutaSQL(db, kPropietario, QStringLiteral("MySptImp"),
-                QStringLiteral("INSERT INTO Articulos (Id_Articulo, ") + lista
-                    + QStringLiteral(")\nSELECT ROW_NUMBER() OVER (ORDER BY Id_Articulo), ") + lista
-                    + QStringLiteral("\nFROM ") + kTablaCopia + u';');
-    });
-    if (ok)
-        // After the commit: a change of the table's definition would commit the transaction it
-        // ran in. The server sets the counter past the highest id.
-        EjecutaSQL(db, kPropietario, QStringLiteral("MySptImp"), QStringLiteral("ALTER TABLE Articulos AUTO_INCREMENT = 1;"));
-    DescartarTMPART();
+    const bool ok = ReemplazarTablaPorCopia(ConexionDtMod(), kPropietario, QStringLiteral("Articulos"),
+        QStringLiteral("Id_Articulo"), kTablaCopia, kSqlHistoria, historia);
     if (historia)
         MsjInfo(kAvisoHistoria);
     return ok;

@@ -1,6 +1,7 @@
 #include "EmpresasArchivo.h"
 
 #include "ConsultaSQL.h"
+#include "CopiaTabla.h"
 #include "DtMod.h"
 #include "Empresas.h"
 #include "RegistroBinario.h"
@@ -8,7 +9,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QSqlRecord>
 
 namespace GanchosEmpresasArchivo {
 std::function<QString(const QString&, const QString&, const QString&)> elegirArchivoGuardar;
@@ -301,40 +301,9 @@ bool ReemplazarEmpresasPorTMPEMP()
 {
     if (!hayModulo())
         return false;
-    QStringList columnas;
-    const QSqlRecord registro = ConexionDtMod().record(QStringLiteral("Empresas"));
-    for (int i = 0; i < registro.count(); ++i)
-        // The id is given below; the time of the last change is the import's.
-        if (registro.fieldName(i).compare(QLatin1String("Id_Empresa"), Qt::CaseInsensitive) != 0
-            && registro.fieldName(i).compare(QLatin1String("LastUpdate"), Qt::CaseInsensitive) != 0)
-            columnas << u'`' + registro.fieldName(i) + u'`';
-    if (columnas.isEmpty())
-        return false;
-    const QString lista = columnas.join(QStringLiteral(", "));
     bool referidas = false;
-    // The ids are given here, not drawn from the counter: the counter keeps the old companies'
-    // highest id until the table is altered, and on a cluster it steps by the number of nodes.
-    const bool ok = EjecutaTransaccion(ConexionDtMod(), kPropietario, [&] {
-        referidas = false;
-        if (ValorSQL(ConexionDtMod(), sqlHayDatosDeEmpresas(), kPropietario,
-                QStringLiteral("MyQBool"))
-                .toBool()) {
-            referidas = true;
-            return false;
-        }
-        return EjecutaSQL(ConexionDtMod(), kPropietario, QStringLiteral("MySptImp"),
-                   QStringLiteral("DELETE FROM Empresas;"))
-            && EjecutaSQL(ConexionDtMod(), kPropietario, QStringLiteral("MySptImp"),
-                QStringLiteral("INSERT INTO Empresas (Id_Empresa, ") + lista
-                    + QStringLiteral(")\nSELECT ROW_NUMBER() OVER (ORDER BY Id_Empresa), ") + lista
-                    + QStringLiteral("\nFROM ") + kTablaCopia + u';');
-    });
-    if (ok)
-        // Outside the transaction: the change of the counter is a change of the table's definition,
-        // which would commit a transaction it ran in. The server sets it past the highest id.
-        EjecutaSQL(ConexionDtMod(), kPropietario, QStringLiteral("MySptImp"),
-            QStringLiteral("ALTER TABLE Empresas AUTO_INCREMENT = 1;"));
-    DescartarTMPEMP();
+    const bool ok = ReemplazarTablaPorCopia(ConexionDtMod(), kPropietario, QStringLiteral("Empresas"),
+        QStringLiteral("Id_Empresa"), kTablaCopia, sqlHayDatosDeEmpresas(), referidas);
     if (referidas)
         MsjInfo(kAvisoDatosDeEmpresas);
     return ok;
