@@ -68,6 +68,8 @@ public:
 
     bool editable = false;
     std::function<void(const QString& campo)> alEditar;
+    // After an edit the rows are read again; the grid goes back to the edited cell.
+    std::function<void(int fila, int columna)> trasRecargar;
 
     void mostrar(const QString& sql, const QList<Columna>& columnas)
     {
@@ -81,6 +83,10 @@ public:
             clear();
         else
             DtMod->AbrirModelo(this, m_sql, QStringLiteral("MyQPrevia"));
+    }
+    // Every row read (for counting them).
+    void leerTodo()
+    {
         while (canFetchMore())
             fetchMore();
     }
@@ -152,7 +158,11 @@ public:
             return false;
         if (alEditar)
             alEditar(campo);
+        const int fila = i.row();
+        const int columna = i.column();
         recargar();
+        if (trasRecargar)
+            trasRecargar(fila, columna);
         return true;
     }
     qint64 idArticulo(int fila) const { return valor(fila, QStringLiteral("Id_Articulo")).toLongLong(); }
@@ -444,6 +454,13 @@ private:
             if (campo == QLatin1String("CostoPos") && tipoElegido() == 1 && m_actPreciosVenta)
                 m_datos.RecalcularVentas();
         };
+        m_modelo->trasRecargar = [this](int fila, int columna) {
+            while (m_modelo->rowCount() <= fila && m_modelo->canFetchMore())
+                m_modelo->fetchMore();
+            const QModelIndex i = m_modelo->index(fila, columna);
+            m_grilla->setCurrentIndex(i);
+            m_grilla->scrollTo(i);
+        };
         mostrarVacia();
 
         connect(m_filtrar, &QButtonGroup::idClicked, this, [this](int id) { elegirFiltro(id); });
@@ -565,6 +582,7 @@ private:
         m_cancelar->hide();
         m_modelo->editable = false;
         m_modelo->mostrar(TActualPrecios::SqlDetalleActualPrecio(m_idAct), columnas(tipo, m_conIva->isChecked()));
+        m_modelo->leerTodo();
         m_estado2->setText(QStringLiteral("Artículos a actualizar : ") + QString::number(m_modelo->rowCount()));
         ajustarGrilla();
     }

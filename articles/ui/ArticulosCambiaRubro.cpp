@@ -49,8 +49,6 @@ public:
         m_rubroDest = new QComboBox;
         LlenarRubros(m_rubroOri);
         LlenarRubros(m_rubroDest);
-        for (QComboBox* c : { m_rubroOri, m_rubroDest })
-            c->setCurrentIndex(-1);
         f2->addRow(QStringLiteral("Rubro Actual :"), m_rubroOri);
         f2->addRow(QStringLiteral("Nuevo Rubro :"), m_rubroDest);
         m_paginas->addTab(todo, QStringLiteral("Todo un Rubro"));

@@ -169,4 +169,6 @@ void LlenarRubros(QComboBox* combo)
         const QSqlRecord r = m->record(i);
         combo->addItem(r.value(QStringLiteral("CodRubroSTR")).toString().trimmed(), r.value(QStringLiteral("CodRubro")).toInt());
     }
+    combo->setMinimumWidth(280);
+    combo->setCurrentIndex(-1);
 }

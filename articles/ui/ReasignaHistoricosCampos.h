@@ -71,5 +71,5 @@ private:
     QLabel* m_estado;
 };
 
-// Fills the combo with every active category (code and name; the code as data).
+// Fills the combo with every active category (code and name; the code as data), none chosen.
 void LlenarRubros(QComboBox* combo);
