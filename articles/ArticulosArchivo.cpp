@@ -9,6 +9,7 @@
 #include "qmkMensajes.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cmath>
 
@@ -252,7 +253,8 @@ TCargaArticulos CargarArchivoArticulos(const QString& archivo, quint8 idTasaIva)
     // Every record is checked before a row is staged: a file with one bad record is not a file
     // this program wrote, and none of it is taken.
     QList<int> malos;
-    if (!VerificarArchivoArticulos(archivo, malos) || !malos.isEmpty()) {
+    // A file without records is no export: taken, it would empty the article table.
+    if (!VerificarArchivoArticulos(archivo, malos) || !malos.isEmpty() || QFileInfo(archivo).size() == 0) {
         QStringList numeros;
         for (int m : std::as_const(malos))
             numeros << QString::number(m);

@@ -246,6 +246,14 @@ void TstArticulosArchivo::registrosMalosListadosSinTocarArticulos()
     QCOMPARE(m_msj.textos().last(), QStringLiteral("Error en archivo de Articulos.\nRegistros con errores: 2, 3, 5, 6, 7"));
     m_msj.limpiar();
     QCOMPARE(lista("SELECT CONCAT(Id_Articulo, ':', Codigo) AS x FROM Articulos"), QStringLiteral("50:VIEJO"));
+    // An empty file would replace every article by none.
+    escribir(m_abrir, QByteArray());
+    m_msj.responder(mrNo);
+    m_msj.responder(mrYes);
+    ImportarArticulos();
+    QCOMPARE(m_msj.textos().last(), QStringLiteral("Error en archivo de Articulos."));
+    m_msj.limpiar();
+    QCOMPARE(lista("SELECT CONCAT(Id_Articulo, ':', Codigo) AS x FROM Articulos"), QStringLiteral("50:VIEJO"));
 }
 
 void TstArticulosArchivo::rechazadaConHistoria()
