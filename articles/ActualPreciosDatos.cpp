@@ -28,8 +28,9 @@ QString k(int n)
 // The columns copied from the preview into a batch's rows, in the preview's names.
 QStringList columnasDetalle()
 {
-    QStringList c { QStringLiteral("TipoPrecio"), QStringLiteral("Id_Comprobante"), QStringLiteral("Id_Articulo"),
-        QStringLiteral("Rubro"), QStringLiteral("Divisa"), QStringLiteral("CostoAnt"), QStringLiteral("CostoPos") };
+    QStringList c { QStringLiteral("TipoPrecio"), QStringLiteral("Id_Comprobante"),
+        QStringLiteral("Id_Articulo"), QStringLiteral("Rubro"), QStringLiteral("Divisa"),
+        QStringLiteral("CostoAnt"), QStringLiteral("CostoPos") };
     for (int n = 1; n <= 6; ++n)
         c << QStringLiteral("Recargos%1Ant").arg(n);
     for (int n = 1; n <= 6; ++n)
@@ -98,14 +99,15 @@ QString ColumnaTipoPrecioActualizable(QSqlDatabase db, quint8 tipoPrecio)
     if (!TipoPrecioActualizable(tipoPrecio))
         return QString();
     const QString eq = ValorSQL(db,
-        QStringLiteral("SELECT EqEnTablaArticulos AS Result\nFROM TipoDePrecios\nWHERE (Tipo = ") + k(tipoPrecio)
-            + QStringLiteral(")\nLIMIT 1"),
+        QStringLiteral("SELECT EqEnTablaArticulos AS Result\nFROM TipoDePrecios\nWHERE (Tipo = ")
+            + k(tipoPrecio) + QStringLiteral(")\nLIMIT 1"),
         kPropietario, QStringLiteral("MyQTipoPrecio"))
                            .toString();
     // The catalogue is data; only the column the type stands for may become part of a statement.
     const QString columna = ColumnaPrecioArticulo(eq);
-    const QString esperada = tipoPrecio == 1 ? QStringLiteral("CostoUltimaCompra")
-                                             : QStringLiteral("PrecioVenta") + k(NumeroPrecioVenta(tipoPrecio));
+    const QString esperada = tipoPrecio == 1
+        ? QStringLiteral("CostoUltimaCompra")
+        : QStringLiteral("PrecioVenta") + k(NumeroPrecioVenta(tipoPrecio));
     return columna == esperada ? columna : QString();
 }
 
@@ -139,20 +141,23 @@ bool TActualPrecios::CargarPrevia(const TFiltroActualPrecios& f, const QString& 
         return false;
     const bool desdeArticulos = origen.compare(QLatin1String("Articulos"), Qt::CaseInsensitive) == 0;
     QSqlDatabase db = conexion();
-    const auto ejecuta = [&](const QString& sql) { return EjecutaSQL(db, kPropietario, QStringLiteral("MySpt"), sql); };
+    const auto ejecuta
+        = [&](const QString& sql) { return EjecutaSQL(db, kPropietario, QStringLiteral("MySpt"), sql); };
 
     if (!ejecuta(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS PrevPreciosTMP;"))
-        || !ejecuta(QStringLiteral("CREATE TEMPORARY TABLE PrevPreciosTMP(Id_PreciosTmp BIGINT UNSIGNED NOT NULL "
-                                   "PRIMARY KEY AUTO_INCREMENT)\n"
-                                   "SELECT *, CAST('0' AS CHAR(20)) AS `Codigo`, CAST('0' AS CHAR(80)) AS `Descripcion`\n"
-                                   "FROM ActualPreciosDetalle\nLIMIT 0;")))
+        || !ejecuta(QStringLiteral(
+            "CREATE TEMPORARY TABLE PrevPreciosTMP(Id_PreciosTmp BIGINT UNSIGNED NOT NULL "
+            "PRIMARY KEY AUTO_INCREMENT)\n"
+            "SELECT *, CAST('0' AS CHAR(20)) AS `Codigo`, CAST('0' AS CHAR(80)) AS `Descripcion`\n"
+            "FROM ActualPreciosDetalle\nLIMIT 0;")))
         return false;
 
-    QStringList destino { QStringLiteral("Id_Articulo"), QStringLiteral("Codigo"), QStringLiteral("Descripcion"),
-        QStringLiteral("TipoPrecio"), QStringLiteral("Rubro"), QStringLiteral("Divisa"), QStringLiteral("CostoAnt"),
-        QStringLiteral("CostoPos") };
-    QStringList origenes { QStringLiteral("A.Id_Articulo"), QStringLiteral("A.Codigo"), QStringLiteral("A.Descripcion"),
-        k(f.TipoPrecio), QStringLiteral("A.Rubro"), QStringLiteral("A.Divisa"), QStringLiteral("A.CostoUltimaCompra"),
+    QStringList destino { QStringLiteral("Id_Articulo"), QStringLiteral("Codigo"),
+        QStringLiteral("Descripcion"), QStringLiteral("TipoPrecio"), QStringLiteral("Rubro"),
+        QStringLiteral("Divisa"), QStringLiteral("CostoAnt"), QStringLiteral("CostoPos") };
+    QStringList origenes { QStringLiteral("A.Id_Articulo"), QStringLiteral("A.Codigo"),
+        QStringLiteral("A.Descripcion"), k(f.TipoPrecio), QStringLiteral("A.Rubro"),
+        QStringLiteral("A.Divisa"), QStringLiteral("A.CostoUltimaCompra"),
         QStringLiteral("A.CostoUltimaCompra") };
     for (int n = 1; n <= 6; ++n) {
         destino << QStringLiteral("Recargos%1Ant").arg(n);
@@ -166,8 +171,8 @@ bool TActualPrecios::CargarPrevia(const TFiltroActualPrecios& f, const QString& 
     origenes << QStringLiteral("A.DescuentoFijo");
 
     QString sql = QStringLiteral("INSERT INTO PrevPreciosTMP(") + destino.join(QStringLiteral(", "))
-        + QStringLiteral(")\nSELECT ") + origenes.join(QStringLiteral(", ")) + QStringLiteral("\nFROM ") + origen
-        + QStringLiteral(" AS A\nWHERE (Id_Articulo > 0)AND (A.RUBRO IN (") + whereInRubros(f.Rubros)
+        + QStringLiteral(")\nSELECT ") + origenes.join(QStringLiteral(", ")) + QStringLiteral("\nFROM ")
+        + origen + QStringLiteral(" AS A\nWHERE (Id_Articulo > 0)AND (A.RUBRO IN (") + whereInRubros(f.Rubros)
         + QStringLiteral(") AND NOT(A.Estado = 22))");
     if (!f.DivisaTodas)
         sql += QStringLiteral("\n      AND(A.Divisa = ") + SqlStr(QString(f.Divisa)) + u')';
@@ -180,11 +185,14 @@ bool TActualPrecios::CargarPrevia(const TFiltroActualPrecios& f, const QString& 
     for (const QString& palabra : { f.Palabra1, f.Palabra2 })
         if (!palabra.trimmed().isEmpty())
             sql += QStringLiteral("\n      AND (A.Descripcion ") + SqlLikeContiene(palabra) + u')';
-    const QString alcance = QStringLiteral("\n      AND ") + GetFiltroPtoVtaDenegados(0x23, QStringLiteral("A."));
+    const QString alcance
+        = QStringLiteral("\n      AND ") + GetFiltroPtoVtaDenegados(0x23, QStringLiteral("A."));
     if (f.FiltrarArticulos == 1 && !f.CodigoDesde.trimmed().isEmpty() && !f.CodigoHasta.trimmed().isEmpty())
-        sql += QStringLiteral("\n      AND (CompletarCodigo(A.Codigo) >= CompletarCodigo(") + SqlStr(f.CodigoDesde)
-            + QStringLiteral("))\n      AND (CompletarCodigo(A.Codigo) <= CompletarCodigo(") + SqlStr(f.CodigoHasta)
-            + QStringLiteral("))") + alcance + QStringLiteral("\nORDER BY CompletarCodigo(A.Codigo)");
+        sql += QStringLiteral("\n      AND (CompletarCodigo(A.Codigo) >= CompletarCodigo(")
+            + SqlStr(f.CodigoDesde)
+            + QStringLiteral("))\n      AND (CompletarCodigo(A.Codigo) <= CompletarCodigo(")
+            + SqlStr(f.CodigoHasta) + QStringLiteral("))") + alcance
+            + QStringLiteral("\nORDER BY CompletarCodigo(A.Codigo)");
     else if (f.FiltrarArticulos == 2 && !f.DescripcionDesde.trimmed().isEmpty()
         && !f.DescripcionHasta.trimmed().isEmpty())
         sql += QStringLiteral("\n      AND (A.Descripcion >= ") + SqlStr(f.DescripcionDesde)
@@ -194,8 +202,9 @@ bool TActualPrecios::CargarPrevia(const TFiltroActualPrecios& f, const QString& 
         return false;
 
     if (!desdeArticulos) {
-        QStringList ant { QStringLiteral("TMP.Descripcion:= A.Descripcion"), QStringLiteral("TMP.Rubro:= A.Rubro"),
-            QStringLiteral("TMP.Divisa:= A.Divisa"), QStringLiteral("TMP.CostoAnt:= A.CostoUltimaCompra") };
+        QStringList ant { QStringLiteral("TMP.Descripcion:= A.Descripcion"),
+            QStringLiteral("TMP.Rubro:= A.Rubro"), QStringLiteral("TMP.Divisa:= A.Divisa"),
+            QStringLiteral("TMP.CostoAnt:= A.CostoUltimaCompra") };
         QStringList pos { QStringLiteral("TMP.CostoPos:= IFNULL(E.CostoUltimaCompra, 0)") };
         for (int n = 1; n <= 6; ++n) {
             ant << QStringLiteral("TMP.Recargos%1Ant:= IFNULL(A.Recargos%1, 0)").arg(n)
@@ -203,15 +212,19 @@ bool TActualPrecios::CargarPrevia(const TFiltroActualPrecios& f, const QString& 
             pos << QStringLiteral("TMP.PrecioVenta%1Pos:= IFNULL(E.PrecioVenta%1, 0)").arg(n);
         }
         ant << QStringLiteral("TMP.DescuentoFijo:= A.DescuentoFijo");
-        if (!ejecuta(QStringLiteral("UPDATE PrevPreciosTMP AS TMP, Articulos AS A\nSET ") + ant.join(QStringLiteral(",\n    "))
+        if (!ejecuta(QStringLiteral("UPDATE PrevPreciosTMP AS TMP, Articulos AS A\nSET ")
+                + ant.join(QStringLiteral(",\n    "))
                 + QStringLiteral("\nWHERE (TMP.Id_Articulo = A.Id_Articulo);"))
-            || !ejecuta(QStringLiteral("UPDATE PrevPreciosTMP AS TMP, ") + origen + QStringLiteral(" AS E\nSET ")
-                + pos.join(QStringLiteral(",\n    ")) + QStringLiteral("\nWHERE (TMP.Id_Articulo = E.Id_Articulo);")))
+            || !ejecuta(QStringLiteral("UPDATE PrevPreciosTMP AS TMP, ") + origen
+                + QStringLiteral(" AS E\nSET ") + pos.join(QStringLiteral(",\n    "))
+                + QStringLiteral("\nWHERE (TMP.Id_Articulo = E.Id_Articulo);")))
             return false;
     }
     if (f.PreciosConIVA && f.TipoPrecio != 1
-        && !ejecuta(QStringLiteral("UPDATE PrevPreciosTMP AS TMP, Articulos AS A\n"
-                                   "  SET TMP.PrecioVentaAntFinal:= AddIVA2Value(A.PorcentajeAlicuotaIVA, A.GravadoIVA, TMP.")
+        && !ejecuta(
+            QStringLiteral(
+                "UPDATE PrevPreciosTMP AS TMP, Articulos AS A\n"
+                "  SET TMP.PrecioVentaAntFinal:= AddIVA2Value(A.PorcentajeAlicuotaIVA, A.GravadoIVA, TMP.")
             + columna + QStringLiteral("Ant)\nWHERE (TMP.Id_Articulo = A.Id_Articulo);")))
         return false;
     bool ok = false;
@@ -229,7 +242,8 @@ bool TActualPrecios::Calcular(const TFiltroActualPrecios& f, bool conImportacion
         return false;
     const QString p = SqlFloat(f.Porcentaje, 2);
     QSqlDatabase db = conexion();
-    const auto ejecuta = [&](const QString& sql) { return EjecutaSQL(db, kPropietario, QStringLiteral("MySpt"), sql); };
+    const auto ejecuta
+        = [&](const QString& sql) { return EjecutaSQL(db, kPropietario, QStringLiteral("MySpt"), sql); };
     if (f.TipoPrecio == 1) {
         if (!ejecuta(QStringLiteral("UPDATE PrevPreciosTMP SET\n  CostoPos:= AddPorc2Value(") + p
                 + (conImportacion ? QStringLiteral(", CostoPos)") : QStringLiteral(", CostoAnt)"))
@@ -253,19 +267,21 @@ bool TActualPrecios::Calcular(const TFiltroActualPrecios& f, bool conImportacion
         const QString sql = conImportacion
             ? QStringLiteral("UPDATE PrevPreciosTMP SET\n    Recargos%1Pos   := ").arg(n)
                 + recargoDesde(n, precio + QStringLiteral("Pos"), QStringLiteral("CostoAnt"))
-            : QStringLiteral("UPDATE PrevPreciosTMP SET\n    ") + precio + QStringLiteral("Pos:= AddPorc2Value(") + p
-                + QStringLiteral(", ") + precio + QStringLiteral("Ant),\n    Recargos%1Pos   := ").arg(n)
+            : QStringLiteral("UPDATE PrevPreciosTMP SET\n    ") + precio
+                + QStringLiteral("Pos:= AddPorc2Value(") + p + QStringLiteral(", ") + precio
+                + QStringLiteral("Ant),\n    Recargos%1Pos   := ").arg(n)
                 + recargoDesde(n, precio + QStringLiteral("Pos"), QStringLiteral("CostoPos"));
         if (!ejecuta(sql + QStringLiteral("\nWHERE Actualizar;")))
             return false;
     }
     if (f.PreciosConIVA && f.TipoPrecio != 1
-        && !ejecuta(QStringLiteral("UPDATE PrevPreciosTMP AS TMP, Articulos AS A\nSET "
-                                   "TMP.PrecioVentaAntFinal:= AddIVA2Value(A.PorcentajeAlicuotaIVA, A.GravadoIVA, TMP.")
+        && !ejecuta(QStringLiteral(
+                        "UPDATE PrevPreciosTMP AS TMP, Articulos AS A\nSET "
+                        "TMP.PrecioVentaAntFinal:= AddIVA2Value(A.PorcentajeAlicuotaIVA, A.GravadoIVA, TMP.")
             + columna + QStringLiteral("Ant),\n    TMP.PrecioVentaPosFinal:= ")
             + (conImportacion ? QStringLiteral("TMP.") + columna + QStringLiteral("Pos")
-                              : QStringLiteral("AddIVA2Value(A.PorcentajeAlicuotaIVA, A.GravadoIVA, TMP.") + columna
-                                  + QStringLiteral("Pos)"))
+                              : QStringLiteral("AddIVA2Value(A.PorcentajeAlicuotaIVA, A.GravadoIVA, TMP.")
+                        + columna + QStringLiteral("Pos)"))
             + QStringLiteral("\nWHERE TMP.Actualizar AND (TMP.Id_Articulo = A.Id_Articulo);")))
         return false;
     return true;
@@ -275,7 +291,8 @@ bool TActualPrecios::RecalcularVentas()
 {
     QStringList precios;
     for (int n = 1; n <= 6; ++n)
-        precios << QStringLiteral("  PrecioVenta%1Pos:= AddPorc2Value(IF((Recargos%1Ant <> 0), Recargos%1Ant, 0), CostoPos)")
+        precios << QStringLiteral(
+            "  PrecioVenta%1Pos:= AddPorc2Value(IF((Recargos%1Ant <> 0), Recargos%1Ant, 0), CostoPos)")
                        .arg(n);
     return EjecutaSQL(conexion(), kPropietario, QStringLiteral("MySpt"),
         QStringLiteral("UPDATE PrevPreciosTMP SET\n") + precios.join(QStringLiteral(",\n"))
@@ -285,7 +302,8 @@ bool TActualPrecios::RecalcularVentas()
 bool TActualPrecios::RedondearFinales()
 {
     return EjecutaSQL(conexion(), kPropietario, QStringLiteral("MySpt"),
-        QStringLiteral("UPDATE PrevPreciosTMP\n  SET PrecioVentaPosFinal:= ROUND(PrecioVentaPosFinal, -1) + 0.001;"));
+        QStringLiteral(
+            "UPDATE PrevPreciosTMP\n  SET PrecioVentaPosFinal:= ROUND(PrecioVentaPosFinal, -1) + 0.001;"));
 }
 
 bool TActualPrecios::EditarFilaPrevia(qint64 idPreciosTmp, const QString& columna, const QVariant& valor)
@@ -306,7 +324,8 @@ bool TActualPrecios::EditarFilaPrevia(qint64 idPreciosTmp, const QString& column
         v = d;
     }
     return EjecutaSQLConValores(conexion(),
-        QStringLiteral("UPDATE PrevPreciosTMP SET ") + columna + QStringLiteral(" = ? WHERE Id_PreciosTmp = ?"),
+        QStringLiteral("UPDATE PrevPreciosTMP SET ") + columna
+            + QStringLiteral(" = ? WHERE Id_PreciosTmp = ?"),
         { v, idPreciosTmp }, kPropietario, QStringLiteral("MyQTMP"));
 }
 
@@ -314,18 +333,19 @@ qint64 TActualPrecios::InsertaCabecera(const TFiltroActualPrecios& f, const QStr
 {
     if (std::abs(f.Porcentaje) > kPorcActualMaximo)
         return 0;
-    const QStringList valores { GetIdEntidadActivaStr(), k(GetIdSucursalActiva()), FechaSQL(QDate::currentDate()),
-        SqlStr(descripcion.left(200)), SqlFloat(f.Porcentaje, 2), BoolATexto(f.PreciosConIVA), k(f.TipoPrecio),
-        SqlStr(QString(f.Divisa)), BoolATexto(f.DivisaTodas), SqlStr(f.Rubros.left(50)),
-        BoolATexto(f.FiltrarArticulos == 1), BoolATexto(f.FiltrarArticulos == 2), SqlStr(f.CodigoDesde.left(10)),
-        SqlStr(f.CodigoHasta.left(10)), SqlStr(f.DescripcionDesde.left(80)), SqlStr(f.DescripcionHasta.left(80)),
-        QString::number(f.IdProveedor), SqlStr(f.Palabra1.left(50)), SqlStr(f.Palabra2.left(50)),
-        k(GetIdUsuarioActivo()) };
+    const QStringList valores { GetIdEntidadActivaStr(), k(GetIdSucursalActiva()),
+        FechaSQL(QDate::currentDate()), SqlStr(descripcion.left(200)), SqlFloat(f.Porcentaje, 2),
+        BoolATexto(f.PreciosConIVA), k(f.TipoPrecio), SqlStr(QString(f.Divisa)), BoolATexto(f.DivisaTodas),
+        SqlStr(f.Rubros.left(50)), BoolATexto(f.FiltrarArticulos == 1), BoolATexto(f.FiltrarArticulos == 2),
+        SqlStr(f.CodigoDesde.left(10)), SqlStr(f.CodigoHasta.left(10)), SqlStr(f.DescripcionDesde.left(80)),
+        SqlStr(f.DescripcionHasta.left(80)), QString::number(f.IdProveedor), SqlStr(f.Palabra1.left(50)),
+        SqlStr(f.Palabra2.left(50)), k(GetIdUsuarioActivo()) };
     ConsultaSQL q(conexion(), kPropietario, QStringLiteral("MySptCab"));
-    if (!q.ejecutar(QStringLiteral("INSERT INTO ActualPrecios(Id_Entidad, Id_Sucursal, FechaAlta, Descripcion, "
-                                   "PorcActual, PreciosConIVA,\n    FTipoPrecio, FDivisa, FDivisaTodas, FRubros, "
-                                   "FPorCodigo, FPorDescripcion, FCodigoDesde, FCodigoHasta,\n    FDescripcionDesde, "
-                                   "FDescripcionHasta, FIdProveedor, FPalabra1, FPalabra2, Id_Usuario)\nVALUES(")
+    if (!q.ejecutar(
+            QStringLiteral("INSERT INTO ActualPrecios(Id_Entidad, Id_Sucursal, FechaAlta, Descripcion, "
+                           "PorcActual, PreciosConIVA,\n    FTipoPrecio, FDivisa, FDivisaTodas, FRubros, "
+                           "FPorCodigo, FPorDescripcion, FCodigoDesde, FCodigoHasta,\n    FDescripcionDesde, "
+                           "FDescripcionHasta, FIdProveedor, FPalabra1, FPalabra2, Id_Usuario)\nVALUES(")
             + valores.join(QStringLiteral(", ")) + QStringLiteral(");")))
         return 0;
     // The header just inserted on this connection, whatever other workstations insert meanwhile.
@@ -342,14 +362,16 @@ bool TActualPrecios::AjustaNetosDesdeFinales(const TFiltroActualPrecios& f)
     // Only a final price that is no longer the one shown from the net (edited or rounded) gives a
     // new net, by the inverse of AddIVA2Value: the share taxed and its VAT. With no taxed share the
     // final says nothing about the net, which stays. The markup follows the new net.
-    const QString neto = QStringLiteral("(TMP.PrecioVentaPosFinal / ((A.GravadoIVA / 100) * (1 + A.PorcentajeAlicuotaIVA / 100)))");
+    const QString neto = QStringLiteral(
+        "(TMP.PrecioVentaPosFinal / ((A.GravadoIVA / 100) * (1 + A.PorcentajeAlicuotaIVA / 100)))");
     const QString pos = QStringLiteral("TMP.PrecioVenta%1Pos").arg(n);
     return EjecutaSQL(conexion(), kPropietario, QStringLiteral("MySptNeto"),
-        QStringLiteral("UPDATE PrevPreciosTMP AS TMP, Articulos AS A\n  SET ") + pos + QStringLiteral(":= ") + neto
-            + QStringLiteral(",\n      TMP.Recargos%1Pos:= IF(TMP.CostoPos <> 0, (((").arg(n) + neto
+        QStringLiteral("UPDATE PrevPreciosTMP AS TMP, Articulos AS A\n  SET ") + pos + QStringLiteral(":= ")
+            + neto + QStringLiteral(",\n      TMP.Recargos%1Pos:= IF(TMP.CostoPos <> 0, (((").arg(n) + neto
             + QStringLiteral(" / TMP.CostoPos) - 1) * 100), TMP.Recargos%1Pos)\n").arg(n)
-            + QStringLiteral("WHERE TMP.Actualizar AND (TMP.Id_Articulo = A.Id_Articulo) AND (A.GravadoIVA <> 0)\n"
-                             "      AND (TMP.PrecioVentaPosFinal <> AddIVA2Value(A.PorcentajeAlicuotaIVA, A.GravadoIVA, ")
+            + QStringLiteral(
+                "WHERE TMP.Actualizar AND (TMP.Id_Articulo = A.Id_Articulo) AND (A.GravadoIVA <> 0)\n"
+                "      AND (TMP.PrecioVentaPosFinal <> AddIVA2Value(A.PorcentajeAlicuotaIVA, A.GravadoIVA, ")
             + pos + QStringLiteral("));"));
 }
 
@@ -357,8 +379,8 @@ bool TActualPrecios::InsertaDetalle(qint64 idActualPrecio)
 {
     const QString columnas = columnasDetalle().join(QStringLiteral(", "));
     return EjecutaSQL(conexion(), kPropietario, QStringLiteral("MySptDet"),
-        QStringLiteral("INSERT INTO ActualPreciosDetalle(Id_ActualPrecio, ") + columnas + QStringLiteral(")\nSELECT ")
-            + QString::number(idActualPrecio) + QStringLiteral(", ") + columnas
+        QStringLiteral("INSERT INTO ActualPreciosDetalle(Id_ActualPrecio, ") + columnas
+            + QStringLiteral(")\nSELECT ") + QString::number(idActualPrecio) + QStringLiteral(", ") + columnas
             + QStringLiteral("\nFROM PrevPreciosTMP\nWHERE Actualizar\nORDER BY Id_PreciosTmp;"));
 }
 
@@ -388,23 +410,25 @@ QString TActualPrecios::SqlDivisas()
 
 QString TActualPrecios::SqlConjuntos()
 {
-    return QStringLiteral("SELECT *, CONCAT(CodConjunto,' - ',Nombre) AS CodNom\nFROM Articulos_Conjuntos\nWHERE ")
+    return QStringLiteral(
+               "SELECT *, CONCAT(CodConjunto,' - ',Nombre) AS CodNom\nFROM Articulos_Conjuntos\nWHERE ")
         + GetFiltroSis(0x20, QString()) + QStringLiteral("\n      AND Activo\nORDER BY CodConjunto");
 }
 
 QString TActualPrecios::SqlCabeceraActualPrecio(qint64 idActualPrecio)
 {
-    return QStringLiteral("SELECT *\nFROM ActualPrecios\nWHERE (Id_ActualPrecio = ") + QString::number(idActualPrecio)
-        + QStringLiteral(")\nLIMIT 1");
+    return QStringLiteral("SELECT *\nFROM ActualPrecios\nWHERE (Id_ActualPrecio = ")
+        + QString::number(idActualPrecio) + QStringLiteral(")\nLIMIT 1");
 }
 
 QString TActualPrecios::SqlListaActualPrecios()
 {
-    return QStringLiteral("SELECT AC.Id_ActualPrecio,\n       AC.FechaAlta,\n       AC.Descripcion,\n"
-                          "       AC.FTipoPrecio,\n       GetNombreTipoPrecio(AC.FTipoPrecio)AS Precio,\n"
-                          "       AC.PorcActual,\n       (SELECT COUNT(*)\n        FROM ActualPreciosDetalle AS AD \n"
-                          "        WHERE (AD.Id_ActualPrecio = AC.Id_ActualPrecio)AND Actualizar)AS Productos,\n"
-                          "       AC.Actualizo\nFROM ActualPrecios AS AC\nWHERE ")
+    return QStringLiteral(
+               "SELECT AC.Id_ActualPrecio,\n       AC.FechaAlta,\n       AC.Descripcion,\n"
+               "       AC.FTipoPrecio,\n       GetNombreTipoPrecio(AC.FTipoPrecio)AS Precio,\n"
+               "       AC.PorcActual,\n       (SELECT COUNT(*)\n        FROM ActualPreciosDetalle AS AD \n"
+               "        WHERE (AD.Id_ActualPrecio = AC.Id_ActualPrecio)AND Actualizar)AS Productos,\n"
+               "       AC.Actualizo\nFROM ActualPrecios AS AC\nWHERE ")
         + GetFiltroSis(0x61, QString());
 }
 
@@ -413,7 +437,8 @@ QString TActualPrecios::SqlDetalleActualPrecio(qint64 idActualPrecio)
     return QStringLiteral("SELECT D.*, GetCodArticulo(D.Id_Articulo) AS Codigo,\n"
                           "       GetDescripcionArticulo(D.Id_Articulo) AS Descripcion\n"
                           "FROM ActualPreciosDetalle AS D\nWHERE (D.Id_ActualPrecio = ")
-        + QString::number(idActualPrecio) + QStringLiteral(") AND D.Actualizar\nORDER BY D.Id_ActualPrecioDet");
+        + QString::number(idActualPrecio)
+        + QStringLiteral(") AND D.Actualizar\nORDER BY D.Id_ActualPrecioDet");
 }
 
 bool TActualPrecios::Aplicar(qint64 idActualPrecio, bool restaurar,
@@ -458,16 +483,17 @@ bool TActualPrecios::Aplicar(qint64 idActualPrecio, bool restaurar,
         set << QStringLiteral("A.FechaCambioPrecio:= ") + FechaSQL(fecha)
             << QStringLiteral("A.DescuentoFijo    := D.DescuentoFijo");
         ConsultaSQL rango(db, kPropietarioABM, QStringLiteral("MyQRango"));
-        if (!rango.ejecutar(QStringLiteral("SELECT MIN(Id_ActualPrecioDet), MAX(Id_ActualPrecioDet), COUNT(*)\n"
-                                           "FROM ActualPreciosDetalle\nWHERE (Id_ActualPrecio = ")
+        if (!rango.ejecutar(
+                QStringLiteral("SELECT MIN(Id_ActualPrecioDet), MAX(Id_ActualPrecioDet), COUNT(*)\n"
+                               "FROM ActualPreciosDetalle\nWHERE (Id_ActualPrecio = ")
                 + id + QStringLiteral(")"))
             || !rango.siguiente())
             return false;
         const qint64 desde = rango.valor(0).toLongLong();
         const qint64 hasta = rango.valor(1).toLongLong();
         const int total = rango.valor(2).toInt();
-        const QString cabeza
-            = QStringLiteral("UPDATE Articulos AS A, ActualPreciosDetalle AS D SET\n    ") + set.join(QStringLiteral(",\n    "))
+        const QString cabeza = QStringLiteral("UPDATE Articulos AS A, ActualPreciosDetalle AS D SET\n    ")
+            + set.join(QStringLiteral(",\n    "))
             + QStringLiteral("\nWHERE (A.Id_Articulo = D.Id_Articulo)AND(D.Id_ActualPrecio = ") + id
             + QStringLiteral(")\n      AND (D.Id_ActualPrecioDet BETWEEN ");
         const qint64 paso = qMax(1, filasPorTramo);
@@ -511,8 +537,8 @@ bool TActualPrecios::Eliminar(qint64 idActualPrecio)
                    QStringLiteral("UPDATE ActualPrecios\n  SET Estado:= 22\nWHERE (Id_ActualPrecio = ") + id
                        + QStringLiteral(");"))
             && EjecutaSQL(db, kPropietarioABM, QStringLiteral("MySpt"),
-                QStringLiteral("UPDATE ActualPreciosDetalle\n  SET Estado:= 22\nWHERE (Id_ActualPrecio = ") + id
-                    + QStringLiteral(");"));
+                QStringLiteral("UPDATE ActualPreciosDetalle\n  SET Estado:= 22\nWHERE (Id_ActualPrecio = ")
+                    + id + QStringLiteral(");"));
     });
     if (aplicada)
         MsjInfo(QStringLiteral("La Actualización de precios está aplicada: restáurela antes de eliminarla."));

@@ -99,8 +99,8 @@ public:
     // sets its flag, all in one transaction, the articles in chunks of detail rows with the
     // progress called between them. False when the batch is missing, deleted or already in that
     // state (said), or on a failure (reported); then nothing changed.
-    bool Aplicar(qint64 idActualPrecio, bool restaurar, const std::function<void(int hechos, int total)>& progreso = {},
-        int filasPorTramo = 5000);
+    bool Aplicar(qint64 idActualPrecio, bool restaurar,
+        const std::function<void(int hechos, int total)>& progreso = {}, int filasPorTramo = 5000);
     // Deletes a batch that is not applied (header and rows, logically) in one transaction. False
     // when it is applied (said) or on a failure.
     bool Eliminar(qint64 idActualPrecio);

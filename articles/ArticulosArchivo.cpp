@@ -24,12 +24,12 @@ const QString kTablaCopia = QStringLiteral("TMPART");
 const QString kFiltro = QStringLiteral("Archivo de exportación(*.NXE)|*.NXE");
 const QString kPropuesto = QStringLiteral("Articulos.nxe");
 const QString kErrorArchivo = QStringLiteral("Error en archivo de Articulos.");
-const QString kAvisoHistoria
-    = QStringLiteral("No es posible importar Artículos: hay comprobantes o movimientos de stock que se refieren a los "
-                     "Artículos actuales.");
+const QString kAvisoHistoria = QStringLiteral(
+    "No es posible importar Artículos: hay comprobantes o movimientos de stock que se refieren a los "
+    "Artículos actuales.");
 
-const QString kSqlHistoria
-    = QStringLiteral("SELECT EXISTS(SELECT 1 FROM Ventas LIMIT 1) OR EXISTS(SELECT 1 FROM Stock LIMIT 1) AS Result");
+const QString kSqlHistoria = QStringLiteral(
+    "SELECT EXISTS(SELECT 1 FROM Ventas LIMIT 1) OR EXISTS(SELECT 1 FROM Stock LIMIT 1) AS Result");
 
 void progreso(const QString& texto, int posicion, int fin)
 {
@@ -141,11 +141,12 @@ template <class V, class A> void campos(V& v, A& a)
 // DECIMAL(5,2), the activity code unsigned.
 bool almacenable(const TRArticulo& a)
 {
-    const double reales[] = { a.CostoUltimaCompra, a.PrecioVenta1, a.PrecioVenta2, a.PrecioVenta3, a.PrecioVenta4,
-        a.CostoPromedio, a.PrecioVenta5, a.PrecioVenta6, a.Precios9, a.StockMinimo1, a.StockInventario, a.StockMaximo,
-        a.Recargos1, a.Recargos2, a.Recargos3, a.Recargos4, a.Recargos5, a.Recargos6, a.Recargos7, a.Recargos8,
-        a.Recargos9, a.Recargos10, a.GravadoIVA, a.ImpIntFijo, a.ImpIntPorc, a.RetUnitFija, a.Peso, a.Porcentaje,
-        a.Volumen, a.PorcentajeAlicuotaIVA, a.CantidadXPaquete };
+    const double reales[]
+        = { a.CostoUltimaCompra, a.PrecioVenta1, a.PrecioVenta2, a.PrecioVenta3, a.PrecioVenta4,
+              a.CostoPromedio, a.PrecioVenta5, a.PrecioVenta6, a.Precios9, a.StockMinimo1, a.StockInventario,
+              a.StockMaximo, a.Recargos1, a.Recargos2, a.Recargos3, a.Recargos4, a.Recargos5, a.Recargos6,
+              a.Recargos7, a.Recargos8, a.Recargos9, a.Recargos10, a.GravadoIVA, a.ImpIntFijo, a.ImpIntPorc,
+              a.RetUnitFija, a.Peso, a.Porcentaje, a.Volumen, a.PorcentajeAlicuotaIVA, a.CantidadXPaquete };
     for (double r : reales)
         if (std::abs(r) >= 1e11)
             return false;
@@ -187,9 +188,10 @@ bool EscribirArchivoArticulos(const QString& archivo)
     if (!hayModulo())
         return false;
     bool ok = false;
-    const int total = ValorSQL(ConexionDtMod(), QStringLiteral("SELECT COUNT(*) AS Result FROM ") + GetTablaArticulos(),
-        kPropietario, QStringLiteral("MyQInt"), &ok)
-                          .toInt();
+    const int total
+        = ValorSQL(ConexionDtMod(), QStringLiteral("SELECT COUNT(*) AS Result FROM ") + GetTablaArticulos(),
+            kPropietario, QStringLiteral("MyQInt"), &ok)
+              .toInt();
     if (!ok)
         return false;
     if (total == 0)
@@ -208,7 +210,8 @@ bool EscribirArchivoArticulos(const QString& archivo)
     const bool leido = RecorrerArticulos([&](const TRArticulo& a) {
         ++n;
         if (n % 100 == 0 || n == total)
-            progreso(QStringLiteral("Exportando Articulos ") + QString::number(n) + de, qMin(n, total), total);
+            progreso(
+                QStringLiteral("Exportando Articulos ") + QString::number(n) + de, qMin(n, total), total);
         escrito = f.write(RegistroArchivoArticulo(a)) == kTamRegistroArchivoArticulo;
         return escrito;
     });
@@ -259,7 +262,8 @@ TCargaArticulos CargarArchivoArticulos(const QString& archivo, quint8 idTasaIva)
         for (int m : std::as_const(malos))
             numeros << QString::number(m);
         MsjError(numeros.isEmpty() ? kErrorArchivo
-                                   : kErrorArchivo + QStringLiteral("\nRegistros con errores: ") + numeros.join(QStringLiteral(", ")));
+                                   : kErrorArchivo + QStringLiteral("\nRegistros con errores: ")
+                    + numeros.join(QStringLiteral(", ")));
         return TCargaArticulos::ArchivoDaniado;
     }
     QFile f(archivo);
@@ -270,7 +274,8 @@ TCargaArticulos CargarArchivoArticulos(const QString& archivo, quint8 idTasaIva)
     const SentenciasSQL sql(kPropietario, [] { return ConexionDtMod(); });
     // The copy takes the table's own definition, automatic numbering included, so each staged
     // record's id follows the file's order and InsertaArticulo can read its row back.
-    if (!sql.ejecuta(QStringLiteral("MySptTmp"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kTablaCopia + u';')
+    if (!sql.ejecuta(QStringLiteral("MySptTmp"),
+            QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kTablaCopia + u';')
         || !sql.ejecuta(QStringLiteral("MySptTmp"),
             QStringLiteral("CREATE TEMPORARY TABLE ") + kTablaCopia + QStringLiteral(" LIKE Articulos;"))) {
         DescartarTMPART();
@@ -342,8 +347,8 @@ void ExportarArticulos()
 {
     if (!hayModulo())
         return;
-    if (ValorSQL(ConexionDtMod(), QStringLiteral("SELECT COUNT(*) AS Result FROM ") + GetTablaArticulos(), kPropietario,
-            QStringLiteral("MyQInt"))
+    if (ValorSQL(ConexionDtMod(), QStringLiteral("SELECT COUNT(*) AS Result FROM ") + GetTablaArticulos(),
+            kPropietario, QStringLiteral("MyQInt"))
             .toLongLong()
         == 0)
         return;

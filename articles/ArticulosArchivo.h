@@ -49,8 +49,8 @@ enum class TCargaArticulos {
     ArchivoDaniado, // "Error en archivo de Articulos." shown, with the bad records
     ErrorBase, // the server's error reported
 };
-// Checks the whole file (an empty one is no export), then makes TMPART and fills it with the file's articles, each one given
-// the active own company and branch and, with a single rate (idTasaIva above 0), that rate and
+// Checks the whole file (an empty one is no export), then makes TMPART and fills it with the file's articles,
+// each one given the active own company and branch and, with a single rate (idTasaIva above 0), that rate and
 // its percentage. The article table setting points at TMPART only while the file is staged. On
 // any failure TMPART is dropped again.
 TCargaArticulos CargarArchivoArticulos(const QString& archivo, quint8 idTasaIva = 0);

@@ -2,7 +2,8 @@
 // with every sale price recalculated) and saved as a batch; the batch applied; the batch restored.
 // Each step timed as one run. Goal: each under 10 s. Needs the private server (NV_DB_SOCKET).
 //
-//   cmake --build build --target bench_actual_precios && NV_DB_SOCKET=... build/bench/bench_actual_precios [articles]
+//   cmake --build build --target bench_actual_precios && NV_DB_SOCKET=... build/bench/bench_actual_precios
+//   [articles]
 
 #include "ActualPreciosDatos.h"
 #include "BenchFirma.h"
@@ -26,12 +27,14 @@ int main(int argc, char** argv)
     const QStringList sql {
         "INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial) VALUES (1, '30111111118', 'Firma')",
         "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre) VALUES (1, 1, 'Central')",
-        QStringLiteral("INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, Descripcion, Rubro, Divisa, "
-                       "CostoUltimaCompra, PrecioVenta1, PrecioVenta2, PrecioVenta3, PrecioVenta4, PrecioVenta5, "
-                       "PrecioVenta6, Recargos1, Recargos2, Recargos3, Recargos4, Recargos5, Recargos6, DescuentoFijo, "
-                       "Estado) SELECT 1, 1, CONCAT('A', seq), CONCAT('Artículo de ferretería ', seq), seq MOD 200, 'P', "
-                       "100 + seq MOD 997, 130, 140, 150, 160, 170, 180, 30, 40, 50, 60, 70, 80, 0, 20 "
-                       "FROM seq_1_to_%1")
+        QStringLiteral(
+            "INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, Descripcion, Rubro, Divisa, "
+            "CostoUltimaCompra, PrecioVenta1, PrecioVenta2, PrecioVenta3, PrecioVenta4, PrecioVenta5, "
+            "PrecioVenta6, Recargos1, Recargos2, Recargos3, Recargos4, Recargos5, Recargos6, DescuentoFijo, "
+            "Estado) SELECT 1, 1, CONCAT('A', seq), CONCAT('Artículo de ferretería ', seq), seq MOD 200, "
+            "'P', "
+            "100 + seq MOD 997, 130, 140, 150, 160, 170, 180, 30, 40, 50, 60, 70, 80, 0, 20 "
+            "FROM seq_1_to_%1")
             .arg(articulos),
     };
     if (!CargarFilasBench(sql, error)) {
@@ -72,8 +75,8 @@ int main(int argc, char** argv)
     }
     const double restauracion = reloj.nsecsElapsed() / 1e9;
     std::printf("%d artículos\n", articulos);
-    std::printf("previsualizar y calcular %.2f s, guardar el lote %.2f s: %.2f s (meta < 10 s)\n", previa, guardado,
-        previa + guardado);
+    std::printf("previsualizar y calcular %.2f s, guardar el lote %.2f s: %.2f s (meta < 10 s)\n", previa,
+        guardado, previa + guardado);
     std::printf("aplicar %.2f s en %d tramos (meta < 10 s)\n", aplicacion, tramos);
     std::printf("restaurar %.2f s (meta < 10 s)\n", restauracion);
     return 0;

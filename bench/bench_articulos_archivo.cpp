@@ -2,7 +2,8 @@
 // checked, the file staged in the temporary copy, then the articles replaced in one transaction),
 // each timed as one run. Goal: each under 10 s. Needs the private server (NV_DB_SOCKET).
 //
-//   cmake --build build --target bench_articulos_archivo && NV_DB_SOCKET=... build/bench/bench_articulos_archivo [articles]
+//   cmake --build build --target bench_articulos_archivo && NV_DB_SOCKET=...
+//   build/bench/bench_articulos_archivo [articles]
 
 #include "ArticulosArchivo.h"
 #include "BenchFirma.h"
@@ -29,12 +30,13 @@ int main(int argc, char** argv)
     const QStringList sql {
         "INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial) VALUES (1, '30111111118', 'Firma')",
         "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre) VALUES (1, 1, 'Central')",
-        QStringLiteral("INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, CodigoExtenso, Descripcion, Modelo, "
-                       "Rubro, Divisa, CostoUltimaCompra, PrecioVenta1, PrecioVenta2, Recargos1, Recargos2, FechaAlta, "
-                       "Unidades, DescripcionAdicional1, Estado) SELECT 1, 1, CONCAT('A', seq), LPAD(seq, 13, '779'), "
-                       "CONCAT('Caño galvanizado de ', seq MOD 90, ' mm'), 'Estándar', seq MOD 200, 'P', "
-                       "100 + seq MOD 997, 130, 140, 30, 40, '2020-01-01' + INTERVAL seq MOD 1500 DAY, 'UN', "
-                       "'Uso en obra', IF(seq MOD 50 = 0, 22, 20) FROM seq_1_to_%1")
+        QStringLiteral(
+            "INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, CodigoExtenso, Descripcion, Modelo, "
+            "Rubro, Divisa, CostoUltimaCompra, PrecioVenta1, PrecioVenta2, Recargos1, Recargos2, FechaAlta, "
+            "Unidades, DescripcionAdicional1, Estado) SELECT 1, 1, CONCAT('A', seq), LPAD(seq, 13, '779'), "
+            "CONCAT('Caño galvanizado de ', seq MOD 90, ' mm'), 'Estándar', seq MOD 200, 'P', "
+            "100 + seq MOD 997, 130, 140, 30, 40, '2020-01-01' + INTERVAL seq MOD 1500 DAY, 'UN', "
+            "'Uso en obra', IF(seq MOD 50 = 0, 22, 20) FROM seq_1_to_%1")
             .arg(articulos),
     };
     if (!CargarFilasBench(sql, error)) {
@@ -64,10 +66,11 @@ int main(int argc, char** argv)
         return 1;
     }
     const double reemplazo = reloj.nsecsElapsed() / 1e9;
-    std::printf("%d artículos, archivo %lld bytes\n", articulos, static_cast<long long>(QFileInfo(archivo).size()));
+    std::printf(
+        "%d artículos, archivo %lld bytes\n", articulos, static_cast<long long>(QFileInfo(archivo).size()));
     std::printf("exportación %.2f s (meta < 10 s)\n", exportacion);
-    std::printf("importación %.2f s: verificación y carga %.2f s, reemplazo %.2f s (meta < 10 s)\n", carga + reemplazo,
-        carga, reemplazo);
+    std::printf("importación %.2f s: verificación y carga %.2f s, reemplazo %.2f s (meta < 10 s)\n",
+        carga + reemplazo, carga, reemplazo);
     std::printf("artículos tras importar: %d\n", GetCantArticulos());
     return 0;
 }

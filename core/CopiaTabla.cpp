@@ -5,8 +5,8 @@
 #include <QSqlRecord>
 #include <QStringList>
 
-bool ReemplazarTablaPorCopia(QSqlDatabase db, const QString& propietario, const QString& tabla, const QString& columnaId,
-    const QString& copia, const QString& sqlReferidas, bool& referidas)
+bool ReemplazarTablaPorCopia(QSqlDatabase db, const QString& propietario, const QString& tabla,
+    const QString& columnaId, const QString& copia, const QString& sqlReferidas, bool& referidas)
 {
     referidas = false;
     QStringList columnas;
@@ -22,16 +22,19 @@ bool ReemplazarTablaPorCopia(QSqlDatabase db, const QString& propietario, const 
             referidas = ValorSQL(db, sqlReferidas, propietario, QStringLiteral("MyQBool")).toBool();
             if (referidas)
                 return false;
-            return EjecutaSQL(db, propietario, QStringLiteral("MySptImp"), QStringLiteral("DELETE FROM ") + tabla + u';')
+            return EjecutaSQL(db, propietario, QStringLiteral("MySptImp"),
+                       QStringLiteral("DELETE FROM ") + tabla + u';')
                 && EjecutaSQL(db, propietario, QStringLiteral("MySptImp"),
-                    QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnaId + QStringLiteral(", ") + lista
-                        + QStringLiteral(")\nSELECT ROW_NUMBER() OVER (ORDER BY ") + columnaId + QStringLiteral("), ")
-                        + lista + QStringLiteral("\nFROM ") + copia + u';');
+                    QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnaId
+                        + QStringLiteral(", ") + lista
+                        + QStringLiteral(")\nSELECT ROW_NUMBER() OVER (ORDER BY ") + columnaId
+                        + QStringLiteral("), ") + lista + QStringLiteral("\nFROM ") + copia + u';');
         });
         if (ok)
             EjecutaSQL(db, propietario, QStringLiteral("MySptImp"),
                 QStringLiteral("ALTER TABLE ") + tabla + QStringLiteral(" AUTO_INCREMENT = 1;"));
     }
-    EjecutaSQL(db, propietario, QStringLiteral("MySptTmp"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + copia);
+    EjecutaSQL(db, propietario, QStringLiteral("MySptTmp"),
+        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + copia);
     return ok;
 }

@@ -13,5 +13,5 @@
 // commit the table's counter is set past the highest id (a change of the table's definition would
 // commit a transaction it ran in). The copy is dropped in every case. False when refused or when
 // the transaction failed (reported).
-bool ReemplazarTablaPorCopia(QSqlDatabase db, const QString& propietario, const QString& tabla, const QString& columnaId,
-    const QString& copia, const QString& sqlReferidas, bool& referidas);
+bool ReemplazarTablaPorCopia(QSqlDatabase db, const QString& propietario, const QString& tabla,
+    const QString& columnaId, const QString& copia, const QString& sqlReferidas, bool& referidas);

@@ -43,7 +43,10 @@ public:
     void caracter(int pos, QChar c) { m_b[pos] = c.isNull() ? '\0' : ACp1252(QString(c)).at(0); }
     // A character field that holds a space for an empty value.
     void caracterOEspacio(int pos, QChar c) { caracter(pos, c.isNull() ? QChar(u' ') : c); }
-    void fecha(int pos, const QDate& d) { f64(pos, d.isValid() ? double(kOrigenFechasRegistro.daysTo(d)) : 0.0); }
+    void fecha(int pos, const QDate& d)
+    {
+        f64(pos, d.isValid() ? double(kOrigenFechasRegistro.daysTo(d)) : 0.0);
+    }
     void texto(int pos, int capacidad, const QString& s)
     {
         const QByteArray l = ACp1252(s.left(capacidad));

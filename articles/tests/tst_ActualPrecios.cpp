@@ -43,11 +43,13 @@ private:
     QVariant valor(const QString& sql) { return m_db.valor(sql); }
     double art(const QString& codigo, const QString& col)
     {
-        return valor(QStringLiteral("SELECT %1 FROM Articulos WHERE Codigo = '%2'").arg(col, codigo)).toDouble();
+        return valor(QStringLiteral("SELECT %1 FROM Articulos WHERE Codigo = '%2'").arg(col, codigo))
+            .toDouble();
     }
     QString artTexto(const QString& codigo, const QString& col)
     {
-        return valor(QStringLiteral("SELECT CAST(%1 AS CHAR) FROM Articulos WHERE Codigo = '%2'").arg(col, codigo))
+        return valor(
+            QStringLiteral("SELECT CAST(%1 AS CHAR) FROM Articulos WHERE Codigo = '%2'").arg(col, codigo))
             .toString();
     }
     // The preview is a temporary table of the data module's connection.
@@ -57,7 +59,8 @@ private:
     }
     double previa(const QString& codigo, const QString& col)
     {
-        return tmp(QStringLiteral("SELECT %1 FROM PrevPreciosTMP WHERE Codigo = '%2'").arg(col, codigo)).toDouble();
+        return tmp(QStringLiteral("SELECT %1 FROM PrevPreciosTMP WHERE Codigo = '%2'").arg(col, codigo))
+            .toDouble();
     }
     QStringList codigosPrevia()
     {
@@ -96,15 +99,20 @@ void TstActualPrecios::init()
     ejecutar("TRUNCATE TABLE Articulos");
     ejecutar("TRUNCATE TABLE ActualPrecios");
     ejecutar("TRUNCATE TABLE ActualPreciosDetalle");
-    ejecutar("INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, Descripcion, Rubro, Divisa, CostoUltimaCompra, "
-             "PrecioVenta1, PrecioVenta2, PrecioVenta3, PrecioVenta4, PrecioVenta5, PrecioVenta6, Recargos1, Recargos2, "
-             "Recargos3, Recargos4, Recargos5, Recargos6, GravadoIVA, PorcentajeAlicuotaIVA, DescuentoFijo, Estado) VALUES "
-             "(5, 1, 'A1', 'TORNILLO ROJO XL', 1, 'P', 100, 130, 150, 200, 4, 5, 6, 30, 50, 100, 1, 1, 1, 100, 21, 0, 20),"
-             "(5, 1, 'A2', 'TUERCA ROJO', 1, 'P', 100, 200, 2, 3, 4, 5, 6, 100, 1, 1, 1, 1, 1, 100, 21, 0, 20),"
-             "(5, 1, 'A3', 'ARANDELA O´NEIL', 1, 'P', 10, 12, 2, 3, 4, 5, 6, 20, 1, 1, 1, 1, 1, 100, 21, 0, 20),"
-             "(5, 1, 'A4', 'CLAVO 50% XL', 1, 'P', 100, 100, 2, 3, 4, 5, 6, 0, 1, 1, 1, 1, 1, 50, 21, 0, 20),"
-             "(5, 1, 'A5', 'CLAVO 500', 1, 'P', 0, 50, 2, 3, 4, 5, 6, 7, 1, 1, 1, 1, 1, 100, 21, 0, 20),"
-             "(5, 1, 'A6', 'BORRADO ROJO XL', 1, 'P', 100, 1, 2, 3, 4, 5, 6, 1, 1, 1, 1, 1, 1, 100, 21, 0, 22)");
+    ejecutar(
+        "INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, Descripcion, Rubro, Divisa, "
+        "CostoUltimaCompra, "
+        "PrecioVenta1, PrecioVenta2, PrecioVenta3, PrecioVenta4, PrecioVenta5, PrecioVenta6, Recargos1, "
+        "Recargos2, "
+        "Recargos3, Recargos4, Recargos5, Recargos6, GravadoIVA, PorcentajeAlicuotaIVA, DescuentoFijo, "
+        "Estado) VALUES "
+        "(5, 1, 'A1', 'TORNILLO ROJO XL', 1, 'P', 100, 130, 150, 200, 4, 5, 6, 30, 50, 100, 1, 1, 1, 100, "
+        "21, 0, 20),"
+        "(5, 1, 'A2', 'TUERCA ROJO', 1, 'P', 100, 200, 2, 3, 4, 5, 6, 100, 1, 1, 1, 1, 1, 100, 21, 0, 20),"
+        "(5, 1, 'A3', 'ARANDELA O´NEIL', 1, 'P', 10, 12, 2, 3, 4, 5, 6, 20, 1, 1, 1, 1, 1, 100, 21, 0, 20),"
+        "(5, 1, 'A4', 'CLAVO 50% XL', 1, 'P', 100, 100, 2, 3, 4, 5, 6, 0, 1, 1, 1, 1, 1, 50, 21, 0, 20),"
+        "(5, 1, 'A5', 'CLAVO 500', 1, 'P', 0, 50, 2, 3, 4, 5, 6, 7, 1, 1, 1, 1, 1, 100, 21, 0, 20),"
+        "(5, 1, 'A6', 'BORRADO ROJO XL', 1, 'P', 100, 1, 2, 3, 4, 5, 6, 1, 1, 1, 1, 1, 1, 100, 21, 0, 22)");
     m_msj.limpiar();
 }
 
@@ -120,7 +128,8 @@ qint64 TstActualPrecios::lote(quint8 tipo, double porc, bool recalcular, bool co
     f.Porcentaje = porc;
     f.PreciosConIVA = conIva;
     bool hay = false;
-    if (!m_act.CargarPrevia(f, QStringLiteral("Articulos"), hay) || !hay || !m_act.Calcular(f, false, recalcular))
+    if (!m_act.CargarPrevia(f, QStringLiteral("Articulos"), hay) || !hay
+        || !m_act.Calcular(f, false, recalcular))
         return 0;
     return m_act.Guardar(f, QStringLiteral("Lote de prueba"));
 }
@@ -137,21 +146,22 @@ void TstActualPrecios::previaYCalculo_data()
     QTest::addColumn<QStringList>("esperados");
 
     const QStringList todos { "A1", "A2", "A3", "A4", "A5" };
-    QTest::newRow("costo +10 recalculando") << 1 << 10.0 << true << false << QStringList() << todos
-                                            << QStringList { "A1.CostoPos=110", "A1.PrecioVenta1Pos=143",
-                                                   "A1.PrecioVenta2Pos=165", "A1.PrecioVenta3Pos=220",
-                                                   "A1.Recargos1Pos=0", "A5.CostoPos=0", "A5.PrecioVenta1Pos=0" };
-    QTest::newRow("costo +10 sin recalcular")
-        << 1 << 10.0 << false << false << QStringList() << todos
-        << QStringList { "A1.CostoPos=110", "A1.PrecioVenta1Pos=130", "A1.PrecioVenta2Pos=150", "A2.PrecioVenta1Pos=200" };
+    QTest::newRow("costo +10 recalculando")
+        << 1 << 10.0 << true << false << QStringList() << todos
+        << QStringList { "A1.CostoPos=110", "A1.PrecioVenta1Pos=143", "A1.PrecioVenta2Pos=165",
+               "A1.PrecioVenta3Pos=220", "A1.Recargos1Pos=0", "A5.CostoPos=0", "A5.PrecioVenta1Pos=0" };
+    QTest::newRow("costo +10 sin recalcular") << 1 << 10.0 << false << false << QStringList() << todos
+                                              << QStringList { "A1.CostoPos=110", "A1.PrecioVenta1Pos=130",
+                                                     "A1.PrecioVenta2Pos=150", "A2.PrecioVenta1Pos=200" };
     // A cost of 0 gives no markup: the row keeps its own and the others are still calculated.
     QTest::newRow("precio 1 +10") << 2 << 10.0 << false << false << QStringList() << todos
                                   << QStringList { "A2.PrecioVenta1Pos=220", "A2.Recargos1Pos=120",
-                                         "A1.PrecioVenta1Pos=143", "A1.Recargos1Pos=43", "A5.PrecioVenta1Pos=55",
-                                         "A5.Recargos1Pos=7", "A1.PrecioVenta2Pos=0" };
+                                         "A1.PrecioVenta1Pos=143", "A1.Recargos1Pos=43",
+                                         "A5.PrecioVenta1Pos=55", "A5.Recargos1Pos=7",
+                                         "A1.PrecioVenta2Pos=0" };
     QTest::newRow("precio 1 con IVA") << 2 << 0.0 << false << true << QStringList() << todos
-                                      << QStringList { "A1.PrecioVentaAntFinal=157.3", "A1.PrecioVentaPosFinal=157.3",
-                                             "A4.PrecioVentaPosFinal=60.5" };
+                                      << QStringList { "A1.PrecioVentaAntFinal=157.3",
+                                             "A1.PrecioVentaPosFinal=157.3", "A4.PrecioVentaPosFinal=60.5" };
     QTest::newRow("dos palabras") << 2 << 0.0 << false << false << QStringList { "ROJO", "XL" }
                                   << QStringList { "A1" } << QStringList();
     QTest::newRow("comilla en la palabra")
@@ -190,7 +200,8 @@ void TstActualPrecios::previaYCalculo()
         const QString col = e.section(u'.', 1).section(u'=', 0, 0);
         const double esperado = e.section(u'=', 1).toDouble();
         const double visto = previa(codigo, col);
-        QVERIFY2(qAbs(visto - esperado) < 1e-6, qPrintable(e + QStringLiteral(" visto ") + QString::number(visto, 'f', 9)));
+        QVERIFY2(qAbs(visto - esperado) < 1e-6,
+            qPrintable(e + QStringLiteral(" visto ") + QString::number(visto, 'f', 9)));
     }
 }
 
@@ -210,7 +221,10 @@ void TstActualPrecios::filaDestildadaNoCuentaNiSeGuarda()
     QVERIFY(tmp("SELECT PrecioVenta1Pos FROM PrevPreciosTMP WHERE Codigo = 'A2'").isNull());
     const qint64 id = m_act.Guardar(f, QStringLiteral("Sin A2"));
     QVERIFY(id > 0);
-    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ActualPreciosDetalle WHERE Id_ActualPrecio = %1").arg(id)).toInt(), 4);
+    QCOMPARE(
+        valor(QStringLiteral("SELECT COUNT(*) FROM ActualPreciosDetalle WHERE Id_ActualPrecio = %1").arg(id))
+            .toInt(),
+        4);
     QCOMPARE(valor("SELECT COUNT(*) FROM ActualPreciosDetalle AS D JOIN Articulos AS A USING (Id_Articulo) "
                    "WHERE A.Codigo = 'A2'")
                  .toInt(),
@@ -232,12 +246,14 @@ void TstActualPrecios::redondeoDeFinalDaNuevoNeto()
     QCOMPARE(previa("A2", "PrecioVentaPosFinal"), 120.001);
     const qint64 id = m_act.Guardar(f, QStringLiteral("Redondeo"));
     QVERIFY(id > 0);
-    const QString d = QStringLiteral(" FROM ActualPreciosDetalle AS D JOIN Articulos AS A USING (Id_Articulo) "
-                                     "WHERE A.Codigo = 'A2' AND D.Id_ActualPrecio = %1")
-                          .arg(id);
+    const QString d
+        = QStringLiteral(" FROM ActualPreciosDetalle AS D JOIN Articulos AS A USING (Id_Articulo) "
+                         "WHERE A.Codigo = 'A2' AND D.Id_ActualPrecio = %1")
+              .arg(id);
     QCOMPARE(valor("SELECT CAST(D.PrecioVenta1Pos AS CHAR)" + d).toString(), QStringLiteral("99.174380165"));
     QVERIFY(qAbs(valor("SELECT D.Recargos1Pos" + d).toDouble() - (120.001 / 1.21 / 50 - 1) * 100) < 1e-6);
-    QCOMPARE(valor("SELECT CAST(D.PrecioVentaPosFinal AS CHAR)" + d).toString(), QStringLiteral("120.001000000"));
+    QCOMPARE(
+        valor("SELECT CAST(D.PrecioVentaPosFinal AS CHAR)" + d).toString(), QStringLiteral("120.001000000"));
 }
 
 // The final price an untouched row shows is the net's: saving leaves the nets as calculated, also
@@ -246,8 +262,9 @@ void TstActualPrecios::loteSinTocarConservaNetos()
 {
     const qint64 id = lote(2, 10, false, true);
     QVERIFY(id > 0);
-    const QString d = QStringLiteral("SELECT CAST(D.PrecioVenta1Pos AS CHAR) FROM ActualPreciosDetalle AS D JOIN "
-                                     "Articulos AS A USING (Id_Articulo) WHERE A.Codigo = '%1'");
+    const QString d
+        = QStringLiteral("SELECT CAST(D.PrecioVenta1Pos AS CHAR) FROM ActualPreciosDetalle AS D JOIN "
+                         "Articulos AS A USING (Id_Articulo) WHERE A.Codigo = '%1'");
     QCOMPARE(valor(d.arg("A4")).toString(), QStringLiteral("110.000000000"));
     QCOMPARE(valor(d.arg("A1")).toString(), QStringLiteral("143.000000000"));
 }
@@ -258,11 +275,13 @@ void TstActualPrecios::importacionConservaPreciosDeVenta()
 {
     ejecutar("DROP TEMPORARY TABLE IF EXISTS TMPTable");
     QSqlDatabase db = ConexionDtMod();
-    QVERIFY(EjecutaSQL(db, QStringLiteral("prueba"), QStringLiteral("CREATE TEMPORARY TABLE TMPTable LIKE Articulos")));
+    QVERIFY(EjecutaSQL(
+        db, QStringLiteral("prueba"), QStringLiteral("CREATE TEMPORARY TABLE TMPTable LIKE Articulos")));
     QVERIFY(EjecutaSQL(db, QStringLiteral("prueba"),
-        QStringLiteral("INSERT INTO TMPTable (Id_Articulo, Codigo, Descripcion, Rubro, Estado, CostoUltimaCompra, "
-                       "PrecioVenta1) SELECT Id_Articulo, Codigo, 'OTRA', Rubro, 20, 200, 999 FROM Articulos "
-                       "WHERE Codigo = 'A1'")));
+        QStringLiteral(
+            "INSERT INTO TMPTable (Id_Articulo, Codigo, Descripcion, Rubro, Estado, CostoUltimaCompra, "
+            "PrecioVenta1) SELECT Id_Articulo, Codigo, 'OTRA', Rubro, 20, 200, 999 FROM Articulos "
+            "WHERE Codigo = 'A1'")));
     TFiltroActualPrecios f;
     f.TipoPrecio = 1;
     f.Porcentaje = 10;
@@ -271,8 +290,8 @@ void TstActualPrecios::importacionConservaPreciosDeVenta()
     QVERIFY(hay);
     QVERIFY(m_act.Calcular(f, true, false));
     auto leer = [&](const QString& col) {
-        return ValorSQL(db, QStringLiteral("SELECT ") + col + QStringLiteral(" FROM PrevPreciosTMP"), QStringLiteral("prueba"),
-            QStringLiteral("q"));
+        return ValorSQL(db, QStringLiteral("SELECT ") + col + QStringLiteral(" FROM PrevPreciosTMP"),
+            QStringLiteral("prueba"), QStringLiteral("q"));
     };
     QCOMPARE(leer("CostoAnt").toDouble(), 100.0);
     QCOMPARE(leer("CostoPos").toDouble(), 220.0);
@@ -302,7 +321,8 @@ void TstActualPrecios::porcentajeFueraDeRangoNoGuarda()
 // rows when the second saves whole. Each batch's rows hang under its own header.
 void TstActualPrecios::dosConexionesGuardanCadaUnaSuCabecera()
 {
-    QSqlDatabase otra = QSqlDatabase::cloneDatabase(ConexionDtMod(), QStringLiteral("tst_actualprecios_otra"));
+    QSqlDatabase otra
+        = QSqlDatabase::cloneDatabase(ConexionDtMod(), QStringLiteral("tst_actualprecios_otra"));
     QVERIFY2(otra.open(), qPrintable(otra.lastError().text()));
     {
         TActualPrecios a(ConexionDtMod());
@@ -326,8 +346,9 @@ void TstActualPrecios::dosConexionesGuardanCadaUnaSuCabecera()
         QVERIFY(idB > idA);
         QVERIFY(a.InsertaDetalle(idA));
         QVERIFY(t.confirmar());
-        const QString cod = QStringLiteral("SELECT GROUP_CONCAT(GetCodArticulo(Id_Articulo)) FROM ActualPreciosDetalle "
-                                           "WHERE Id_ActualPrecio = %1");
+        const QString cod
+            = QStringLiteral("SELECT GROUP_CONCAT(GetCodArticulo(Id_Articulo)) FROM ActualPreciosDetalle "
+                             "WHERE Id_ActualPrecio = %1");
         QCOMPARE(valor(cod.arg(idA)).toString(), QStringLiteral("A1"));
         QCOMPARE(valor(cod.arg(idB)).toString(), QStringLiteral("A2"));
     }
@@ -349,7 +370,8 @@ void TstActualPrecios::aplicarCostoEscribeSeisPreciosSinRecargos()
     QCOMPARE(art("A1", "PrecioVenta6"), 111.1);
     QCOMPARE(art("A1", "Recargos1"), 77.0);
     QCOMPARE(artTexto("A1", "FechaCambioPrecio"), QDate::currentDate().toString(Qt::ISODate));
-    QVERIFY(valor(QStringLiteral("SELECT Actualizo FROM ActualPrecios WHERE Id_ActualPrecio = %1").arg(id)).toBool());
+    QVERIFY(valor(QStringLiteral("SELECT Actualizo FROM ActualPrecios WHERE Id_ActualPrecio = %1").arg(id))
+                .toBool());
     // The deleted article was never in the batch.
     QCOMPARE(art("A6", "CostoUltimaCompra"), 100.0);
     // Applied twice: refused, nothing written again.
@@ -393,7 +415,8 @@ void TstActualPrecios::restaurarPisaEdicionPosteriorExacto()
     QCOMPARE(artTexto("A1", "PrecioVenta6"), QStringLiteral("98765432109.123456789"));
     QCOMPARE(artTexto("A1", "PrecioVenta5"), QStringLiteral("0.000000000"));
     QCOMPARE(artTexto("A1", "FechaCambioPrecio"), QDate::currentDate().toString(Qt::ISODate));
-    QVERIFY(!valor(QStringLiteral("SELECT Actualizo FROM ActualPrecios WHERE Id_ActualPrecio = %1").arg(id)).toBool());
+    QVERIFY(!valor(QStringLiteral("SELECT Actualizo FROM ActualPrecios WHERE Id_ActualPrecio = %1").arg(id))
+                 .toBool());
     // Restored, it may be applied again.
     QVERIFY(m_act.Aplicar(id, false));
     QCOMPARE(art("A1", "CostoUltimaCompra"), 110.0);
@@ -404,17 +427,20 @@ void TstActualPrecios::falloEnMedioDeAplicarNoCambiaNada()
     const qint64 id = lote(1, 10, true);
     QVERIFY(id > 0);
     // The third article's write fails, after two chunks of one row were written.
-    ejecutar("CREATE TRIGGER tst_falla BEFORE UPDATE ON Articulos FOR EACH ROW "
-             "BEGIN IF NEW.Codigo = 'A3' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla'; END IF; END");
+    ejecutar(
+        "CREATE TRIGGER tst_falla BEFORE UPDATE ON Articulos FOR EACH ROW "
+        "BEGIN IF NEW.Codigo = 'A3' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla'; END IF; END");
     const auto quitar = qScopeGuard([&] { ejecutar("DROP TRIGGER IF EXISTS tst_falla"); });
     QList<int> pasos;
-    QVERIFY(!m_act.Aplicar(id, false, [&](int hechos, int) { pasos << hechos; }, 1));
+    QVERIFY(!m_act.Aplicar(
+        id, false, [&](int hechos, int) { pasos << hechos; }, 1));
     QCOMPARE(pasos, (QList<int> { 1, 2 }));
     QVERIFY(!m_msj.vacio());
     m_msj.limpiar();
     QCOMPARE(art("A1", "CostoUltimaCompra"), 100.0);
     QCOMPARE(art("A2", "CostoUltimaCompra"), 100.0);
-    QVERIFY(!valor(QStringLiteral("SELECT Actualizo FROM ActualPrecios WHERE Id_ActualPrecio = %1").arg(id)).toBool());
+    QVERIFY(!valor(QStringLiteral("SELECT Actualizo FROM ActualPrecios WHERE Id_ActualPrecio = %1").arg(id))
+                 .toBool());
 }
 
 void TstActualPrecios::loteAplicadoNoSeElimina()
@@ -424,13 +450,19 @@ void TstActualPrecios::loteAplicadoNoSeElimina()
     QVERIFY(m_act.Aplicar(id, false));
     QVERIFY(!m_act.Eliminar(id));
     QCOMPARE(m_msj.textos(),
-        QStringList { QStringLiteral("La Actualización de precios está aplicada: restáurela antes de eliminarla.") });
+        QStringList {
+            QStringLiteral("La Actualización de precios está aplicada: restáurela antes de eliminarla.") });
     m_msj.limpiar();
-    QCOMPARE(valor(QStringLiteral("SELECT Estado FROM ActualPrecios WHERE Id_ActualPrecio = %1").arg(id)).toInt(), 20);
+    QCOMPARE(
+        valor(QStringLiteral("SELECT Estado FROM ActualPrecios WHERE Id_ActualPrecio = %1").arg(id)).toInt(),
+        20);
     QVERIFY(m_act.Aplicar(id, true));
     QVERIFY(m_act.Eliminar(id));
-    QCOMPARE(valor(QStringLiteral("SELECT Estado FROM ActualPrecios WHERE Id_ActualPrecio = %1").arg(id)).toInt(), 22);
-    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ActualPreciosDetalle WHERE Id_ActualPrecio = %1 AND Estado = 20")
+    QCOMPARE(
+        valor(QStringLiteral("SELECT Estado FROM ActualPrecios WHERE Id_ActualPrecio = %1").arg(id)).toInt(),
+        22);
+    QCOMPARE(valor(QStringLiteral(
+                       "SELECT COUNT(*) FROM ActualPreciosDetalle WHERE Id_ActualPrecio = %1 AND Estado = 20")
                        .arg(id))
                  .toInt(),
         0);

@@ -38,7 +38,9 @@ private:
     void ejecutar(const QString& sql) { m_firma.ejecutar(sql); }
     QString lista(const QString& sql)
     {
-        return m_db.valor(QStringLiteral("SELECT GROUP_CONCAT(x ORDER BY 1 SEPARATOR ' ') FROM (") + sql + QStringLiteral(") t"))
+        return m_db
+            .valor(QStringLiteral("SELECT GROUP_CONCAT(x ORDER BY 1 SEPARATOR ' ') FROM (") + sql
+                + QStringLiteral(") t"))
             .toString();
     }
     void tresArticulos();
@@ -103,15 +105,21 @@ void TstArticulosArchivo::cleanup()
 // Three articles of two own companies, ids out of file order, with every kind of field set.
 void TstArticulosArchivo::tresArticulos()
 {
-    ejecutar("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Id_Sucursal, Codigo, CodigoExtenso, Descripcion, Modelo, "
-             "Rubro, RubroComision, Divisa, CostoUltimaCompra, PrecioVenta1, PrecioVenta6, Recargos1, FechaAlta, "
-             "FechaCambioPrecio, ManejaStock, EstaEnLista, Id_TasaIVA, PorcentajeAlicuotaIVA, GravadoIVA, DescuentoFijo, "
-             "Unidades, Estado) VALUES "
-             "(7, 5, 1, 'AB123', '7791234567890', 'Tornillo cabeza Phillips ñandú', 'M8', 12, 'A', 'P', 10.5, 13.65, "
-             "0.001, 30, '2024-02-29', NULL, 1, 1, 5, 21, 100, 2.5, 'UN', 20), "
-             "(9, 6, 2, 'CAÑO', NULL, 'Caño € galvanizado', NULL, 2047, NULL, 'D', 1234567.891, 0, 0, 0, '1999-12-31', "
-             "'2025-06-01', 0, 0, 4, 10.5, 50, NULL, NULL, 22), "
-             "(3, 5, 1, 'Z', NULL, NULL, NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 5, 21, 100, 0, NULL, 20)");
+    ejecutar(
+        "INSERT INTO Articulos (Id_Articulo, Id_Entidad, Id_Sucursal, Codigo, CodigoExtenso, Descripcion, "
+        "Modelo, "
+        "Rubro, RubroComision, Divisa, CostoUltimaCompra, PrecioVenta1, PrecioVenta6, Recargos1, FechaAlta, "
+        "FechaCambioPrecio, ManejaStock, EstaEnLista, Id_TasaIVA, PorcentajeAlicuotaIVA, GravadoIVA, "
+        "DescuentoFijo, "
+        "Unidades, Estado) VALUES "
+        "(7, 5, 1, 'AB123', '7791234567890', 'Tornillo cabeza Phillips ñandú', 'M8', 12, 'A', 'P', 10.5, "
+        "13.65, "
+        "0.001, 30, '2024-02-29', NULL, 1, 1, 5, 21, 100, 2.5, 'UN', 20), "
+        "(9, 6, 2, 'CAÑO', NULL, 'Caño € galvanizado', NULL, 2047, NULL, 'D', 1234567.891, 0, 0, 0, "
+        "'1999-12-31', "
+        "'2025-06-01', 0, 0, 4, 10.5, 50, NULL, NULL, 22), "
+        "(3, 5, 1, 'Z', NULL, NULL, NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 5, 21, "
+        "100, 0, NULL, 20)");
 }
 
 void TstArticulosArchivo::tresArticulosComoElArchivoDorado()
@@ -126,8 +134,10 @@ void TstArticulosArchivo::tresArticulosComoElArchivoDorado()
     const QString copia = QDir::temp().filePath(QStringLiteral("Articulos3.nxe.visto"));
     if (visto != leer(dorado))
         escribir(copia, visto);
-    QVERIFY2(QFile::exists(dorado), qPrintable(QStringLiteral("falta ") + dorado + QStringLiteral("; escrito ") + copia));
-    QVERIFY2(visto == leer(dorado), qPrintable(QStringLiteral("distinto de ") + dorado + QStringLiteral("; escrito ") + copia));
+    QVERIFY2(QFile::exists(dorado),
+        qPrintable(QStringLiteral("falta ") + dorado + QStringLiteral("; escrito ") + copia));
+    QVERIFY2(visto == leer(dorado),
+        qPrintable(QStringLiteral("distinto de ") + dorado + QStringLiteral("; escrito ") + copia));
     // Id order: 3, 7, 9.
     QCOMPARE(qFromLittleEndian<qint32>(visto.constData()), 3);
     QCOMPARE(qFromLittleEndian<qint32>(visto.constData() + 992), 7);
@@ -141,7 +151,10 @@ void TstArticulosArchivo::codigoDeCincoCaracteres()
     a.PrecioVentaCambiado = true;
     const QByteArray r = RegistroArchivoArticulo(a);
     QCOMPARE(r.size(), 992);
-    QCOMPARE(r.mid(17, 21), QByteArray("\x05" "AB123") + QByteArray(15, '\0'));
+    QCOMPARE(r.mid(17, 21),
+        QByteArray("\x05"
+                   "AB123")
+            + QByteArray(15, '\0'));
     QCOMPARE(qFromLittleEndian<quint16>(r.constData() + 450), quint16(2047));
     // Empty one-character fields hold a space; the edited-price mark is never written.
     QCOMPARE(r.at(548), ' ');
@@ -183,7 +196,9 @@ void TstArticulosArchivo::importaConIdsEnOrdenDelArchivo()
     ImportarArticulos();
     QCOMPARE(m_msj.textos().last(), QStringLiteral("Artículos importados con éxito."));
     m_msj.limpiar();
-    QCOMPARE(lista("SELECT CONCAT(Id_Articulo, ':', Codigo, ':', Id_Entidad, ':', Id_Sucursal) AS x FROM Articulos"),
+    QCOMPARE(
+        lista(
+            "SELECT CONCAT(Id_Articulo, ':', Codigo, ':', Id_Entidad, ':', Id_Sucursal) AS x FROM Articulos"),
         QStringLiteral("1:C:5:1 2:A:5:1 3:B:5:1"));
     // The counter goes on after the imported ids.
     TRArticulo n;
@@ -219,7 +234,8 @@ void TstArticulosArchivo::tasaUnicaCanceladaConservaLaDeCadaRegistro()
     GanchosArticulosArchivo::elegirTasaIva = nullptr;
     m_msj.limpiar();
     QCOMPARE(propuesta, 5);
-    QCOMPARE(lista("SELECT CONCAT(Codigo, ':', Id_TasaIVA, ':', CAST(PorcentajeAlicuotaIVA AS DOUBLE)) AS x FROM Articulos"),
+    QCOMPARE(lista("SELECT CONCAT(Codigo, ':', Id_TasaIVA, ':', CAST(PorcentajeAlicuotaIVA AS DOUBLE)) AS x "
+                   "FROM Articulos"),
         QStringLiteral("A:4:10.5 B:5:21"));
 }
 
@@ -243,9 +259,11 @@ void TstArticulosArchivo::registrosMalosListadosSinTocarArticulos()
     ejecutar("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo) VALUES (50, 5, 'VIEJO')");
     m_msj.responder(mrNo);
     ImportarArticulos();
-    QCOMPARE(m_msj.textos().last(), QStringLiteral("Error en archivo de Articulos.\nRegistros con errores: 2, 3, 5, 6, 7"));
+    QCOMPARE(m_msj.textos().last(),
+        QStringLiteral("Error en archivo de Articulos.\nRegistros con errores: 2, 3, 5, 6, 7"));
     m_msj.limpiar();
-    QCOMPARE(lista("SELECT CONCAT(Id_Articulo, ':', Codigo) AS x FROM Articulos"), QStringLiteral("50:VIEJO"));
+    QCOMPARE(
+        lista("SELECT CONCAT(Id_Articulo, ':', Codigo) AS x FROM Articulos"), QStringLiteral("50:VIEJO"));
     // An empty file would replace every article by none.
     escribir(m_abrir, QByteArray());
     m_msj.responder(mrNo);
@@ -253,7 +271,8 @@ void TstArticulosArchivo::registrosMalosListadosSinTocarArticulos()
     ImportarArticulos();
     QCOMPARE(m_msj.textos().last(), QStringLiteral("Error en archivo de Articulos."));
     m_msj.limpiar();
-    QCOMPARE(lista("SELECT CONCAT(Id_Articulo, ':', Codigo) AS x FROM Articulos"), QStringLiteral("50:VIEJO"));
+    QCOMPARE(
+        lista("SELECT CONCAT(Id_Articulo, ':', Codigo) AS x FROM Articulos"), QStringLiteral("50:VIEJO"));
 }
 
 void TstArticulosArchivo::rechazadaConHistoria()
@@ -261,8 +280,9 @@ void TstArticulosArchivo::rechazadaConHistoria()
     ejecutar("INSERT INTO Stock (Id_Entidad, Id_Articulo) VALUES (5, 1)");
     ImportarArticulos();
     QCOMPARE(m_msj.textos(),
-        QStringList { QStringLiteral("No es posible importar Artículos: hay comprobantes o movimientos de stock que se "
-                                     "refieren a los Artículos actuales.") });
+        QStringList {
+            QStringLiteral("No es posible importar Artículos: hay comprobantes o movimientos de stock que se "
+                           "refieren a los Artículos actuales.") });
     m_msj.limpiar();
     QCOMPARE(m_dialogos, 0);
     // Also when the history appears after the file was staged.

@@ -63,17 +63,22 @@ class TstClusterActualPrecios : public QObject {
         QVERIFY(m_cluster.esperarReplicacion());
         QCOMPARE(valor("SELECT COUNT(*) FROM ActualPrecios").toInt(), total);
         // Each batch holds every article once, under its own header.
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM (SELECT Id_ActualPrecio FROM ActualPreciosDetalle "
-                                      "GROUP BY Id_ActualPrecio HAVING COUNT(*) = %1 AND COUNT(DISTINCT Id_Articulo) = %1) t")
-                           .arg(kArticulos))
-                     .toInt(),
+        QCOMPARE(
+            valor(QStringLiteral(
+                      "SELECT COUNT(*) FROM (SELECT Id_ActualPrecio FROM ActualPreciosDetalle "
+                      "GROUP BY Id_ActualPrecio HAVING COUNT(*) = %1 AND COUNT(DISTINCT Id_Articulo) = %1) t")
+                      .arg(kArticulos))
+                .toInt(),
             total);
         QCOMPARE(valor("SELECT COUNT(*) FROM ActualPreciosDetalle AS D LEFT JOIN ActualPrecios AS A "
                        "USING (Id_ActualPrecio) WHERE A.Id_ActualPrecio IS NULL")
                      .toInt(),
             0);
         for (const QString& id : ids)
-            QVERIFY2(valor(QStringLiteral("SELECT COUNT(*) FROM ActualPreciosDetalle WHERE Id_ActualPrecio = ") + id).toInt()
+            QVERIFY2(
+                valor(
+                    QStringLiteral("SELECT COUNT(*) FROM ActualPreciosDetalle WHERE Id_ActualPrecio = ") + id)
+                        .toInt()
                     == kArticulos,
                 qPrintable(id));
     }
@@ -83,9 +88,10 @@ private slots:
     {
         NV_REQUIRE_CLUSTER(m_cluster);
         QVERIFY2(m_cluster.crear(), qPrintable(m_cluster.error()));
-        ejecutar(QStringLiteral("INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, Descripcion, Rubro, Divisa, "
-                                "CostoUltimaCompra, PrecioVenta1, Estado) SELECT 1, 1, CONCAT('A', seq), "
-                                "CONCAT('Artículo ', seq), 1, 'P', 100, 130, 20 FROM seq_1_to_%1")
+        ejecutar(QStringLiteral(
+            "INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, Descripcion, Rubro, Divisa, "
+            "CostoUltimaCompra, PrecioVenta1, Estado) SELECT 1, 1, CONCAT('A', seq), "
+            "CONCAT('Artículo ', seq), 1, 'P', 100, 130, 20 FROM seq_1_to_%1")
                      .arg(kArticulos));
         QVERIFY(m_cluster.esperarReplicacion());
     }

@@ -74,11 +74,12 @@ void TstPantallasActualPrecios::init()
     ejecutar("TRUNCATE TABLE ActualPrecios");
     ejecutar("TRUNCATE TABLE ActualPreciosDetalle");
     ejecutar("TRUNCATE TABLE Ventas");
-    ejecutar("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Id_Sucursal, Codigo, Descripcion, Rubro, Divisa, "
-             "CostoUltimaCompra, PrecioVenta1, PrecioVenta2, Recargos1, Recargos2, Estado) VALUES "
-             "(1, 5, 1, 'TOR-8', 'Tornillo hexagonal 8 mm', 3, 'P', 100, 130, 150, 30, 50, 20), "
-             "(2, 5, 1, 'TUE-8', 'Tuerca hexagonal 8 mm', 3, 'P', 20, 30, 32, 50, 60, 20), "
-             "(3, 5, 1, 'ARA-8', 'Arandela plana 8 mm', 4, 'P', 5, 8, 9, 60, 80, 20)");
+    ejecutar(
+        "INSERT INTO Articulos (Id_Articulo, Id_Entidad, Id_Sucursal, Codigo, Descripcion, Rubro, Divisa, "
+        "CostoUltimaCompra, PrecioVenta1, PrecioVenta2, Recargos1, Recargos2, Estado) VALUES "
+        "(1, 5, 1, 'TOR-8', 'Tornillo hexagonal 8 mm', 3, 'P', 100, 130, 150, 30, 50, 20), "
+        "(2, 5, 1, 'TUE-8', 'Tuerca hexagonal 8 mm', 3, 'P', 20, 30, 32, 50, 60, 20), "
+        "(3, 5, 1, 'ARA-8', 'Arandela plana 8 mm', 4, 'P', 5, 8, 9, 60, 80, 20)");
     m_msj.limpiar();
 }
 
@@ -108,7 +109,8 @@ void TstPantallasActualPrecios::previaDeUnaActualizacionNueva()
     QVERIFY(guardar->isEnabled());
     // An edited new cost carries the sale prices along, as asked.
     QVERIFY(m->setData(m->index(1, 4), QStringLiteral("40"), Qt::EditRole));
-    QCOMPARE(ValorSQL(ConexionDtMod(), QStringLiteral("SELECT PrecioVenta1Pos FROM PrevPreciosTMP WHERE Id_Articulo = 2"),
+    QCOMPARE(ValorSQL(ConexionDtMod(),
+                 QStringLiteral("SELECT PrecioVenta1Pos FROM PrevPreciosTMP WHERE Id_Articulo = 2"),
                  QStringLiteral("prueba"), QStringLiteral("q"))
                  .toDouble(),
         60.0);
@@ -123,7 +125,8 @@ void TstPantallasActualPrecios::previaDeUnaActualizacionNueva()
             break;
         }
     boton(w.get(), QStringLiteral("Previsualizar Actualización"))->click();
-    QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("No se encuentran productos para actualizar con el filtro actual.") });
+    QCOMPARE(m_msj.textos(),
+        QStringList { QStringLiteral("No se encuentran productos para actualizar con el filtro actual.") });
     m_msj.limpiar();
     QVERIFY(!guardar->isEnabled());
 }
@@ -203,7 +206,8 @@ void TstPantallasActualPrecios::herramientasPidenAmbosRegistros()
     capturarVentana(w.get(), QStringLiteral("ToolsCambiaCodigo_producto"));
     m_msj.responder(mrYes);
     QTest::keyClick(w.get(), Qt::Key_F2);
-    QCOMPARE(m_msj.textos().last(), QStringLiteral("Se ha realizado el Cambio del Código del Producto, su Historico y Stock"));
+    QCOMPARE(m_msj.textos().last(),
+        QStringLiteral("Se ha realizado el Cambio del Código del Producto, su Historico y Stock"));
     m_msj.limpiar();
     QCOMPARE(m_db.valor("SELECT Estado FROM Articulos WHERE Id_Articulo = 1").toInt(), 22);
 }

@@ -31,7 +31,9 @@ private:
     void ejecutar(const QString& sql) { m_firma.ejecutar(sql); }
     QString lista(const QString& sql)
     {
-        return m_db.valor(QStringLiteral("SELECT GROUP_CONCAT(x ORDER BY 1 SEPARATOR ' ') FROM (") + sql + QStringLiteral(") t"))
+        return m_db
+            .valor(QStringLiteral("SELECT GROUP_CONCAT(x ORDER BY 1 SEPARATOR ' ') FROM (") + sql
+                + QStringLiteral(") t"))
             .toString();
     }
     TRArticulo articulo(int id, const QString& codigo)
@@ -58,15 +60,16 @@ void TstReasignaHistoricos::initTestCase()
 
 void TstReasignaHistoricos::init()
 {
-    for (const char* t : { "Articulos", "Ventas", "Articulos_Insumos", "Stock", "Cheques", "Caja", "CCEmpre", "Facturas",
-             "Empresas_Zonas", "Empresas_Mensajes" })
+    for (const char* t : { "Articulos", "Ventas", "Articulos_Insumos", "Stock", "Cheques", "Caja", "CCEmpre",
+             "Facturas", "Empresas_Zonas", "Empresas_Mensajes" })
         ejecutar(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
     ejecutar("DELETE FROM Empresas WHERE Id_Empresa >= 100");
     ejecutar("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, Rubro, Estado) VALUES "
              "(1, 5, 'VIEJO', 'Tornillo viejo', 5, 20), (2, 5, 'NUEVO', 'Tornillo nuevo', 5, 20), "
              "(3, 5, 'OTRO', 'Otro', 9, 20)");
     // Lines of both own companies: sales (1), a purchase (27), one in dollars, one without rate.
-    ejecutar("INSERT INTO Ventas (Id_Venta, Id_Entidad, Fecha, TipoComprobante, Id_Empresa, Id_Proveedor, Id_Vendedor, "
+    ejecutar("INSERT INTO Ventas (Id_Venta, Id_Entidad, Fecha, TipoComprobante, Id_Empresa, Id_Proveedor, "
+             "Id_Vendedor, "
              "Id_Articulo, CodigoArticulo, Rubro, PrecioCosto, CotizacionDivisa) VALUES "
              "(1, 5, '2026-03-01', 1, 100, 0, 0, 1, 'VIEJO', 5, 10, 1), "
              "(2, 6, '2026-03-31', 1, 100, 0, 0, 1, 'VIEJO', 5, 10, 1000), "
@@ -85,14 +88,17 @@ void TstReasignaHistoricos::init()
 void TstReasignaHistoricos::rubroDeUnArticuloEnTodasLasEntidades()
 {
     QVERIFY(CambiaRubroArticulo(1, 7));
-    QCOMPARE(lista("SELECT CONCAT(Id_Articulo, ':', Rubro) AS x FROM Articulos"), QStringLiteral("1:7 2:5 3:9"));
-    QCOMPARE(lista("SELECT CONCAT(Id_Venta, ':', Rubro) AS x FROM Ventas"), QStringLiteral("1:7 2:7 3:7 4:7 5:9 6:9"));
+    QCOMPARE(
+        lista("SELECT CONCAT(Id_Articulo, ':', Rubro) AS x FROM Articulos"), QStringLiteral("1:7 2:5 3:9"));
+    QCOMPARE(lista("SELECT CONCAT(Id_Venta, ':', Rubro) AS x FROM Ventas"),
+        QStringLiteral("1:7 2:7 3:7 4:7 5:9 6:9"));
 }
 
 void TstReasignaHistoricos::rubroCompletoVaciaElViejo()
 {
     QVERIFY(CambiaRubroCompleto(5, 7));
-    QCOMPARE(lista("SELECT CONCAT(Id_Articulo, ':', Rubro) AS x FROM Articulos"), QStringLiteral("1:7 2:7 3:9"));
+    QCOMPARE(
+        lista("SELECT CONCAT(Id_Articulo, ':', Rubro) AS x FROM Articulos"), QStringLiteral("1:7 2:7 3:9"));
     QCOMPARE(m_db.valor("SELECT COUNT(*) FROM Ventas WHERE Rubro = 5").toInt(), 0);
     QCOMPARE(m_db.valor("SELECT COUNT(*) FROM Ventas WHERE Rubro = 7").toInt(), 4);
 }
@@ -105,7 +111,8 @@ void TstReasignaHistoricos::fusionDeArticulos()
     QCOMPARE(m_db.valor("SELECT Estado FROM Articulos WHERE Id_Articulo = 1").toInt(), 22);
     QCOMPARE(lista("SELECT CONCAT(Id_Venta, ':', Id_Articulo, ':', CodigoArticulo) AS x FROM Ventas"),
         QStringLiteral("1:2:NUEVO 2:2:NUEVO 3:2:NUEVO 4:2:NUEVO 5:3:OTRO 6:3:OTRO"));
-    QCOMPARE(lista("SELECT CONCAT(Id_Articulo, '>', Id_ArtInsumo) AS x FROM Articulos_Insumos"), QStringLiteral("2>3 3>2"));
+    QCOMPARE(lista("SELECT CONCAT(Id_Articulo, '>', Id_ArtInsumo) AS x FROM Articulos_Insumos"),
+        QStringLiteral("2>3 3>2"));
     QCOMPARE(m_db.valor("SELECT Id_Articulo FROM Stock").toInt(), 1);
 }
 
@@ -118,18 +125,22 @@ void TstReasignaHistoricos::falloEnMedioDeFusionNoCambiaNada()
     QVERIFY(!m_msj.vacio());
     m_msj.limpiar();
     QCOMPARE(m_db.valor("SELECT Estado FROM Articulos WHERE Id_Articulo = 1").toInt(), 20);
-    QCOMPARE(lista("SELECT CONCAT(Id_Articulo, '>', Id_ArtInsumo) AS x FROM Articulos_Insumos"), QStringLiteral("1>3 3>1"));
+    QCOMPARE(lista("SELECT CONCAT(Id_Articulo, '>', Id_ArtInsumo) AS x FROM Articulos_Insumos"),
+        QStringLiteral("1>3 3>1"));
 }
 
 void TstReasignaHistoricos::fusionDeEmpresas()
 {
-    ejecutar("INSERT INTO Cheques (Id_Cheque, Id_Entidad, Id_EntregadoA, Id_RecibidoDe) VALUES (1, 5, 100, 0), (2, 5, 0, 100)");
+    ejecutar("INSERT INTO Cheques (Id_Cheque, Id_Entidad, Id_EntregadoA, Id_RecibidoDe) VALUES (1, 5, 100, "
+             "0), (2, 5, 0, 100)");
     ejecutar("INSERT INTO Caja (Id_Caja, Id_Entidad, Id_EmpreOri) VALUES (1, 5, 100)");
     ejecutar("INSERT INTO CCEmpre (Id_CCEmpre, Id_Entidad, Id_Empresa, CodigoEmpresa, NombreEmpresa) VALUES "
              "(1, 5, 100, 'X', 'Vieja SA')");
-    ejecutar("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Empresa, CodigoEmpresa, NombreEmpresa, Id_Emisor, "
+    ejecutar("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Empresa, CodigoEmpresa, NombreEmpresa, "
+             "Id_Emisor, "
              "CodigoEmisor, Id_Garante, CodigoGarante, Id_Vendedor, CodigoVendedor) VALUES "
-             "(1, 5, 100, 'X', 'Vieja SA', 0, NULL, 0, NULL, 0, NULL), (2, 5, 7, 'Z', 'Otra', 100, 'X', 100, 'X', 100, 'X')");
+             "(1, 5, 100, 'X', 'Vieja SA', 0, NULL, 0, NULL, 0, NULL), (2, 5, 7, 'Z', 'Otra', 100, 'X', 100, "
+             "'X', 100, 'X')");
     ejecutar("INSERT INTO Empresas_Zonas (Id_Empresa) VALUES (100)");
     TREmpresa x;
     x.IdEmpresa = 100;
@@ -138,15 +149,19 @@ void TstReasignaHistoricos::fusionDeEmpresas()
     y.Codigo = QStringLiteral("Y");
     y.Nombre = QStringLiteral("Nueva SRL");
     QVERIFY(CambiaCodigoEmpresa(x, y));
-    QCOMPARE(lista("SELECT CONCAT(Id_EntregadoA, '/', Id_RecibidoDe) AS x FROM Cheques"), QStringLiteral("0/101 101/0"));
+    QCOMPARE(lista("SELECT CONCAT(Id_EntregadoA, '/', Id_RecibidoDe) AS x FROM Cheques"),
+        QStringLiteral("0/101 101/0"));
     QCOMPARE(m_db.valor("SELECT Id_EmpreOri FROM Caja").toInt(), 101);
     QCOMPARE(m_db.valor("SELECT CONCAT(Id_Empresa, CodigoEmpresa, NombreEmpresa) FROM CCEmpre").toString(),
         QStringLiteral("101YNueva SRL"));
-    QCOMPARE(lista("SELECT CONCAT_WS('/', Id_Empresa, CodigoEmpresa, NombreEmpresa, Id_Emisor, CodigoEmisor, Id_Garante, "
+    QCOMPARE(lista("SELECT CONCAT_WS('/', Id_Empresa, CodigoEmpresa, NombreEmpresa, Id_Emisor, CodigoEmisor, "
+                   "Id_Garante, "
                    "CodigoGarante, Id_Vendedor, CodigoVendedor) AS x FROM Facturas"),
         QStringLiteral("101/Y/Nueva SRL/0/0/0 7/Z/Otra/101/Y/101/Y/101/Y"));
-    QCOMPARE(lista("SELECT CONCAT(Id_Venta, ':', Id_Empresa, '/', Id_Proveedor, '/', Id_Vendedor) AS x FROM Ventas "
-                   "WHERE Id_Venta <= 4"),
+    QCOMPARE(
+        lista(
+            "SELECT CONCAT(Id_Venta, ':', Id_Empresa, '/', Id_Proveedor, '/', Id_Vendedor) AS x FROM Ventas "
+            "WHERE Id_Venta <= 4"),
         QStringLiteral("1:101/0/0 2:101/0/0 3:0/101/0 4:0/0/101"));
     QCOMPARE(m_db.valor("SELECT Id_Empresa FROM Empresas_Zonas").toInt(), 101);
     QCOMPARE(m_db.valor("SELECT Estado FROM Empresas WHERE Id_Empresa = 100").toInt(), 22);
@@ -162,11 +177,13 @@ void TstReasignaHistoricos::costoEnHistoricos()
         QStringLiteral("1:2500 2:2.5 3:10 4:10 5:10 6:10"));
     // A line without exchange rate takes the cost undivided instead of failing the statement.
     QVERIFY(CambiaCostoHistorico(3, 40, QDate(2026, 3, 1), QDate(2026, 3, 31)));
-    QCOMPARE(lista("SELECT CONCAT(Id_Venta, ':', CAST(PrecioCosto AS DOUBLE)) AS x FROM Ventas WHERE Id_Articulo = 3"),
+    QCOMPARE(lista("SELECT CONCAT(Id_Venta, ':', CAST(PrecioCosto AS DOUBLE)) AS x FROM Ventas WHERE "
+                   "Id_Articulo = 3"),
         QStringLiteral("5:40 6:40"));
     // From after to: nothing runs.
     QVERIFY(!CambiaCostoHistorico(1, 1, QDate(2026, 4, 1), QDate(2026, 3, 1)));
-    QCOMPARE(m_db.valor("SELECT CAST(PrecioCosto AS DOUBLE) FROM Ventas WHERE Id_Venta = 4").toString(), QStringLiteral("10"));
+    QCOMPARE(m_db.valor("SELECT CAST(PrecioCosto AS DOUBLE) FROM Ventas WHERE Id_Venta = 4").toString(),
+        QStringLiteral("10"));
 }
 
 void TstReasignaHistoricos::mismosRegistrosNoSeFusionan()

@@ -115,14 +115,16 @@ public:
                 return v.toString().trimmed();
             if (c.campo == QLatin1String("Rubro"))
                 return v.toInt();
-            return FormatFloat(c.campo == QLatin1String("DescuentoFijo") ? QStringLiteral("0.00") : GetFormatoPrecio(),
+            return FormatFloat(
+                c.campo == QLatin1String("DescuentoFijo") ? QStringLiteral("0.00") : GetFormatoPrecio(),
                 v.toDouble());
         case Qt::EditRole:
             return v;
         case Qt::CheckStateRole:
             return marca ? QVariant(v.toBool() ? Qt::Checked : Qt::Unchecked) : QVariant();
         case Qt::TextAlignmentRole:
-            return texto ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+            return texto ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                         : QVariant(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::BackgroundRole:
             return c.campo.contains(QLatin1String("Pos")) ? QVariant(QColor(0xCC, 0xFF, 0xCC)) : QVariant();
         default:
@@ -132,7 +134,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& i) const override
     {
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (!editable || !i.isValid() || i.column() >= m_columnas.size() || !m_columnas.at(i.column()).editable)
+        if (!editable || !i.isValid() || i.column() >= m_columnas.size()
+            || !m_columnas.at(i.column()).editable)
             return f;
         return m_columnas.at(i.column()).campo == QLatin1String("Actualizar") ? f | Qt::ItemIsUserCheckable
                                                                               : f | Qt::ItemIsEditable;
@@ -271,7 +274,8 @@ private:
         auto* fil = new QHBoxLayout(m_grpFiltrar);
         m_filtrar = new QButtonGroup(this);
         int n = 0;
-        for (const QString& t : { QStringLiteral("No Filtrar"), QStringLiteral("Por &Código"), QStringLiteral("Por &Descripción") }) {
+        for (const QString& t : { QStringLiteral("No Filtrar"), QStringLiteral("Por &Código"),
+                 QStringLiteral("Por &Descripción") }) {
             auto* r = new QRadioButton(t);
             m_filtrar->addButton(r, n++);
             fil->addWidget(r);
@@ -423,14 +427,16 @@ private:
         DtMod->AbrirModelo(divisas, TActualPrecios::SqlDivisas(), QStringLiteral("MyQDivisas"));
         for (int i = 0; i < divisas->rowCount(); ++i) {
             const QSqlRecord r = divisas->record(i);
-            m_divisa->addItem(r.value(QStringLiteral("Nombre")).toString().trimmed(), r.value(QStringLiteral("Codigo")).toString());
+            m_divisa->addItem(r.value(QStringLiteral("Nombre")).toString().trimmed(),
+                r.value(QStringLiteral("Codigo")).toString());
         }
         auto* conjuntos = new QSqlQueryModel(this);
         DtMod->AbrirModelo(conjuntos, TActualPrecios::SqlConjuntos(), QStringLiteral("MyQConjuntos"));
         m_conjuntos->addItem(QString());
         for (int i = 0; i < conjuntos->rowCount(); ++i) {
             const QSqlRecord r = conjuntos->record(i);
-            m_conjuntos->addItem(r.value(QStringLiteral("CodNom")).toString(), r.value(QStringLiteral("ConjuntoRubros")).toString());
+            m_conjuntos->addItem(r.value(QStringLiteral("CodNom")).toString(),
+                r.value(QStringLiteral("ConjuntoRubros")).toString());
         }
     }
 
@@ -439,7 +445,8 @@ private:
     void iniciarNueva()
     {
         AplicaPermisosUsuario(this);
-        m_importar->setVisible(EsAccionHabilitada(m_actImportar) && GanchosListasPreciosEspeciales::importarPreciosDesdePlanilla);
+        m_importar->setVisible(EsAccionHabilitada(m_actImportar)
+            && GanchosListasPreciosEspeciales::importarPreciosDesdePlanilla);
         m_todas->setChecked(true);
         m_divisa->setEnabled(false);
         m_rubros->setText(QStringLiteral("0-2047"));
@@ -523,7 +530,8 @@ private:
         connect(m_tipoPrecio, &QComboBox::currentIndexChanged, this, [this] {
             const bool costo = tipoElegido() == 1;
             m_conIva->setEnabled(!costo);
-            m_conIva->setChecked(!costo && DtMod->Sucursal(QStringLiteral("PreciosConIVAEnFactura")).toBool());
+            m_conIva->setChecked(
+                !costo && DtMod->Sucursal(QStringLiteral("PreciosConIVAEnFactura")).toBool());
         });
         connect(m_conIva, &QCheckBox::clicked, this, [this](bool marcado) {
             if (marcado && tipoElegido() == 1) {
@@ -533,7 +541,8 @@ private:
         });
         connect(m_conIva, &QCheckBox::toggled, this, [this](bool t) { m_redondea->setVisible(t); });
         connect(m_redondea, &QPushButton::clicked, this, [this] {
-            if (ConfirmaSiNo(QStringLiteral("Desea redondear los Precios Finales ?")) && m_datos.RedondearFinales())
+            if (ConfirmaSiNo(QStringLiteral("Desea redondear los Precios Finales ?"))
+                && m_datos.RedondearFinales())
                 m_modelo->recargar();
         });
         connect(m_previsualizar, &QPushButton::clicked, this, [this] { previsualizar(); });
@@ -560,7 +569,9 @@ private:
         m_tipoPrecio->setCurrentIndex(m_tipoPrecio->findData(tipo));
         m_divisa->setCurrentIndex(m_divisa->findData(r.value(QStringLiteral("FDivisa")).toString()));
         m_todas->setChecked(r.value(QStringLiteral("FDivisaTodas")).toBool());
-        const int filtro = r.value(QStringLiteral("FPorCodigo")).toBool() ? 1 : r.value(QStringLiteral("FPorDescripcion")).toBool() ? 2 : 0;
+        const int filtro = r.value(QStringLiteral("FPorCodigo")).toBool() ? 1
+            : r.value(QStringLiteral("FPorDescripcion")).toBool()         ? 2
+                                                                          : 0;
         m_filtrar->button(filtro)->setChecked(true);
         m_desde->setText(filtro == 2 ? r.value(QStringLiteral("FDescripcionDesde")).toString()
                                      : r.value(QStringLiteral("FCodigoDesde")).toString());
@@ -581,9 +592,11 @@ private:
         m_guardar->hide();
         m_cancelar->hide();
         m_modelo->editable = false;
-        m_modelo->mostrar(TActualPrecios::SqlDetalleActualPrecio(m_idAct), columnas(tipo, m_conIva->isChecked()));
+        m_modelo->mostrar(
+            TActualPrecios::SqlDetalleActualPrecio(m_idAct), columnas(tipo, m_conIva->isChecked()));
         m_modelo->leerTodo();
-        m_estado2->setText(QStringLiteral("Artículos a actualizar : ") + QString::number(m_modelo->rowCount()));
+        m_estado2->setText(
+            QStringLiteral("Artículos a actualizar : ") + QString::number(m_modelo->rowCount()));
         ajustarGrilla();
     }
 
@@ -603,7 +616,8 @@ private:
     {
         TRArticulo a;
         const QString rubros = desde ? GetListaRubrosPermitidos() : ExpandirRangos(m_rubros->text());
-        if (AbrirArticulosMuestra(TArticulosOrdenadosX(m_ordenFiltro), 2, rubros, TSOBTiposArticulos {}, true, true, true, a)
+        if (AbrirArticulosMuestra(
+                TArticulosOrdenadosX(m_ordenFiltro), 2, rubros, TSOBTiposArticulos {}, true, true, true, a)
                 != mrOk
             || a.IdArticulo == 0)
             return;
@@ -626,7 +640,8 @@ private:
         f.DivisaTodas = m_todas->isChecked();
         const QString divisa = m_divisa->currentData().toString();
         f.Divisa = divisa.isEmpty() ? QChar(u'P') : divisa.at(0);
-        f.Rubros = m_rubros->text().trimmed().isEmpty() ? QStringLiteral("0-2047") : m_rubros->text().trimmed();
+        f.Rubros
+            = m_rubros->text().trimmed().isEmpty() ? QStringLiteral("0-2047") : m_rubros->text().trimmed();
         f.FiltrarArticulos = m_filtrar->checkedId();
         f.CodigoDesde = m_artDesde.Codigo;
         f.CodigoHasta = m_artHasta.Codigo;
@@ -652,8 +667,10 @@ private:
             c << ModeloPrevia::Columna { p + QStringLiteral("Ant"), QStringLiteral("Antes"), false }
               << ModeloPrevia::Columna { p + QStringLiteral("Pos"), QStringLiteral("Despues"), true };
         } else
-            c << ModeloPrevia::Columna { QStringLiteral("PrecioVentaAntFinal"), QStringLiteral("Antes P.Final"), false }
-              << ModeloPrevia::Columna { QStringLiteral("PrecioVentaPosFinal"), QStringLiteral("Despues P.Final"), true };
+            c << ModeloPrevia::Columna { QStringLiteral("PrecioVentaAntFinal"),
+                QStringLiteral("Antes P.Final"), false }
+              << ModeloPrevia::Columna { QStringLiteral("PrecioVentaPosFinal"),
+                     QStringLiteral("Despues P.Final"), true };
         c << ModeloPrevia::Columna { QStringLiteral("DescuentoFijo"), QStringLiteral("Dto%"), true }
           << ModeloPrevia::Columna { QStringLiteral("Actualizar"), QStringLiteral("Actualizar"), true };
         return c;
@@ -693,13 +710,15 @@ private:
         }
         m_actPreciosVenta = false;
         if (f.TipoPrecio == 1)
-            m_actPreciosVenta = ConfirmaSiNo(QStringLiteral("Esta Actualizando los Costos. \rDesea recalcular todos los "
-                                                            "Precios de Vta, por los % de recargo correspondientes.?"));
+            m_actPreciosVenta
+                = ConfirmaSiNo(QStringLiteral("Esta Actualizando los Costos. \rDesea recalcular todos los "
+                                              "Precios de Vta, por los % de recargo correspondientes.?"));
         m_estado1->clear();
         m_estado2->clear();
         m_datos.Calcular(f, conImportacion, m_actPreciosVenta);
         m_conIvaUsado = f.PreciosConIVA;
-        m_modelo->mostrar(QStringLiteral("SELECT *\nFROM PrevPreciosTMP"), columnas(f.TipoPrecio, f.PreciosConIVA));
+        m_modelo->mostrar(
+            QStringLiteral("SELECT *\nFROM PrevPreciosTMP"), columnas(f.TipoPrecio, f.PreciosConIVA));
         ajustarGrilla();
     }
 
@@ -712,7 +731,8 @@ private:
             return;
         QString tabla;
         quint8 tipo = 0;
-        if (importar(tabla, m_conIva->isChecked() && tipoElegido() != 1, tipo) != mrOk || tipo == 0 || tabla.isEmpty())
+        if (importar(tabla, m_conIva->isChecked() && tipoElegido() != 1, tipo) != mrOk || tipo == 0
+            || tabla.isEmpty())
             return;
         const int i = m_tipoPrecio->findData(tipo);
         if (i < 0)
@@ -731,11 +751,13 @@ private:
     {
         // A cell being edited is posted first: its editor commits when it loses the focus.
         m_guardar->setFocus();
-        if (m_modelo->rowCount() > 0 && ConfirmaSiNo(QStringLiteral("Desea Guardar la Actualización de Precios?"))) {
+        if (m_modelo->rowCount() > 0
+            && ConfirmaSiNo(QStringLiteral("Desea Guardar la Actualización de Precios?"))) {
             const QString nombre = m_tipoPrecio->currentText();
-            QString descripcion = QStringLiteral("Actualización del precio ") + nombre + QStringLiteral(" de ")
-                + QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
-            if (AbrirLineaConLargo(QStringLiteral("Concepto de la Actualización del precio ") + nombre, descripcion, 200, true)
+            QString descripcion = QStringLiteral("Actualización del precio ") + nombre
+                + QStringLiteral(" de ") + QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+            if (AbrirLineaConLargo(QStringLiteral("Concepto de la Actualización del precio ") + nombre,
+                    descripcion, 200, true)
                 == mrOk) {
                 TFiltroActualPrecios f = filtro();
                 f.PreciosConIVA = m_conIvaUsado;

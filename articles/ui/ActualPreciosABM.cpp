@@ -128,7 +128,8 @@ public:
             if (id > 0)
                 AbrirActualPrecios(false, id);
         });
-        connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { estadoBotones(); });
+        connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { estadoBotones(); });
         cargar(0);
     }
 
@@ -159,7 +160,8 @@ private:
 
     void cargar(qint64 ubicar)
     {
-        DtMod->AbrirModelo(m_modelo, TActualPrecios::SqlListaActualPrecios(), QStringLiteral("MyQActualPrecios"));
+        DtMod->AbrirModelo(
+            m_modelo, TActualPrecios::SqlListaActualPrecios(), QStringLiteral("MyQActualPrecios"));
         while (m_modelo->canFetchMore())
             m_modelo->fetchMore();
         int fila = 0;
@@ -188,7 +190,8 @@ private:
     {
         const qint64 id = actual(QStringLiteral("Id_ActualPrecio")).toLongLong();
         if (id <= 0
-            || !ConfirmaSiNo(QStringLiteral("Desea Eliminar la Actulización : ") + actual(QStringLiteral("Descripcion")).toString()))
+            || !ConfirmaSiNo(QStringLiteral("Desea Eliminar la Actulización : ")
+                + actual(QStringLiteral("Descripcion")).toString()))
             return;
         TActualPrecios().Eliminar(id);
         cargar(0);
@@ -201,8 +204,8 @@ private:
             return;
         if (!ConfirmaSiNo(QStringLiteral("Seguro de realizar la ")
                 + (restaurar ? QStringLiteral("Restauración") : QStringLiteral("Actualización"))
-                + QStringLiteral(" de Precios, este proceso modificará ") + actual(QStringLiteral("Productos")).toString()
-                + QStringLiteral(" productos. Continua?")))
+                + QStringLiteral(" de Precios, este proceso modificará ")
+                + actual(QStringLiteral("Productos")).toString() + QStringLiteral(" productos. Continua?")))
             return;
         QPointer<QProgressDialog> progreso = new QProgressDialog(this);
         progreso->setWindowModality(Qt::ApplicationModal);
@@ -210,7 +213,8 @@ private:
         progreso->setMinimumDuration(0);
         progreso->setAutoClose(false);
         progreso->setAutoReset(false);
-        progreso->setLabelText(restaurar ? QStringLiteral("Restaurando precios...") : QStringLiteral("Actualizando precios..."));
+        progreso->setLabelText(
+            restaurar ? QStringLiteral("Restaurando precios...") : QStringLiteral("Actualizando precios..."));
         TActualPrecios().Aplicar(id, restaurar, [&](int hechos, int total) {
             if (!progreso)
                 return;

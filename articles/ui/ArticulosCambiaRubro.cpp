@@ -21,7 +21,8 @@ namespace {
 class TFrmArticulosCambiaRubro : public DialogoHistoricos {
 public:
     TFrmArticulosCambiaRubro()
-        : DialogoHistoricos(QStringLiteral("FrmArticulosCambiaRubro"), QStringLiteral("Reasigna Rubros en Productos e Historicos"))
+        : DialogoHistoricos(QStringLiteral("FrmArticulosCambiaRubro"),
+            QStringLiteral("Reasigna Rubros en Productos e Historicos"))
     {
         m_paginas = new QTabWidget;
         m_paginas->setToolTip(QStringLiteral("Actualiza el Rubro de un Producto  y  todo su  historico."));
@@ -113,7 +114,8 @@ private:
         const int viejo = m_rubroOri->currentData().toInt();
         const int nuevo = m_rubroDest->currentData().toInt();
         if (viejo == nuevo
-            || !ConfirmaSiNo(QStringLiteral("Seguro de Realizar el Cambio Completo del Rubro en Productos y Historicos ?.")))
+            || !ConfirmaSiNo(QStringLiteral(
+                "Seguro de Realizar el Cambio Completo del Rubro en Productos y Historicos ?.")))
             return true;
         if (!CambiaRubroCompleto(quint16(viejo), quint16(nuevo)))
             return false;

@@ -21,7 +21,8 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
-CampoRegistroHistorico::CampoRegistroHistorico(Clase clase, const QString& tituloBusqueda, QLabel* estado, QWidget* padre)
+CampoRegistroHistorico::CampoRegistroHistorico(
+    Clase clase, const QString& tituloBusqueda, QLabel* estado, QWidget* padre)
     : QWidget(padre)
     , m_clase(clase)
     , m_tituloBusqueda(tituloBusqueda)
@@ -57,7 +58,8 @@ void CampoRegistroHistorico::leer()
     else
         ok = LeerEmpresa(LeerEmpXCodigo, texto, m_empresa);
     if (!ok) {
-        m_estado->setText((m_clase == Clase::Articulo ? QStringLiteral("El Artículo \"") : QStringLiteral("La Empresa \""))
+        m_estado->setText(
+            (m_clase == Clase::Articulo ? QStringLiteral("El Artículo \"") : QStringLiteral("La Empresa \""))
             + texto + QStringLiteral("\" no existe"));
         mostrar(false);
         m_codigo->setFocus();
@@ -75,14 +77,16 @@ void CampoRegistroHistorico::abrirBusqueda()
         if (AbrirRubrosDeArticulos(rubrosIn, rango) != mrOk)
             return;
         TRArticulo a;
-        if (AbrirArticulosMuestra(ArtOrdXDescripcion, 2, rubrosIn, TSOBTiposArticulos {}, true, true, true, a) != mrOk
+        if (AbrirArticulosMuestra(ArtOrdXDescripcion, 2, rubrosIn, TSOBTiposArticulos {}, true, true, true, a)
+                != mrOk
             || a.IdArticulo == 0)
             return;
         m_articulo = a;
         m_codigo->setText(a.Codigo);
     } else {
         TREmpresa e;
-        if (AbrirEmpresasMuestra(m_tituloBusqueda, EmpOrdXCodigo, true, e, SetOfClasesEmpresas {}) != mrOk || e.IdEmpresa == 0)
+        if (AbrirEmpresasMuestra(m_tituloBusqueda, EmpOrdXCodigo, true, e, SetOfClasesEmpresas {}) != mrOk
+            || e.IdEmpresa == 0)
             return;
         m_empresa = e;
         m_codigo->setText(e.Codigo);
@@ -99,7 +103,9 @@ void CampoRegistroHistorico::mostrar(bool encontrado)
         LimpiaREmpresa(m_empresa);
         m_leido.clear();
     }
-    m_nombre->setText(!encontrado ? QString() : m_clase == Clase::Articulo ? m_articulo.Descripcion : m_empresa.Nombre);
+    m_nombre->setText(!encontrado        ? QString()
+            : m_clase == Clase::Articulo ? m_articulo.Descripcion
+                                         : m_empresa.Nombre);
     if (alCambiar)
         alCambiar();
 }
@@ -167,7 +173,8 @@ void LlenarRubros(QComboBox* combo)
         m->fetchMore();
     for (int i = 0; i < m->rowCount(); ++i) {
         const QSqlRecord r = m->record(i);
-        combo->addItem(r.value(QStringLiteral("CodRubroSTR")).toString().trimmed(), r.value(QStringLiteral("CodRubro")).toInt());
+        combo->addItem(r.value(QStringLiteral("CodRubroSTR")).toString().trimmed(),
+            r.value(QStringLiteral("CodRubro")).toInt());
     }
     combo->setMinimumWidth(280);
     combo->setCurrentIndex(-1);

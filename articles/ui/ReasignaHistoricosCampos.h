@@ -1,5 +1,5 @@
 #pragma once
-// The pieces the three history tools share: an article or a company named by its code (or found
+// What the three history tools share: an article or a company named by its code (or found
 // with "&Buscar"), the dialog frame with "&Aceptar [F2]", "&Cancelar" and the status line, and
 // the category list.
 
@@ -20,7 +20,8 @@ class QVBoxLayout;
 class CampoRegistroHistorico : public QWidget {
 public:
     enum class Clase { Articulo, Empresa };
-    CampoRegistroHistorico(Clase clase, const QString& tituloBusqueda, QLabel* estado, QWidget* padre = nullptr);
+    CampoRegistroHistorico(
+        Clase clase, const QString& tituloBusqueda, QLabel* estado, QWidget* padre = nullptr);
 
     bool encontrado() const { return m_encontrado; }
     const TRArticulo& articulo() const { return m_articulo; }

@@ -16,7 +16,8 @@ namespace {
 class TFrmToolsCambiaCodigo : public DialogoHistoricos {
 public:
     explicit TFrmToolsCambiaCodigo(bool esEmpresa)
-        : DialogoHistoricos(QStringLiteral("FrmToolsCambiaCodigo"), QStringLiteral("Reasigna Código en ABM e Historicos"))
+        : DialogoHistoricos(
+            QStringLiteral("FrmToolsCambiaCodigo"), QStringLiteral("Reasigna Código en ABM e Historicos"))
         , m_esEmpresa(esEmpresa)
     {
         auto* paginas = new QTabWidget;
@@ -26,8 +27,10 @@ public:
         f->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
         using C = CampoRegistroHistorico::Clase;
         if (esEmpresa) {
-            m_viejo = new CampoRegistroHistorico(C::Empresa, QStringLiteral("Seleccione Empresa Origen"), estado());
-            m_nuevo = new CampoRegistroHistorico(C::Empresa, QStringLiteral("Seleccione Empresa Destino"), estado());
+            m_viejo = new CampoRegistroHistorico(
+                C::Empresa, QStringLiteral("Seleccione Empresa Origen"), estado());
+            m_nuevo = new CampoRegistroHistorico(
+                C::Empresa, QStringLiteral("Seleccione Empresa Destino"), estado());
             f->addRow(QStringLiteral("Viejo Código Empresa :"), m_viejo);
             f->addRow(QStringLiteral("Nuevo Código Empresa :"), m_nuevo);
             paginas->addTab(pagina, QStringLiteral("Empresa"));
@@ -66,11 +69,13 @@ private:
         const TREmpresa& v = m_viejo->empresa();
         const TREmpresa& n = m_nuevo->empresa();
         if (v.IdEmpresa == n.IdEmpresa
-            || !ConfirmaSiNo(QStringLiteral("Seguro de Realizar el Cambio del Codigo en Empresa y Historicos ?.")))
+            || !ConfirmaSiNo(
+                QStringLiteral("Seguro de Realizar el Cambio del Codigo en Empresa y Historicos ?.")))
             return true;
         if (!CambiaCodigoEmpresa(v, n))
             return false;
-        MsjInfo(QStringLiteral("Se ha realizado el Cambio de la Empresa en Comprobantes, Historicos, Cheques y CtaCte."));
+        MsjInfo(QStringLiteral(
+            "Se ha realizado el Cambio de la Empresa en Comprobantes, Historicos, Cheques y CtaCte."));
         return true;
     }
 

@@ -20,7 +20,8 @@ namespace {
 class TFrmToolsCambiaCosto : public DialogoHistoricos {
 public:
     TFrmToolsCambiaCosto()
-        : DialogoHistoricos(QStringLiteral("FrmToolsCambiaCosto"), QStringLiteral("Reasigna el Costo de un Producto en los Historicos"))
+        : DialogoHistoricos(QStringLiteral("FrmToolsCambiaCosto"),
+            QStringLiteral("Reasigna el Costo de un Producto en los Historicos"))
     {
         auto* paginas = new QTabWidget;
         cuerpo()->addWidget(paginas);
@@ -64,8 +65,8 @@ private:
         const double costo = QLocale().toDouble(m_costo->text(), &ok);
         const double nuevo = ok ? costo : m_costo->text().replace(u',', u'.').toDouble();
         const TRArticulo& a = m_articulo->articulo();
-        if (!ConfirmaSiNo(QStringLiteral("Seguro de Realizar el Cambio de Costo del Producto (") + a.Codigo + QStringLiteral(") a ")
-                + FormatFloat(GetFormatoPrecio(), nuevo) + QStringLiteral("?."))) {
+        if (!ConfirmaSiNo(QStringLiteral("Seguro de Realizar el Cambio de Costo del Producto (") + a.Codigo
+                + QStringLiteral(") a ") + FormatFloat(GetFormatoPrecio(), nuevo) + QStringLiteral("?."))) {
             MsjInfo(QStringLiteral("Operación Cancelada"));
             return true;
         }
