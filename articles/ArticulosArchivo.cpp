@@ -1,7 +1,7 @@
 #include "ArticulosArchivo.h"
 
+#include "ArchivoTabla.h"
 #include "ConsultaSQL.h"
-#include "CopiaTabla.h"
 #include "DtMod.h"
 #include "DtModArticulos.h"
 #include "EmpresasArchivo.h"
@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 
 namespace GanchosArticulosArchivo {
@@ -187,43 +186,12 @@ bool EscribirArchivoArticulos(const QString& archivo)
 {
     if (!hayModulo())
         return false;
-    bool ok = false;
-    const int total
-        = ValorSQL(ConexionDtMod(), QStringLiteral("SELECT COUNT(*) AS Result FROM ") + GetTablaArticulos(),
-            kPropietario, QStringLiteral("MyQInt"), &ok)
-              .toInt();
-    if (!ok)
-        return false;
-    if (total == 0)
-        return true;
-    // The file appears whole or not at all: a half-written export would import as fewer articles.
-    QSaveFile f(archivo);
-    const QString errorArchivo = QStringLiteral("ERROR: imposible acceder al archivo ") + archivo.toUpper();
-    if (!f.open(QIODevice::WriteOnly)) {
-        MsjError(errorArchivo);
-        return false;
-    }
-    const QString de = QStringLiteral(" de ") + QString::number(total);
-    int n = 0;
-    bool escrito = true;
     // One pass over the table in id order: every article of every own company and state.
-    const bool leido = RecorrerArticulos([&](const TRArticulo& a) {
-        ++n;
-        if (n % 100 == 0 || n == total)
-            progreso(
-                QStringLiteral("Exportando Articulos ") + QString::number(n) + de, qMin(n, total), total);
-        escrito = f.write(RegistroArchivoArticulo(a)) == kTamRegistroArchivoArticulo;
-        return escrito;
-    });
-    if (!leido) {
-        f.cancelWriting();
-        return false;
-    }
-    if (!escrito || !f.commit()) {
-        MsjError(errorArchivo);
-        return false;
-    }
-    return true;
+    return EscribirArchivoTabla(ConexionDtMod(), kPropietario, GetTablaArticulos(), archivo,
+        QStringLiteral("Exportando Articulos "), 100, progreso, [](const auto& escribir) {
+            return RecorrerArticulos(
+                [&](const TRArticulo& a) { return escribir(RegistroArchivoArticulo(a)); });
+        });
 }
 
 bool VerificarArchivoArticulos(const QString& archivo, QList<int>& malos)

@@ -1,14 +1,13 @@
 #include "EmpresasArchivo.h"
 
+#include "ArchivoTabla.h"
 #include "ConsultaSQL.h"
-#include "CopiaTabla.h"
 #include "DtMod.h"
 #include "Empresas.h"
 #include "RegistroBinario.h"
 #include "qmkMensajes.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace GanchosEmpresasArchivo {
 std::function<QString(const QString&, const QString&, const QString&)> elegirArchivoGuardar;
@@ -116,11 +115,6 @@ bool hayModulo()
     return DtModEmpresas && HayConexionDtMod();
 }
 
-QString nombreEnMayusculas(const QString& archivo)
-{
-    return archivo.toUpper();
-}
-
 // Tables whose rows name a company by id, with the columns that do.
 struct TReferencia {
     const char* tabla;
@@ -160,7 +154,8 @@ QString sqlHayDatosDeEmpresas()
         existe << QStringLiteral("EXISTS(SELECT 1 FROM ") + QLatin1String(r.tabla) + QStringLiteral(" WHERE ")
                 + condiciones.join(QStringLiteral(" OR ")) + QStringLiteral(" LIMIT 1)");
     }
-    return QStringLiteral("SELECT ") + existe.join(QStringLiteral("\n    OR ")) + QStringLiteral(" AS Result");
+    return QStringLiteral("SELECT ") + existe.join(QStringLiteral("\n    OR "))
+        + QStringLiteral(" AS Result");
 }
 
 const QString kAvisoDatosDeEmpresas
@@ -193,40 +188,11 @@ bool EscribirArchivoEmpresas(const QString& archivo)
 {
     if (!hayModulo())
         return false;
-    bool ok = false;
-    const int m = ValorSQL(ConexionDtMod(), QStringLiteral("SELECT COUNT(*) AS Result FROM ") + GetTablaEmpresas(),
-        kPropietario, QStringLiteral("MyQInt"), &ok)
-                      .toInt();
-    if (!ok)
-        return false;
-    if (m == 0)
-        return true;
-    // The file appears whole or not at all: a half-written export would import as fewer companies.
-    QSaveFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly)) {
-        MsjError(QStringLiteral("ERROR: imposible acceder al archivo ") + nombreEnMayusculas(archivo));
-        return false;
-    }
-    const QString prefijo = QStringLiteral("Exportando Empresas ");
-    const QString de = QStringLiteral(" de ") + QString::number(m);
-    int n = 0;
-    bool escrito = true;
     // One pass over the table in id order: every company of every own company and state.
-    const bool leido = RecorrerEmpresas([&](const TREmpresa& e) {
-        ++n;
-        progreso(prefijo + QString::number(n) + de, qMin(n, m), m);
-        escrito = f.write(RegistroArchivoEmpresa(e)) == kTamRegistroArchivoEmpresa;
-        return escrito;
-    });
-    if (!leido) {
-        f.cancelWriting();
-        return false;
-    }
-    if (!escrito || !f.commit()) {
-        MsjError(QStringLiteral("ERROR: imposible acceder al archivo ") + nombreEnMayusculas(archivo));
-        return false;
-    }
-    return true;
+    return EscribirArchivoTabla(ConexionDtMod(), kPropietario, GetTablaEmpresas(), archivo,
+        QStringLiteral("Exportando Empresas "), 1, progreso, [](const auto& escribir) {
+            return RecorrerEmpresas([&](const TREmpresa& e) { return escribir(RegistroArchivoEmpresa(e)); });
+        });
 }
 
 void DescartarTMPEMP()
@@ -251,7 +217,8 @@ TCargaEmpresas CargarArchivoEmpresas(const QString& archivo)
     // The copy takes the table's own definition, automatic numbering included: the rows keep the
     // file's order in their ids. (A copy made by a SELECT would lose the numbering and the
     // timestamp's default, which the strict mode then refuses.)
-    if (!sql.ejecuta(QStringLiteral("MySptTmp"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kTablaCopia + u';')
+    if (!sql.ejecuta(QStringLiteral("MySptTmp"),
+            QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kTablaCopia + u';')
         || !sql.ejecuta(QStringLiteral("MySptTmp"),
             QStringLiteral("CREATE TEMPORARY TABLE ") + kTablaCopia + QStringLiteral(" LIKE Empresas;"))) {
         DescartarTMPEMP();
@@ -294,7 +261,8 @@ bool HayDatosDeEmpresas()
 {
     if (!hayModulo())
         return false;
-    return ValorSQL(ConexionDtMod(), sqlHayDatosDeEmpresas(), kPropietario, QStringLiteral("MyQBool")).toBool();
+    return ValorSQL(ConexionDtMod(), sqlHayDatosDeEmpresas(), kPropietario, QStringLiteral("MyQBool"))
+        .toBool();
 }
 
 bool ReemplazarEmpresasPorTMPEMP()
