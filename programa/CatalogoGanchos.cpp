@@ -1,6 +1,8 @@
 #include "CatalogoGanchos.h"
 
 #include "Acciones.h"
+#include "ActualPrecios.h"
+#include "ArticulosArchivo.h"
 #include "AccionesUsuario.h"
 #include "BasesYTablas.h"
 #include "CRM.h"
@@ -253,6 +255,8 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosEtiquetasPrecios::imprimeFormulario),
         NV_REQUERIDO(GanchosEtiquetasPrecios::descargaFormulario),
         NV_REQUERIDO(GanchosEtiquetasPrecios::imprimeEtiquetasArticulos),
+        NV_REQUERIDO(GanchosActualPrecios::abrirArticulo),
+        NV_REQUERIDO(GanchosArticulosArchivo::elegirTasaIva),
         NV_ESPERA(GanchosListasPreciosEspeciales::importarPreciosDesdePlanilla, "ImportarPreciosDesdePlanilla",
             "the spreadsheet import in its price-update mode (integrations)"),
 
