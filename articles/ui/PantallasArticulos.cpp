@@ -6,6 +6,8 @@
 #include "ArticulosRubrosMuestra.h"
 #include "ConjuntosArticulos.h"
 #include "DepositosABM.h"
+#include "DepositosMovimientoEntre.h"
+#include "ProduccionPpal.h"
 #include "IniciarSistema.h"
 #include "qmkMensajes.h"
 
@@ -25,5 +27,13 @@ void RegistrarPantallasArticulos()
     RegistroPantallas::Registrar(QStringLiteral("AbrirDepositosABM"), [](const QVariant&) {
         int id = 0;
         return AbrirDepositosABM(QStringLiteral("ABM Depósitos"), true, id) == mrOk;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirDepositosMovimientoEntre"), [](const QVariant&) {
+        AbrirDepositosMovimientoEntre();
+        return true;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirProduccionPpal"), [](const QVariant&) {
+        AbrirProduccionPpal();
+        return true;
     });
 }
