@@ -216,13 +216,12 @@ bool TProduccionEdicion::explotar(int idArticulo, double cantidad)
         if (i.IdArtInsumo == 0)
             continue;
         const QString cant = SqlFloat(i.Cantidad, 9);
-        filas << QStringLiteral("(%1, %2, %3, %4, %5, %6, %7, %8, %9, GetIdUnidadMedidaArticulo(%3), 20)")
-                     .arg(m_idProduccion)
-                     .arg(idArticulo)
-                     .arg(i.IdArtInsumo)
-                     .arg(SqlStr(i.Orden), cant, cant, SqlFloat(i.CostoUnit, 9), SqlFloat(i.CostoXCantidad, 9))
-                     .arg(i.TieneInsumos ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
-                     .arg(i.Nivel);
+        const QStringList valores { QString::number(m_idProduccion), QString::number(idArticulo),
+            QString::number(i.IdArtInsumo), SqlStr(i.Orden), cant, cant, SqlFloat(i.CostoUnit, 9),
+            SqlFloat(i.CostoXCantidad, 9), i.TieneInsumos ? QStringLiteral("TRUE") : QStringLiteral("FALSE"),
+            QString::number(i.Nivel), QStringLiteral("GetIdUnidadMedidaArticulo(%1)").arg(i.IdArtInsumo),
+            QStringLiteral("20") };
+        filas << u'(' + valores.join(QStringLiteral(", ")) + u')';
     }
     if (filas.isEmpty())
         return false;

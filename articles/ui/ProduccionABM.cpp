@@ -200,6 +200,7 @@ private:
         m_articulos->setObjectName(QStringLiteral("Articulos"));
         m_qArticulos = new QSqlQueryModel(this);
         m_articulos->setModel(m_qArticulos);
+        connect(m_articulos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { alMoverse(); });
         m_articulos->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_articulos->setSelectionMode(QAbstractItemView::SingleSelection);
         m_articulos->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -333,8 +334,6 @@ private:
                 fila = f;
         if (m_qArticulos->rowCount() > 0)
             m_articulos->selectRow(fila);
-        connect(m_articulos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { alMoverse(); }, Qt::UniqueConnection);
         alMoverse();
         refrescarVista();
     }
@@ -373,7 +372,7 @@ private:
         m_numero->setText(idComp != 0 && G::nroLegal ? G::nroLegal(idComp) : QStringLiteral("SIN DEFINIR"));
         m_descripcion->setText(o.value(QStringLiteral("Descripcion")).toString());
         m_estado->setText(
-            DtMod ? DtMod->MyQString(QStringLiteral("SELECT GetNombreEstado(%1)").arg(o.value(QStringLiteral("Estado")).toInt()))
+            DtMod ? DtMod->MyQString(QStringLiteral("SELECT GetNombreEstado(%1)AS Result").arg(o.value(QStringLiteral("Estado")).toInt()))
                   : QString());
         m_estado->setStyleSheet(fin ? QStringLiteral("color: white; background: black; font-weight: bold;")
                                     : QStringLiteral("color: white; background: #e07000; font-weight: bold;"));
@@ -518,7 +517,7 @@ private:
         QString faltantes = m_p.FaltantesStock(id);
         if (!faltantes.isEmpty())
             AbrirNotaDlg(QStringLiteral("Advertencia "), true, faltantes);
-        const QString codigo = DtMod ? DtMod->MyQString(QStringLiteral("SELECT GetCodArticulo(%1)").arg(id)).trimmed() : QString();
+        const QString codigo = DtMod ? DtMod->MyQString(QStringLiteral("SELECT GetCodArticulo(%1)AS Result").arg(id)).trimmed() : QString();
         if (!ConfirmaSiNo(QStringLiteral("Confirma la Producción del Artículo ") + codigo + u',' + u'\n'
                 + QStringLiteral("esta acción afectará el Stock de sus Insumos primarios. Continua ?")))
             return false;
@@ -534,7 +533,7 @@ private:
                 ActualizaPreciosDesdeCosto(id, 0, costoUnit);
         }
         const QString descripcion
-            = DtMod ? DtMod->MyQString(QStringLiteral("SELECT GetDescripcionArticulo(%1)").arg(id)).trimmed() : QString();
+            = DtMod ? DtMod->MyQString(QStringLiteral("SELECT GetDescripcionArticulo(%1)AS Result").arg(id)).trimmed() : QString();
         MsjInfo(descripcion + QStringLiteral(", Producido con Exito."));
         recargar(id);
         return true;
