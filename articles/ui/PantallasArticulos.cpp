@@ -8,11 +8,13 @@
 #include "DepositosABM.h"
 #include "DepositosMovimientoEntre.h"
 #include "ProduccionPpal.h"
+#include "ArticulosDisplay.h"
 #include "IniciarSistema.h"
 #include "qmkMensajes.h"
 
 void RegistrarPantallasArticulos()
 {
+    GanchosInicio::MostrarArticulosDisplay = [] { MostrarArticulosDisplay(); };
     GanchosInicio::CreaConjuntoTodosLosArticulos
         = [](qint64 idEntidad) { CreaConjuntoTodosLosArticulos(idEntidad); };
 
