@@ -48,6 +48,7 @@
 #include "MovimientosArticulo.h"
 #include "MovimientoDepositos.h"
 #include "Produccion.h"
+#include "ArticulosSinMovimientos.h"
 #include "ArticulosCodigo.h"
 #include "ArticulosRptArticulos.h"
 #include "CodigoArtCOT.h"
@@ -276,6 +277,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosProduccion::elegirPedido),
         NV_REQUERIDO(GanchosProduccion::verComprobante),
         NV_REQUERIDO(GanchosProduccion::imprimeOrdenProduccion),
+        NV_REQUERIDO(GanchosArticulosSinMovimientos::seleccionarMovimientos),
 
         // ---- Documents ----
         NV_REQUERIDO(GanchosComprobantesMuestra::imprimirComprobantes),

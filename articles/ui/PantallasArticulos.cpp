@@ -9,6 +9,7 @@
 #include "DepositosMovimientoEntre.h"
 #include "ProduccionPpal.h"
 #include "ArticulosDisplay.h"
+#include "FrmRptArticulosSinMovimientos.h"
 #include "IniciarSistema.h"
 #include "qmkMensajes.h"
 
@@ -36,6 +37,10 @@ void RegistrarPantallasArticulos()
     });
     RegistroPantallas::Registrar(QStringLiteral("AbrirProduccionPpal"), [](const QVariant&) {
         AbrirProduccionPpal();
+        return true;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirFrmRptArticulosSinMovimientos"), [](const QVariant&) {
+        AbrirFrmRptArticulosSinMovimientos();
         return true;
     });
 }
