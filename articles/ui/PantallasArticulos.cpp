@@ -10,6 +10,7 @@
 #include "ProduccionPpal.h"
 #include "ArticulosDisplay.h"
 #include "FrmRptArticulosSinMovimientos.h"
+#include "DirectivasDeVentasABM.h"
 #include "IniciarSistema.h"
 #include "qmkMensajes.h"
 
@@ -42,5 +43,9 @@ void RegistrarPantallasArticulos()
     RegistroPantallas::Registrar(QStringLiteral("AbrirFrmRptArticulosSinMovimientos"), [](const QVariant&) {
         AbrirFrmRptArticulosSinMovimientos();
         return true;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirDirectivasDeVentasABM"), [](const QVariant&) {
+        int id = 0;
+        return AbrirDirectivasDeVentasABM(QString(), 0, id) == mrOk;
     });
 }
