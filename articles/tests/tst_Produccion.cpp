@@ -48,6 +48,8 @@ private slots:
     void faltanteAvisaYMueveStock();
     void falloEntreMovimientosNoTocaStock();
     void reordenarNoModifica();
+    void limiteDeArticulos();
+    void eliminarMarcaTodasLasFilas();
     void pantallas();
 
 private:
@@ -296,6 +298,52 @@ void TstProduccion::reordenarNoModifica()
     QCOMPARE(copia("SELECT GROUP_CONCAT(Id_Articulo ORDER BY Orden) FROM ProduccionArticulosTMP").toString(),
         QStringLiteral("21,10"));
     QVERIFY(!p.Modificado());
+}
+
+void TstProduccion::limiteDeArticulos()
+{
+    // 129 articles that could each be produced, and an order of one line of each.
+    m_firma.ejecutar("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, ManejaStock, Estado) "
+                     "SELECT 1000 + seq, 1, CONCAT('P', seq), TRUE, 20 FROM seq_1_to_129");
+    m_firma.ejecutar("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Estado) "
+                     "SELECT 1, 1000 + seq, 11, 1, 20 FROM seq_1_to_129");
+    m_firma.ejecutar("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_PtoVta, TipoComprobante, NroPtoVta, "
+                     "NroComprobante, Fecha, Estado) VALUES (501, 1, 1, 6, '0001', '78', '2025-05-01', 8)");
+    m_firma.ejecutar("INSERT INTO Ventas (Id_Comprobante, Id_Entidad, TipoComprobante, Id_Articulo, Cantidad, Estado) "
+                     "SELECT 501, 1, 6, 1000 + seq, 1, 8 FROM seq_1_to_129");
+    TProduccionEdicion p;
+    QVERIFY(p.Preparar(0));
+    QCOMPARE(p.AsignarPedido(501), TAsignaPedido::Excedido);
+    QCOMPARE(m_msj.textos().size(), 1);
+    m_msj.limpiar();
+    QCOMPARE(copia("SELECT COUNT(*) FROM ProduccionArticulosTMP").toInt(), 0);
+    for (int i = 1; i <= 128; ++i)
+        QCOMPARE(p.AgregarArticulo(linea(1000 + i, 1)), TAgregaArticulo::Agregado);
+    QCOMPARE(p.AgregarArticulo(linea(1129, 1)), TAgregaArticulo::Completa);
+    QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("La Producción ya contiene 128 Artículos, no pueden agregarse más.") });
+    m_msj.limpiar();
+    QVERIFY(p.Guardar());
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE TipoComprobante = 43")), 128);
+    m_firma.ejecutar("DELETE FROM Ventas WHERE Id_Comprobante = 501");
+    m_firma.ejecutar("DELETE FROM Facturas WHERE Id_Comprobante = 501");
+    m_firma.ejecutar("DELETE FROM Articulos_Insumos WHERE Id_Articulo > 1000");
+    m_firma.ejecutar("DELETE FROM Articulos WHERE Id_Articulo > 1000");
+}
+
+void TstProduccion::eliminarMarcaTodasLasFilas()
+{
+    TProduccionEdicion p;
+    ordenGuardadaConProducto(p, 1);
+    QVERIFY(EliminaProduccion(p.IdProduccion()));
+    const QString id = QString::number(p.IdProduccion());
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM Produccion WHERE Id_Produccion = %1 AND Estado = 22").arg(id)), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM ProduccionArticulosInsumos WHERE Id_Produccion = %1 AND "
+                                   "NOT(Estado = 22)")
+                 .arg(id)),
+        0);
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM ProduccionArticulosInsumos WHERE Id_Produccion = %1").arg(id)), 2);
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM ProduccionArticulos WHERE Id_Produccion = %1 AND Estado = 22").arg(id)),
+        1);
 }
 
 void TstProduccion::pantallas()
