@@ -60,16 +60,14 @@ qint64 TstMovimientoDepositos::egresoDelEditor()
     const bool ok = GuardaComprobanteNuevo(TREmpresa {}, 85, c, [](TRComprobante& cab) {
         if (!InsertaComprobante(cab))
             return false;
-        TARCompDetalle lineas;
-        InicACompDetalle(lineas);
+        TARCompDetalle lineas {};
         for (std::size_t i = 0; i < 2; ++i) {
-            CopiaComprobanteADetalle(cab, lineas[i]);
-            lineas[i].IdArticulo = 1 + i;
+            lineas[i].IdArticulo = int(1 + i);
             lineas[i].CodigoArticulo = QStringLiteral("ART%1").arg(1 + i);
-            lineas[i].Cantidad = 3 + i;
+            lineas[i].Cantidad = double(3 + i);
             lineas[i].Estado = 20;
         }
-        return InsertaVentas(lineas);
+        return InsertaVentasDeComprobante(cab, lineas);
     });
     return ok ? c.IdComprobante : 0;
 }
@@ -86,12 +84,12 @@ qint64 TstMovimientoDepositos::ingresoDesde(const TRComprobante& base)
             return false;
         TARCompDetalle lineas {};
         for (std::size_t i = 0; i < lineas.size() && origen.Detalle[i].IdArticulo != 0; ++i) {
-            CopiaComprobanteADetalle(cab, lineas[i]);
             lineas[i].IdArticulo = origen.Detalle[i].IdArticulo;
             lineas[i].CodigoArticulo = origen.Detalle[i].CodigoArticulo;
             lineas[i].Cantidad = origen.Detalle[i].Cantidad;
+            lineas[i].Estado = 20;
         }
-        return InsertaVentas(lineas);
+        return InsertaVentasDeComprobante(cab, lineas);
     });
     return ok ? c.IdComprobante : 0;
 }

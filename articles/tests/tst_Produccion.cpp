@@ -100,19 +100,8 @@ void TstProduccion::initTestCase()
         return GetProxNroComprobante(TREmpresa {}, tipo, c);
     };
     G::insertaComprobante = [](TRComprobante& c) { return InsertaComprobante(c); };
-    G::insertaRenglones = [](const TRComprobante& cab, TARCompDetalle& lineas) {
-        for (TRCompDetalle& d : lineas) {
-            if (d.IdArticulo == 0)
-                continue;
-            const TRCompDetalle a = d;
-            CopiaComprobanteADetalle(cab, d);
-            d.IdArticulo = a.IdArticulo;
-            d.CodigoArticulo = a.CodigoArticulo;
-            d.Cantidad = a.Cantidad;
-            d.Estado = a.Estado;
-        }
-        return InsertaVentas(lineas);
-    };
+    G::insertaRenglones
+        = [](const TRComprobante& cab, TARCompDetalle& lineas) { return InsertaVentasDeComprobante(cab, lineas); };
     G::leerComprobante = [](int id, TRComprobante& c) { return LeerComprobante(id, c); };
     G::nombreAbrevYNro = [](int id) { return GetNombreAbrevYNroComprobante(id); };
     G::nroLegal = [](int id) { return GetNroComprobanteFormateado(id); };

@@ -58,19 +58,7 @@ void RegistrarComprobantes()
         = [](quint8 tipo, TRComprobante& c) { return GetProxNroComprobante(TREmpresa {}, tipo, c); };
     GanchosProduccion::insertaComprobante = [](TRComprobante& c) { return InsertaComprobante(c); };
     GanchosProduccion::insertaRenglones = [](const TRComprobante& cabecera, TARCompDetalle& lineas) {
-        // The header's keys under each line; what the line says of its article stays.
-        for (TRCompDetalle& d : lineas) {
-            if (d.IdArticulo == 0)
-                continue;
-            const TRCompDetalle articulo = d;
-            CopiaComprobanteADetalle(cabecera, d);
-            d.IdArticulo = articulo.IdArticulo;
-            d.CodigoArticulo = articulo.CodigoArticulo;
-            d.DescripcionArticulo = articulo.DescripcionArticulo;
-            d.Cantidad = articulo.Cantidad;
-            d.Estado = articulo.Estado;
-        }
-        return InsertaVentas(lineas);
+        return InsertaVentasDeComprobante(cabecera, lineas);
     };
     GanchosProduccion::leerComprobante = [](int id, TRComprobante& c) { return LeerComprobante(id, c); };
     GanchosProduccion::nombreAbrevYNro = [](int id) { return GetNombreAbrevYNroComprobante(id); };
