@@ -23,8 +23,9 @@ QString SqlArticulosSinMovimientos(const TParamArticulosSinMovimientos& p)
         + GetFiltroSis(kAlcance, QString());
     const QString tipos = ListaIds(p.Tipos);
     if (!tipos.isEmpty()) {
-        sql += QStringLiteral("\nAND NOT EXISTS(SELECT 1 FROM Ventas AS V WHERE (V.Id_Articulo = Articulos.Id_Articulo)"
-                              "\n  AND (V.Fecha >= %1) AND (V.Fecha <= %2)\n  AND ")
+        sql += QStringLiteral(
+                   "\nAND NOT EXISTS(SELECT 1 FROM Ventas AS V WHERE (V.Id_Articulo = Articulos.Id_Articulo)"
+                   "\n  AND (V.Fecha >= %1) AND (V.Fecha <= %2)\n  AND ")
                    .arg(FechaSQL(p.Desde), FechaSQL(p.Hasta))
             + GetFiltroSis(kAlcance, QStringLiteral("V."))
             + QStringLiteral("\n  AND (V.TipoComprobante IN(%1))").arg(tipos);

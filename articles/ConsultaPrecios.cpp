@@ -40,8 +40,8 @@ bool BuscaArticuloConsultaPrecios(const QString& texto, const TOpcionesConsultaP
     // with a model's digit is looked up as it is, without the decoder's error boxes.
     TRModeloCodCompuesto modelo;
     if (op.CodigosCompuestos && LeerModeloCodCompuesto(codigo.at(0), modelo)
-        && codigo.size() >= qMax<int>(modelo.PosStartUnidadMedida, modelo.PosStartQty + modelo.CantEnterosQty
-                                + modelo.CantDecimalesQty - 1)) {
+        && codigo.size() >= qMax<int>(modelo.PosStartUnidadMedida,
+               modelo.PosStartQty + modelo.CantEnterosQty + modelo.CantDecimalesQty - 1)) {
         TRCodArtCompuesto compuesto;
         if (DecodificaCodigoCompuestoConModelo(codigo, modelo, compuesto))
             encontrado = leer(LeerArtXCodigo, compuesto.Codigo.trimmed(), a);
@@ -59,14 +59,29 @@ double PrecioConsultaPrecios(const TRArticulo& a, const TOpcionesConsultaPrecios
 {
     double precio = 0;
     switch (op.PrecioFactCliente) {
-    case 1: precio = a.CostoUltimaCompra; break;
-    case 2: precio = a.PrecioVenta1; break;
-    case 3: precio = a.PrecioVenta2; break;
-    case 4: precio = a.PrecioVenta3; break;
-    case 5: precio = a.PrecioVenta4; break;
-    case 7: precio = a.PrecioVenta5; break;
-    case 8: precio = a.PrecioVenta6; break;
-    default: return 0;
+    case 1:
+        precio = a.CostoUltimaCompra;
+        break;
+    case 2:
+        precio = a.PrecioVenta1;
+        break;
+    case 3:
+        precio = a.PrecioVenta2;
+        break;
+    case 4:
+        precio = a.PrecioVenta3;
+        break;
+    case 5:
+        precio = a.PrecioVenta4;
+        break;
+    case 7:
+        precio = a.PrecioVenta5;
+        break;
+    case 8:
+        precio = a.PrecioVenta6;
+        break;
+    default:
+        return 0;
     }
     if (op.PreciosConIVA)
         SumarIVASobreGravado(precio, a.GravadoIVA, a.PorcentajeAlicuotaIVA);
@@ -89,5 +104,6 @@ QString LineaDescuentoConsulta(const TRArticulo& a, const TOpcionesConsultaPreci
         return {};
     const double precio = PrecioConsultaPrecios(a, op);
     return QStringLiteral("DESCUENTO ") + FormatFloat(QStringLiteral("0"), a.DescuentoFijo)
-        + QStringLiteral("% - PRECIO : ") + FormatFloat(op.FormatoPrecio, (100 - a.DescuentoFijo) * precio / 100);
+        + QStringLiteral("% - PRECIO : ")
+        + FormatFloat(op.FormatoPrecio, (100 - a.DescuentoFijo) * precio / 100);
 }

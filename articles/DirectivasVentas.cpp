@@ -65,31 +65,35 @@ QString SqlDirectivasDeVentas()
 
 QString SqlDirectivaEmpresas(int idDirectiva)
 {
-    return QStringLiteral("SELECT *, GetCodEmpresaXId(Id_Empresa)AS Codigo, GetNombreEmpresaXId(Id_Empresa)AS Nombre "
-                          "FROM DirectivasDeVentasEmpresas WHERE (Id_Directiva = %1)AND NOT(Estado = 22)")
+    return QStringLiteral(
+        "SELECT *, GetCodEmpresaXId(Id_Empresa)AS Codigo, GetNombreEmpresaXId(Id_Empresa)AS Nombre "
+        "FROM DirectivasDeVentasEmpresas WHERE (Id_Directiva = %1)AND NOT(Estado = 22)")
         .arg(idDirectiva);
 }
 
 QString SqlDirectivaVendedores(int idDirectiva)
 {
-    return QStringLiteral("SELECT *, GetCodEmpresaXId(Id_EmpVend)AS Codigo, GetNombreEmpresaXId(Id_EmpVend)AS Nombre "
-                          "FROM DirectivasDeVentasVendedores WHERE (Id_Directiva = %1)AND NOT(Estado = 22)")
+    return QStringLiteral(
+        "SELECT *, GetCodEmpresaXId(Id_EmpVend)AS Codigo, GetNombreEmpresaXId(Id_EmpVend)AS Nombre "
+        "FROM DirectivasDeVentasVendedores WHERE (Id_Directiva = %1)AND NOT(Estado = 22)")
         .arg(idDirectiva);
 }
 
 QString SqlDirectivaArticulos(int idDirectiva)
 {
-    return QStringLiteral("SELECT *, GetNombreTipoPrecio(TipoPrecio)AS Precio, GetCodArticulo(Id_Articulo)AS Codigo, "
-                          "GetDescripcionArticulo(Id_Articulo)AS Descripcion FROM DirectivasDeVentasArticulos "
-                          "WHERE (Id_Directiva = %1)AND NOT(Estado = 22)")
+    return QStringLiteral(
+        "SELECT *, GetNombreTipoPrecio(TipoPrecio)AS Precio, GetCodArticulo(Id_Articulo)AS Codigo, "
+        "GetDescripcionArticulo(Id_Articulo)AS Descripcion FROM DirectivasDeVentasArticulos "
+        "WHERE (Id_Directiva = %1)AND NOT(Estado = 22)")
         .arg(idDirectiva);
 }
 
 QString SqlDirectivaPtosVtas(int idDirectiva)
 {
-    return QStringLiteral("SELECT PVU.Id_DirectivaPtoVta, PV.Id_Entidad, PVU.Id_PtoVta, CONCAT(PV.NroPtoVta,' - ',"
-                          "Descripcion)AS PtoVta FROM DirectivasDeVentasPtosVtas AS PVU, PuntosDeVentas AS PV WHERE "
-                          "(PVU.Id_PtoVta = PV.Id_PtoVta)AND(PVU.Estado = 20)\n       AND(Id_Directiva = %1)")
+    return QStringLiteral(
+        "SELECT PVU.Id_DirectivaPtoVta, PV.Id_Entidad, PVU.Id_PtoVta, CONCAT(PV.NroPtoVta,' - ',"
+        "Descripcion)AS PtoVta FROM DirectivasDeVentasPtosVtas AS PVU, PuntosDeVentas AS PV WHERE "
+        "(PVU.Id_PtoVta = PV.Id_PtoVta)AND(PVU.Estado = 20)\n       AND(Id_Directiva = %1)")
         .arg(idDirectiva);
 }
 
@@ -100,8 +104,9 @@ QString SqlPlazosDirectivas()
 
 QString SqlParametrosDirectivas()
 {
-    return QStringLiteral("SELECT Id_DirectVenParam, Parametro FROM DirectivasDeVentasParametros WHERE (Estado = 20) "
-                          "ORDER BY Id_DirectVenParam");
+    return QStringLiteral(
+        "SELECT Id_DirectVenParam, Parametro FROM DirectivasDeVentasParametros WHERE (Estado = 20) "
+        "ORDER BY Id_DirectVenParam");
 }
 
 int NuevaDirectiva(const QString& nombre)
@@ -113,7 +118,8 @@ int NuevaDirectiva(const QString& nombre)
     ConsultaSQL q(QStringLiteral("FrmDirectivasDeVentasABM"), QStringLiteral("MyQDirectivas"));
     if (!q.ejecutar(QStringLiteral(
             "INSERT INTO DirectivasDeVentas (Id_Entidad, FechaHoraAlta, Nombre, FechoInicio, Id_Plazo, "
-            "Id_DirectVenParam, AplicaATodosArt, AplicaATodosEmp, AplicaATodosVendedor, Usuario, Estado) VALUES "
+            "Id_DirectVenParam, AplicaATodosArt, AplicaATodosEmp, AplicaATodosVendedor, Usuario, Estado) "
+            "VALUES "
             "(%1, NOW(), %2, CURDATE(), 0, 0, TRUE, TRUE, TRUE, %3, 20)")
                         .arg(GetIdEntidadActiva())
                         .arg(SqlStr(nombre.trimmed().left(80)), SqlStr(GetUsuarioActivo().left(20)))))
@@ -125,7 +131,8 @@ bool LeerDirectiva(int idDirectiva, TRDirectivaVenta& d)
 {
     d = TRDirectivaVenta {};
     ConsultaSQL q(QStringLiteral("FrmDirectivasDeVentasABM"), QStringLiteral("MyQDirectivas"));
-    if (!q.ejecutar(QStringLiteral("SELECT * FROM DirectivasDeVentas WHERE (Id_Directiva = %1)").arg(idDirectiva))
+    if (!q.ejecutar(
+            QStringLiteral("SELECT * FROM DirectivasDeVentas WHERE (Id_Directiva = %1)").arg(idDirectiva))
         || !q.siguiente())
         return false;
     d.IdDirectiva = idDirectiva;
@@ -151,18 +158,19 @@ bool GrabarDirectiva(const TRDirectivaVenta& d)
         MsjError(QStringLiteral("Debe establecer un nombre para la DirVítica"));
         return false;
     }
-    return ejecuta(QStringLiteral(
-        "UPDATE DirectivasDeVentas SET Nombre:= %1, Id_Plazo:= %2, FechoInicio:= %3, FechoVto:= %4, "
-        "Id_DirectVenParam:= %5, AplicaATodosArt:= %6, AplicaATodosEmp:= %7, AplicaATodosVendedor:= %8, "
-        "AplicaATodosPtosVts:= %9, Activa:= %10, Observacion:= %11 WHERE (Id_Directiva = %12)")
-                       .arg(SqlStr(d.Nombre.trimmed().left(80)))
-                       .arg(d.IdPlazo)
-                       .arg(d.FechoInicio.isValid() ? FechaSQL(d.FechoInicio) : QStringLiteral("NULL"),
-                           d.FechoVto.isValid() ? FechaSQL(d.FechoVto) : QStringLiteral("NULL"))
-                       .arg(d.IdDirectVenParam)
-                       .arg(bool01(d.AplicaATodosArt), bool01(d.AplicaATodosEmp), bool01(d.AplicaATodosVendedor),
-                           bool01(d.AplicaATodosPtosVts), bool01(d.Activa), SqlStr(d.Observacion))
-                       .arg(d.IdDirectiva));
+    return ejecuta(
+        QStringLiteral(
+            "UPDATE DirectivasDeVentas SET Nombre:= %1, Id_Plazo:= %2, FechoInicio:= %3, FechoVto:= %4, "
+            "Id_DirectVenParam:= %5, AplicaATodosArt:= %6, AplicaATodosEmp:= %7, AplicaATodosVendedor:= %8, "
+            "AplicaATodosPtosVts:= %9, Activa:= %10, Observacion:= %11 WHERE (Id_Directiva = %12)")
+            .arg(SqlStr(d.Nombre.trimmed().left(80)))
+            .arg(d.IdPlazo)
+            .arg(d.FechoInicio.isValid() ? FechaSQL(d.FechoInicio) : QStringLiteral("NULL"),
+                d.FechoVto.isValid() ? FechaSQL(d.FechoVto) : QStringLiteral("NULL"))
+            .arg(d.IdDirectVenParam)
+            .arg(bool01(d.AplicaATodosArt), bool01(d.AplicaATodosEmp), bool01(d.AplicaATodosVendedor),
+                bool01(d.AplicaATodosPtosVts), bool01(d.Activa), SqlStr(d.Observacion))
+            .arg(d.IdDirectiva));
 }
 
 bool EliminarDirectiva(int idDirectiva)
@@ -182,7 +190,8 @@ bool AsociarVendedoresDirectiva(int idDirectiva, const QString& ids)
 
 bool AsociarArticulosDirectiva(int idDirectiva, const QString& ids)
 {
-    return asociar("DirectivasDeVentasArticulos", "Id_Articulo", "Articulos", "Id_Articulo", idDirectiva, ids);
+    return asociar(
+        "DirectivasDeVentasArticulos", "Id_Articulo", "Articulos", "Id_Articulo", idDirectiva, ids);
 }
 
 void AsociarPtoVtaDirectiva(int idDirectiva, int idPtoVta)
@@ -230,23 +239,38 @@ bool QuitarTodosVendedoresDirectiva(int idDirectiva)
         && reponerTodos(idDirectiva, "DirectivasDeVentasVendedores", "AplicaATodosVendedor");
 }
 
-bool CambiarValoresArticuloDirectiva(quint8 parametro, qint64 idDirectivaArt, const TDialogosValoresDirectiva& d)
+bool CambiarValoresArticuloDirectiva(
+    quint8 parametro, qint64 idDirectivaArt, const TDialogosValoresDirectiva& d)
 {
     QString titulo;
     switch (parametro) {
-    case 0: MsjInfo(QStringLiteral("Directiva sin parametros.")); return false;
-    case 1: titulo = QStringLiteral("Hasta Alcanzar o Superar el Importe"); break;
-    case 2: titulo = QStringLiteral("Hasta Alcanzar o Superar la Cantidad"); break;
-    case 4: titulo = QStringLiteral("Hasta un Stock mínimo de"); break;
-    case 5: titulo = QStringLiteral("Hasta alcanzar o superar el Importe de IVA"); break;
+    case 0:
+        MsjInfo(QStringLiteral("Directiva sin parametros."));
+        return false;
+    case 1:
+        titulo = QStringLiteral("Hasta Alcanzar o Superar el Importe");
+        break;
+    case 2:
+        titulo = QStringLiteral("Hasta Alcanzar o Superar la Cantidad");
+        break;
+    case 4:
+        titulo = QStringLiteral("Hasta un Stock mínimo de");
+        break;
+    case 5:
+        titulo = QStringLiteral("Hasta alcanzar o superar el Importe de IVA");
+        break;
     case kParamCambiaTipoPrecio:
-    case kParamDescuentoCantidad: titulo = QStringLiteral("Hasta superar la Cantidad"); break;
-    default: return false; // 3 and 6 carry no value of their own
+    case kParamDescuentoCantidad:
+        titulo = QStringLiteral("Hasta superar la Cantidad");
+        break;
+    default:
+        return false; // 3 and 6 carry no value of their own
     }
     ConsultaSQL q(QStringLiteral("FrmDirectivasDeVentasABM"), QStringLiteral("MyQDirectivasArts"));
-    if (!q.ejecutar(QStringLiteral("SELECT ValorVariant, TipoPrecio, Porcentaje FROM DirectivasDeVentasArticulos "
-                                   "WHERE (Id_DirectivaArt = %1)")
-                        .arg(idDirectivaArt))
+    if (!q.ejecutar(
+            QStringLiteral("SELECT ValorVariant, TipoPrecio, Porcentaje FROM DirectivasDeVentasArticulos "
+                           "WHERE (Id_DirectivaArt = %1)")
+                .arg(idDirectivaArt))
         || !q.siguiente())
         return false;
     double valor = q.valor(0).toString().trimmed().replace(u',', u'.').toDouble();
@@ -268,10 +292,11 @@ bool CambiarValoresArticuloDirectiva(quint8 parametro, qint64 idDirectivaArt, co
     const int decimales = GetDecimalesImporte();
     const QString texto = FormatFloat(
         decimales > 0 ? QStringLiteral("0.") + QString(decimales, u'0') : QStringLiteral("0"), valor);
-    return ejecuta(QStringLiteral("UPDATE DirectivasDeVentasArticulos SET ValorVariant:= %1, TipoPrecio:= %2, "
-                                  "Porcentaje:= %3 WHERE (Id_DirectivaArt = %4)")
-                       .arg(SqlStr(texto))
-                       .arg(tipoPrecio)
-                       .arg(SqlFloat(porcentaje, 9))
-                       .arg(idDirectivaArt));
+    return ejecuta(
+        QStringLiteral("UPDATE DirectivasDeVentasArticulos SET ValorVariant:= %1, TipoPrecio:= %2, "
+                       "Porcentaje:= %3 WHERE (Id_DirectivaArt = %4)")
+            .arg(SqlStr(texto))
+            .arg(tipoPrecio)
+            .arg(SqlFloat(porcentaje, 9))
+            .arg(idDirectivaArt));
 }

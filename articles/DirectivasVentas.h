@@ -67,4 +67,5 @@ struct TDialogosValoresDirectiva {
 };
 // Edits the value of an article row by the directive's parameter; false when nothing changed
 // (parameter 0 says "Directiva sin parametros.").
-bool CambiarValoresArticuloDirectiva(quint8 parametro, qint64 idDirectivaArt, const TDialogosValoresDirectiva& d);
+bool CambiarValoresArticuloDirectiva(
+    quint8 parametro, qint64 idDirectivaArt, const TDialogosValoresDirectiva& d);

@@ -50,7 +50,8 @@ bool MovimientoDepositosDisponible()
 
 QString ConceptoMovimientoDepositos(const QString& codOrigen, const QString& codDestino)
 {
-    return (QStringLiteral("Movimiento de Stock entre Depósitos : ") + codOrigen + QStringLiteral(" a ") + codDestino)
+    return (QStringLiteral("Movimiento de Stock entre Depósitos : ") + codOrigen + QStringLiteral(" a ")
+        + codDestino)
         .left(80);
 }
 
@@ -124,7 +125,8 @@ TResultadoMovimiento EjecutaMovimientoDepositos(
         if (!G::insertaComprobante(movimiento) || movimiento.IdComprobante <= 0)
             return false;
         idMovimiento = movimiento.IdComprobante;
-        return G::vinculaComprobantes(idMovimiento, idIngreso) && G::vinculaComprobantes(idMovimiento, idEgreso);
+        return G::vinculaComprobantes(idMovimiento, idIngreso)
+            && G::vinculaComprobantes(idMovimiento, idEgreso);
     });
     if (!ok) {
         idMovimiento = 0;

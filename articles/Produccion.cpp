@@ -105,9 +105,9 @@ QList<TArticuloCopia> articulosCopia()
 
 QString SqlProduccionesDisponibles(quint8 estado)
 {
-    QString sql = QStringLiteral(
-        "SELECT *, GetNombreEstado(Estado)AS EstadoStr, (SELECT CASE TipoFinalidad WHEN 1 THEN 'Stock' WHEN 2 "
-        "THEN 'Pedido' END)AS Finalidad FROM Produccion\nWHERE ")
+    QString sql = QStringLiteral("SELECT *, GetNombreEstado(Estado)AS EstadoStr, (SELECT CASE TipoFinalidad "
+                                 "WHEN 1 THEN 'Stock' WHEN 2 "
+                                 "THEN 'Pedido' END)AS Finalidad FROM Produccion\nWHERE ")
         + GetFiltroSis(99, QString());
     if (estado != 0)
         sql += QStringLiteral("\n      AND(Estado = %1)").arg(estado);
@@ -140,18 +140,21 @@ bool TProduccionEdicion::Preparar(qint64 idProduccion)
         const QString filtro = idProduccion > 0 ? QStringLiteral("(Id_Produccion = %1)").arg(idProduccion)
                                                 : QStringLiteral("FALSE");
         // The copy keeps no key of its own: rows added here take theirs when they are stored.
-        if (!ejecuta(QStringLiteral("MySptTMP"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;").arg(copia))
+        if (!ejecuta(
+                QStringLiteral("MySptTMP"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;").arg(copia))
             || !ejecuta(QStringLiteral("MySptTMP"),
                 QStringLiteral("CREATE TEMPORARY TABLE %1 SELECT * FROM %2 WHERE %3;")
                     .arg(copia, QLatin1String(t.tabla), filtro))
             || !ejecuta(QStringLiteral("MySptTMP"),
-                QStringLiteral("ALTER TABLE %1 MODIFY %2 BIGINT NOT NULL DEFAULT 0;").arg(copia, QLatin1String(t.clave))))
+                QStringLiteral("ALTER TABLE %1 MODIFY %2 BIGINT NOT NULL DEFAULT 0;")
+                    .arg(copia, QLatin1String(t.clave))))
             return false;
     }
     if (idProduccion == 0)
         return ejecuta(QStringLiteral("MyQProduccion"),
-            QStringLiteral("INSERT INTO ProduccionTMP (Id_Entidad, Id_Sucursal, FechaHoraAlta, TipoFinalidad, "
-                           "Id_Usuario, Estado) VALUES (%1, %2, NOW(), 1, %3, 5);")
+            QStringLiteral(
+                "INSERT INTO ProduccionTMP (Id_Entidad, Id_Sucursal, FechaHoraAlta, TipoFinalidad, "
+                "Id_Usuario, Estado) VALUES (%1, %2, NOW(), 1, %3, 5);")
                 .arg(GetIdEntidadActiva())
                 .arg(GetIdSucursalActiva())
                 .arg(GetIdUsuarioActivo()));
@@ -226,9 +229,10 @@ bool TProduccionEdicion::explotar(int idArticulo, double cantidad)
     if (filas.isEmpty())
         return false;
     return ejecuta(QStringLiteral("MyQInsumos"),
-        QStringLiteral("INSERT INTO ProduccionArticulosInsumosTMP (Id_Produccion, Id_Articulo, Id_ArtInsumo, Orden, "
-                       "CantidadOriIns, Cantidad, CostoUnit, CostoXCantidad, TieneInsumos, Nivel, Id_Unidad, Estado) "
-                       "VALUES ")
+        QStringLiteral(
+            "INSERT INTO ProduccionArticulosInsumosTMP (Id_Produccion, Id_Articulo, Id_ArtInsumo, Orden, "
+            "CantidadOriIns, Cantidad, CostoUnit, CostoXCantidad, TieneInsumos, Nivel, Id_Unidad, Estado) "
+            "VALUES ")
             + filas.join(QStringLiteral(", ")));
 }
 
@@ -239,7 +243,8 @@ TAgregaArticulo TProduccionEdicion::AgregarArticulo(const TRCompDetalle& linea)
         return TAgregaArticulo::Error;
     const QString codigo = a.Codigo.trimmed();
     if (valor(QStringLiteral("MyQInt"),
-            QStringLiteral("SELECT COUNT(*) FROM ProduccionArticulosTMP WHERE (Id_Articulo = %1)AND NOT(Estado = 22)")
+            QStringLiteral(
+                "SELECT COUNT(*) FROM ProduccionArticulosTMP WHERE (Id_Articulo = %1)AND NOT(Estado = 22)")
                 .arg(a.IdArticulo))
             .toInt()
         > 0) {
@@ -247,12 +252,14 @@ TAgregaArticulo TProduccionEdicion::AgregarArticulo(const TRCompDetalle& linea)
         return TAgregaArticulo::Repetido;
     }
     if (!a.ManejaStock) {
-        MsjInfo(QStringLiteral("El Artículo (") + codigo + QStringLiteral(") no maneja Stock, imposible producir."));
+        MsjInfo(QStringLiteral("El Artículo (") + codigo
+            + QStringLiteral(") no maneja Stock, imposible producir."));
         return TAgregaArticulo::SinStock;
     }
     int cantInsumos = 0;
     if (!GetCantInsumosArticulo(a.IdArticulo, cantInsumos) || cantInsumos == 0) {
-        MsjInfo(QStringLiteral("El Artículo (") + codigo + QStringLiteral(") no posee Insumos, imposible producir."));
+        MsjInfo(QStringLiteral("El Artículo (") + codigo
+            + QStringLiteral(") no posee Insumos, imposible producir."));
         return TAgregaArticulo::SinInsumos;
     }
     if (articulosCopia().size() >= kMaxArticulosProduccion) {
@@ -262,9 +269,10 @@ TAgregaArticulo TProduccionEdicion::AgregarArticulo(const TRCompDetalle& linea)
     }
     const double cantidad = RedondearStr(2, linea.Cantidad);
     if (!ejecuta(QStringLiteral("MyQArticulos"),
-            QStringLiteral("INSERT INTO ProduccionArticulosTMP (Id_Produccion, Id_Articulo, Cantidad, Id_Unidad, "
-                           "Id_Usuario, Orden, Estado) SELECT %1, %2, %3, %4, %5, IFNULL(MAX(Orden), 0) + 1, 5 "
-                           "FROM ProduccionArticulosTMP WHERE NOT(Estado = 22)")
+            QStringLiteral(
+                "INSERT INTO ProduccionArticulosTMP (Id_Produccion, Id_Articulo, Cantidad, Id_Unidad, "
+                "Id_Usuario, Orden, Estado) SELECT %1, %2, %3, %4, %5, IFNULL(MAX(Orden), 0) + 1, 5 "
+                "FROM ProduccionArticulosTMP WHERE NOT(Estado = 22)")
                 .arg(m_idProduccion)
                 .arg(a.IdArticulo)
                 .arg(SqlFloat(cantidad, 2))
@@ -294,28 +302,33 @@ TAsignaPedido TProduccionEdicion::AsignarPedido(int idPedido)
     QList<std::pair<int, double>> lineas;
     {
         ConsultaSQL q(kPropietario, QStringLiteral("MyQPedido"));
-        if (!q.ejecutar(QStringLiteral(
-                "SELECT Id_Articulo, SUM(Cantidad)AS Cantidad FROM Ventas WHERE (Id_Comprobante = %1)AND NOT(Estado "
-                "IN(3,22)) AND ArticuloManejaStock(Id_Articulo) AND ArticuloPoseeInsumos(Id_Articulo) GROUP BY "
-                "Id_Articulo;")
-                    .arg(idPedido)))
+        if (!q.ejecutar(QStringLiteral("SELECT Id_Articulo, SUM(Cantidad)AS Cantidad FROM Ventas WHERE "
+                                       "(Id_Comprobante = %1)AND NOT(Estado "
+                                       "IN(3,22)) AND ArticuloManejaStock(Id_Articulo) AND "
+                                       "ArticuloPoseeInsumos(Id_Articulo) GROUP BY "
+                                       "Id_Articulo;")
+                            .arg(idPedido)))
             return TAsignaPedido::Error;
         while (q.siguiente())
             lineas.append({ q.valor(0).toInt(), q.valor(1).toDouble() });
     }
     if (lineas.isEmpty()) {
-        MsjError(QStringLiteral("El comprobante : ") + (G::nombreAbrevYNro ? G::nombreAbrevYNro(idPedido) : QString())
-            + u'\n' + QStringLiteral("no posee Artículos aptos para la producción,")
-            + QStringLiteral(" como pueden ser Artículos con no manejen Stock o Artículos que no posean Insumos."));
+        MsjError(QStringLiteral("El comprobante : ")
+            + (G::nombreAbrevYNro ? G::nombreAbrevYNro(idPedido) : QString()) + u'\n'
+            + QStringLiteral("no posee Artículos aptos para la producción,")
+            + QStringLiteral(
+                " como pueden ser Artículos con no manejen Stock o Artículos que no posean Insumos."));
         return TAsignaPedido::SinArticulosAptos;
     }
     if (lineas.size() > kMaxArticulosProduccion) {
-        MsjError(QStringLiteral("El Pedido tiene más de %1 Artículos aptos para la producción, no puede asignarse.")
+        MsjError(QStringLiteral(
+            "El Pedido tiene más de %1 Artículos aptos para la producción, no puede asignarse.")
                      .arg(kMaxArticulosProduccion));
         return TAsignaPedido::Excedido;
     }
     if (!ejecuta(QStringLiteral("MySptTMP"), QStringLiteral("UPDATE ProduccionArticulosTMP SET Estado:= 22;"))
-        || !ejecuta(QStringLiteral("MySptTMP"), QStringLiteral("UPDATE ProduccionArticulosInsumosTMP SET Estado:= 22;")))
+        || !ejecuta(QStringLiteral("MySptTMP"),
+            QStringLiteral("UPDATE ProduccionArticulosInsumosTMP SET Estado:= 22;")))
         return TAsignaPedido::Error;
     QStringList filas;
     for (int i = 0; i < lineas.size(); ++i)
@@ -326,8 +339,9 @@ TAsignaPedido TProduccionEdicion::AsignarPedido(int idPedido)
                      .arg(GetIdUsuarioActivo())
                      .arg(i + 1);
     if (!ejecuta(QStringLiteral("MySptTMP"),
-            QStringLiteral("INSERT INTO ProduccionArticulosTMP (Id_Produccion, Id_Articulo, Cantidad, Id_Unidad, "
-                           "Id_Usuario, Orden, Estado) VALUES ")
+            QStringLiteral(
+                "INSERT INTO ProduccionArticulosTMP (Id_Produccion, Id_Articulo, Cantidad, Id_Unidad, "
+                "Id_Usuario, Orden, Estado) VALUES ")
                 + filas.join(QStringLiteral(", ")))
         || !ejecuta(QStringLiteral("MySptTMP"),
             QStringLiteral("UPDATE ProduccionTMP SET Id_CompPedido:= %1;").arg(idPedido)))
@@ -343,11 +357,13 @@ bool TProduccionEdicion::CambiarCantidad(int idArticulo, double cantidad)
 {
     const double c = RedondearStr(2, cantidad);
     if (!ejecuta(QStringLiteral("MyQArticulos"),
-            QStringLiteral("UPDATE ProduccionArticulosTMP SET Cantidad:= %1 WHERE (Id_Articulo = %2)AND NOT(Estado = 22)")
+            QStringLiteral("UPDATE ProduccionArticulosTMP SET Cantidad:= %1 WHERE (Id_Articulo = %2)AND "
+                           "NOT(Estado = 22)")
                 .arg(SqlFloat(c, 2))
                 .arg(idArticulo))
         || !ejecuta(QStringLiteral("MyQInsumos"),
-            QStringLiteral("UPDATE ProduccionArticulosInsumosTMP SET Estado:= 22 WHERE (Id_Articulo = %1)").arg(idArticulo)))
+            QStringLiteral("UPDATE ProduccionArticulosInsumosTMP SET Estado:= 22 WHERE (Id_Articulo = %1)")
+                .arg(idArticulo)))
         return false;
     m_modificado = true;
     explotar(idArticulo, c);
@@ -357,9 +373,11 @@ bool TProduccionEdicion::CambiarCantidad(int idArticulo, double cantidad)
 bool TProduccionEdicion::EliminarArticulo(int idArticulo)
 {
     if (!ejecuta(QStringLiteral("MyQArticulos"),
-            QStringLiteral("UPDATE ProduccionArticulosTMP SET Estado:= 22 WHERE (Id_Articulo = %1)").arg(idArticulo))
+            QStringLiteral("UPDATE ProduccionArticulosTMP SET Estado:= 22 WHERE (Id_Articulo = %1)")
+                .arg(idArticulo))
         || !ejecuta(QStringLiteral("MyQInsumos"),
-            QStringLiteral("UPDATE ProduccionArticulosInsumosTMP SET Estado:= 22 WHERE (Id_Articulo = %1)").arg(idArticulo)))
+            QStringLiteral("UPDATE ProduccionArticulosInsumosTMP SET Estado:= 22 WHERE (Id_Articulo = %1)")
+                .arg(idArticulo)))
         return false;
     m_modificado = true;
     return true;
@@ -368,7 +386,8 @@ bool TProduccionEdicion::EliminarArticulo(int idArticulo)
 bool TProduccionEdicion::RefrescarInsumos(int idArticulo)
 {
     if (!ejecuta(QStringLiteral("MyQInsumos"),
-            QStringLiteral("UPDATE ProduccionArticulosInsumosTMP SET Estado:= 22 WHERE (Id_Articulo = %1)").arg(idArticulo)))
+            QStringLiteral("UPDATE ProduccionArticulosInsumosTMP SET Estado:= 22 WHERE (Id_Articulo = %1)")
+                .arg(idArticulo)))
         return false;
     m_modificado = true;
     return explotar(idArticulo, CantidadArticulo(idArticulo));
@@ -378,8 +397,9 @@ bool TProduccionEdicion::Mover(int idArticulo, int sentido)
 {
     QList<std::pair<int, int>> filas; // article, position
     ConsultaSQL q(kPropietario, QStringLiteral("MyQArticulos"));
-    if (!q.ejecutar(QStringLiteral("SELECT Id_Articulo, Orden FROM ProduccionArticulosTMP WHERE NOT(Estado = 22) "
-                                   "ORDER BY Orden, Id_Articulo")))
+    if (!q.ejecutar(
+            QStringLiteral("SELECT Id_Articulo, Orden FROM ProduccionArticulosTMP WHERE NOT(Estado = 22) "
+                           "ORDER BY Orden, Id_Articulo")))
         return false;
     while (q.siguiente())
         filas.append({ q.valor(0).toInt(), q.valor(1).toInt() });
@@ -393,11 +413,13 @@ bool TProduccionEdicion::Mover(int idArticulo, int sentido)
     const int a = filas.at(i).second == filas.at(j).second ? j + 1 : filas.at(j).second;
     const int b = filas.at(i).second == filas.at(j).second ? i + 1 : filas.at(i).second;
     return ejecuta(QStringLiteral("MyQArticulos"),
-               QStringLiteral("UPDATE ProduccionArticulosTMP SET Orden:= %1 WHERE (Id_Articulo = %2)AND NOT(Estado = 22)")
+               QStringLiteral("UPDATE ProduccionArticulosTMP SET Orden:= %1 WHERE (Id_Articulo = %2)AND "
+                              "NOT(Estado = 22)")
                    .arg(a)
                    .arg(idArticulo))
         && ejecuta(QStringLiteral("MyQArticulos"),
-            QStringLiteral("UPDATE ProduccionArticulosTMP SET Orden:= %1 WHERE (Id_Articulo = %2)AND NOT(Estado = 22)")
+            QStringLiteral(
+                "UPDATE ProduccionArticulosTMP SET Orden:= %1 WHERE (Id_Articulo = %2)AND NOT(Estado = 22)")
                 .arg(b)
                 .arg(filas.at(j).first));
 }
@@ -405,8 +427,9 @@ bool TProduccionEdicion::Mover(int idArticulo, int sentido)
 double TProduccionEdicion::CostoInsumos(int idArticulo) const
 {
     return valor(QStringLiteral("MyQCosto"),
-        QStringLiteral("SELECT SUM(CostoXCantidad)AS Result FROM ProduccionArticulosInsumosTMP WHERE (Id_Articulo = "
-                       "%1)AND NOT(Estado = 22)AND(Nivel = 1) GROUP BY Nivel;")
+        QStringLiteral(
+            "SELECT SUM(CostoXCantidad)AS Result FROM ProduccionArticulosInsumosTMP WHERE (Id_Articulo = "
+            "%1)AND NOT(Estado = 22)AND(Nivel = 1) GROUP BY Nivel;")
             .arg(idArticulo))
         .toDouble();
 }
@@ -414,7 +437,8 @@ double TProduccionEdicion::CostoInsumos(int idArticulo) const
 double TProduccionEdicion::CantidadArticulo(int idArticulo) const
 {
     return valor(QStringLiteral("MyQArticulos"),
-        QStringLiteral("SELECT Cantidad FROM ProduccionArticulosTMP WHERE (Id_Articulo = %1)AND NOT(Estado = 22) LIMIT 1")
+        QStringLiteral("SELECT Cantidad FROM ProduccionArticulosTMP WHERE (Id_Articulo = %1)AND NOT(Estado = "
+                       "22) LIMIT 1")
             .arg(idArticulo))
         .toDouble();
 }
@@ -422,7 +446,8 @@ double TProduccionEdicion::CantidadArticulo(int idArticulo) const
 quint8 TProduccionEdicion::EstadoArticulo(int idArticulo) const
 {
     return quint8(valor(QStringLiteral("MyQArticulos"),
-        QStringLiteral("SELECT Estado FROM ProduccionArticulosTMP WHERE (Id_Articulo = %1)AND NOT(Estado = 22) LIMIT 1")
+        QStringLiteral(
+            "SELECT Estado FROM ProduccionArticulosTMP WHERE (Id_Articulo = %1)AND NOT(Estado = 22) LIMIT 1")
             .arg(idArticulo))
                       .toUInt());
 }
@@ -442,10 +467,11 @@ QString TProduccionEdicion::FaltantesStock(int idArticulo) const
     const QString formato = GetFormatoImporte();
     QString texto;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQInsumos"));
-    if (!q.ejecutar(QStringLiteral("SELECT Id_ArtInsumo, Cantidad, GetCodArticulo(Id_ArtInsumo), "
-                                   "GetDescripcionArticulo(Id_ArtInsumo) FROM ProduccionArticulosInsumosTMP WHERE "
-                                   "(Id_Articulo = %1)AND(Nivel = 1)AND NOT(Estado = 22) ORDER BY Orden")
-                        .arg(idArticulo)))
+    if (!q.ejecutar(
+            QStringLiteral("SELECT Id_ArtInsumo, Cantidad, GetCodArticulo(Id_ArtInsumo), "
+                           "GetDescripcionArticulo(Id_ArtInsumo) FROM ProduccionArticulosInsumosTMP WHERE "
+                           "(Id_Articulo = %1)AND(Nivel = 1)AND NOT(Estado = 22) ORDER BY Orden")
+                .arg(idArticulo)))
         return texto;
     while (q.siguiente()) {
         const int insumo = q.valor(0).toInt();
@@ -472,16 +498,18 @@ bool TProduccionEdicion::ConfirmarArticulo(int idArticulo)
     const int deposito = orden.value(QStringLiteral("Id_DepositoStock")).toInt();
     const double cantidad = CantidadArticulo(idArticulo);
     const qint64 idFila = valor(QStringLiteral("MyQArticulos"),
-        QStringLiteral("SELECT Id_ProduccionArts FROM ProduccionArticulosTMP WHERE (Id_Articulo = %1)AND NOT(Estado = 22) "
+        QStringLiteral("SELECT Id_ProduccionArts FROM ProduccionArticulosTMP WHERE (Id_Articulo = %1)AND "
+                       "NOT(Estado = 22) "
                        "LIMIT 1")
             .arg(idArticulo))
                               .toLongLong();
     QList<std::pair<int, double>> insumos;
     {
         ConsultaSQL q(kPropietario, QStringLiteral("MyQInsumos"));
-        if (!q.ejecutar(QStringLiteral("SELECT Id_ArtInsumo, Cantidad FROM ProduccionArticulosInsumosTMP WHERE "
-                                       "(Id_Articulo = %1)AND(Nivel = 1)AND NOT(Estado = 22) ORDER BY Orden;")
-                            .arg(idArticulo)))
+        if (!q.ejecutar(
+                QStringLiteral("SELECT Id_ArtInsumo, Cantidad FROM ProduccionArticulosInsumosTMP WHERE "
+                               "(Id_Articulo = %1)AND(Nivel = 1)AND NOT(Estado = 22) ORDER BY Orden;")
+                    .arg(idArticulo)))
             return false;
         while (q.siguiente())
             insumos.append({ q.valor(0).toInt(), q.valor(1).toDouble() });
@@ -493,14 +521,18 @@ bool TProduccionEdicion::ConfirmarArticulo(int idArticulo)
                 return false;
         return InsertarStock(deposito, idComp, idArticulo, doc.IdEntidad, 0, 0, RedondearStr(2, cantidad))
             && ejecuta(QStringLiteral("MyQEstado"),
-                QStringLiteral("UPDATE ProduccionArticulosTMP SET Estado:= 11 WHERE (Id_Articulo = %1)AND NOT(Estado = 22)")
+                QStringLiteral("UPDATE ProduccionArticulosTMP SET Estado:= 11 WHERE (Id_Articulo = %1)AND "
+                               "NOT(Estado = 22)")
                     .arg(idArticulo))
             && (idFila == 0
                 || ejecuta(QStringLiteral("MyQEstado"),
-                    QStringLiteral("UPDATE ProduccionArticulos SET Estado:= 11 WHERE (Id_ProduccionArts = %1)").arg(idFila)))
+                    QStringLiteral(
+                        "UPDATE ProduccionArticulos SET Estado:= 11 WHERE (Id_ProduccionArts = %1)")
+                        .arg(idFila)))
             && ejecuta(QStringLiteral("MyQEstado"),
-                QStringLiteral("UPDATE Ventas SET Estado:= 11 WHERE (Id_Comprobante = %1)AND(Id_Articulo = %2)AND "
-                               "NOT(Estado IN(3,22))")
+                QStringLiteral(
+                    "UPDATE Ventas SET Estado:= 11 WHERE (Id_Comprobante = %1)AND(Id_Articulo = %2)AND "
+                    "NOT(Estado IN(3,22))")
                     .arg(idComp)
                     .arg(idArticulo));
     });
@@ -518,7 +550,8 @@ bool TProduccionEdicion::Finalizar()
     return ejecuta(QStringLiteral("MyQProduccion"), QStringLiteral("UPDATE ProduccionTMP SET Estado:= 42;"))
         && (m_idProduccion == 0
             || ejecuta(QStringLiteral("MyQProduccion"),
-                QStringLiteral("UPDATE Produccion SET Estado:= 42 WHERE (Id_Produccion = %1);").arg(m_idProduccion)));
+                QStringLiteral("UPDATE Produccion SET Estado:= 42 WHERE (Id_Produccion = %1);")
+                    .arg(m_idProduccion)));
 }
 
 bool TProduccionEdicion::Guardar()
@@ -543,12 +576,13 @@ bool TProduccionEdicion::guardarNueva()
     QList<TLinea> lineas;
     {
         ConsultaSQL q(kPropietario, QStringLiteral("MyQArticulos"));
-        if (!q.ejecutar(QStringLiteral("SELECT Id_Articulo, GetCodArticulo(Id_Articulo), GetDescripcionArticulo(Id_Articulo), "
-                                       "Cantidad, Estado FROM ProduccionArticulosTMP WHERE NOT(Estado = 22) ORDER BY Orden")))
+        if (!q.ejecutar(QStringLiteral(
+                "SELECT Id_Articulo, GetCodArticulo(Id_Articulo), GetDescripcionArticulo(Id_Articulo), "
+                "Cantidad, Estado FROM ProduccionArticulosTMP WHERE NOT(Estado = 22) ORDER BY Orden")))
             return false;
         while (q.siguiente())
-            lineas.append({ q.valor(0).toInt(), q.valor(1).toString().left(20), q.valor(2).toString().left(120),
-                q.valor(3).toDouble(), quint8(q.valor(4).toUInt()) });
+            lineas.append({ q.valor(0).toInt(), q.valor(1).toString().left(20),
+                q.valor(2).toString().left(120), q.valor(3).toDouble(), quint8(q.valor(4).toUInt()) });
     }
     if (lineas.size() > kMaxArticulosProduccion)
         return false;
@@ -576,7 +610,8 @@ bool TProduccionEdicion::guardarNueva()
                 return false;
         }
         ConsultaSQL q(kPropietario, QStringLiteral("MyQInsert"));
-        if (!q.ejecutar(QStringLiteral("INSERT INTO Produccion (%1) SELECT %1 FROM ProduccionTMP;").arg(columnas)))
+        if (!q.ejecutar(
+                QStringLiteral("INSERT INTO Produccion (%1) SELECT %1 FROM ProduccionTMP;").arg(columnas)))
             return false;
         id = q.idInsertado();
         if (id == 0)
@@ -584,9 +619,11 @@ bool TProduccionEdicion::guardarNueva()
         const QString idc = QString::number(c.IdComprobante);
         const QString idp = QString::number(id);
         const QStringList script {
-            QStringLiteral("UPDATE Produccion SET Id_Comprobante:= %1 WHERE (Id_Produccion = %2);").arg(idc, idp),
+            QStringLiteral("UPDATE Produccion SET Id_Comprobante:= %1 WHERE (Id_Produccion = %2);")
+                .arg(idc, idp),
             QStringLiteral("UPDATE ProduccionTMP SET Id_Produccion:= %1, Id_Comprobante:= %2;").arg(idp, idc),
-            QStringLiteral("UPDATE ProduccionArticulosTMP SET Id_Produccion:= %1, Id_Comprobante:= %2;").arg(idp, idc),
+            QStringLiteral("UPDATE ProduccionArticulosTMP SET Id_Produccion:= %1, Id_Comprobante:= %2;")
+                .arg(idp, idc),
             QStringLiteral("UPDATE ProduccionArticulosInsumosTMP SET Id_Produccion:= %1;").arg(idp),
             QStringLiteral("UPDATE ProduccionArticulosCostosIndirectosTMP SET Id_Produccion:= %1;").arg(idp),
             QStringLiteral("UPDATE ProduccionTareasTMP SET Id_Produccion:= %1;").arg(idp),
@@ -610,21 +647,27 @@ bool TProduccionEdicion::guardarExistente()
     const QString id = QString::number(m_idProduccion);
     return EjecutaTransaccion(kPropietario, [&] {
         return ejecuta(QStringLiteral("MyQSave"),
-                   QStringLiteral(
-                       "UPDATE Produccion AS P, ProduccionTMP AS T SET P.FechaMaxEntrega = T.FechaMaxEntrega, "
-                       "P.FechaFinalizacion = T.FechaFinalizacion, P.Descripcion = T.Descripcion, P.Id_DepositoStock = "
-                       "T.Id_DepositoStock, P.Id_EmpResponsable = T.Id_EmpResponsable, P.Observacion = T.Observacion, "
-                       "P.Estado = T.Estado WHERE (P.Id_Produccion = %1);")
+                   QStringLiteral("UPDATE Produccion AS P, ProduccionTMP AS T SET P.FechaMaxEntrega = "
+                                  "T.FechaMaxEntrega, "
+                                  "P.FechaFinalizacion = T.FechaFinalizacion, P.Descripcion = T.Descripcion, "
+                                  "P.Id_DepositoStock = "
+                                  "T.Id_DepositoStock, P.Id_EmpResponsable = T.Id_EmpResponsable, "
+                                  "P.Observacion = T.Observacion, "
+                                  "P.Estado = T.Estado WHERE (P.Id_Produccion = %1);")
                        .arg(id))
             && ejecuta(QStringLiteral("MyQSave"),
-                QStringLiteral(
-                    "UPDATE ProduccionArticulos AS P, ProduccionArticulosTMP AS T SET P.Cantidad = T.Cantidad, "
-                    "P.Id_Unidad = T.Id_Unidad, P.PrecioUnitXInsumos = T.PrecioUnitXInsumos, P.PrecioResultado = "
-                    "T.PrecioResultado, P.PrecioResultadoUnit = T.PrecioResultadoUnit, P.Observacion = T.Observacion, "
-                    "P.Orden = T.Orden, P.Estado = T.Estado WHERE (P.Id_ProduccionArts = T.Id_ProduccionArts)AND "
-                    "(P.Id_Produccion = %1);")
+                QStringLiteral("UPDATE ProduccionArticulos AS P, ProduccionArticulosTMP AS T SET P.Cantidad "
+                               "= T.Cantidad, "
+                               "P.Id_Unidad = T.Id_Unidad, P.PrecioUnitXInsumos = T.PrecioUnitXInsumos, "
+                               "P.PrecioResultado = "
+                               "T.PrecioResultado, P.PrecioResultadoUnit = T.PrecioResultadoUnit, "
+                               "P.Observacion = T.Observacion, "
+                               "P.Orden = T.Orden, P.Estado = T.Estado WHERE (P.Id_ProduccionArts = "
+                               "T.Id_ProduccionArts)AND "
+                               "(P.Id_Produccion = %1);")
                     .arg(id))
-            && insertaDesdeCopia(kTablas[1], QStringLiteral(" WHERE (Id_ProduccionArts = 0)AND NOT(Estado = 22)"));
+            && insertaDesdeCopia(
+                kTablas[1], QStringLiteral(" WHERE (Id_ProduccionArts = 0)AND NOT(Estado = 22)"));
     });
 }
 
@@ -638,8 +681,8 @@ QString TProduccionEdicion::DescripcionPropuesta() const
         TRComprobante p;
         if (G::leerComprobante)
             G::leerComprobante(pedido, p);
-        texto += QStringLiteral(" por pedido ") + (G::nroLegal ? G::nroLegal(pedido) : QString()) + QStringLiteral(" de ")
-            + p.CodigoEmpresa.trimmed();
+        texto += QStringLiteral(" por pedido ") + (G::nroLegal ? G::nroLegal(pedido) : QString())
+            + QStringLiteral(" de ") + p.CodigoEmpresa.trimmed();
     } else {
         texto += QStringLiteral(" para Stock");
     }
@@ -652,6 +695,9 @@ bool TProduccionEdicion::FijarDescripcion(const QString& descripcion)
         return false;
     const QString d = SqlStr(descripcion.left(80));
     return ejecuta(QStringLiteral("MyQSave"),
-               QStringLiteral("UPDATE Produccion SET Descripcion:= %1 WHERE (Id_Produccion = %2);").arg(d).arg(m_idProduccion))
-        && ejecuta(QStringLiteral("MyQSave"), QStringLiteral("UPDATE ProduccionTMP SET Descripcion:= %1;").arg(d));
+               QStringLiteral("UPDATE Produccion SET Descripcion:= %1 WHERE (Id_Produccion = %2);")
+                   .arg(d)
+                   .arg(m_idProduccion))
+        && ejecuta(
+            QStringLiteral("MyQSave"), QStringLiteral("UPDATE ProduccionTMP SET Descripcion:= %1;").arg(d));
 }

@@ -35,8 +35,9 @@ bool Preparar(QString& error)
     const QStringList sql {
         QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta) VALUES (1, 1, '0001')"),
         QStringLiteral("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (1, 43, 1)"),
-        QStringLiteral("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, CostoUltimaCompra, ManejaStock, "
-                       "Estado) SELECT seq, 1, CONCAT('ART-', seq), 1 + seq % 7, TRUE, 20 FROM seq_1_to_%1")
+        QStringLiteral(
+            "INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, CostoUltimaCompra, ManejaStock, "
+            "Estado) SELECT seq, 1, CONCAT('ART-', seq), 1 + seq % 7, TRUE, 20 FROM seq_1_to_%1")
             .arg(kInsumos + 1),
         QStringLiteral("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad) "
                        "SELECT 1, 1, seq, 1 + seq % 3 FROM seq_2_to_%1")
@@ -50,8 +51,9 @@ bool Preparar(QString& error)
         return GetProxNroComprobante(TREmpresa {}, tipo, c);
     };
     G::insertaComprobante = [](TRComprobante& c) { return InsertaComprobante(c); };
-    G::insertaRenglones
-        = [](const TRComprobante& cab, TARCompDetalle& lineas) { return InsertaVentasDeComprobante(cab, lineas); };
+    G::insertaRenglones = [](const TRComprobante& cab, TARCompDetalle& lineas) {
+        return InsertaVentasDeComprobante(cab, lineas);
+    };
     G::leerComprobante = [](int id, TRComprobante& c) { return LeerComprobante(id, c); };
     auto orden = std::make_unique<TProduccionEdicion>();
     TRCompDetalle linea;

@@ -29,10 +29,12 @@ bool Preparar(QString& error)
     const QStringList sql {
         QStringLiteral("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Id_Sucursal, Codigo, CodigoExtenso, "
                        "Descripcion, PrecioVenta1, GravadoIVA, PorcentajeAlicuotaIVA, Id_Unidad, Estado) "
-                       "SELECT seq, 1, 1, CONCAT('A', seq), CONCAT('779', LPAD(seq, 10, '0')), CONCAT('Artículo ', seq), "
+                       "SELECT seq, 1, 1, CONCAT('A', seq), CONCAT('779', LPAD(seq, 10, '0')), "
+                       "CONCAT('Artículo ', seq), "
                        "seq % 1000, 100, 21, 7, 20 FROM seq_1_to_%1")
             .arg(kArticulos),
-        QStringLiteral("INSERT INTO ArticulosCodigosCompuestosModelos (Id_Entidad, CodModelo, Estado) VALUES (1, '2', 20)"),
+        QStringLiteral("INSERT INTO ArticulosCodigosCompuestosModelos (Id_Entidad, CodModelo, Estado) VALUES "
+                       "(1, '2', 20)"),
         QStringLiteral("UPDATE Sucursales SET PrecioFactCliente = 2, PreciosConIVAEnFactura = TRUE, "
                        "UsaCodigosCompuestosEnArticulos = TRUE"),
     };
@@ -49,7 +51,8 @@ void BM_ConsultaPrecios(benchmark::State& state)
     const TOpcionesConsultaPrecios op = OpcionesConsultaPrecios();
     int i = 0;
     for (auto _ : state) {
-        const QString codigo = QStringLiteral("779%1").arg(1 + (i++ * 7919) % kArticulos, 10, 10, QLatin1Char('0'));
+        const QString codigo
+            = QStringLiteral("779%1").arg(1 + (i++ * 7919) % kArticulos, 10, 10, QLatin1Char('0'));
         QElapsedTimer reloj;
         reloj.start();
         TRArticulo a;

@@ -46,14 +46,16 @@ void TstArticulosSinMovimientos::initTestCase()
     QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
     QVERIFY2(m_firma.insertarFirma(1, 2), qPrintable(m_firma.error()));
     // A1..A6 of the company; X1 of the other own company, which never shows.
-    m_firma.ejecutar("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, Estado) VALUES "
-                     "(1, 1, 'A1', 'Con stock', 20), (2, 1, 'A2', 'Stock cero', 20), (3, 1, 'A3', 'Stock negativo', 20), "
-                     "(4, 1, 'A4', 'Vendido en el 1', 20), (5, 1, 'A5', 'Vendido en el 2', 20), "
-                     "(6, 1, 'A6', 'Vendido antes', 20), (7, 1, 'A7', 'Venta anulada', 20), (8, 2, 'X1', 'Otra', 20)");
-    m_firma.ejecutar("INSERT INTO Ventas (Id_Entidad, Id_PtoVta, TipoComprobante, Fecha, Id_Articulo, Cantidad, Estado) "
-                     "VALUES (1, 1, 1, '2025-03-10', 4, 1, 20), (1, 2, 1, '2025-03-11', 5, 1, 20), "
-                     "(1, 1, 1, '2025-01-05', 6, 1, 20), (1, 1, 1, '2025-03-12', 7, 1, 3), "
-                     "(1, 1, 6, '2025-03-12', 1, 1, 20)");
+    m_firma.ejecutar(
+        "INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, Estado) VALUES "
+        "(1, 1, 'A1', 'Con stock', 20), (2, 1, 'A2', 'Stock cero', 20), (3, 1, 'A3', 'Stock negativo', 20), "
+        "(4, 1, 'A4', 'Vendido en el 1', 20), (5, 1, 'A5', 'Vendido en el 2', 20), "
+        "(6, 1, 'A6', 'Vendido antes', 20), (7, 1, 'A7', 'Venta anulada', 20), (8, 2, 'X1', 'Otra', 20)");
+    m_firma.ejecutar(
+        "INSERT INTO Ventas (Id_Entidad, Id_PtoVta, TipoComprobante, Fecha, Id_Articulo, Cantidad, Estado) "
+        "VALUES (1, 1, 1, '2025-03-10', 4, 1, 20), (1, 2, 1, '2025-03-11', 5, 1, 20), "
+        "(1, 1, 1, '2025-01-05', 6, 1, 20), (1, 1, 1, '2025-03-12', 7, 1, 3), "
+        "(1, 1, 6, '2025-03-12', 1, 1, 20)");
     QVERIFY(m_firma.conectarDtMod());
     QVERIFY(m_firma.activar(1, 1));
     const std::pair<int, double> stock[] = { { 1, 5 }, { 3, -2 }, { 4, 3 }, { 5, 1 }, { 6, 1 }, { 7, 1 } };
@@ -69,12 +71,12 @@ void TstArticulosSinMovimientos::listados_data()
     QTest::addColumn<QString>("listados");
     const QString todos = QStringLiteral("A1,A2,A3,A4,A5,A6,A7");
     QTest::newRow("ningun tipo: todos") << QString() << QString() << true << todos;
-    QTest::newRow("ningun tipo, sin stock cero") << QString() << QString() << false
-                                                 << QStringLiteral("A1,A4,A5,A6,A7");
-    QTest::newRow("ventas en todos los puntos") << QStringLiteral("1,2") << QString() << true
-                                                << QStringLiteral("A1,A2,A3,A6,A7");
-    QTest::newRow("movido en otro punto de venta") << QStringLiteral("1") << QStringLiteral("1") << true
-                                                   << QStringLiteral("A1,A2,A3,A5,A6,A7");
+    QTest::newRow("ningun tipo, sin stock cero")
+        << QString() << QString() << false << QStringLiteral("A1,A4,A5,A6,A7");
+    QTest::newRow("ventas en todos los puntos")
+        << QStringLiteral("1,2") << QString() << true << QStringLiteral("A1,A2,A3,A6,A7");
+    QTest::newRow("movido en otro punto de venta")
+        << QStringLiteral("1") << QStringLiteral("1") << true << QStringLiteral("A1,A2,A3,A5,A6,A7");
     QTest::newRow("pedidos") << QStringLiteral("6") << QString() << false << QStringLiteral("A4,A5,A6,A7");
 }
 
@@ -104,10 +106,11 @@ void TstArticulosSinMovimientos::reporte()
     QVERIFY(ComponerRptArticulosSinMovimientos(p, r));
     QCOMPARE(r.paginas.size(), 1);
     const TPaginaReporte& pagina = r.paginas.first();
-    QCOMPARE(pagina.Textos(QStringLiteral("Codigo")), (QStringList { QStringLiteral("A1"), QStringLiteral("A6"),
-                                                        QStringLiteral("A7") }));
+    QCOMPARE(pagina.Textos(QStringLiteral("Codigo")),
+        (QStringList { QStringLiteral("A1"), QStringLiteral("A6"), QStringLiteral("A7") }));
     QCOMPARE(pagina.Texto(QStringLiteral("Cantidad")), QStringLiteral("Cantidad de Movimientos : 3"));
-    QVERIFY(pagina.Texto(QStringLiteral("LineaTitulo")).startsWith(QStringLiteral("Reporte - Articulos sin movimientos entre el ")));
+    QVERIFY(pagina.Texto(QStringLiteral("LineaTitulo"))
+                .startsWith(QStringLiteral("Reporte - Articulos sin movimientos entre el ")));
     // Nothing listed: the no-result message and no report.
     p.Desde = p.Hasta = QDate(2030, 1, 1);
     m_firma.ejecutar("UPDATE Articulos SET Estado = 22 WHERE Id_Entidad = 1");

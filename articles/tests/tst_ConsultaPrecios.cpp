@@ -41,14 +41,16 @@ void TstConsultaPrecios::initTestCase()
     NV_REQUIRE_DB(m_db);
     QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
     QVERIFY2(m_firma.insertarFirma(1), qPrintable(m_firma.error()));
-    m_firma.ejecutar("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, CodigoExtenso, Descripcion, "
-                     "CostoUltimaCompra, PrecioVenta1, PrecioVenta2, PrecioVenta3, PrecioVenta4, PrecioVenta5, "
-                     "PrecioVenta6, GravadoIVA, PorcentajeAlicuotaIVA, DescuentoFijo, Id_Unidad, Estado) VALUES "
-                     "(1, 1, '12', '7790001000012', 'Queso Cremoso', 50, 100, 110, 120, 130, 150, 160, 100, 21, 10, "
-                     "1, 20), (2, 1, '555', '', 'Jamón Crudo', 1, 2, 3, 4, 5, 6, 7, 100, 21, 0, 7, 21)");
-    m_firma.ejecutar("INSERT INTO ArticulosCodigosCompuestosModelos (Id_Entidad, CodModelo, PosStartCod, CantCharsCod, "
-                     "PosStartQty, CantEnterosQty, CantDecimalesQty, PosStartUnidadMedida, Estado) VALUES "
-                     "(1, '2', 2, 5, 7, 3, 3, 13, 20)");
+    m_firma.ejecutar(
+        "INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, CodigoExtenso, Descripcion, "
+        "CostoUltimaCompra, PrecioVenta1, PrecioVenta2, PrecioVenta3, PrecioVenta4, PrecioVenta5, "
+        "PrecioVenta6, GravadoIVA, PorcentajeAlicuotaIVA, DescuentoFijo, Id_Unidad, Estado) VALUES "
+        "(1, 1, '12', '7790001000012', 'Queso Cremoso', 50, 100, 110, 120, 130, 150, 160, 100, 21, 10, "
+        "1, 20), (2, 1, '555', '', 'Jamón Crudo', 1, 2, 3, 4, 5, 6, 7, 100, 21, 0, 7, 21)");
+    m_firma.ejecutar(
+        "INSERT INTO ArticulosCodigosCompuestosModelos (Id_Entidad, CodModelo, PosStartCod, CantCharsCod, "
+        "PosStartQty, CantEnterosQty, CantDecimalesQty, PosStartUnidadMedida, Estado) VALUES "
+        "(1, '2', 2, 5, 7, 3, 3, 13, 20)");
     m_firma.ejecutar("UPDATE Sucursales SET PrecioFactCliente = 2, PreciosConIVAEnFactura = FALSE, "
                      "UsaCodigosCompuestosEnArticulos = TRUE");
     QVERIFY(m_firma.conectarDtMod());

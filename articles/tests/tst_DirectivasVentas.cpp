@@ -33,8 +33,9 @@ private:
     QVariant valor(const QString& sql) { return m_db.valor(sql); }
     qint64 filaArticulo(int idDirectiva)
     {
-        return valor(QStringLiteral("SELECT Id_DirectivaArt FROM DirectivasDeVentasArticulos WHERE Id_Directiva = %1")
-                         .arg(idDirectiva))
+        return valor(
+            QStringLiteral("SELECT Id_DirectivaArt FROM DirectivasDeVentasArticulos WHERE Id_Directiva = %1")
+                .arg(idDirectiva))
             .toLongLong();
     }
 
@@ -58,7 +59,8 @@ void TstDirectivasVentas::initTestCase()
 
 void TstDirectivasVentas::init()
 {
-    for (const char* t : { "DirectivasDeVentas", "DirectivasDeVentasEmpresas", "DirectivasDeVentasArticulos" })
+    for (const char* t :
+        { "DirectivasDeVentas", "DirectivasDeVentasEmpresas", "DirectivasDeVentasArticulos" })
         m_firma.ejecutar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     m_msj.limpiar();
 }
@@ -114,7 +116,8 @@ void TstDirectivasVentas::valoresPorParametro_data()
     QTest::newRow("sin parametro") << 0 << 0 << false << QStringLiteral("|0|0")
                                    << QStringLiteral("Directiva sin parametros.");
     QTest::newRow("importe") << 1 << 0 << true << QStringLiteral("1500.50|0|0") << QString();
-    QTest::newRow("tipo de precio 127 como 2") << 7 << 127 << true << QStringLiteral("1500.50|2|0") << QString();
+    QTest::newRow("tipo de precio 127 como 2")
+        << 7 << 127 << true << QStringLiteral("1500.50|2|0") << QString();
     QTest::newRow("tipo de precio 4") << 7 << 4 << true << QStringLiteral("1500.50|4|0") << QString();
     QTest::newRow("descuento por cantidad") << 8 << 0 << true << QStringLiteral("1500.50|0|12") << QString();
     QTest::newRow("saldo de cuenta sin valor") << 3 << 0 << false << QStringLiteral("|0|0") << QString();
@@ -141,16 +144,20 @@ void TstDirectivasVentas::valoresPorParametro()
         return true;
     };
     QCOMPARE(CambiarValoresArticuloDirectiva(quint8(parametro), filaArticulo(id), d), cambia);
-    QCOMPARE(valor(QStringLiteral("SELECT CONCAT(IFNULL(REPLACE(ValorVariant, ',', '.'), ''), '|', IFNULL(TipoPrecio, 0), "
-                                  "'|', CAST(IFNULL(Porcentaje, 0) AS SIGNED)) FROM DirectivasDeVentasArticulos "
-                                  "WHERE Id_Directiva = %1")
-                       .arg(id))
-                 .toString(),
+    QCOMPARE(
+        valor(QStringLiteral(
+                  "SELECT CONCAT(IFNULL(REPLACE(ValorVariant, ',', '.'), ''), '|', IFNULL(TipoPrecio, 0), "
+                  "'|', CAST(IFNULL(Porcentaje, 0) AS SIGNED)) FROM DirectivasDeVentasArticulos "
+                  "WHERE Id_Directiva = %1")
+                  .arg(id))
+            .toString(),
         guardado);
     QCOMPARE(m_msj.textos(), mensaje.isEmpty() ? QStringList() : QStringList { mensaje });
     m_msj.limpiar();
     if (parametro == 8)
-        QCOMPARE(titulos, (QStringList { QStringLiteral("Hasta superar la Cantidad"), QStringLiteral("Aplicar descuento %") }));
+        QCOMPARE(titulos,
+            (QStringList {
+                QStringLiteral("Hasta superar la Cantidad"), QStringLiteral("Aplicar descuento %") }));
 }
 
 void TstDirectivasVentas::pantalla()

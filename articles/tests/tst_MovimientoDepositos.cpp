@@ -102,8 +102,9 @@ void TstMovimientoDepositos::initTestCase()
     m_firma.ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta) VALUES (1, 1, '0001')");
     m_firma.ejecutar("INSERT INTO Depositos (Id_Deposito, Id_Entidad, Codigo, Nombre, Estado) VALUES "
                      "(1, 1, 'CEN', 'Central', 20), (2, 1, 'NOR', 'Norte', 20)");
-    m_firma.ejecutar("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, ManejaStock, Estado) "
-                     "VALUES (1, 1, 'ART1', 'Tornillo', TRUE, 20), (2, 1, 'ART2', 'Tuerca', TRUE, 20)");
+    m_firma.ejecutar(
+        "INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, ManejaStock, Estado) "
+        "VALUES (1, 1, 'ART1', 'Tornillo', TRUE, 20), (2, 1, 'ART2', 'Tuerca', TRUE, 20)");
     QVERIFY(m_firma.conectarDtMod());
     QVERIFY(m_firma.activar(1, 1));
     LlenaTiposComprobantes(ConjuntosTiposComprobantes, 1, {});
@@ -137,8 +138,9 @@ void TstMovimientoDepositos::init()
     for (const char* t : { "Facturas", "ComprobantesINX", "Ventas", "ComprobantesAfectadosSaldos", "Stock",
              "StockInx", "NumeradoresComprobantes" })
         m_firma.ejecutar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-    m_firma.ejecutar("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro, EsAutoIncremental) VALUES "
-                     "(1, 84, 10, FALSE), (1, 85, 20, FALSE), (1, 122, 30, FALSE)");
+    m_firma.ejecutar(
+        "INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro, EsAutoIncremental) VALUES "
+        "(1, 84, 10, FALSE), (1, 85, 20, FALSE), (1, 122, 30, FALSE)");
     m_forzados.clear();
     m_vinculos = 0;
     m_fallarVinculo = 0;
@@ -195,19 +197,31 @@ void TstMovimientoDepositos::transferenciaCompleta()
     QVERIFY(eg && in && mov);
 
     const QString concepto = QStringLiteral("Movimiento de Stock entre Depósitos : CEN a NOR");
-    QCOMPARE(m_db.valor(QStringLiteral("SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(in)).toInt(), 84);
-    QCOMPARE(m_db.valor(QStringLiteral("SELECT Fecha FROM Facturas WHERE Id_Comprobante = %1").arg(in)).toDate(),
+    QCOMPARE(
+        m_db.valor(QStringLiteral("SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(in))
+            .toInt(),
+        84);
+    QCOMPARE(
+        m_db.valor(QStringLiteral("SELECT Fecha FROM Facturas WHERE Id_Comprobante = %1").arg(in)).toDate(),
         QDate(2025, 6, 3));
-    QCOMPARE(m_db.valor(QStringLiteral("SELECT GROUP_CONCAT(Id_Articulo, ':', CAST(Cantidad AS SIGNED) ORDER BY Id_Articulo) "
-                                       "FROM Ventas WHERE Id_Comprobante = %1").arg(in)).toString(),
+    QCOMPARE(
+        m_db.valor(QStringLiteral(
+                       "SELECT GROUP_CONCAT(Id_Articulo, ':', CAST(Cantidad AS SIGNED) ORDER BY Id_Articulo) "
+                       "FROM Ventas WHERE Id_Comprobante = %1")
+                       .arg(in))
+            .toString(),
         QStringLiteral("1:3,2:4"));
-    QCOMPARE(m_db.valor(QStringLiteral("SELECT CONCAT(TipoComprobante, '|', Concepto, '|', Estado) FROM Facturas "
-                                       "WHERE Id_Comprobante = %1").arg(mov)).toString(),
+    QCOMPARE(
+        m_db.valor(QStringLiteral("SELECT CONCAT(TipoComprobante, '|', Concepto, '|', Estado) FROM Facturas "
+                                  "WHERE Id_Comprobante = %1")
+                       .arg(mov))
+            .toString(),
         QStringLiteral("122|") + concepto + QStringLiteral("|20"));
     QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Id_Comprobante = %1").arg(mov)), 0);
     QCOMPARE(m_db.valor("SELECT GROUP_CONCAT(CONCAT(Id_Comprobante, '>', Id_ComprobanteAfectado) "
                         "ORDER BY Id_Comprobante, Id_ComprobanteAfectado) FROM ComprobantesAfectadosSaldos "
-                        "WHERE Estado = 20").toString(),
+                        "WHERE Estado = 20")
+                 .toString(),
         QStringLiteral("%1>%2,%3>%1,%3>%2").arg(eg).arg(in).arg(mov));
     QCOMPARE(m_impresos, 1);
     // Origin for the exit, destination for the entry, and nothing forced once it is over.
@@ -234,9 +248,10 @@ void TstMovimientoDepositos::falloAlVincularNoDejaMovimiento()
     QCOMPARE(textos.first(), QStringLiteral("Se produjo un error durante la operación."));
     QCOMPARE(textos.size(), 3);
     QVERIFY(textos.at(1).contains(QStringLiteral("SEGURO de Eliminar")));
-    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE Id_Comprobante IN (%1, %2) AND Estado = 22")
-                 .arg(eg)
-                 .arg(in)),
+    QCOMPARE(contar(QStringLiteral(
+                 "SELECT COUNT(*) FROM Facturas WHERE Id_Comprobante IN (%1, %2) AND Estado = 22")
+                        .arg(eg)
+                        .arg(in)),
         2);
     QCOMPARE(m_impresos, 0);
     QCOMPARE(m_forzados.last(), std::make_pair(0, 0));

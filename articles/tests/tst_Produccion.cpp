@@ -9,10 +9,10 @@
 #include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
-#include "ProduccionABM.h"
-#include "ProduccionPpal.h"
 #include "NvTestDb.h"
 #include "Produccion.h"
+#include "ProduccionABM.h"
+#include "ProduccionPpal.h"
 #include "TiposComprobantes.h"
 
 #include <QPushButton>
@@ -78,19 +78,23 @@ void TstProduccion::initTestCase()
     QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
     QVERIFY2(m_firma.insertarFirma(1), qPrintable(m_firma.error()));
     m_firma.ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta) VALUES (1, 1, '0001')");
-    m_firma.ejecutar("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, ManejaStock, "
-                     "CostoUltimaCompra, Id_Unidad, Estado) VALUES "
-                     "(10, 1, 'MESA', 'Mesa', TRUE, 0, 7, 20), (11, 1, 'TABLA', 'Tabla', TRUE, 100, 7, 20), "
-                     "(12, 1, 'PATA', 'Pata', TRUE, 25, 7, 20), (20, 1, 'SERV', 'Servicio', FALSE, 0, 7, 20), "
-                     "(21, 1, 'CLAVO', 'Clavo', TRUE, 1, 7, 20)");
-    m_firma.ejecutar("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Estado) VALUES "
-                     "(1, 10, 11, 1, 20), (1, 10, 12, 4, 20), (1, 20, 11, 1, 20)");
+    m_firma.ejecutar(
+        "INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, ManejaStock, "
+        "CostoUltimaCompra, Id_Unidad, Estado) VALUES "
+        "(10, 1, 'MESA', 'Mesa', TRUE, 0, 7, 20), (11, 1, 'TABLA', 'Tabla', TRUE, 100, 7, 20), "
+        "(12, 1, 'PATA', 'Pata', TRUE, 25, 7, 20), (20, 1, 'SERV', 'Servicio', FALSE, 0, 7, 20), "
+        "(21, 1, 'CLAVO', 'Clavo', TRUE, 1, 7, 20)");
+    m_firma.ejecutar(
+        "INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Estado) VALUES "
+        "(1, 10, 11, 1, 20), (1, 10, 12, 4, 20), (1, 20, 11, 1, 20)");
     // A customer order (kind 6, not invoiced) with the product on two lines and an article that
     // cannot be produced.
-    m_firma.ejecutar("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_PtoVta, TipoComprobante, NroPtoVta, "
-                     "NroComprobante, Fecha, Estado) VALUES (500, 1, 1, 6, '0001', '77', '2025-05-01', 8)");
-    m_firma.ejecutar("INSERT INTO Ventas (Id_Comprobante, Id_Entidad, TipoComprobante, Id_Articulo, Cantidad, Estado) "
-                     "VALUES (500, 1, 6, 10, 2, 8), (500, 1, 6, 10, 3, 8), (500, 1, 6, 21, 9, 8)");
+    m_firma.ejecutar(
+        "INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_PtoVta, TipoComprobante, NroPtoVta, "
+        "NroComprobante, Fecha, Estado) VALUES (500, 1, 1, 6, '0001', '77', '2025-05-01', 8)");
+    m_firma.ejecutar(
+        "INSERT INTO Ventas (Id_Comprobante, Id_Entidad, TipoComprobante, Id_Articulo, Cantidad, Estado) "
+        "VALUES (500, 1, 6, 10, 2, 8), (500, 1, 6, 10, 3, 8), (500, 1, 6, 21, 9, 8)");
     QVERIFY(m_firma.conectarDtMod());
     QVERIFY(m_firma.activar(1, 1));
     LlenaTiposComprobantes(ConjuntosTiposComprobantes, 1, {});
@@ -100,8 +104,9 @@ void TstProduccion::initTestCase()
         return GetProxNroComprobante(TREmpresa {}, tipo, c);
     };
     G::insertaComprobante = [](TRComprobante& c) { return InsertaComprobante(c); };
-    G::insertaRenglones
-        = [](const TRComprobante& cab, TARCompDetalle& lineas) { return InsertaVentasDeComprobante(cab, lineas); };
+    G::insertaRenglones = [](const TRComprobante& cab, TARCompDetalle& lineas) {
+        return InsertaVentasDeComprobante(cab, lineas);
+    };
     G::leerComprobante = [](int id, TRComprobante& c) { return LeerComprobante(id, c); };
     G::nombreAbrevYNro = [](int id) { return GetNombreAbrevYNroComprobante(id); };
     G::nroLegal = [](int id) { return GetNroComprobanteFormateado(id); };
@@ -109,13 +114,15 @@ void TstProduccion::initTestCase()
 
 void TstProduccion::init()
 {
-    for (const char* t : { "Produccion", "ProduccionArticulos", "ProduccionArticulosInsumos", "Stock", "StockInx" })
+    for (const char* t :
+        { "Produccion", "ProduccionArticulos", "ProduccionArticulosInsumos", "Stock", "StockInx" })
         m_firma.ejecutar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     m_firma.ejecutar("DELETE FROM Facturas WHERE TipoComprobante = 43");
     m_firma.ejecutar("DELETE FROM Ventas WHERE TipoComprobante = 43");
     m_firma.ejecutar("DELETE FROM NumeradoresComprobantes");
-    m_firma.ejecutar("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro, EsAutoIncremental) VALUES "
-                     "(1, 43, 1, FALSE)");
+    m_firma.ejecutar(
+        "INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro, EsAutoIncremental) VALUES "
+        "(1, 43, 1, FALSE)");
     m_firma.ejecutar("DROP TRIGGER IF EXISTS tst_FallaStockProducto");
     m_msj.limpiar();
 }
@@ -138,18 +145,22 @@ void TstProduccion::ordenSinArticulosConSuComprobante()
     const int idComp = valor(QStringLiteral("SELECT Id_Comprobante FROM Produccion WHERE Id_Produccion = %1")
                                  .arg(p.IdProduccion()))
                            .toInt();
-    QCOMPARE(valor(QStringLiteral("SELECT CONCAT(TipoComprobante, '|', Estado) FROM Facturas WHERE Id_Comprobante = %1")
+    QCOMPARE(valor(QStringLiteral(
+                       "SELECT CONCAT(TipoComprobante, '|', Estado) FROM Facturas WHERE Id_Comprobante = %1")
                        .arg(idComp))
                  .toString(),
         QStringLiteral("43|20"));
     QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Id_Comprobante = %1").arg(idComp)), 0);
-    QCOMPARE(valor(QStringLiteral("SELECT Estado FROM Produccion WHERE Id_Produccion = %1").arg(p.IdProduccion())).toInt(),
+    QCOMPARE(
+        valor(QStringLiteral("SELECT Estado FROM Produccion WHERE Id_Produccion = %1").arg(p.IdProduccion()))
+            .toInt(),
         5);
     QVERIFY(!p.Modificado());
     // The description offered names the document and its purpose.
     QVERIFY(p.DescripcionPropuesta().endsWith(QStringLiteral(" para Stock")));
     QVERIFY(p.FijarDescripcion(QStringLiteral("Mesas de junio")));
-    QCOMPARE(valor(QStringLiteral("SELECT Descripcion FROM Produccion WHERE Id_Produccion = %1").arg(p.IdProduccion()))
+    QCOMPARE(valor(QStringLiteral("SELECT Descripcion FROM Produccion WHERE Id_Produccion = %1")
+                       .arg(p.IdProduccion()))
                  .toString(),
         QStringLiteral("Mesas de junio"));
 }
@@ -164,7 +175,8 @@ void TstProduccion::articulosRechazados_data()
     QTest::newRow("sin stock") << kSinStock << int(TAgregaArticulo::SinStock)
                                << QStringLiteral("El Artículo (SERV) no maneja Stock, imposible producir.");
     QTest::newRow("sin insumos") << kSinInsumos << int(TAgregaArticulo::SinInsumos)
-                                 << QStringLiteral("El Artículo (CLAVO) no posee Insumos, imposible producir.");
+                                 << QStringLiteral(
+                                        "El Artículo (CLAVO) no posee Insumos, imposible producir.");
 }
 
 void TstProduccion::articulosRechazados()
@@ -189,7 +201,8 @@ void TstProduccion::articulosRechazados()
 
 void TstProduccion::pedidoYaAsignado()
 {
-    m_firma.ejecutar("INSERT INTO Produccion (Id_Entidad, Id_CompPedido, TipoFinalidad, Estado) VALUES (1, 500, 2, 5)");
+    m_firma.ejecutar(
+        "INSERT INTO Produccion (Id_Entidad, Id_CompPedido, TipoFinalidad, Estado) VALUES (1, 500, 2, 5)");
     TProduccionEdicion p;
     QVERIFY(p.Preparar(0));
     QCOMPARE(p.AsignarPedido(kPedido), TAsignaPedido::YaAsignado);
@@ -207,9 +220,10 @@ void TstProduccion::pedidoSumaLineasDeUnArticulo()
     QVERIFY(p.Preparar(0));
     QCOMPARE(p.AsignarPedido(kPedido), TAsignaPedido::Asignado);
     QVERIFY(p.Modificado());
-    QCOMPARE(copia("SELECT GROUP_CONCAT(Id_Articulo, ':', CAST(Cantidad AS SIGNED)) FROM ProduccionArticulosTMP "
-                   "WHERE NOT(Estado = 22)")
-                 .toString(),
+    QCOMPARE(
+        copia("SELECT GROUP_CONCAT(Id_Articulo, ':', CAST(Cantidad AS SIGNED)) FROM ProduccionArticulosTMP "
+              "WHERE NOT(Estado = 22)")
+            .toString(),
         QStringLiteral("10:5"));
     // The explosion takes the summed quantity.
     QCOMPARE(copia("SELECT GROUP_CONCAT(Id_ArtInsumo, ':', CAST(Cantidad AS SIGNED) ORDER BY Id_ArtInsumo) "
@@ -224,13 +238,18 @@ void TstProduccion::finalizarConPendientes()
     TProduccionEdicion p;
     ordenGuardadaConProducto(p, 1);
     QVERIFY(!p.Finalizar());
-    QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("La producción aun contiene Productos en Estado Pendiente.") });
+    QCOMPARE(m_msj.textos(),
+        QStringList { QStringLiteral("La producción aun contiene Productos en Estado Pendiente.") });
     m_msj.limpiar();
-    QCOMPARE(valor(QStringLiteral("SELECT Estado FROM Produccion WHERE Id_Produccion = %1").arg(p.IdProduccion())).toInt(),
+    QCOMPARE(
+        valor(QStringLiteral("SELECT Estado FROM Produccion WHERE Id_Produccion = %1").arg(p.IdProduccion()))
+            .toInt(),
         5);
     QVERIFY(p.ConfirmarArticulo(kProducto));
     QVERIFY(p.Finalizar());
-    QCOMPARE(valor(QStringLiteral("SELECT Estado FROM Produccion WHERE Id_Produccion = %1").arg(p.IdProduccion())).toInt(),
+    QCOMPARE(
+        valor(QStringLiteral("SELECT Estado FROM Produccion WHERE Id_Produccion = %1").arg(p.IdProduccion()))
+            .toInt(),
         42);
 }
 
@@ -239,7 +258,8 @@ void TstProduccion::faltanteAvisaYMueveStock()
     TProduccionEdicion p;
     ordenGuardadaConProducto(p, 2);
     const QString aviso = p.FaltantesStock(kProducto);
-    QVERIFY(aviso.startsWith(QStringLiteral("No hay Stock suficiente de TABLA Tabla, para Realizar la operación.\n")));
+    QVERIFY(aviso.startsWith(
+        QStringLiteral("No hay Stock suficiente de TABLA Tabla, para Realizar la operación.\n")));
     QVERIFY(aviso.contains(QStringLiteral("No hay Stock suficiente de PATA Pata")));
     QVERIFY(aviso.contains(QStringLiteral(" • Stock requerido : ")));
     QVERIFY(p.ConfirmarArticulo(kProducto));
@@ -249,7 +269,8 @@ void TstProduccion::faltanteAvisaYMueveStock()
     const int idComp = p.Orden().value(QStringLiteral("Id_Comprobante")).toInt();
     QCOMPARE(p.EstadoArticulo(kProducto), kEstadoProdProducido);
     QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM ProduccionArticulos WHERE Estado = 11")), 1);
-    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Id_Comprobante = %1 AND Estado = 11").arg(idComp)),
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Id_Comprobante = %1 AND Estado = 11")
+                        .arg(idComp)),
         1);
     QVERIFY(p.ArticulosPendientes().isEmpty());
 }
@@ -259,8 +280,9 @@ void TstProduccion::falloEntreMovimientosNoTocaStock()
     TProduccionEdicion p;
     ordenGuardadaConProducto(p, 2);
     // The product's movement is refused after the inputs' ones were written.
-    m_firma.ejecutar("CREATE TRIGGER tst_FallaStockProducto BEFORE INSERT ON Stock FOR EACH ROW "
-                     "BEGIN IF NEW.Id_Articulo = 10 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla'; END IF; END");
+    m_firma.ejecutar(
+        "CREATE TRIGGER tst_FallaStockProducto BEFORE INSERT ON Stock FOR EACH ROW "
+        "BEGIN IF NEW.Id_Articulo = 10 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla'; END IF; END");
     QVERIFY(!p.ConfirmarArticulo(kProducto));
     m_firma.ejecutar("DROP TRIGGER tst_FallaStockProducto");
     QVERIFY(!m_msj.vacio());
@@ -273,14 +295,16 @@ void TstProduccion::falloEntreMovimientosNoTocaStock()
 
 void TstProduccion::reordenarNoModifica()
 {
-    m_firma.ejecutar("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Estado) VALUES "
-                     "(1, 21, 12, 1, 20)");
+    m_firma.ejecutar(
+        "INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Estado) VALUES "
+        "(1, 21, 12, 1, 20)");
     TProduccionEdicion p;
     ordenGuardadaConProducto(p, 1);
     m_firma.ejecutar("DELETE FROM Articulos_Insumos WHERE Id_Articulo = 21");
     // Two rows on an existing order, as a saved order with two articles would hold them.
     QVERIFY(EjecutaSQL(QStringLiteral("prueba"),
-        QStringLiteral("INSERT INTO ProduccionArticulosTMP (Id_Articulo, Cantidad, Orden, Estado) VALUES (21, 1, 2, 5)")));
+        QStringLiteral("INSERT INTO ProduccionArticulosTMP (Id_Articulo, Cantidad, Orden, Estado) VALUES "
+                       "(21, 1, 2, 5)")));
     QVERIFY(!p.Modificado());
     QVERIFY(p.Mover(21, -1));
     QVERIFY(!p.Mover(21, -1));
@@ -294,12 +318,15 @@ void TstProduccion::limiteDeArticulos()
     // 129 articles that could each be produced, and an order of one line of each.
     m_firma.ejecutar("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, ManejaStock, Estado) "
                      "SELECT 1000 + seq, 1, CONCAT('P', seq), TRUE, 20 FROM seq_1_to_129");
-    m_firma.ejecutar("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Estado) "
-                     "SELECT 1, 1000 + seq, 11, 1, 20 FROM seq_1_to_129");
-    m_firma.ejecutar("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_PtoVta, TipoComprobante, NroPtoVta, "
-                     "NroComprobante, Fecha, Estado) VALUES (501, 1, 1, 6, '0001', '78', '2025-05-01', 8)");
-    m_firma.ejecutar("INSERT INTO Ventas (Id_Comprobante, Id_Entidad, TipoComprobante, Id_Articulo, Cantidad, Estado) "
-                     "SELECT 501, 1, 6, 1000 + seq, 1, 8 FROM seq_1_to_129");
+    m_firma.ejecutar(
+        "INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Estado) "
+        "SELECT 1, 1000 + seq, 11, 1, 20 FROM seq_1_to_129");
+    m_firma.ejecutar(
+        "INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_PtoVta, TipoComprobante, NroPtoVta, "
+        "NroComprobante, Fecha, Estado) VALUES (501, 1, 1, 6, '0001', '78', '2025-05-01', 8)");
+    m_firma.ejecutar(
+        "INSERT INTO Ventas (Id_Comprobante, Id_Entidad, TipoComprobante, Id_Articulo, Cantidad, Estado) "
+        "SELECT 501, 1, 6, 1000 + seq, 1, 8 FROM seq_1_to_129");
     TProduccionEdicion p;
     QVERIFY(p.Preparar(0));
     QCOMPARE(p.AsignarPedido(501), TAsignaPedido::Excedido);
@@ -309,7 +336,8 @@ void TstProduccion::limiteDeArticulos()
     for (int i = 1; i <= 128; ++i)
         QCOMPARE(p.AgregarArticulo(linea(1000 + i, 1)), TAgregaArticulo::Agregado);
     QCOMPARE(p.AgregarArticulo(linea(1129, 1)), TAgregaArticulo::Completa);
-    QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("La Producción ya contiene 128 Artículos, no pueden agregarse más.") });
+    QCOMPARE(m_msj.textos(),
+        QStringList { QStringLiteral("La Producción ya contiene 128 Artículos, no pueden agregarse más.") });
     m_msj.limpiar();
     QVERIFY(p.Guardar());
     QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE TipoComprobante = 43")), 128);
@@ -325,13 +353,20 @@ void TstProduccion::eliminarMarcaTodasLasFilas()
     ordenGuardadaConProducto(p, 1);
     QVERIFY(EliminaProduccion(p.IdProduccion()));
     const QString id = QString::number(p.IdProduccion());
-    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM Produccion WHERE Id_Produccion = %1 AND Estado = 22").arg(id)), 1);
-    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM ProduccionArticulosInsumos WHERE Id_Produccion = %1 AND "
-                                   "NOT(Estado = 22)")
-                 .arg(id)),
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM Produccion WHERE Id_Produccion = %1 AND Estado = 22")
+                        .arg(id)),
+        1);
+    QCOMPARE(
+        contar(QStringLiteral("SELECT COUNT(*) FROM ProduccionArticulosInsumos WHERE Id_Produccion = %1 AND "
+                              "NOT(Estado = 22)")
+                   .arg(id)),
         0);
-    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM ProduccionArticulosInsumos WHERE Id_Produccion = %1").arg(id)), 2);
-    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM ProduccionArticulos WHERE Id_Produccion = %1 AND Estado = 22").arg(id)),
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM ProduccionArticulosInsumos WHERE Id_Produccion = %1")
+                        .arg(id)),
+        2);
+    QCOMPARE(contar(QStringLiteral(
+                 "SELECT COUNT(*) FROM ProduccionArticulos WHERE Id_Produccion = %1 AND Estado = 22")
+                        .arg(id)),
         1);
 }
 

@@ -76,7 +76,8 @@ public:
         m_codigo = new QLineEdit;
         m_codigo->setObjectName(QStringLiteral("Codigo"));
         m_codigo->setAlignment(Qt::AlignCenter);
-        m_codigo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_codigo));
+        m_codigo->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_codigo));
         QFont fc = m_codigo->font();
         fc.setPointSize(22);
         m_codigo->setFont(fc);

@@ -39,8 +39,8 @@ public:
         filaFecha->addWidget(m_fecha);
         filaFecha->addStretch();
         raiz->addLayout(filaFecha);
-        raiz->addWidget(lado(QStringLiteral("Depósito Origen"), QStringLiteral("Origen"), m_codOrigen, m_nomOrigen,
-            [this] { elegir(true); }));
+        raiz->addWidget(lado(QStringLiteral("Depósito Origen"), QStringLiteral("Origen"), m_codOrigen,
+            m_nomOrigen, [this] { elegir(true); }));
         raiz->addWidget(lado(QStringLiteral("Depósito Destino"), QStringLiteral("Destino"), m_codDestino,
             m_nomDestino, [this] { elegir(false); }));
         auto* botones = new QHBoxLayout;
@@ -91,8 +91,8 @@ private:
         if (!GanchosSelectores::elegirDeposito)
             return;
         int id = origen ? m_mov.IdDepOrigen : m_mov.IdDepDestino;
-        if (GanchosSelectores::elegirDeposito(
-                origen ? QStringLiteral("Seleccione el depósito Origen") : QStringLiteral("Seleccione el depósito Destino"),
+        if (GanchosSelectores::elegirDeposito(origen ? QStringLiteral("Seleccione el depósito Origen")
+                                                     : QStringLiteral("Seleccione el depósito Destino"),
                 id)
                 != mrOk
             || id == 0)
@@ -119,7 +119,8 @@ private:
 
     void refrescar()
     {
-        m_continuar->setEnabled(m_mov.IdDepOrigen != 0 && m_mov.IdDepDestino != 0 && MovimientoDepositosDisponible());
+        m_continuar->setEnabled(
+            m_mov.IdDepOrigen != 0 && m_mov.IdDepDestino != 0 && MovimientoDepositosDisponible());
     }
 
     void continuar()

@@ -68,7 +68,8 @@ private:
         return b;
     }
 
-    TPestania pestania(const QString& titulo, const char* nombre, const QList<std::pair<QString, const char*>>& botones)
+    TPestania pestania(
+        const QString& titulo, const char* nombre, const QList<std::pair<QString, const char*>>& botones)
     {
         TPestania p;
         p.pagina = new QWidget;
@@ -168,16 +169,20 @@ private:
 
         m_pestanias = new QTabWidget;
         m_emp = pestania(QStringLiteral("Empresas"), "Empresas",
-            { { QStringLiteral("Asociar"), "AsociarEmpresas" }, { QStringLiteral("&Elimina"), "EliminaEmpresa" },
+            { { QStringLiteral("Asociar"), "AsociarEmpresas" },
+                { QStringLiteral("&Elimina"), "EliminaEmpresa" },
                 { QStringLiteral("&Elimina Todas"), "EliminaTodasEmpresas" } });
         m_vend = pestania(QStringLiteral("Vendedores"), "Vendedores",
-            { { QStringLiteral("Asociar"), "AsociarVendedores" }, { QStringLiteral("&Elimina"), "EliminaVendedor" },
+            { { QStringLiteral("Asociar"), "AsociarVendedores" },
+                { QStringLiteral("&Elimina"), "EliminaVendedor" },
                 { QStringLiteral("&Elimina Todas"), "EliminaTodosVendedores" } });
         m_art = pestania(QStringLiteral("Productos / Servicios "), "Articulos",
-            { { QStringLiteral("Agregar"), "AgregarArticulos" }, { QStringLiteral("&Elimina"), "EliminaArticulo" },
+            { { QStringLiteral("Agregar"), "AgregarArticulos" },
+                { QStringLiteral("&Elimina"), "EliminaArticulo" },
                 { QStringLiteral("Cambiar Valores"), "CambiarValores" } });
         m_ptos = pestania(QStringLiteral("Puntos de Ventas"), "PtosVtas",
-            { { QStringLiteral("Agregar"), "AgregarPtoVta" }, { QStringLiteral("&Elimina"), "EliminaPtoVta" } });
+            { { QStringLiteral("Agregar"), "AgregarPtoVta" },
+                { QStringLiteral("&Elimina"), "EliminaPtoVta" } });
         derecha->addWidget(m_pestanias, 1);
         auto* pie = new QHBoxLayout;
         pie->addStretch();
@@ -214,8 +219,10 @@ private:
         connect(m_vend.botones[0], &QPushButton::clicked, this, [this] { asociarEmpresas('V'); });
         connect(m_vend.botones[1], &QPushButton::clicked, this, [this] {
             const QString nombre = valor(m_vend, "Nombre").toString().trimmed();
-            if (ConfirmaSiNo(QStringLiteral("Seguro de Eliminar la Asociación con ") + nombre + QStringLiteral(" ?")))
-                hecho(QuitarVendedorDirectiva(m_d.IdDirectiva, valor(m_vend, "Id_DirectivaVend").toLongLong()));
+            if (ConfirmaSiNo(
+                    QStringLiteral("Seguro de Eliminar la Asociación con ") + nombre + QStringLiteral(" ?")))
+                hecho(
+                    QuitarVendedorDirectiva(m_d.IdDirectiva, valor(m_vend, "Id_DirectivaVend").toLongLong()));
         });
         connect(m_vend.botones[2], &QPushButton::clicked, this, [this] {
             if (ConfirmaSiNo(QStringLiteral("Seguro de eliminar todos los vendedores Asociados ?")))
@@ -269,7 +276,8 @@ private:
         QSqlQuery q(Ganchos::Conexion());
         if (q.exec(SqlPlazosDirectivas()))
             while (q.next())
-                m_plazo->addItem(q.value(QStringLiteral("Descripcion")).toString().trimmed(), q.value(0).toInt());
+                m_plazo->addItem(
+                    q.value(QStringLiteral("Descripcion")).toString().trimmed(), q.value(0).toInt());
         if (q.exec(SqlParametrosDirectivas()))
             while (q.next())
                 m_parametro->addItem(q.value(1).toString().trimmed(), q.value(0).toInt());
@@ -313,8 +321,9 @@ private:
         m_parametro->setCurrentIndex(qMax(0, m_parametro->findData(int(m_d.IdDirectVenParam))));
         m_activa->setChecked(m_d.Activa);
         m_observacion->setPlainText(m_d.Observacion);
-        for (auto [caja, marca] : { std::pair { m_todosEmp, m_d.AplicaATodosEmp }, { m_todosVend, m_d.AplicaATodosVendedor },
-                 { m_todosArt, m_d.AplicaATodosArt }, { m_todosPtos, m_d.AplicaATodosPtosVts } }) {
+        for (auto [caja, marca] :
+            { std::pair { m_todosEmp, m_d.AplicaATodosEmp }, { m_todosVend, m_d.AplicaATodosVendedor },
+                { m_todosArt, m_d.AplicaATodosArt }, { m_todosPtos, m_d.AplicaATodosPtosVts } }) {
             caja->blockSignals(true);
             caja->setChecked(marca);
             caja->blockSignals(false);
@@ -326,8 +335,10 @@ private:
     {
         const int id = m_d.IdDirectiva;
         const std::tuple<TPestania*, QString, QList<std::pair<const char*, QString>>> listas[] = {
-            { &m_emp, SqlDirectivaEmpresas(id), { { "Codigo", QStringLiteral("Código") }, { "Nombre", QStringLiteral("Nombre") } } },
-            { &m_vend, SqlDirectivaVendedores(id), { { "Codigo", QStringLiteral("Código") }, { "Nombre", QStringLiteral("Nombre") } } },
+            { &m_emp, SqlDirectivaEmpresas(id),
+                { { "Codigo", QStringLiteral("Código") }, { "Nombre", QStringLiteral("Nombre") } } },
+            { &m_vend, SqlDirectivaVendedores(id),
+                { { "Codigo", QStringLiteral("Código") }, { "Nombre", QStringLiteral("Nombre") } } },
             { &m_art, SqlDirectivaArticulos(id),
                 { { "Codigo", QStringLiteral("Código") }, { "Descripcion", QStringLiteral("Descripción") },
                     { "ValorVariant", QStringLiteral("Valor") }, { "Precio", QStringLiteral("Precio") },
@@ -344,7 +355,8 @@ private:
                 const int c = r.indexOf(QLatin1String(campo));
                 p->grilla->setColumnHidden(c, false);
                 p->modelo->setHeaderData(c, Qt::Horizontal, titulo);
-                p->grilla->horizontalHeader()->moveSection(p->grilla->horizontalHeader()->visualIndex(c), pos++);
+                p->grilla->horizontalHeader()->moveSection(
+                    p->grilla->horizontalHeader()->visualIndex(c), pos++);
             }
             if (p->modelo->rowCount() > 0)
                 p->grilla->selectRow(0);
@@ -374,11 +386,14 @@ private:
         m_vto->setEnabled(m_plazo->currentData().toInt() == 9);
         const QSqlRecord r = m_art.modelo->record();
         const int valorCol = r.indexOf(QStringLiteral("ValorVariant"));
-        m_art.grilla->setColumnHidden(r.indexOf(QStringLiteral("Precio")), parametro != kParamCambiaTipoPrecio);
-        m_art.grilla->setColumnHidden(r.indexOf(QStringLiteral("Porcentaje")), parametro != kParamDescuentoCantidad);
+        m_art.grilla->setColumnHidden(
+            r.indexOf(QStringLiteral("Precio")), parametro != kParamCambiaTipoPrecio);
+        m_art.grilla->setColumnHidden(
+            r.indexOf(QStringLiteral("Porcentaje")), parametro != kParamDescuentoCantidad);
         m_art.modelo->setHeaderData(valorCol, Qt::Horizontal,
-            parametro == kParamCambiaTipoPrecio || parametro == kParamDescuentoCantidad ? QStringLiteral("Cantidad")
-                                                                                         : QStringLiteral("Valor"));
+            parametro == kParamCambiaTipoPrecio || parametro == kParamDescuentoCantidad
+                ? QStringLiteral("Cantidad")
+                : QStringLiteral("Valor"));
     }
 
     void hecho(bool ok)
@@ -393,7 +408,8 @@ private:
     void agregar()
     {
         m_nuevo = true;
-        m_nombre->setText(QStringLiteral("Directiva ") + QString::number(m_arbol->topLevelItem(0)->childCount() + 1));
+        m_nombre->setText(
+            QStringLiteral("Directiva ") + QString::number(m_arbol->topLevelItem(0)->childCount() + 1));
         refrescarControles();
         m_nombre->setFocus();
         m_nombre->selectAll();
@@ -443,7 +459,8 @@ private:
     void eliminar()
     {
         if (m_d.IdDirectiva == 0
-            || !ConfirmaSiNo(QStringLiteral("Seguro de eliminar la Directiva ") + m_d.Nombre + QStringLiteral("?")))
+            || !ConfirmaSiNo(
+                QStringLiteral("Seguro de eliminar la Directiva ") + m_d.Nombre + QStringLiteral("?")))
             return;
         if (EliminarDirectiva(m_d.IdDirectiva))
             construirArbol(0);
@@ -452,18 +469,22 @@ private:
     void asociarEmpresas(char clase)
     {
         QString lista;
-        if (AbrirEmpresasMuestraMultiSel(QString(), EmpOrdXCodigo, false, lista, SetOfClasesEmpresas { clase }) != mrOk)
+        if (AbrirEmpresasMuestraMultiSel(
+                QString(), EmpOrdXCodigo, false, lista, SetOfClasesEmpresas { clase })
+            != mrOk)
             return;
         leerControles();
         GrabarDirectiva(m_d);
-        if (clase == 'C' ? AsociarEmpresasDirectiva(m_d.IdDirectiva, lista) : AsociarVendedoresDirectiva(m_d.IdDirectiva, lista))
+        if (clase == 'C' ? AsociarEmpresasDirectiva(m_d.IdDirectiva, lista)
+                         : AsociarVendedoresDirectiva(m_d.IdDirectiva, lista))
             recargarListas();
     }
 
     void agregarArticulos()
     {
         QString lista;
-        if (AbrirArticulosMuestraMultiSel(ArtOrdXDescripcion, 2, QString(), TSOBTiposArticulos {}, true, false, true, lista)
+        if (AbrirArticulosMuestraMultiSel(
+                ArtOrdXDescripcion, 2, QString(), TSOBTiposArticulos {}, true, false, true, lista)
             != mrOk)
             return;
         if (AsociarArticulosDirectiva(m_d.IdDirectiva, lista))
@@ -475,7 +496,8 @@ private:
         TDialogosValoresDirectiva d;
         d.numero = [](const QString& titulo, double& v) { return AbrirFloatDlg(titulo, true, 2, v) == mrOk; };
         d.tipoPrecio = [](quint8& tipo) {
-            return GanchosOperaciones::AbrirTiposDePrecios && GanchosOperaciones::AbrirTiposDePrecios(tipo) == mrOk;
+            return GanchosOperaciones::AbrirTiposDePrecios
+                && GanchosOperaciones::AbrirTiposDePrecios(tipo) == mrOk;
         };
         if (CambiarValoresArticuloDirectiva(
                 quint8(m_parametro->currentData().toUInt()), valor(m_art, "Id_DirectivaArt").toLongLong(), d))

@@ -24,8 +24,9 @@ bool ComponerRptArticulosSinMovimientos(const TParamArticulosSinMovimientos& p, 
     r.titulo = TituloArticulosSinMovimientos(p.Desde, p.Hasta);
     EncabezadoReporte(r);
     r.bandaTitulo.alto = 20;
-    r.bandaTitulo.Agregar(
-        Etiqueta(QRectF(0, 0, 0, 18), r.titulo, Qt::AlignCenter).Negrita().Nombre(QStringLiteral("LineaTitulo")));
+    r.bandaTitulo.Agregar(Etiqueta(QRectF(0, 0, 0, 18), r.titulo, Qt::AlignCenter)
+                              .Negrita()
+                              .Nombre(QStringLiteral("LineaTitulo")));
     r.encabezadoPagina.Agregar(
         DatoSistema(QRectF(0, 0, 200, 12), TDatoSistema::FechaImpresion, QStringLiteral("Fecha : ")));
     r.encabezadoPagina.Agregar(DatoSistema(QRectF(500, 0, 200, 12), TDatoSistema::NroPagina,
@@ -62,7 +63,8 @@ void AbrirFrmRptArticulosSinMovimientos()
     const QDate hoy = GetFechaHoraServidor().date();
     p.Desde = QDate(hoy.year(), hoy.month(), 1);
     p.Hasta = hoy;
-    if (AbrirFechaDesdeHasta(QStringLiteral("Articulos sin Movimientos entre Fechas"), p.Desde, p.Hasta) != mrOk)
+    if (AbrirFechaDesdeHasta(QStringLiteral("Articulos sin Movimientos entre Fechas"), p.Desde, p.Hasta)
+        != mrOk)
         return;
     p.ConStockCero = ConfirmaSiNo(QStringLiteral("Incluye Articulos sin stock. ?"));
     TReporteCompuesto r;

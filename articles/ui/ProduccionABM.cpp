@@ -21,9 +21,9 @@
 
 #include <QAction>
 #include <QColor>
-#include <QFont>
 #include <QComboBox>
 #include <QDialog>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -49,7 +49,8 @@ QString textoFila(const QSqlQueryModel* m, int fila, const char* campo)
 }
 
 // A read-only grid over a query, showing the columns given with their titles.
-void mostrarColumnas(QTableView* grilla, QSqlQueryModel* modelo, const QList<std::pair<const char*, QString>>& columnas)
+void mostrarColumnas(
+    QTableView* grilla, QSqlQueryModel* modelo, const QList<std::pair<const char*, QString>>& columnas)
 {
     const QSqlRecord r = modelo->record();
     for (int c = 0; c < r.count(); ++c)
@@ -78,7 +79,8 @@ public:
                 f.setBold(true);
                 return f;
             }
-            return rol == Qt::BackgroundRole ? QVariant(QColor(0xe0, 0x70, 0x00)) : QVariant(QColor(Qt::white));
+            return rol == Qt::BackgroundRole ? QVariant(QColor(0xe0, 0x70, 0x00))
+                                             : QVariant(QColor(Qt::white));
         }
         return QSqlQueryModel::data(i, rol);
     }
@@ -118,8 +120,9 @@ protected:
     void reject() override
     {
         if (m_p.Modificado()) {
-            const int r = MsjConBotones(windowTitle(), QStringLiteral("Desea guardar los cambios realizados?"),
-                mtConfirmation, { mbYes, mbNo, mbCancel }, {});
+            const int r
+                = MsjConBotones(windowTitle(), QStringLiteral("Desea guardar los cambios realizados?"),
+                    mtConfirmation, { mbYes, mbNo, mbCancel }, {});
             if (r == mrCancel)
                 return;
             if (r == mrYes && !guardar())
@@ -200,7 +203,8 @@ private:
         m_articulos->setObjectName(QStringLiteral("Articulos"));
         m_qArticulos = new QSqlQueryModel(this);
         m_articulos->setModel(m_qArticulos);
-        connect(m_articulos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { alMoverse(); });
+        connect(m_articulos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { alMoverse(); });
         m_articulos->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_articulos->setSelectionMode(QAbstractItemView::SingleSelection);
         m_articulos->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -345,8 +349,10 @@ private:
         FormateaCamposReales(*m_qInsumos);
         mostrarColumnas(m_insumos, m_qInsumos,
             { { "CodDescInsumo", QStringLiteral("Insumo") }, { "UnidadStr", QStringLiteral("Unidad") },
-                { "Cantidad", QStringLiteral("Cantidad") }, { "TieneInsumos", QStringLiteral("Tiene Insumos") },
-                { "CostoUnit", QStringLiteral("Costo Unit.") }, { "CostoXCantidad", QStringLiteral("Costo x Cant.") } });
+                { "Cantidad", QStringLiteral("Cantidad") },
+                { "TieneInsumos", QStringLiteral("Tiene Insumos") },
+                { "CostoUnit", QStringLiteral("Costo Unit.") },
+                { "CostoXCantidad", QStringLiteral("Costo x Cant.") } });
         m_insumos->setColumnWidth(m_qInsumos->record().indexOf(QStringLiteral("CodDescInsumo")), 360);
         m_costoInsumos->setText(FormatFloat(GetFormatoImporte(), m_p.CostoInsumos(id)));
         const quint8 estado = id ? m_p.EstadoArticulo(id) : 0;
@@ -356,7 +362,10 @@ private:
         m_paginas->setCurrentIndex(0);
     }
 
-    bool finalizada() const { return m_p.Orden().value(QStringLiteral("Estado")).toInt() == kEstadoProdFinalizado; }
+    bool finalizada() const
+    {
+        return m_p.Orden().value(QStringLiteral("Estado")).toInt() == kEstadoProdFinalizado;
+    }
 
     void refrescarVista()
     {
@@ -371,26 +380,28 @@ private:
         m_cabecera->setEnabled(nueva);
         m_numero->setText(idComp != 0 && G::nroLegal ? G::nroLegal(idComp) : QStringLiteral("SIN DEFINIR"));
         m_descripcion->setText(o.value(QStringLiteral("Descripcion")).toString());
-        m_estado->setText(
-            DtMod ? DtMod->MyQString(QStringLiteral("SELECT GetNombreEstado(%1)AS Result").arg(o.value(QStringLiteral("Estado")).toInt()))
-                  : QString());
-        m_estado->setStyleSheet(fin ? QStringLiteral("color: white; background: black; font-weight: bold;")
-                                    : QStringLiteral("color: white; background: #e07000; font-weight: bold;"));
+        m_estado->setText(DtMod ? DtMod->MyQString(QStringLiteral("SELECT GetNombreEstado(%1)AS Result")
+                                                       .arg(o.value(QStringLiteral("Estado")).toInt()))
+                                : QString());
+        m_estado->setStyleSheet(fin
+                ? QStringLiteral("color: white; background: black; font-weight: bold;")
+                : QStringLiteral("color: white; background: #e07000; font-weight: bold;"));
         const int pedido = o.value(QStringLiteral("Id_CompPedido")).toInt();
         QString textoPedido;
         if (pedido != 0 && G::nombreAbrevYNro) {
             TRComprobante p;
             if (G::leerComprobante)
                 G::leerComprobante(pedido, p);
-            textoPedido = G::nombreAbrevYNro(pedido) + QStringLiteral(" : ") + p.CodigoEmpresa.trimmed() + u' '
-                + p.NombreEmpresa.trimmed();
+            textoPedido = G::nombreAbrevYNro(pedido) + QStringLiteral(" : ") + p.CodigoEmpresa.trimmed()
+                + u' ' + p.NombreEmpresa.trimmed();
         }
         m_pedido->setText(textoPedido);
         const int deposito = o.value(QStringLiteral("Id_DepositoStock")).toInt();
         QString cod, nom;
         if (deposito != 0)
             GetCodigoNombreDeposito(deposito, cod, nom);
-        m_deposito->setText(deposito != 0 ? cod + QStringLiteral(" - ") + nom : QStringLiteral("Sin depósito asignado"));
+        m_deposito->setText(
+            deposito != 0 ? cod + QStringLiteral(" - ") + nom : QStringLiteral("Sin depósito asignado"));
         const int responsable = o.value(QStringLiteral("Id_EmpResponsable")).toInt();
         QString resp;
         if (responsable != 0)
@@ -442,7 +453,9 @@ private:
     {
         TREmpresa e;
         e.IdEmpresa = m_p.Orden().value(QStringLiteral("Id_EmpResponsable")).toInt();
-        if (AbrirEmpresasCodigo(QStringLiteral("Seleccione un Responsable"), e, false, SetOfClasesEmpresas { 'E' }) != mrOk)
+        if (AbrirEmpresasCodigo(
+                QStringLiteral("Seleccione un Responsable"), e, false, SetOfClasesEmpresas { 'E' })
+            != mrOk)
             return;
         m_p.SetResponsable(e.IdEmpresa);
         refrescarVista();
@@ -501,7 +514,9 @@ private:
     void refrescarInsumos()
     {
         const int id = idArticulo();
-        if (id == 0 || !ConfirmaSiNo(QStringLiteral("Seguro de eliminar la estructura de insumos a asignar la actual ?")))
+        if (id == 0
+            || !ConfirmaSiNo(
+                QStringLiteral("Seguro de eliminar la estructura de insumos a asignar la actual ?")))
             return;
         m_p.RefrescarInsumos(id);
         recargar(id);
@@ -512,12 +527,15 @@ private:
         if (id == 0 || m_p.IdProduccion() == 0)
             return false;
         TRComprobante doc;
-        if (!G::leerComprobante || !G::leerComprobante(m_p.Orden().value(QStringLiteral("Id_Comprobante")).toInt(), doc))
+        if (!G::leerComprobante
+            || !G::leerComprobante(m_p.Orden().value(QStringLiteral("Id_Comprobante")).toInt(), doc))
             return false;
         QString faltantes = m_p.FaltantesStock(id);
         if (!faltantes.isEmpty())
             AbrirNotaDlg(QStringLiteral("Advertencia "), true, faltantes);
-        const QString codigo = DtMod ? DtMod->MyQString(QStringLiteral("SELECT GetCodArticulo(%1)AS Result").arg(id)).trimmed() : QString();
+        const QString codigo = DtMod
+            ? DtMod->MyQString(QStringLiteral("SELECT GetCodArticulo(%1)AS Result").arg(id)).trimmed()
+            : QString();
         if (!ConfirmaSiNo(QStringLiteral("Confirma la Producción del Artículo ") + codigo + u',' + u'\n'
                 + QStringLiteral("esta acción afectará el Stock de sus Insumos primarios. Continua ?")))
             return false;
@@ -529,11 +547,13 @@ private:
         }
         if (ConfirmaSiNo(QStringLiteral("Desea actualizar el Costo actual del producto ?"))) {
             SetCostoUltimaCompraArticulo(id, 0, costoUnit);
-            if (ConfirmaSiNo(QStringLiteral("Costo actualizado. Desea actualizar los precios de venta por su recargo ?")))
+            if (ConfirmaSiNo(QStringLiteral(
+                    "Costo actualizado. Desea actualizar los precios de venta por su recargo ?")))
                 ActualizaPreciosDesdeCosto(id, 0, costoUnit);
         }
-        const QString descripcion
-            = DtMod ? DtMod->MyQString(QStringLiteral("SELECT GetDescripcionArticulo(%1)AS Result").arg(id)).trimmed() : QString();
+        const QString descripcion = DtMod
+            ? DtMod->MyQString(QStringLiteral("SELECT GetDescripcionArticulo(%1)AS Result").arg(id)).trimmed()
+            : QString();
         MsjInfo(descripcion + QStringLiteral(", Producido con Exito."));
         recargar(id);
         return true;

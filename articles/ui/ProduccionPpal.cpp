@@ -35,7 +35,8 @@ public:
         filtro->addWidget(new QLabel(QStringLiteral("Estado :")));
         m_estado = new QComboBox;
         m_estado->setObjectName(QStringLiteral("Estado"));
-        m_estado->addItems({ QStringLiteral("Todos"), QStringLiteral("Pendiente"), QStringLiteral("Finalizado") });
+        m_estado->addItems(
+            { QStringLiteral("Todos"), QStringLiteral("Pendiente"), QStringLiteral("Finalizado") });
         m_estado->setCurrentIndex(1);
         filtro->addWidget(m_estado);
         filtro->addStretch();
@@ -62,7 +63,8 @@ public:
         raiz->addWidget(m_barra);
 
         connect(m_estado, &QComboBox::currentIndexChanged, this, [this] { refrescar(); });
-        connect(nuevo, &QPushButton::clicked, this, [this] { editar(QStringLiteral("Nuevo Produccion"), 0); });
+        connect(
+            nuevo, &QPushButton::clicked, this, [this] { editar(QStringLiteral("Nuevo Produccion"), 0); });
         connect(m_edita, &QPushButton::clicked, this,
             [this] { editar(QStringLiteral("Editar Produccion"), idActual()); });
         connect(m_grilla, &QTableView::doubleClicked, this,
@@ -100,8 +102,8 @@ private:
     {
         static const quint8 estados[] = { 0, kEstadoProdPendiente, kEstadoProdFinalizado };
         const qint64 actual = idActual();
-        m_modelo->setQuery(SqlProduccionesDisponibles(estados[qBound(0, m_estado->currentIndex(), 2)]),
-            Ganchos::Conexion());
+        m_modelo->setQuery(
+            SqlProduccionesDisponibles(estados[qBound(0, m_estado->currentIndex(), 2)]), Ganchos::Conexion());
         FormateaCamposReales(*m_modelo);
         FormateaCamposFechaHora(QStringLiteral("dd/mm/yy"), *m_modelo);
         if (!m_registrada) {
@@ -127,7 +129,8 @@ private:
             m_modelo->fetchMore();
         const int filas = m_modelo->rowCount();
         for (int f = 0; f < filas; ++f)
-            if (m_grilla->model()->index(f, r.indexOf(QStringLiteral("Id_Produccion"))).data().toLongLong() == actual)
+            if (m_grilla->model()->index(f, r.indexOf(QStringLiteral("Id_Produccion"))).data().toLongLong()
+                == actual)
                 m_grilla->selectRow(f);
         if (!m_grilla->currentIndex().isValid() && filas > 0)
             m_grilla->selectRow(0);
