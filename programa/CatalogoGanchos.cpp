@@ -55,6 +55,7 @@
 #include "CodigosFE.h"
 #include "CajaOperaciones.h"
 #include "CobrosPagos.h"
+#include "CobrosPagosMuestraDatos.h"
 #include "DtModFinanciacion.h"
 #include "qmkFtp.h"
 #include "RegistroEntidad.h"
@@ -299,6 +300,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosEstadoComprobantes::calcularRiesgoFinanciero),
         NV_REQUERIDO(GanchosRiesgoFinanciero::verCtaCte),
         NV_REQUERIDO(GanchosRiesgoFinanciero::verCheques),
+        NV_REQUERIDO(GanchosCobrosPagosMuestra::seleccionarPtosVta),
         NV_REQUERIDO(GanchosComprobantesABM::imprimirComprobante),
         NV_REQUERIDO(GanchosComprobantesABM::imprimirResumen),
         NV_ESPERA(GanchosComprobantesABM::imprimirInventario, "ImprimirInventario",

@@ -5,6 +5,7 @@
 #include "MovimientosAIncluir.h"
 #include "CRM.h"
 #include "ChequeNuevo.h"
+#include "CobrosPagosMuestraDatos.h"
 #include "ComprobantesABM.h"
 #include "ComprobantesMuestra.h"
 #include "ComprobantesRptComprobantes.h"
@@ -17,6 +18,7 @@
 #include "CtaCteRptSaldos.h"
 #include "Empresas.h"
 #include "GanchosOperaciones.h"
+#include "MovimientosAIncluir.h"
 #include "NotasCreditosPorDiferencia.h"
 #include "XtrasRptCuadroResultado.h"
 
@@ -41,6 +43,9 @@ void RegistrarReportes()
     GanchosCRM::pdfComprobantesImpagos = [](int, const QString& ids, const QString& titulo, const QString& archivo) {
         return PDFComprobantesImpagosEmpresa(titulo, ids, archivo);
     };
+
+    // The collector report's choice of points of sale.
+    GanchosCobrosPagosMuestra::seleccionarPtosVta = SeleccionarPtosVtaAIncluir;
 
     RegistrarCuentasCorrientes();
 }
