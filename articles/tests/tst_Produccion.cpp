@@ -13,6 +13,7 @@
 #include "Produccion.h"
 #include "ProduccionABM.h"
 #include "ProduccionPpal.h"
+#include "StockArticulos.h"
 #include "TiposComprobantes.h"
 
 #include <QPushButton>
@@ -50,6 +51,7 @@ private slots:
     void reordenarNoModifica();
     void limiteDeArticulos();
     void eliminarMarcaTodasLasFilas();
+    void confirmarDesdeElEditorActualizaCosto();
     void pantallas();
 
 private:
@@ -368,6 +370,44 @@ void TstProduccion::eliminarMarcaTodasLasFilas()
                  "SELECT COUNT(*) FROM ProduccionArticulos WHERE Id_Produccion = %1 AND Estado = 22")
                         .arg(id)),
         1);
+}
+
+void TstProduccion::confirmarDesdeElEditorActualizaCosto()
+{
+    TProduccionEdicion p;
+    ordenGuardadaConProducto(p, 2);
+    m_firma.ejecutar("UPDATE Articulos SET CostoUltimaCompra = 0, Recargos1 = 50, PrecioVenta1 = 0 WHERE "
+                     "Id_Articulo = 10");
+    // Enough of both inputs: no shortage to warn about.
+    QVERIFY(InsertarStock(0, 0, kInsumoA, 1, 0, 0, 10));
+    QVERIFY(InsertarStock(0, 0, kInsumoB, 1, 0, 0, 10));
+    // Confirm, update the cost, update the prices.
+    for (int i = 0; i < 3; ++i)
+        m_msj.responder(mrYes);
+    qint64 id = p.IdProduccion();
+    bool visto = false;
+    alAbrirse([&](QDialog* e) {
+        auto* confirmar = hijo<QPushButton>(e, "Confirmar");
+        QVERIFY(confirmar->isEnabled());
+        confirmar->click();
+        QVERIFY(!confirmar->isEnabled());
+        visto = true;
+        e->reject();
+    });
+    QCOMPARE(AbrirProduccionABM(QStringLiteral("Editar Produccion"), id), int(mrOk));
+    QVERIFY(visto);
+    const QStringList textos = m_msj.textos();
+    QCOMPARE(textos.size(), 4);
+    QCOMPARE(textos.at(0),
+        QStringLiteral("Confirma la Producción del Artículo MESA,\n"
+                       "esta acción afectará el Stock de sus Insumos primarios. Continua ?"));
+    QCOMPARE(textos.at(3), QStringLiteral("Mesa, Producido con Exito."));
+    m_msj.limpiar();
+    // 400 of inputs for 2 units; the first price takes its 50 % over the new cost.
+    QCOMPARE(valor("SELECT CostoUltimaCompra FROM Articulos WHERE Id_Articulo = 10").toDouble(), 200.0);
+    QCOMPARE(valor("SELECT PrecioVenta1 FROM Articulos WHERE Id_Articulo = 10").toDouble(), 300.0);
+    QCOMPARE(valor("SELECT GetStockGral(1, 10)").toDouble(), 2.0);
+    QCOMPARE(valor("SELECT GetStockGral(1, 12)").toDouble(), 2.0);
 }
 
 void TstProduccion::pantallas()
