@@ -123,6 +123,7 @@ public:
         mostrar();
         if (QScreen* s = screen())
             setGeometry(s->geometry());
+        setWindowState(Qt::WindowFullScreen);
         QTimer::singleShot(0, m_codigo, [this] { m_codigo->setFocus(); });
     }
 
