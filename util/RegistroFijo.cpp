@@ -37,6 +37,19 @@ QString rellenar(const QString& texto, int ancho, QChar relleno, bool alDerecha)
     return alDerecha ? fill + texto : texto + fill;
 }
 
+// Digits of the amount in units of its last decimal; a negative one is "-" before the filling.
+CodificadorCampo digitosConSigno(int decimales, bool redondear)
+{
+    return [decimales, redondear](const QVariant& valor, int ancho, QChar) {
+        const double v = valor.toDouble();
+        const qint64 u = enUnidades(v, decimales, redondear);
+        const QString digitos = QString::number(u);
+        if (v < 0 && u != 0)
+            return u'-' + rellenar(digitos, ancho - 1, u'0', true);
+        return digitos;
+    };
+}
+
 } // namespace
 
 namespace Codificar {
@@ -66,14 +79,7 @@ CodificadorCampo Texto(bool mayusculas)
 
 CodificadorCampo ImporteImplicito(int decimales)
 {
-    return [decimales](const QVariant& valor, int ancho, QChar) {
-        const double v = valor.toDouble();
-        const qint64 u = enUnidades(v, decimales, false);
-        const QString digitos = QString::number(u);
-        if (v < 0 && u != 0)
-            return u'-' + rellenar(digitos, ancho - 1, u'0', true);
-        return digitos;
-    };
+    return digitosConSigno(decimales, false);
 }
 
 CodificadorCampo ImporteConSeparador(int decimales)
@@ -93,14 +99,7 @@ CodificadorCampo ImporteConSeparador(int decimales)
 
 CodificadorCampo Cotizacion(int decimales)
 {
-    return [decimales](const QVariant& valor, int ancho, QChar) {
-        const double v = valor.toDouble();
-        const qint64 u = enUnidades(v, decimales, true);
-        const QString digitos = QString::number(u);
-        if (v < 0 && u != 0)
-            return u'-' + rellenar(digitos, ancho - 1, u'0', true);
-        return digitos;
-    };
+    return digitosConSigno(decimales, true);
 }
 
 CodificadorCampo Fecha(const QString& patron)

@@ -367,10 +367,14 @@ bool ExportarVistaAExcel(QTableView* vista, bool sumas, const QString& nombreSug
     return !archivo.isEmpty() && ExportarVistaAPlanilla(vista, archivo, sumas);
 }
 
-bool ExportarConsultaAExcel(QSqlQuery* consulta, bool sumas, const QString& nombreSugerido)
+bool ExportarConsultaAExcel(QSqlQuery* consulta, bool sumas, const QString& nombreSugerido, QString* archivoEscrito)
 {
     if (!consulta || !consulta->isActive() || !consulta->isSelect())
         return false;
     const QString archivo = PedirArchivo(nombreSugerido, nullptr);
-    return !archivo.isEmpty() && ExportarConsultaAPlanilla(*consulta, archivo, sumas);
+    if (archivo.isEmpty() || !ExportarConsultaAPlanilla(*consulta, archivo, sumas))
+        return false;
+    if (archivoEscrito)
+        *archivoEscrito = archivo;
+    return true;
 }

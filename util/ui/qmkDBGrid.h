@@ -86,6 +86,8 @@ private:
 // view's visible columns in its order, with sum footers when asked. False when cancelled or failed.
 bool ExportarVistaAExcel(QTableView* vista, bool sumas, const QString& nombreSugerido = QString());
 // The same for an open query: false when it is missing or not active, or the dialog is cancelled.
-bool ExportarConsultaAExcel(QSqlQuery* consulta, bool sumas, const QString& nombreSugerido = QString());
+// archivoEscrito (when given) receives the file written, for the caller that opens it.
+bool ExportarConsultaAExcel(QSqlQuery* consulta, bool sumas, const QString& nombreSugerido = QString(),
+    QString* archivoEscrito = nullptr);
 // The writing part of ExportarVistaAExcel, for a file already chosen.
 bool ExportarVistaAPlanilla(QTableView* vista, const QString& archivo, bool sumas);

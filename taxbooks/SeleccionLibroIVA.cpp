@@ -1,0 +1,381 @@
+#include "SeleccionLibroIVA.h"
+
+#include "ConsultaSQL.h"
+#include "DtMod.h"
+#include "FiltroSis.h"
+#include "TiposComprobantes.h"
+#include "qmkFecha.h"
+#include "qmkMensajes.h"
+#include "qmkString.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+const QString kPropietario = QStringLiteral("FrmLibroIVARpt");
+
+struct TTasa {
+    int id;
+    const char* sufijo;
+};
+// Rate ids of ComprobantesTasasIVA and the suffix of their columns.
+constexpr TTasa kTasas[] = { { 2, "Exento" }, { 3, "0" }, { 9, "025" }, { 4, "105" }, { 5, "21" }, { 6, "27" },
+    { 8, "5" } };
+
+constexpr const char* kProvincias[] = { "Caba", "BsAs", "Catamarca", "Cordoba", "Corrientes", "Chaco", "Chubut",
+    "EntreRios", "Formosa", "Jujuy", "LaPampa", "LaRioja", "Mendoza", "Misiones", "Neuquen", "RioNegro", "Salta",
+    "SanJuan", "SanLuis", "SantaCruz", "SantaFe", "SantiagoDelEstero", "TierraDelFuego", "Tucuman" };
+
+// Amounts are cut, not rounded, to 2 decimals.
+QString t2(const QString& e)
+{
+    return QStringLiteral("TRUNCATE(%1, 2)").arg(e);
+}
+
+// The amounts per rate and per other tax, one select item each.
+QStringList importesPorDocumento(TFormaSeleccionLIVA forma)
+{
+    QStringList l;
+    const bool f = forma == TFormaSeleccionLIVA::Funciones;
+    for (const TTasa& t : kTasas)
+        l << t2(f ? QStringLiteral("GetBaseImpTasaIVAComprobante(%1, F.Id_Comprobante)").arg(t.id)
+                  : QStringLiteral("IFNULL(TI.Base%1, 0)").arg(t.id))
+                + QStringLiteral(" AS GrabadoIVA") + QLatin1String(t.sufijo);
+    for (const TTasa& t : kTasas)
+        l << t2(f ? QStringLiteral("GetImporteTasaIVAComprobante(%1, F.Id_Comprobante)").arg(t.id)
+                  : QStringLiteral("IFNULL(TI.IVA%1, 0)").arg(t.id))
+                + QStringLiteral(" AS IVA") + QLatin1String(t.sufijo);
+    for (int p = 1; p <= 24; ++p)
+        l << t2(f ? QStringLiteral("GetImportePercComprobante(2, %1, F.Id_Comprobante)").arg(p)
+                  : QStringLiteral("IFNULL(OT.Perc%1, 0)").arg(p))
+                + QStringLiteral(" AS PercIBB") + QLatin1String(kProvincias[p - 1]);
+    return l;
+}
+
+QString importesFinales(TFormaSeleccionLIVA forma)
+{
+    const bool f = forma == TFormaSeleccionLIVA::Funciones;
+    const auto o = [f](const char* funcion, const char* columna) {
+        return f ? QLatin1String(funcion) : QStringLiteral("IFNULL(OT.%1, 0)").arg(QLatin1String(columna));
+    };
+    return QStringList { t2(QStringLiteral("F.Total")) + QStringLiteral(" AS Total"),
+        t2(QStringLiteral("F.Saldo")) + QStringLiteral(" AS Saldo"),
+        t2(QStringLiteral("F.ImporteComisionVendedor")) + QStringLiteral(" AS ImporteComisionVendedor"),
+        QStringLiteral("CAST(0 AS DECIMAL(20,2)) AS Monotributo"), QStringLiteral("CAST(0 AS DECIMAL(20,2)) AS Exportacion"),
+        t2(QStringLiteral("F.NetoGravado")) + QStringLiteral(" AS NetoGravado"),
+        t2(QStringLiteral("F.NetoNoGravado")) + QStringLiteral(" AS NetoNoGravado"),
+        t2(QStringLiteral("F.ImpRetPercImpInternos")) + QStringLiteral(" AS ImpRetPercImpInternos"),
+        t2(QStringLiteral("F.ImpRetPercunitaria")) + QStringLiteral(" AS ImpRetPercunitaria"),
+        t2(o("GetTotalPercepcionesComprobante(F.Id_Comprobante, 2, '')", "IngBrutos")) + QStringLiteral(" AS ImpRetPercIngBrutos"),
+        t2(o("GetImportePercComprobante(4, 0, F.Id_Comprobante)", "Ganancias")) + QStringLiteral(" AS ImpRetPercGanancias"),
+        t2(QStringLiteral("IF(F.TipoComprobante = 52, F.Total, %1)")
+                .arg(o("GetImportePercComprobante(3, 0, F.Id_Comprobante)", "PercIVA")))
+            + QStringLiteral(" AS ImpRetPercIVA"),
+        t2(o("GetTotalConceptosNoGravadosComprobante(F.Id_Comprobante, NULL)", "NoGravados"))
+            + QStringLiteral(" AS PercConceptoNoGravados"),
+        t2(o("GetTotalOtrasPercepcionesComprobante(F.Id_Comprobante, NULL)", "Otras")) + QStringLiteral(" AS PercOtrasPercepciones") }
+        .join(QStringLiteral(",\n  "));
+}
+
+// The grouped rows of the rates and of the other taxes, one per document of the period, joined
+// once instead of some forty look-ups per document.
+QString uniones(const QString& filtroDocs)
+{
+    QStringList tasas;
+    for (const TTasa& t : kTasas)
+        tasas << QStringLiteral("SUM(IF(CTI.Id_TasaIVA = %1, CTI.BaseImp, 0)) AS Base%1, "
+                                "SUM(IF(CTI.Id_TasaIVA = %1, CTI.ImporteIVA, 0)) AS IVA%1")
+                     .arg(t.id);
+    QStringList otros;
+    for (int p = 1; p <= 24; ++p)
+        otros << QStringLiteral("SUM(IF(X.Id_TipoAnticipoTributo = 1 AND X.Id_Tributo = 2 AND X.Id_Provincia = %1, "
+                                "X.Importe, 0)) AS Perc%1")
+                     .arg(p);
+    otros << QStringLiteral("ROUND(SUM(IF(X.Id_Tributo = 2, X.Importe, 0)), 2) AS IngBrutos")
+          << QStringLiteral("SUM(IF(X.Id_TipoAnticipoTributo = 1 AND X.Id_Tributo = 4 AND X.Id_Provincia = 0, "
+                            "X.Importe, 0)) AS Ganancias")
+          << QStringLiteral("SUM(IF(X.Id_TipoAnticipoTributo = 1 AND X.Id_Tributo = 3 AND X.Id_Provincia = 0, "
+                            "X.Importe, 0)) AS PercIVA")
+          << QStringLiteral("ROUND(SUM(IF(X.Id_Tributo = 7, X.Importe, 0)), 2) AS NoGravados")
+          << QStringLiteral("ROUND(SUM(IF(X.Id_Tributo = 8, X.Importe, 0)), 2) AS Otras");
+    return QStringLiteral("LEFT JOIN (SELECT CTI.Id_Comprobante, %1\n"
+                          "    FROM ComprobantesTasasIva AS CTI JOIN Facturas AS F ON F.Id_Comprobante = CTI.Id_Comprobante\n"
+                          "    WHERE NOT (CTI.Estado <=> 22) AND %3 GROUP BY CTI.Id_Comprobante) AS TI\n"
+                          "  ON TI.Id_Comprobante = F.Id_Comprobante\n"
+                          "LEFT JOIN (SELECT X.Id_Comprobante, %2\n"
+                          "    FROM ComprobantesFacturasOtrosTributos AS X JOIN Facturas AS F ON F.Id_Comprobante = X.Id_Comprobante\n"
+                          "    WHERE NOT (X.Estado <=> 22) AND %3 GROUP BY X.Id_Comprobante) AS OT\n"
+                          "  ON OT.Id_Comprobante = F.Id_Comprobante\n")
+        .arg(tasas.join(QStringLiteral(", ")), otros.join(QStringLiteral(",\n      ")), filtroDocs);
+}
+
+QString enLista(const SetOfTipoComprobante& s)
+{
+    return ConjuntoBytesATexto(s);
+}
+
+} // namespace
+
+SetOfTipoComprobante TiposComprobantesLibroIVA(TClaseLIva clase, bool cierresZ, bool retenciones)
+{
+    SetOfTipoComprobante s;
+    switch (clase) {
+    case LIvaVentas:
+        s = SCNDebitoVenta + SCFacturasVenta + SCNCreditoVenta;
+        if (cierresZ) {
+            s.excluir(2);
+            s.incluir(80);
+        }
+        if (retenciones)
+            s.incluir(116);
+        break;
+    case LIvaCompras:
+        s = SCNDebitoCompra + SCFacturasCompra + SCNCreditoCompra;
+        s.incluir(55);
+        s.incluir(81);
+        s.incluir(127);
+        if (retenciones)
+            s.incluir(52);
+        break;
+    case LIvaRecibos:
+        s = SCCobros;
+        break;
+    }
+    return s;
+}
+
+bool ListaPtosVtaLibroIVA(const QString& texto, QString& lista)
+{
+    lista.clear();
+    QStringList ids;
+    for (const QString& parte : texto.split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int id = parte.trimmed().toInt(&ok);
+        if (!ok || id < 0)
+            return false;
+        ids << QString::number(id);
+    }
+    lista = ids.join(u',');
+    return true;
+}
+
+int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma)
+{
+    QString ptos;
+    if (!ListaPtosVtaLibroIVA(p.PtosVta, ptos)) {
+        MsjError(QStringLiteral("Puntos de venta no válidos: ") + p.PtosVta);
+        return -1;
+    }
+    const SetOfTipoComprobante tipos = TiposComprobantesLibroIVA(p.Clase, p.IncluyeCierresZ, p.IncluyeRetenciones);
+    // The documents of the book, also used to keep the grouped rows to the period's documents.
+    QString filtro = QStringLiteral("(F.FechaLibroIva >= %1)AND(F.FechaLibroIva <= %2)")
+                         .arg(FechaSQL(p.Desde), FechaSQL(p.Hasta));
+    if (!ptos.isEmpty())
+        filtro += QStringLiteral("AND(F.Id_PtoVta IN (%1))").arg(ptos);
+    filtro += QStringLiteral("AND(F.TipoComprobante IN(%1))").arg(enLista(tipos));
+    if (p.PorProvincia)
+        filtro += QStringLiteral("AND(F.CodigoProvincia = %1)").arg(p.IdProvincia);
+    if (p.Clase == LIvaVentas && p.SoloAutorizados)
+        filtro += QStringLiteral(" AND NOT EsComprobanteFENoAutorizado(F.Id_Comprobante)");
+    const QString alcance = GetFiltroSis(33, QStringLiteral("F."));
+    if (!alcance.isEmpty())
+        filtro += QStringLiteral(" AND ") + alcance;
+
+    const QString entidad = QString::number(GetIdEntidadActiva());
+    const QString sel = QStringLiteral(
+        "CREATE TEMPORARY TABLE TmpCompLIVA ENGINE=InnoDB\n"
+        "SELECT F.Id_Comprobante, CAST(F.TipoComprobante AS UNSIGNED) AS TComp,\n"
+        "  GetNombreComprobante(F.TipoComprobante) AS TipoComprobante,\n"
+        "  GetNombreAbrevComprobante(F.TipoComprobante) AS TipoAbrevComprobante,\n"
+        "  GetLibroIvaCodCompsCustom(%1, F.TipoComprobante) AS TipoCustom,\n"
+        "  GetNroComprobanteLibroIVA(%2, F.TipoComprobante, F.NroPtoVta, F.NroComprobante) AS NroComprobante,\n"
+        "  F.Fecha, F.CodigoVendedor, F.Estado, GetNombreEstado(F.Estado) AS EstadoNombre, F.CodigoEmpresa,\n"
+        "  F.NombreEmpresa, F.NroCUIT, F.CodCondIva, GetCodActividadFromPtosVts(F.Id_PtoVta) AS CodActividad,\n"
+        "  zttables.GetNomAbrevCondIVAQel(F.CodCondIva) AS CondIVA,\n"
+        "  GetLibroIvaCodCondIVACustom(%1, F.CodCondIva) AS CondIVACustom,\n"
+        "  GetLibroIvaTipoDocCustom(%1, F.TipoDocumento) AS TDocEmpresaCustom,\n"
+        "  GetCtaContableEmpresa(F.Id_Empresa) AS CuentaContable,\n"
+        "  (SELECT GetCategoriaEmpresa(E.Id_Categoria) FROM Empresas AS E WHERE E.Id_Empresa = F.Id_Empresa) AS CatEmpresa,\n"
+        "  F.FechaPago, F.FechaLibroIVA, GetUsuario(F.Id_Usuario) AS Usuario, F.Vence, F.PorNroComprobante,\n"
+        "  F.CodigoProvincia, F.CodigoEmisor, F.NroPtoVta, F.Divisa, F.CotizacionDivisa, F.CodigoGarante,\n"
+        "  F.DireccionEmpresa, F.LocalidadEmpresa,\n"
+        "  IFNULL(F.ProvinciaEmpresa, zttables.GetNombreProvincia(F.CodigoProvincia)) AS ProvinciaEmpresa,\n"
+        "  F.NroCompHasta, F.Hora,\n"
+        "  %3 AS SubTotal, %4 AS IVA,\n  %5,\n  %6\n"
+        "FROM Facturas AS F\n%7"
+        "WHERE %8\n%9;")
+                            .arg(entidad, QString::number(p.IdFormato), t2(QStringLiteral("F.SubTotal")),
+                                t2(QStringLiteral("F.IVA")), importesPorDocumento(forma).join(QStringLiteral(",\n  ")),
+                                importesFinales(forma),
+                                forma == TFormaSeleccionLIVA::Agrupada ? uniones(filtro) : QString(), filtro,
+                                p.OrdenPorTipo
+                                    ? QStringLiteral("ORDER BY TipoAbrevComprobante, F.FechaLibroIva, F.Fecha, NroComprobante")
+                                    : QStringLiteral("ORDER BY F.FechaLibroIva, F.Fecha, TipoAbrevComprobante, NroComprobante"));
+
+    const auto en = [](const SetOfTipoComprobante& s) { return QStringLiteral("(TComp IN (%1))").arg(enLista(s)); };
+    QStringList guion = { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpCompLIVA;"), sel };
+    // A row number keeps the book's order once the rows are adjusted.
+    // The amounts per rate may be emptied by the adjustments (letter-C purchases), whatever
+    // nullability the server gave the columns it made from the select.
+    QStringList alterar = { QStringLiteral("ADD COLUMN Orden INT NOT NULL AUTO_INCREMENT PRIMARY KEY") };
+    for (const TTasa& t : kTasas)
+        alterar << QStringLiteral("MODIFY GrabadoIVA%1 DECIMAL(22,2) NULL, MODIFY IVA%1 DECIMAL(22,2) NULL")
+                       .arg(QLatin1String(t.sufijo));
+    guion << QStringLiteral("ALTER TABLE TmpCompLIVA ") + alterar.join(QStringLiteral(", ")) + u';';
+    if (p.Clase == LIvaVentas) {
+        guion << QStringLiteral("UPDATE TmpCompLIVA SET Monotributo = Total WHERE CodCondIva = 7;")
+              << QStringLiteral("UPDATE TmpCompLIVA SET Exportacion = Total WHERE %1;").arg(en(SCLetraE));
+    } else if (p.Clase == LIvaCompras) {
+        guion << QStringLiteral(
+            "UPDATE TmpCompLIVA SET SubTotal = 0, IVA = 0, IVAExento = NULL, IVA0 = NULL, IVA105 = NULL, IVA21 = NULL, "
+            "IVA27 = NULL, GrabadoIVAExento = NULL, GrabadoIVA0 = NULL, GrabadoIVA105 = NULL, GrabadoIVA21 = NULL, "
+            "GrabadoIVA27 = NULL, Monotributo = Total, NetoGravado = 0, NetoNoGravado = 0, ImpRetPercImpInternos = 0, "
+            "ImpRetPercunitaria = 0, ImpRetPercIngBrutos = 0, ImpRetPercGanancias = 0, ImpRetPercIVA = 0 WHERE %1;")
+                     .arg(en(SCLetraC));
+    }
+    guion << QStringLiteral("UPDATE TmpCompLIVA SET NetoNoGravado = ABS(NetoNoGravado - PercConceptoNoGravados);")
+          << QStringLiteral("UPDATE TmpCompLIVA SET NetoNoGravado = -ABS(NetoNoGravado) WHERE %1;")
+                 .arg(en(SCNCreditoVenta + SCNCreditoCompra));
+    QStringList anulados;
+    for (const char* c : { "SubTotal", "IVA", "IVAExento", "IVA0", "IVA025", "IVA105", "IVA21", "IVA27",
+             "GrabadoIVAExento", "GrabadoIVA0", "GrabadoIVA025", "GrabadoIVA105", "GrabadoIVA21", "GrabadoIVA27",
+             "Monotributo", "Total", "Saldo", "ImporteComisionVendedor", "NetoGravado", "NetoNoGravado",
+             "ImpRetPercImpInternos", "ImpRetPercunitaria", "ImpRetPercIngBrutos", "ImpRetPercGanancias",
+             "ImpRetPercIVA" })
+        anulados << QLatin1String(c) + QStringLiteral(" = 0");
+    guion << QStringLiteral("UPDATE TmpCompLIVA SET %1 WHERE Estado = 3;").arg(anulados.join(QStringLiteral(", ")));
+
+    for (const QString& s : std::as_const(guion))
+        if (!EjecutaSQL(kPropietario, QStringLiteral("MySptLIVA"), s))
+            return -1;
+    bool ok = true;
+    const QVariant n = ValorSQL(QStringLiteral("SELECT COUNT(*) FROM TmpCompLIVA"), kPropietario, QStringLiteral("MyQLIVA"), &ok);
+    return ok ? n.toInt() : -1;
+}
+
+bool ConvertirDivisasTmpCompLIVA(QChar divisaSucursal, double cotizacionSucursal)
+{
+    if (cotizacionSucursal == 0)
+        return true;
+    // Every amount column but the rate itself.
+    QStringList importes = { QStringLiteral("SubTotal"), QStringLiteral("IVA") };
+    for (const TTasa& t : kTasas)
+        importes << QStringLiteral("GrabadoIVA") + QLatin1String(t.sufijo) << QStringLiteral("IVA") + QLatin1String(t.sufijo);
+    for (const char* pr : kProvincias)
+        importes << QStringLiteral("PercIBB") + QLatin1String(pr);
+    for (const char* c : { "Total", "Saldo", "ImporteComisionVendedor", "Monotributo", "Exportacion", "NetoGravado",
+             "NetoNoGravado", "ImpRetPercImpInternos", "ImpRetPercunitaria", "ImpRetPercIngBrutos",
+             "ImpRetPercGanancias", "ImpRetPercIVA", "PercConceptoNoGravados", "PercOtrasPercepciones" })
+        importes << QLatin1String(c);
+    QStringList asignaciones;
+    for (const QString& c : std::as_const(importes))
+        asignaciones << QStringLiteral("%1 = %1 * CotizacionDivisa / %2").arg(c, SqlFloat(cotizacionSucursal, 10));
+    return EjecutaSQL(kPropietario, QStringLiteral("MyQLIVA"),
+        QStringLiteral("UPDATE TmpCompLIVA SET %1 WHERE (Divisa <> %2) AND (CotizacionDivisa <> 0);")
+            .arg(asignaciones.join(QStringLiteral(", ")), SqlStr(QString(divisaSucursal))));
+}
+
+void BorrarTmpCompLIVA()
+{
+    EjecutaSQL(kPropietario, QStringLiteral("MyQLIVA"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpCompLIVA;"));
+}
+
+QStringList ColumnasTmpCompLIVA()
+{
+    QStringList l;
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQLIVA"));
+    if (!q.ejecutar(QStringLiteral("SELECT * FROM TmpCompLIVA LIMIT 0")))
+        return l;
+    const QSqlRecord r = q.registro();
+    for (int i = 0; i < r.count(); ++i)
+        l << r.fieldName(i);
+    return l;
+}
+
+QString ConsultaExcelLibroIVA(const TFormatoLIVA& formato, const QStringList& columnasTabla)
+{
+    QStringList items;
+    for (const TColumnaLIVA& c : formato.Columnas) {
+        if (c.Campo.trimmed().isEmpty())
+            continue;
+        QString a = SoloCaracteresValidos(c.Titulo);
+        a.remove(u' ');
+        if (a.isEmpty()) // an empty alias is not valid SQL
+            a = QStringLiteral("Columna%1").arg(items.size() + 1);
+        const bool existe = columnasTabla.contains(c.Campo.trimmed(), Qt::CaseInsensitive);
+        items << (existe ? QStringLiteral("`%1`").arg(c.Campo.trimmed()) : QStringLiteral("''"))
+                + QStringLiteral(" AS `%1`").arg(a);
+    }
+    if (items.isEmpty())
+        items << QStringLiteral("Id_Comprobante");
+    return QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM TmpCompLIVA ORDER BY Orden");
+}
+
+QString TituloLibroIVA(const QString& titulo, const QDate& desde, const QDate& hasta, TClaseLIva clase,
+    const QString& provincia)
+{
+    const QString clases[] = { QStringLiteral("Ventas"), QStringLiteral("Compras"), QStringLiteral("Recibos") };
+    QString t = titulo;
+    const QString fd = desde.toString(QStringLiteral("dd-MM-yyyy"));
+    const QString fh = hasta.toString(QStringLiteral("dd-MM-yyyy"));
+    t.replace(QStringLiteral("@FDESDE"), fd).replace(QStringLiteral("@fdesde"), fd);
+    t.replace(QStringLiteral("@FHASTA"), fh).replace(QStringLiteral("@fhasta"), fh);
+    t.replace(QStringLiteral("@CLASE"), clases[clase]).replace(QStringLiteral("@clase"), clases[clase]);
+    if (!provincia.isEmpty())
+        t += QStringLiteral(" de la provincia de ") + provincia;
+    return t;
+}
+
+QList<TOpcionLIVA> ProvinciasLibroIVA()
+{
+    QList<TOpcionLIVA> l;
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQProvincias"));
+    if (!q.ejecutar(QStringLiteral("SELECT Id_Provincia, Provincia FROM zttables.Provincias ORDER BY Id_Provincia")))
+        return l;
+    while (q.siguiente())
+        l << TOpcionLIVA { q.valor(0).toInt(), q.valor(1).toString(), QString() };
+    return l;
+}
+
+QList<TOpcionLIVA> PtosVtaLibroIVA()
+{
+    QStringList sql = { QStringLiteral("SELECT Id_PtoVta, NroPtoVta, Descripcion FROM PuntosDeVentas"),
+        QStringLiteral("ORDER BY NroPtoVta") };
+    AplicaFiltroSisUsuario(41, QString(), sql);
+    QList<TOpcionLIVA> l;
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQPtosVta"));
+    if (!q.ejecutar(sql))
+        return l;
+    while (q.siguiente())
+        l << TOpcionLIVA { q.valor(0).toInt(), q.valor(2).toString(), q.valor(1).toString() };
+    return l;
+}
+
+TSucursalLIVA LeerSucursalLIVA()
+{
+    TSucursalLIVA s;
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQSucursal"));
+    if (!q.preparar(QStringLiteral("SELECT IFNULL(LIVAVentaProximoNroHoja, 1), IFNULL(LIVACompraProximoNroHoja, 1), "
+                                   "IFNULL(PagsLibroIvaCorrelativas, 0), IFNULL(IncluyeCierresZEnIVA, 0), "
+                                   "IFNULL(IncluyeRetencionesEnIVA, 0) FROM Sucursales WHERE (Id_Sucursal = ?)")))
+        return s;
+    q.enlazar(0, GetIdSucursalActiva());
+    if (q.ejecutarPreparada() && q.siguiente()) {
+        s.ProximaHojaVentas = q.valor(0).toInt();
+        s.ProximaHojaCompras = q.valor(1).toInt();
+        s.PaginasCorrelativas = q.valor(2).toBool();
+        s.IncluyeCierresZ = q.valor(3).toBool();
+        s.IncluyeRetenciones = q.valor(4).toBool();
+    }
+    return s;
+}
+
+bool GrabarSucursalLIVA(const TSucursalLIVA& s)
+{
+    return EjecutaSQLConValores(ConexionDtMod(),
+        QStringLiteral("UPDATE Sucursales SET LIVAVentaProximoNroHoja = ?, LIVACompraProximoNroHoja = ?, "
+                       "PagsLibroIvaCorrelativas = ?, IncluyeCierresZEnIVA = ? WHERE (Id_Sucursal = ?)"),
+        { qBound(0, s.ProximaHojaVentas, 65535), qBound(0, s.ProximaHojaCompras, 65535), s.PaginasCorrelativas,
+            s.IncluyeCierresZ, GetIdSucursalActiva() },
+        kPropietario, QStringLiteral("MyQSucursal"));
+}
