@@ -5,6 +5,7 @@
 #include "DtMod.h"
 #include "LibroIVA.h"
 #include "LibroIVAFormatos.h"
+#include "LibroIVASeteo.h"
 #include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
@@ -12,7 +13,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -269,6 +272,47 @@ private slots:
         QVERIFY(!l.isEmpty());
         QVERIFY(!l.first().NombreSistema.isEmpty());
         QCOMPARE(l.first().CodPropio, QString());
+    }
+
+    // The settings dialog: the class of the menu entry, the month moving the period, and the
+    // points of sale listed all ticked once "Todos los Puntos de Ventas" is cleared.
+    void seteo()
+    {
+        m_firma.ejecutar("DELETE FROM PuntosDeVentas");
+        // A deleted point of sale is not offered.
+        m_firma.ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, Estado) "
+                         "VALUES (1, 1, '0001', 'Mostrador', 20), (2, 1, '0002', 'Web', 20), (3, 1, '0003', 'Baja', 22)");
+        alAbrirse([&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Libro de I.V.A."));
+            QCOMPARE(hijo<QComboBox>(d, "CmbClase")->currentText(), QStringLiteral("Venta"));
+            auto* anio = hijo<QComboBox>(d, "CmbAnio");
+            anio->setCurrentText(QStringLiteral("2024"));
+            emit anio->activated(anio->currentIndex());
+            auto* mes = hijo<QComboBox>(d, "CmbMes");
+            mes->setCurrentIndex(1);
+            emit mes->activated(1);
+            QCOMPARE(hijo<QDateEdit>(d, "DtpDesde")->date(), QDate(2024, 2, 1));
+            QCOMPARE(hijo<QDateEdit>(d, "DtpHasta")->date(), QDate(2024, 2, 29));
+            auto* ptos = hijo<QListWidget>(d, "LstPtosVta");
+            QVERIFY(!ptos->isEnabled());
+            hijo<QCheckBox>(d, "ChkTodosPtosVta")->setChecked(false);
+            QVERIFY(ptos->isEnabled());
+            QCOMPARE(ptos->count(), 2);
+            QCOMPARE(ptos->item(0)->text(), QStringLiteral("0001 - Mostrador"));
+            QCOMPARE(ptos->item(1)->checkState(), Qt::Checked);
+            capturarVentana(d, QStringLiteral("libro-iva-seteo"));
+            pulsar(d, Qt::Key_Escape);
+        });
+        AbrirLibroIVASeteo(LIvaVentas);
+        m_firma.verificarSinMensajes();
+    }
+
+    // Without formats the dialog does not open. Last: it leaves the firm without formats.
+    void sinFormatos()
+    {
+        m_firma.ejecutar("DELETE FROM LibroIvaFormatos");
+        AbrirLibroIVASeteo(LIvaCompras);
+        QCOMPARE(cajas(), QStringList { QStringLiteral("No se encuentran Formatos de Libro de IVA disponibles.") });
     }
 };
 
