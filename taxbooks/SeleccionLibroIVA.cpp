@@ -109,6 +109,61 @@ QString uniones(const QString& filtroDocs)
         .arg(tasas.join(QStringLiteral(", ")), otros.join(QStringLiteral(",\n      ")), filtroDocs);
 }
 
+// The document's texts through the stored look-ups, one call each per row.
+QString textosPorFunciones(const QString& entidad, qint64 idFormato)
+{
+    return QStringLiteral(
+        "  GetNombreComprobante(F.TipoComprobante) AS TipoComprobante,\n"
+        "  GetNombreAbrevComprobante(F.TipoComprobante) AS TipoAbrevComprobante,\n"
+        "  GetLibroIvaCodCompsCustom(%1, F.TipoComprobante) AS TipoCustom,\n"
+        "  GetNroComprobanteLibroIVA(%2, F.TipoComprobante, F.NroPtoVta, F.NroComprobante) AS NroComprobante,\n"
+        "  F.Fecha, F.CodigoVendedor, F.Estado, GetNombreEstado(F.Estado) AS EstadoNombre, F.CodigoEmpresa,\n"
+        "  F.NombreEmpresa, F.NroCUIT, F.CodCondIva, GetCodActividadFromPtosVts(F.Id_PtoVta) AS CodActividad,\n"
+        "  zttables.GetNomAbrevCondIVAQel(F.CodCondIva) AS CondIVA,\n"
+        "  GetLibroIvaCodCondIVACustom(%1, F.CodCondIva) AS CondIVACustom,\n"
+        "  GetLibroIvaTipoDocCustom(%1, F.TipoDocumento) AS TDocEmpresaCustom,\n"
+        "  GetCtaContableEmpresa(F.Id_Empresa) AS CuentaContable,\n"
+        "  (SELECT GetCategoriaEmpresa(E.Id_Categoria) FROM Empresas AS E WHERE E.Id_Empresa = F.Id_Empresa) AS CatEmpresa")
+        .arg(entidad)
+        .arg(idFormato);
+}
+
+// The same texts as sub-queries the server answers from its cache for the few kinds, states,
+// points of sale and conditions a month repeats; the book number written out, the format's letter
+// switch read once.
+QString textosPorConsultas(const QString& entidad, qint64 idFormato)
+{
+    bool ok = true;
+    const bool conLetra = ValorSQL(ConexionDtMod(),
+        QStringLiteral("SELECT AnteponerLetraCompANro FROM LibroIvaFormatos WHERE (Id_LibroIVAFormato = ?)"),
+        { idFormato }, kPropietario, QStringLiteral("MyQLIVA"), &ok)
+                              .toBool();
+    const QString numero = QStringLiteral(
+        "IF(F.NroPtoVta IS NULL, F.NroComprobante, CONCAT(IF(CHAR_LENGTH(F.NroPtoVta) < 4, LPAD(F.NroPtoVta, 4, '0'), "
+        "F.NroPtoVta), '-', IF(CHAR_LENGTH(F.NroComprobante) < 8, LPAD(F.NroComprobante, 8, '0'), F.NroComprobante)))");
+    return QStringLiteral(
+        "  (SELECT T.Nombre FROM TiposComprobantes AS T WHERE T.Tipo = F.TipoComprobante) AS TipoComprobante,\n"
+        "  (SELECT T.NombreAbreviado FROM TiposComprobantes AS T WHERE T.Tipo = F.TipoComprobante) AS TipoAbrevComprobante,\n"
+        "  (SELECT LC.CodCustom FROM LibroIvaCodCompsCustom AS LC WHERE LC.Id_Entidad = %1 "
+        "AND LC.TipoSistema = F.TipoComprobante LIMIT 1) AS TipoCustom,\n"
+        "  %2 AS NroComprobante,\n"
+        "  F.Fecha, F.CodigoVendedor, F.Estado, (SELECT T.Nombre FROM Estados AS T WHERE T.Id_Estado = F.Estado) AS EstadoNombre,\n"
+        "  F.CodigoEmpresa, F.NombreEmpresa, F.NroCUIT, F.CodCondIva,\n"
+        "  (SELECT T.CodActividad FROM PuntosDeVentas AS T WHERE T.Id_PtoVta = F.Id_PtoVta) AS CodActividad,\n"
+        "  (SELECT C.NOMBREABREVIADO FROM zttables.CondicionesIVAQel AS C WHERE CAST(C.Tipo AS CHAR) = TRIM(F.CodCondIva) "
+        "LIMIT 1) AS CondIVA,\n"
+        "  (SELECT LC.CodCondIVACustom FROM LibroIvaCodCondIVACustom AS LC WHERE LC.Id_Entidad = %1 "
+        "AND LC.CodCondIVASistema = F.CodCondIva LIMIT 1) AS CondIVACustom,\n"
+        "  (SELECT LC.CodTDocCustom FROM LibroIvaTipoDocCustom AS LC WHERE LC.Id_Entidad = %1 "
+        "AND LC.CodTDocSistema = F.TipoDocumento LIMIT 1) AS TDocEmpresaCustom,\n"
+        "  (SELECT T.CuentaContable FROM EmpresasAux AS T WHERE T.Id_Emp = F.Id_Empresa) AS CuentaContable,\n"
+        "  (SELECT C.Categoria FROM Empresas AS E JOIN Empresas_Categorias AS C ON C.Id_Categoria = E.Id_Categoria "
+        "WHERE E.Id_Empresa = F.Id_Empresa) AS CatEmpresa")
+        .arg(entidad,
+            conLetra ? QStringLiteral("CONCAT(IFNULL(GetModeloComprobante(F.TipoComprobante), ''), %1)").arg(numero)
+                     : numero);
+}
+
 QString enLista(const SetOfTipoComprobante& s)
 {
     return ConjuntoBytesATexto(s);
@@ -175,53 +230,52 @@ int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma)
     filtro += QStringLiteral("AND(F.TipoComprobante IN(%1))").arg(enLista(tipos));
     if (p.PorProvincia)
         filtro += QStringLiteral("AND(F.CodigoProvincia = %1)").arg(p.IdProvincia);
-    if (p.Clase == LIvaVentas && p.SoloAutorizados)
-        filtro += QStringLiteral(" AND NOT EsComprobanteFENoAutorizado(F.Id_Comprobante)");
     const QString alcance = GetFiltroSis(33, QStringLiteral("F."));
     if (!alcance.isEmpty())
         filtro += QStringLiteral(" AND ") + alcance;
+    // The grouped rows need only the documents of the period, not the authorisation check.
+    const QString filtroUniones = filtro;
+    if (p.Clase == LIvaVentas && p.SoloAutorizados)
+        filtro += forma == TFormaSeleccionLIVA::Funciones
+            ? QStringLiteral(" AND NOT EsComprobanteFENoAutorizado(F.Id_Comprobante)")
+            : QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ComprobantesCalc AS CC WHERE CC.Id_Comp = F.Id_Comprobante "
+                             "AND (CC.EsFE OR CC.EsFEx) AND NOT IFNULL(CC.Autorizado, FALSE))");
 
+    // Declared ahead of the select: a row number that keeps the book's order once the rows are
+    // adjusted, and the amounts per rate nullable, since the adjustments empty them for letter-C
+    // purchases whatever nullability the server would infer from the select.
+    QStringList definiciones = { QStringLiteral("Orden INT NOT NULL AUTO_INCREMENT PRIMARY KEY") };
+    for (const TTasa& t : kTasas)
+        definiciones << QStringLiteral("GrabadoIVA%1 DECIMAL(22,2) NULL, IVA%1 DECIMAL(22,2) NULL")
+                            .arg(QLatin1String(t.sufijo));
     const QString entidad = QString::number(GetIdEntidadActiva());
+    const QString textos = forma == TFormaSeleccionLIVA::Funciones ? textosPorFunciones(entidad, p.IdFormato)
+                                                                    : textosPorConsultas(entidad, p.IdFormato);
     const QString sel = QStringLiteral(
-        "CREATE TEMPORARY TABLE TmpCompLIVA ENGINE=InnoDB\n"
-        "SELECT F.Id_Comprobante, CAST(F.TipoComprobante AS UNSIGNED) AS TComp,\n"
-        "  GetNombreComprobante(F.TipoComprobante) AS TipoComprobante,\n"
-        "  GetNombreAbrevComprobante(F.TipoComprobante) AS TipoAbrevComprobante,\n"
-        "  GetLibroIvaCodCompsCustom(%1, F.TipoComprobante) AS TipoCustom,\n"
-        "  GetNroComprobanteLibroIVA(%2, F.TipoComprobante, F.NroPtoVta, F.NroComprobante) AS NroComprobante,\n"
-        "  F.Fecha, F.CodigoVendedor, F.Estado, GetNombreEstado(F.Estado) AS EstadoNombre, F.CodigoEmpresa,\n"
-        "  F.NombreEmpresa, F.NroCUIT, F.CodCondIva, GetCodActividadFromPtosVts(F.Id_PtoVta) AS CodActividad,\n"
-        "  zttables.GetNomAbrevCondIVAQel(F.CodCondIva) AS CondIVA,\n"
-        "  GetLibroIvaCodCondIVACustom(%1, F.CodCondIva) AS CondIVACustom,\n"
-        "  GetLibroIvaTipoDocCustom(%1, F.TipoDocumento) AS TDocEmpresaCustom,\n"
-        "  GetCtaContableEmpresa(F.Id_Empresa) AS CuentaContable,\n"
-        "  (SELECT GetCategoriaEmpresa(E.Id_Categoria) FROM Empresas AS E WHERE E.Id_Empresa = F.Id_Empresa) AS CatEmpresa,\n"
-        "  F.FechaPago, F.FechaLibroIVA, GetUsuario(F.Id_Usuario) AS Usuario, F.Vence, F.PorNroComprobante,\n"
+        "CREATE TEMPORARY TABLE TmpCompLIVA (%10) ENGINE=InnoDB\n"
+        "SELECT F.Id_Comprobante, CAST(F.TipoComprobante AS UNSIGNED) AS TComp,\n%1,\n"
+        "  F.FechaPago, F.FechaLibroIVA, %2 AS Usuario, F.Vence, F.PorNroComprobante,\n"
         "  F.CodigoProvincia, F.CodigoEmisor, F.NroPtoVta, F.Divisa, F.CotizacionDivisa, F.CodigoGarante,\n"
         "  F.DireccionEmpresa, F.LocalidadEmpresa,\n"
         "  IFNULL(F.ProvinciaEmpresa, zttables.GetNombreProvincia(F.CodigoProvincia)) AS ProvinciaEmpresa,\n"
         "  F.NroCompHasta, F.Hora,\n"
-        "  %3 AS SubTotal, %4 AS IVA,\n  %5,\n  %6\n"
+"  %3 AS SubTotal, %4 AS IVA,\n  %5,\n  %6\n"
         "FROM Facturas AS F\n%7"
         "WHERE %8\n%9;")
-                            .arg(entidad, QString::number(p.IdFormato), t2(QStringLiteral("F.SubTotal")),
+                            .arg(textos, forma == TFormaSeleccionLIVA::Funciones
+                                    ? QStringLiteral("GetUsuario(F.Id_Usuario)")
+                                    : QStringLiteral("(SELECT U.Usuario FROM Usuarios AS U WHERE U.Id_Usuario = F.Id_Usuario)"),
+                                t2(QStringLiteral("F.SubTotal")),
                                 t2(QStringLiteral("F.IVA")), importesPorDocumento(forma).join(QStringLiteral(",\n  ")),
                                 importesFinales(forma),
-                                forma == TFormaSeleccionLIVA::Agrupada ? uniones(filtro) : QString(), filtro,
+                                forma == TFormaSeleccionLIVA::Agrupada ? uniones(filtroUniones) : QString(), filtro,
                                 p.OrdenPorTipo
                                     ? QStringLiteral("ORDER BY TipoAbrevComprobante, F.FechaLibroIva, F.Fecha, NroComprobante")
-                                    : QStringLiteral("ORDER BY F.FechaLibroIva, F.Fecha, TipoAbrevComprobante, NroComprobante"));
+                                    : QStringLiteral("ORDER BY F.FechaLibroIva, F.Fecha, TipoAbrevComprobante, NroComprobante"))
+                            .arg(definiciones.join(QStringLiteral(", ")));
 
     const auto en = [](const SetOfTipoComprobante& s) { return QStringLiteral("(TComp IN (%1))").arg(enLista(s)); };
     QStringList guion = { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpCompLIVA;"), sel };
-    // A row number keeps the book's order once the rows are adjusted.
-    // The amounts per rate may be emptied by the adjustments (letter-C purchases), whatever
-    // nullability the server gave the columns it made from the select.
-    QStringList alterar = { QStringLiteral("ADD COLUMN Orden INT NOT NULL AUTO_INCREMENT PRIMARY KEY") };
-    for (const TTasa& t : kTasas)
-        alterar << QStringLiteral("MODIFY GrabadoIVA%1 DECIMAL(22,2) NULL, MODIFY IVA%1 DECIMAL(22,2) NULL")
-                       .arg(QLatin1String(t.sufijo));
-    guion << QStringLiteral("ALTER TABLE TmpCompLIVA ") + alterar.join(QStringLiteral(", ")) + u';';
     if (p.Clase == LIvaVentas) {
         guion << QStringLiteral("UPDATE TmpCompLIVA SET Monotributo = Total WHERE CodCondIva = 7;")
               << QStringLiteral("UPDATE TmpCompLIVA SET Exportacion = Total WHERE %1;").arg(en(SCLetraE));

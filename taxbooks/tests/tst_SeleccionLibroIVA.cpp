@@ -108,7 +108,7 @@ class TstSeleccionLibroIVA : public QObject {
         while (q.next()) {
             QVariantList f;
             for (int i = 0; i < q.record().count(); ++i)
-                f << q.value(i).toString();
+                f << q.record().fieldName(i) + u'=' + (q.isNull(i) ? QStringLiteral("null") : q.value(i).toString());
             r << f;
         }
         return r;
