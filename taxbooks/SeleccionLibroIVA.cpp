@@ -287,8 +287,11 @@ int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma)
             "ImpRetPercunitaria = 0, ImpRetPercIngBrutos = 0, ImpRetPercGanancias = 0, ImpRetPercIVA = 0 WHERE %1;")
                      .arg(en(SCLetraC));
     }
-    guion << QStringLiteral("UPDATE TmpCompLIVA SET NetoNoGravado = ABS(NetoNoGravado - PercConceptoNoGravados);")
-          << QStringLiteral("UPDATE TmpCompLIVA SET NetoNoGravado = -ABS(NetoNoGravado) WHERE %1;")
+    // Each adjustment writes only the rows it changes: a write of every row of a large book costs
+    // more than reading it.
+    guion << QStringLiteral("UPDATE TmpCompLIVA SET NetoNoGravado = ABS(NetoNoGravado - PercConceptoNoGravados) "
+                            "WHERE (PercConceptoNoGravados <> 0) OR (NetoNoGravado < 0);")
+          << QStringLiteral("UPDATE TmpCompLIVA SET NetoNoGravado = -ABS(NetoNoGravado) WHERE %1 AND (NetoNoGravado > 0);")
                  .arg(en(SCNCreditoVenta + SCNCreditoCompra));
     QStringList anulados;
     for (const char* c : { "SubTotal", "IVA", "IVAExento", "IVA0", "IVA025", "IVA105", "IVA21", "IVA27",
