@@ -171,7 +171,7 @@ private slots:
             "1-3019 ActInventarios");
         fila("ActionsLists sin descripcion",
             "SELECT COUNT(*) FROM zttables.ActionsLists WHERE Descripcion IS NULL", "185");
-        fila("ActionsListsEspeciales", "SELECT COUNT(*) FROM zttables.ActionsListsEspeciales", "144");
+        fila("ActionsListsEspeciales", "SELECT COUNT(*) FROM zttables.ActionsListsEspeciales", "145");
         fila("ActionsListsEspeciales por perfil",
             "SELECT GROUP_CONCAT(CONCAT(Id_Perfil, ':', n) ORDER BY Id_Perfil) FROM "
             "(SELECT Id_Perfil, COUNT(*) n FROM zttables.ActionsListsEspeciales GROUP BY Id_Perfil) x",
