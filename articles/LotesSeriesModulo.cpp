@@ -11,6 +11,7 @@
 #include "qmkString.h"
 
 #include <QSet>
+#include <QStringList>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -225,46 +226,71 @@ bool TLotesSeriesTrabajo::agregarLote(const QString& lote, const QDate& vence, i
     return hecho;
 }
 
-bool TLotesSeriesTrabajo::agregarSerie(qint64 idLoteTmp, const QString& nroSerie)
+bool TLotesSeriesTrabajo::agregarSeries(qint64 idLoteTmp, const QStringList& nros)
 {
+    if (nros.isEmpty())
+        return true;
     const qint64 idLote = kSql
                               .valor(QStringLiteral("MyQLotes"),
                                   QStringLiteral("SELECT Id_Lote FROM ") + tablaLotes()
                                       + QStringLiteral(" WHERE (Id_LoteTMP = ") + QString::number(idLoteTmp) + u')')
                               .toLongLong();
-    return kSql.ejecuta(QStringLiteral("MySptTMP"),
-        QStringLiteral("INSERT INTO ") + tablaSeries()
-            + QStringLiteral("(Id_LoteSerie, Id_Lote, Id_LoteTMP, Lote, Id_Articulo, Id_EmpProv, FechaHoraAlta, "
-                             "NroSerie, Usuario, Estado) VALUES(0, ")
-            + QString::number(idLote) + u',' + QString::number(idLoteTmp) + u',' + SqlStr(textoLote(idLoteTmp)) + u','
-            + QString::number(m_idArticulo) + u',' + QString::number(m_idEmpProv) + QStringLiteral(", NOW(), ")
-            + SqlStr(nroSerie) + u',' + SqlStr(GetUsuarioActivo().left(20)) + u','
-            + QString::number(EstadosLote::kNuevo) + u')');
+    const QString comunes = QString::number(idLote) + u',' + QString::number(idLoteTmp) + u','
+        + SqlStr(textoLote(idLoteTmp)) + u',' + QString::number(m_idArticulo) + u',' + QString::number(m_idEmpProv)
+        + QStringLiteral(", NOW(), ");
+    const QString cola = u',' + SqlStr(GetUsuarioActivo().left(20)) + u',' + QString::number(EstadosLote::kNuevo) + u')';
+    constexpr int kFilasPorSentencia = 500;
+    for (qsizetype desde = 0; desde < nros.size(); desde += kFilasPorSentencia) {
+        QStringList filas;
+        for (const QString& nro : nros.mid(desde, kFilasPorSentencia))
+            filas << QStringLiteral("(0, ") + comunes + SqlStr(nro) + cola;
+        if (!kSql.ejecuta(QStringLiteral("MySptTMP"),
+                QStringLiteral("INSERT INTO ") + tablaSeries()
+                    + QStringLiteral("(Id_LoteSerie, Id_Lote, Id_LoteTMP, Lote, Id_Articulo, Id_EmpProv, "
+                                     "FechaHoraAlta, NroSerie, Usuario, Estado) VALUES")
+                    + filas.join(u',')))
+            return false;
+    }
+    return true;
+}
+
+QSet<QString> TLotesSeriesTrabajo::seriesExistentes(qint64 idLoteTmp) const
+{
+    // The copy's serials of the lot and the article's stored ones of that lot (without lot when
+    // the text is empty), compared as the server compares them: case and trailing blanks aside.
+    QSet<QString> r;
+    for (const TFilaSerieTmp& s : series(idLoteTmp))
+        if (s.Estado != EstadosLote::kEliminado)
+            r.insert(s.NroSerie.trimmed().toUpper());
+    const QString lote = textoLote(idLoteTmp);
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQSeries"));
+    if (q.ejecutar(QStringLiteral("SELECT NroSerie FROM Articulos_LotesSeries WHERE (Id_Articulo = ")
+            + QString::number(m_idArticulo) + QStringLiteral(") AND ")
+            + (lote.isEmpty() ? QStringLiteral("(Lote IS NULL)")
+                              : QStringLiteral("(Lote = '") + LimpiarTextoSQL(lote) + QStringLiteral("')"))
+            + QStringLiteral(" AND ") + GetFiltroSis(0x20, QString())))
+        while (q.siguiente())
+            r.insert(q.valor(0).toString().trimmed().toUpper());
+    return r;
 }
 
 int TLotesSeriesTrabajo::generarRango(qint64 idLoteTmp, const QString& prefijo, qint64 desde, qint64 hasta)
 {
     if (!ok() || !kSql.conectada())
         return 0;
-    // The lot's serials of the copy once, not a look-up per number.
-    QSet<QString> enCopia;
-    for (const TFilaSerieTmp& s : series(idLoteTmp))
-        if (s.Estado != EstadosLote::kEliminado)
-            enCopia.insert(s.NroSerie.toUpper());
-    const QString lote = textoLote(idLoteTmp);
-    int agregadas = 0;
+    // One look-up of the lot's serials, not one per number.
+    QSet<QString> existentes = seriesExistentes(idLoteTmp);
+    QStringList nuevas;
     for (qint64 n = desde; n <= hasta; ++n) {
         const QString nro = (prefijo.trimmed() + QString::number(n)).left(60);
-        if (enCopia.contains(nro.toUpper()) || GetCantLotesSeries(m_idArticulo, lote, nro)) {
+        if (existentes.contains(nro.toUpper())) {
             MsjInfo(QStringLiteral("Ya existe la serie ") + comillas(nro));
             continue;
         }
-        if (!agregarSerie(idLoteTmp, nro))
-            break;
-        enCopia.insert(nro.toUpper());
-        ++agregadas;
+        existentes.insert(nro.toUpper());
+        nuevas << nro;
     }
-    return agregadas;
+    return agregarSeries(idLoteTmp, nuevas) ? int(nuevas.size()) : 0;
 }
 
 bool TLotesSeriesTrabajo::generarSerie(qint64 idLoteTmp, const QString& prefijo, const QString& numero)
@@ -272,16 +298,11 @@ bool TLotesSeriesTrabajo::generarSerie(qint64 idLoteTmp, const QString& prefijo,
     if (!ok())
         return false;
     const QString nro = (prefijo.trimmed() + numero.trimmed()).left(60);
-    for (const TFilaSerieTmp& s : series(idLoteTmp))
-        if (s.Estado != EstadosLote::kEliminado && s.NroSerie.compare(nro, Qt::CaseInsensitive) == 0) {
-            MsjInfo(QStringLiteral("Ya existe la serie ") + comillas(nro));
-            return false;
-        }
-    if (GetCantLotesSeries(m_idArticulo, textoLote(idLoteTmp), nro)) {
+    if (seriesExistentes(idLoteTmp).contains(nro.toUpper())) {
         MsjInfo(QStringLiteral("Ya existe la serie ") + comillas(nro));
         return false;
     }
-    return agregarSerie(idLoteTmp, nro);
+    return agregarSeries(idLoteTmp, { nro });
 }
 
 bool TLotesSeriesTrabajo::eliminarLote(qint64 idLoteTmp)
@@ -346,9 +367,9 @@ TRLoteSerie serieDeFila(const QSqlRecord& f)
     return s;
 }
 
-// A new row is inserted as saved, one added and deleted in the copy is left out, any other is
-// written back as it is.
-bool guardarSerie(TRLoteSerie s, int idLote, const QString& lote)
+// A new row is inserted as saved (gathered in nuevas, written together), one added and deleted in
+// the copy is left out, any other is written back as it is.
+bool guardarSerie(TRLoteSerie s, int idLote, const QString& lote, QList<TRLoteSerie>& nuevas)
 {
     s.IdLote = idLote;
     s.Lote = lote;
@@ -356,7 +377,8 @@ bool guardarSerie(TRLoteSerie s, int idLote, const QString& lote)
         if (s.Estado == EstadosLote::kEliminado)
             return true;
         s.Estado = EstadosLote::kGuardado;
-        return InsertaLoteSerie(s);
+        nuevas << s;
+        return true;
     }
     return ActualizaLoteSerie(s);
 }
@@ -397,6 +419,7 @@ bool TLotesSeriesTrabajo::guardar(bool usaLotes, bool usaSeries)
         }
     }
     const bool hecho = EjecutaTransaccion(kPropietario, [&] {
+        QList<TRLoteSerie> nuevas;
         if (usaLotes && !lotesAGuardar.isEmpty()) {
             for (const TLoteAGuardar& l : lotesAGuardar) {
                 TRLote lote = l.lote;
@@ -411,15 +434,15 @@ bool TLotesSeriesTrabajo::guardar(bool usaLotes, bool usaSeries)
                 }
                 if (usaSeries)
                     for (const TRLoteSerie& s : l.series)
-                        if (!guardarSerie(s, lote.IdLote, lote.Lote))
+                        if (!guardarSerie(s, lote.IdLote, lote.Lote, nuevas))
                             return false;
             }
         } else if (usaSeries) {
             for (const TRLoteSerie& s : sinLote)
-                if (!guardarSerie(s, 0, QString()))
+                if (!guardarSerie(s, 0, QString(), nuevas))
                     return false;
         }
-        return true;
+        return InsertaLotesSeries(nuevas);
     });
     if (!hecho)
         return false;
@@ -441,21 +464,10 @@ bool ConsultaLotesSeriesMuestra(QSqlQueryModel* modelo, int idArticulo, bool por
     if (idArticulo != 0) {
         sql += QStringLiteral("WHERE (Id_Articulo = ") + QString::number(idArticulo) + u')';
     } else {
-        sql += porPartida ? QStringLiteral("WHERE (Partida LIKE CONCAT('%', ?, '%'))")
-                          : QStringLiteral("WHERE (Lote LIKE CONCAT('%', ?, '%'))");
-        // The box's text matches as typed: its wildcard characters are escaped.
-        QString t = texto.trimmed();
-        t.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-        valores << t;
+        sql += (porPartida ? QStringLiteral("WHERE (Partida LIKE ?") : QStringLiteral("WHERE (Lote LIKE ?"))
+            + SqlEscapeLike() + u')';
+        valores << PatronLikeContiene(texto);
     }
     sql += QStringLiteral(" AND ") + GetFiltroSis(0x21, QStringLiteral("L.")) + QStringLiteral(" ORDER BY L.Id_Comp");
-    ConsultaSQL q(kPropietario, QStringLiteral("MyQMuestra"));
-    if (!q.preparar(sql))
-        return false;
-    for (int i = 0; i < valores.size(); ++i)
-        q.enlazar(i, valores.at(i));
-    if (!q.ejecutarPreparada())
-        return false;
-    modelo->setQuery(q.tomar());
-    return true;
+    return AbrirModeloConValores(modelo, sql, valores, kPropietario, QStringLiteral("MyQMuestra"));
 }

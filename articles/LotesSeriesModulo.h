@@ -15,6 +15,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
+#include <QStringList>
 #include <QString>
 #include <QtGlobal>
 
@@ -99,7 +101,8 @@ public:
     static int instanciasAbiertas();
 
 private:
-    bool agregarSerie(qint64 idLoteTmp, const QString& nroSerie);
+    bool agregarSeries(qint64 idLoteTmp, const QStringList& nros);
+    QSet<QString> seriesExistentes(qint64 idLoteTmp) const;
     QString textoLote(qint64 idLoteTmp) const;
 
     int m_slot = 0;

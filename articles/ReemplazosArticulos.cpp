@@ -3,6 +3,7 @@
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "FiltroSis.h"
+#include "qmkString.h"
 
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -36,27 +37,9 @@ QString stock()
     return QStringLiteral("GetStockGral(") + QString::number(GetIdEntidadActiva()) + QStringLiteral(",A.Id_Articulo)AS Stock");
 }
 
-// A typed text as a LIKE value: its wildcard characters match only themselves.
-QString sinComodines(const QString& texto)
-{
-    QString t = texto.trimmed();
-    t.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    return t;
-}
-
 bool abrir(QSqlQueryModel* modelo, const QString& componente, const QString& sql, const QVariantList& valores)
 {
-    if (!modelo || !kSql.conectada())
-        return false;
-    ConsultaSQL q(kPropietario, componente);
-    if (!q.preparar(sql))
-        return false;
-    for (int i = 0; i < valores.size(); ++i)
-        q.enlazar(i, valores.at(i));
-    if (!q.ejecutarPreparada())
-        return false;
-    modelo->setQuery(q.tomar());
-    return true;
+    return kSql.conectada() && AbrirModeloConValores(modelo, sql, valores, kPropietario, componente);
 }
 
 } // namespace
@@ -74,12 +57,13 @@ bool BuscarArticulosMaestros(QSqlQueryModel* modelo, int idArtMaster, bool porCo
             sql + QStringLiteral("WHERE (A.Id_Articulo = ") + QString::number(idArtMaster) + QStringLiteral(");"), {});
     const QString t = texto.trimmed();
     if (porCodigo) {
-        sql += t.size() > 10 ? QStringLiteral("WHERE (A.CodigoExtenso LIKE CONCAT(?, '%'))\n")
-                             : QStringLiteral("WHERE (A.Codigo LIKE CONCAT(?, '%'))\n");
+        sql += (t.size() > 10 ? QStringLiteral("WHERE (A.CodigoExtenso LIKE ?") : QStringLiteral("WHERE (A.Codigo LIKE ?"))
+            + SqlEscapeLike() + QStringLiteral(")\n");
+        valores << PatronLikeComienza(t);
     } else {
-        sql += QStringLiteral("WHERE (A.Descripcion LIKE CONCAT('%', ?, '%'))\n");
+        sql += QStringLiteral("WHERE (A.Descripcion LIKE ?") + SqlEscapeLike() + QStringLiteral(")\n");
+        valores << PatronLikeContiene(t);
     }
-    valores << sinComodines(t);
     sql += QStringLiteral("AND ") + GetFiltroSis(33, QStringLiteral("A.")) + u'\n';
     sql += porCodigo ? QStringLiteral("ORDER BY CompletarCodigo(A.Codigo)") : QStringLiteral("ORDER BY A.Descripcion");
     return abrir(modelo, QStringLiteral("MyQMaestros"), sql, valores);

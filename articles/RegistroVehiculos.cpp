@@ -39,13 +39,6 @@ QString sqlOri()
                          "FROM Vehiculos AS V\n");
 }
 
-QString sinComodines(const QString& texto)
-{
-    QString t = texto.trimmed();
-    t.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    return t;
-}
-
 void leerFila(const QSqlRecord& f, TRVehiculo& v)
 {
     v.IdVehiculo = f.value(QStringLiteral("Id_Vehiculo")).toLongLong();
@@ -81,34 +74,27 @@ bool ConsultaVehiculos(QSqlQueryModel* modelo, const QString& ids, TBuscaVehicul
     } else {
         switch (campo) {
         case TBuscaVehiculoX::Motor:
-            sql += QStringLiteral("WHERE (V.NroMotor LIKE CONCAT('%', ?, '%'))\n");
+            sql += QStringLiteral("WHERE (V.NroMotor LIKE ?");
             break;
         case TBuscaVehiculoX::Chasis:
-            sql += QStringLiteral("WHERE (V.NroChasis LIKE CONCAT('%', ?, '%'))\n");
+            sql += QStringLiteral("WHERE (V.NroChasis LIKE ?");
             break;
         case TBuscaVehiculoX::Patente:
-            sql += QStringLiteral("WHERE (V.Patente LIKE CONCAT('%', ?, '%'))\n");
+            sql += QStringLiteral("WHERE (V.Patente LIKE ?");
             break;
         case TBuscaVehiculoX::Titular:
-            sql += QStringLiteral("WHERE (GetNombreEmpresaXId(V.Id_Empresa) LIKE CONCAT('%', ?, '%'))\n");
+            sql += QStringLiteral("WHERE (GetNombreEmpresaXId(V.Id_Empresa) LIKE ?");
             break;
         }
-        valores << sinComodines(texto);
+        sql += SqlEscapeLike() + QStringLiteral(")\n");
+        valores << PatronLikeContiene(texto);
     }
     if (idArticulo != 0)
         sql += QStringLiteral("AND (V.Id_Articulo = ") + QString::number(idArticulo) + QStringLiteral(")\n");
     if (!estados.estaVacio())
         sql += QStringLiteral("AND (V.Estado IN(") + ConjuntoBytesATexto(estados) + QStringLiteral("))\n");
     sql += QStringLiteral(" AND ") + GetFiltroSis(35, QStringLiteral("V.")) + QStringLiteral("\nORDER BY V.Id_Vehiculo");
-    ConsultaSQL q(kPropietario, QStringLiteral("MyQVehiculos"));
-    if (!q.preparar(sql))
-        return false;
-    for (int i = 0; i < valores.size(); ++i)
-        q.enlazar(i, valores.at(i));
-    if (!q.ejecutarPreparada())
-        return false;
-    modelo->setQuery(q.tomar());
-    return true;
+    return AbrirModeloConValores(modelo, sql, valores, kPropietario, QStringLiteral("MyQVehiculos"));
 }
 
 void NuevoVehiculo(int idArticulo, TRVehiculo& v)

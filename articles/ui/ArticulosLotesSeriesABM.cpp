@@ -1,6 +1,7 @@
 #include "ArticulosLotesSeriesABM.h"
 
 #include "ArticulosMuestra.h"
+#include "ColumnasVisibles.h"
 #include "DtMod.h"
 #include "DtModArticulos.h"
 #include "TAppMsg.h"
@@ -687,20 +688,10 @@ public:
         if (!ConsultaLotesSeriesMuestra(m_modelo, m_idArticulo, porPartida, texto))
             return;
         m_grilla->setModel(m_modelo);
-        const QList<std::pair<const char*, const char*>> visibles { { "CodArticulo", "Cod.Art." },
-            { "Lote", "Lote" }, { "FVtoLote", "Vto.Lote" }, { "Partida", "Partida" },
-            { "FVtoPartida", "Vto.Partida" }, { "CompEgreso", "Comprobante" } };
-        for (int c = 0; c < m_modelo->columnCount(); ++c)
-            m_grilla->setColumnHidden(c, true);
-        int orden = 0;
-        for (const auto& [campo, titulo] : visibles) {
-            const int c = columna(QString::fromLatin1(campo));
-            if (c < 0)
-                continue;
-            m_modelo->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(titulo));
-            m_grilla->setColumnHidden(c, false);
-            m_grilla->horizontalHeader()->moveSection(m_grilla->horizontalHeader()->visualIndex(c), orden++);
-        }
+        MostrarColumnas(m_grilla, m_modelo,
+            { { "CodArticulo", "Cod.Art.", 110 }, { "Lote", "Lote", 130 }, { "FVtoLote", "Vto.Lote", 80 },
+                { "Partida", "Partida", 130 }, { "FVtoPartida", "Vto.Partida", 80 },
+                { "CompEgreso", "Comprobante", 220 } });
         m_aceptar->setEnabled(m_modelo->rowCount() > 0);
         if (m_modelo->rowCount() > 0)
             m_grilla->selectRow(0);

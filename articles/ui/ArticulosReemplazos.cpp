@@ -2,6 +2,7 @@
 
 #include "ArticulosABM.h"
 #include "ArticulosMuestra.h"
+#include "ColumnasVisibles.h"
 #include "DtMod.h"
 #include "ReemplazosArticulos.h"
 #include "DtModArticulos.h"
@@ -145,31 +146,16 @@ TFrmArticulosReemplazos::TFrmArticulosReemplazos(int idArtMaster, QWidget* padre
 
 TFrmArticulosReemplazos::~TFrmArticulosReemplazos() = default;
 
-int TFrmArticulosReemplazos::columna(QSqlQueryModel* m, const char* campo) const
-{
-    return m->record().indexOf(QString::fromLatin1(campo));
-}
-
 void TFrmArticulosReemplazos::mostrarColumnas(QTableView* g, QSqlQueryModel* m, bool maestros)
 {
-    QList<std::pair<const char*, const char*>> visibles { { "Codigo", "Codigo" }, { "Descripcion", "Descripcion" },
-        { "Precio", "Precio" }, { "Stock", "Stock" } };
     if (maestros)
-        visibles << std::pair { "EstadoSTR", "Estado" } << std::pair { "CantRelaciones", "Reemplazos" };
-    for (int c = 0; c < m->columnCount(); ++c)
-        g->setColumnHidden(c, true);
-    int orden = 0;
-    for (const auto& [campo, titulo] : visibles) {
-        const int c = columna(m, campo);
-        if (c < 0)
-            continue;
-        m->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(titulo));
-        g->setColumnHidden(c, false);
-        g->horizontalHeader()->moveSection(g->horizontalHeader()->visualIndex(c), orden++);
-    }
-    const int desc = columna(m, "Descripcion");
-    if (desc >= 0)
-        g->setColumnWidth(desc, 300);
+        MostrarColumnas(g, m,
+            { { "Codigo", "Codigo", 100 }, { "Descripcion", "Descripcion", 300 }, { "Precio", "Precio", 100 },
+                { "Stock", "Stock", 100 }, { "EstadoSTR", "Estado", 100 }, { "CantRelaciones", "Reemplazos", 100 } });
+    else
+        MostrarColumnas(g, m,
+            { { "Codigo", "Codigo", 100 }, { "Descripcion", "Descripcion", 300 }, { "Precio", "Precio", 100 },
+                { "Stock", "Stock", 100 } });
 }
 
 void TFrmArticulosReemplazos::buscar(bool porCodigo)

@@ -42,7 +42,6 @@ private:
     void alMoverMaestro();
     void alMoverReemplazo();
     void mostrarColumnas(QTableView* g, QSqlQueryModel* m, bool maestros);
-    int columna(QSqlQueryModel* m, const char* campo) const;
 
     int m_idArtMaster;
     bool m_porCodigo = false;

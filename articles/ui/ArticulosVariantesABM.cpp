@@ -347,6 +347,8 @@ TFrmArticulosABMConVariantes::TFrmArticulosABMConVariantes(const QList<qint64>& 
     auto* grPrevia = nuevaGrilla(m_grpPrevia, m_previa);
     grPrevia->setEditTriggers(QAbstractItemView::AllEditTriggers);
     grPrevia->setColumnHidden(0, true);
+    grPrevia->setColumnWidth(1, 170);
+    grPrevia->setColumnWidth(2, 420);
     lp->addWidget(grPrevia);
     raiz->addWidget(m_grpPrevia, 1);
     auto* pie = new QHBoxLayout;

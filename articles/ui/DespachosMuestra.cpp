@@ -375,8 +375,8 @@ void TFrmDespachosMuestra::mostrarFilas(const QList<TFilaDespacho>& filas)
             actual = m_modelo->rowCount();
         m_modelo->appendRow(fila);
     }
-    m_grilla->setColumnWidth(0, 160);
-    m_grilla->setColumnWidth(3, 180);
+    for (const auto& [columna, ancho] : { std::pair { 0, 150 }, { 1, 110 }, { 2, 70 }, { 3, 170 }, { 4, 120 }, { 5, 80 } })
+        m_grilla->setColumnWidth(columna, ancho);
     if (m_modelo->rowCount() > 0)
         m_grilla->selectRow(actual);
     m_estado->setText(QStringLiteral("Despachos mostrados : ") + QString::number(m_modelo->rowCount()));

@@ -1,6 +1,7 @@
 #include "VehiculosMuestra.h"
 
 #include "ArticulosMuestra.h"
+#include "ColumnasVisibles.h"
 #include "DtMod.h"
 #include "DtModArticulos.h"
 #include "NotaDlg.h"
@@ -325,21 +326,10 @@ void TFrmVehiculosMuestra::buscar(TBuscaVehiculoX campo)
     if (!ConsultaVehiculos(m_modelo, m_ids, campo, caja->text(), m_idArticulo, m_estados))
         return;
     m_ordenSeleccion.clear();
-    static const std::pair<const char*, const char*> visibles[] = { { "CodArticulo", "Articulo" }, { "Color", "Color" },
-        { "NroChasis", "Chasis" }, { "NroMotor", "Motor" }, { "CompIngreso", "Ingreso" }, { "CompEgreso", "Egreso" },
-        { "TransferidoA", "Transferido a" }, { "EstadoStr", "Estado" } };
-    for (int c = 0; c < m_modelo->columnCount(); ++c)
-        m_grilla->setColumnHidden(c, true);
-    int orden = 0;
-    for (const auto& [campoCol, titulo] : visibles) {
-        const int c = columna(campoCol);
-        if (c < 0)
-            continue;
-        m_modelo->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(titulo));
-        m_grilla->setColumnHidden(c, false);
-        m_grilla->horizontalHeader()->moveSection(m_grilla->horizontalHeader()->visualIndex(c), orden++);
-        m_grilla->setColumnWidth(c, 110);
-    }
+    MostrarColumnas(m_grilla, m_modelo,
+        { { "CodArticulo", "Articulo", 110 }, { "Color", "Color", 90 }, { "NroChasis", "Chasis", 120 },
+            { "NroMotor", "Motor", 120 }, { "CompIngreso", "Ingreso", 130 }, { "CompEgreso", "Egreso", 130 },
+            { "TransferidoA", "Transferido a", 150 }, { "EstadoStr", "Estado", 90 } });
     connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TFrmVehiculosMuestra::alMover,
         Qt::UniqueConnection);
     if (m_modelo->rowCount() > 0 && isVisible())
