@@ -403,6 +403,46 @@ bool InsertaArticulo(TRArticulo& r)
     return LeerArticulo(LeerArtXId, id, r);
 }
 
+bool InsertaArticulos(const QList<TRArticulo>& articulos)
+{
+    if (articulos.isEmpty())
+        return true;
+    if (!HayConexionPrograma())
+        return false;
+    QStringList nombres;
+    QStringList filas;
+    for (const TRArticulo& r : articulos) {
+        QStringList valores;
+        for (const ColumnaValor& c : columnasArticulo(r)) {
+            if (filas.isEmpty())
+                nombres << QLatin1String(c.columna);
+            valores << c.valor;
+        }
+        filas << u'(' + valores.join(u',') + u')';
+    }
+    return ConsultaSQL(kPropietario, QStringLiteral("MySptArticulo"))
+        .ejecutar(QStringLiteral("INSERT INTO ") + g_tablaArticulos + u'(' + nombres.join(QStringLiteral(", "))
+            + QStringLiteral(")VALUES\n") + filas.join(QStringLiteral(",\n")) + u';');
+}
+
+bool RecorrerArticulos(const std::function<bool(const TRArticulo&)>& cadaUno)
+{
+    if (!HayConexionPrograma())
+        return false;
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQArticulo"));
+    q.query().setForwardOnly(true);
+    if (!q.ejecutar(QStringLiteral("SELECT *\nFROM ") + g_tablaArticulos + QStringLiteral("\nORDER BY Id_Articulo")))
+        return false;
+    while (q.siguiente()) {
+        TRArticulo r;
+        LimpiaRArticulo(r);
+        leerFila(q.registro(), r);
+        if (!cadaUno(r))
+            break;
+    }
+    return true;
+}
+
 bool ActualizaArticulo(const TRArticulo& r)
 {
     if (r.IdArticulo == 0) {

@@ -12,9 +12,11 @@
 #include "RegistrosArticulos.h"
 #include "qmkRConj.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <functional>
 
 // The table the storage procedures marked "table setting" work on: "Articulos", or a staging
 // table of the same shape while the article import fills it. Only a plain identifier is taken;
@@ -45,6 +47,13 @@ bool LeerArticulo(quint8 modo, const QVariant& valor, TRArticulo& r);
 // Inserts the record as a new row (texts cut to their columns) and reloads it from that row, so
 // the new id and the table's defaults come back. The result is the reload's.
 bool InsertaArticulo(TRArticulo& r);
+
+// Inserts the records as new rows with one statement, in the list's order (texts cut to their
+// columns); nothing is read back. An empty list is true. (table setting)
+bool InsertaArticulos(const QList<TRArticulo>& articulos);
+// Every article of the table, of every own company and state, in id order, each record as
+// LeerArticulo fills it, until cadaUno answers false. False when the query failed. (table setting)
+bool RecorrerArticulos(const std::function<bool(const TRArticulo&)>& cadaUno);
 
 // Writes every stored field of the record into the row of its id. With id 0 nothing is written
 // and "Parametro debe tener cargo el campo Id" is shown. (table setting)

@@ -1,16 +1,13 @@
 #include "EmpresasArchivo.h"
 
+#include "ArchivoTabla.h"
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "Empresas.h"
+#include "RegistroBinario.h"
 #include "qmkMensajes.h"
 
 #include <QFile>
-#include <QSaveFile>
-#include <QSqlRecord>
-#include <QtEndian>
-#include <cmath>
-#include <cstring>
 
 namespace GanchosEmpresasArchivo {
 std::function<QString(const QString&, const QString&, const QString&)> elegirArchivoGuardar;
@@ -27,8 +24,6 @@ const QString kFiltro = QStringLiteral("Archivo de exportación(*.NXE)|*.NXE");
 const QString kPropuesto = QStringLiteral("Empresas.nxe");
 const QString kErrorArchivo = QStringLiteral("Error en archivo de Empresas.");
 
-const QDate kOrigenFechas(1899, 12, 30);
-
 void progreso(const QString& texto, int posicion, int fin)
 {
     if (GanchosEmpresasArchivo::progreso)
@@ -40,95 +35,6 @@ void ocultarProgreso()
     if (GanchosEmpresasArchivo::ocultarProgreso)
         GanchosEmpresasArchivo::ocultarProgreso();
 }
-
-// Writes each field at its offset; the buffer starts zeroed, so padding and unused text bytes are
-// zero.
-class Escritor {
-public:
-    explicit Escritor(QByteArray& b)
-        : m_b(b)
-    {
-    }
-    void i32(int pos, qint32 v) { qToLittleEndian(v, ptr(pos)); }
-    void i64(int pos, qint64 v) { qToLittleEndian(v, ptr(pos)); }
-    void u8(int pos, quint8 v) { m_b[pos] = char(v); }
-    void u16(int pos, quint16 v) { qToLittleEndian(v, ptr(pos)); }
-    void f64(int pos, double v)
-    {
-        quint64 bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        qToLittleEndian(bits, ptr(pos));
-    }
-    void logico(int pos, bool v) { u8(pos, v ? 1 : 0); }
-    void caracter(int pos, QChar c) { u8(pos, c.unicode() <= 0xFF ? quint8(c.unicode()) : quint8('?')); }
-    void fecha(int pos, const QDate& d) { f64(pos, d.isValid() ? double(kOrigenFechas.daysTo(d)) : 0.0); }
-    void texto(int pos, int capacidad, const QString& s)
-    {
-        const QByteArray l = s.left(capacidad).toLatin1();
-        m_b[pos] = char(l.size());
-        std::memcpy(ptr(pos + 1), l.constData(), size_t(l.size()));
-    }
-
-private:
-    char* ptr(int pos) { return m_b.data() + pos; }
-    QByteArray& m_b;
-};
-
-// Reads each field back, noting what no writer could have produced.
-class Lector {
-public:
-    explicit Lector(const QByteArray& b)
-        : m_b(b)
-    {
-    }
-    bool ok() const { return m_ok; }
-    void i32(int pos, int& v) { v = qFromLittleEndian<qint32>(ptr(pos)); }
-    void i64(int pos, qint64& v) { v = qFromLittleEndian<qint64>(ptr(pos)); }
-    void u8(int pos, quint8& v) { v = quint8(m_b.at(pos)); }
-    void u16(int pos, quint16& v) { v = qFromLittleEndian<quint16>(ptr(pos)); }
-    void f64(int pos, double& v)
-    {
-        const quint64 bits = qFromLittleEndian<quint64>(ptr(pos));
-        std::memcpy(&v, &bits, sizeof v);
-        if (!std::isfinite(v)) {
-            m_ok = false;
-            v = 0;
-        }
-    }
-    void logico(int pos, bool& v)
-    {
-        const quint8 b = quint8(m_b.at(pos));
-        m_ok = m_ok && b <= 1;
-        v = b == 1;
-    }
-    void caracter(int pos, QChar& c)
-    {
-        const quint8 b = quint8(m_b.at(pos));
-        c = b == 0 ? QChar() : QChar(char16_t(b));
-    }
-    void fecha(int pos, QDate& d)
-    {
-        double dias = 0;
-        f64(pos, dias);
-        // The time of day, when a writer kept one, is the fraction: the columns hold dates only.
-        d = dias == 0 || std::abs(dias) > 3e6 ? QDate() : kOrigenFechas.addDays(qint64(std::floor(dias)));
-    }
-    void texto(int pos, int capacidad, QString& s)
-    {
-        const int largo = quint8(m_b.at(pos));
-        if (largo > capacidad) {
-            m_ok = false;
-            s.clear();
-            return;
-        }
-        s = QString::fromLatin1(ptr(pos + 1), largo);
-    }
-
-private:
-    const char* ptr(int pos) const { return m_b.constData() + pos; }
-    const QByteArray& m_b;
-    bool m_ok = true;
-};
 
 // Every field of the record with its offset, once, for both directions.
 template <class V, class E> void campos(V& v, E& e)
@@ -209,11 +115,6 @@ bool hayModulo()
     return DtModEmpresas && HayConexionDtMod();
 }
 
-QString nombreEnMayusculas(const QString& archivo)
-{
-    return archivo.toUpper();
-}
-
 // Tables whose rows name a company by id, with the columns that do.
 struct TReferencia {
     const char* tabla;
@@ -253,7 +154,8 @@ QString sqlHayDatosDeEmpresas()
         existe << QStringLiteral("EXISTS(SELECT 1 FROM ") + QLatin1String(r.tabla) + QStringLiteral(" WHERE ")
                 + condiciones.join(QStringLiteral(" OR ")) + QStringLiteral(" LIMIT 1)");
     }
-    return QStringLiteral("SELECT ") + existe.join(QStringLiteral("\n    OR ")) + QStringLiteral(" AS Result");
+    return QStringLiteral("SELECT ") + existe.join(QStringLiteral("\n    OR "))
+        + QStringLiteral(" AS Result");
 }
 
 const QString kAvisoDatosDeEmpresas
@@ -265,7 +167,7 @@ const QString kAvisoDatosDeEmpresas
 QByteArray RegistroArchivoEmpresa(const TREmpresa& e)
 {
     QByteArray b(kTamRegistroArchivoEmpresa, '\0');
-    Escritor w(b);
+    EscritorRegistro w(b);
     campos(w, e);
     return b;
 }
@@ -275,7 +177,7 @@ bool LeerRegistroArchivoEmpresa(const QByteArray& registro, TREmpresa& e)
     LimpiaREmpresa(e);
     if (registro.size() != kTamRegistroArchivoEmpresa)
         return false;
-    Lector r(registro);
+    LectorRegistro r(registro);
     campos(r, e);
     if (!r.ok())
         LimpiaREmpresa(e);
@@ -286,40 +188,11 @@ bool EscribirArchivoEmpresas(const QString& archivo)
 {
     if (!hayModulo())
         return false;
-    bool ok = false;
-    const int m = ValorSQL(ConexionDtMod(), QStringLiteral("SELECT COUNT(*) AS Result FROM ") + GetTablaEmpresas(),
-        kPropietario, QStringLiteral("MyQInt"), &ok)
-                      .toInt();
-    if (!ok)
-        return false;
-    if (m == 0)
-        return true;
-    // The file appears whole or not at all: a half-written export would import as fewer companies.
-    QSaveFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly)) {
-        MsjError(QStringLiteral("ERROR: imposible acceder al archivo ") + nombreEnMayusculas(archivo));
-        return false;
-    }
-    const QString prefijo = QStringLiteral("Exportando Empresas ");
-    const QString de = QStringLiteral(" de ") + QString::number(m);
-    int n = 0;
-    bool escrito = true;
     // One pass over the table in id order: every company of every own company and state.
-    const bool leido = RecorrerEmpresas([&](const TREmpresa& e) {
-        ++n;
-        progreso(prefijo + QString::number(n) + de, qMin(n, m), m);
-        escrito = f.write(RegistroArchivoEmpresa(e)) == kTamRegistroArchivoEmpresa;
-        return escrito;
-    });
-    if (!leido) {
-        f.cancelWriting();
-        return false;
-    }
-    if (!escrito || !f.commit()) {
-        MsjError(QStringLiteral("ERROR: imposible acceder al archivo ") + nombreEnMayusculas(archivo));
-        return false;
-    }
-    return true;
+    return EscribirArchivoTabla(ConexionDtMod(), kPropietario, GetTablaEmpresas(), archivo,
+        QStringLiteral("Exportando Empresas "), 1, progreso, [](const auto& escribir) {
+            return RecorrerEmpresas([&](const TREmpresa& e) { return escribir(RegistroArchivoEmpresa(e)); });
+        });
 }
 
 void DescartarTMPEMP()
@@ -344,7 +217,8 @@ TCargaEmpresas CargarArchivoEmpresas(const QString& archivo)
     // The copy takes the table's own definition, automatic numbering included: the rows keep the
     // file's order in their ids. (A copy made by a SELECT would lose the numbering and the
     // timestamp's default, which the strict mode then refuses.)
-    if (!sql.ejecuta(QStringLiteral("MySptTmp"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kTablaCopia + u';')
+    if (!sql.ejecuta(QStringLiteral("MySptTmp"),
+            QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kTablaCopia + u';')
         || !sql.ejecuta(QStringLiteral("MySptTmp"),
             QStringLiteral("CREATE TEMPORARY TABLE ") + kTablaCopia + QStringLiteral(" LIKE Empresas;"))) {
         DescartarTMPEMP();
@@ -387,47 +261,17 @@ bool HayDatosDeEmpresas()
 {
     if (!hayModulo())
         return false;
-    return ValorSQL(ConexionDtMod(), sqlHayDatosDeEmpresas(), kPropietario, QStringLiteral("MyQBool")).toBool();
+    return ValorSQL(ConexionDtMod(), sqlHayDatosDeEmpresas(), kPropietario, QStringLiteral("MyQBool"))
+        .toBool();
 }
 
 bool ReemplazarEmpresasPorTMPEMP()
 {
     if (!hayModulo())
         return false;
-    QStringList columnas;
-    const QSqlRecord registro = ConexionDtMod().record(QStringLiteral("Empresas"));
-    for (int i = 0; i < registro.count(); ++i)
-        // The id is given below; the time of the last change is the import's.
-        if (registro.fieldName(i).compare(QLatin1String("Id_Empresa"), Qt::CaseInsensitive) != 0
-            && registro.fieldName(i).compare(QLatin1String("LastUpdate"), Qt::CaseInsensitive) != 0)
-            columnas << u'`' + registro.fieldName(i) + u'`';
-    if (columnas.isEmpty())
-        return false;
-    const QString lista = columnas.join(QStringLiteral(", "));
     bool referidas = false;
-    // The ids are given here, not drawn from the counter: the counter keeps the old companies'
-    // highest id until the table is altered, and on a cluster it steps by the number of nodes.
-    const bool ok = EjecutaTransaccion(ConexionDtMod(), kPropietario, [&] {
-        referidas = false;
-        if (ValorSQL(ConexionDtMod(), sqlHayDatosDeEmpresas(), kPropietario,
-                QStringLiteral("MyQBool"))
-                .toBool()) {
-            referidas = true;
-            return false;
-        }
-        return EjecutaSQL(ConexionDtMod(), kPropietario, QStringLiteral("MySptImp"),
-                   QStringLiteral("DELETE FROM Empresas;"))
-            && EjecutaSQL(ConexionDtMod(), kPropietario, QStringLiteral("MySptImp"),
-                QStringLiteral("INSERT INTO Empresas (Id_Empresa, ") + lista
-                    + QStringLiteral(")\nSELECT ROW_NUMBER() OVER (ORDER BY Id_Empresa), ") + lista
-                    + QStringLiteral("\nFROM ") + kTablaCopia + u';');
-    });
-    if (ok)
-        // Outside the transaction: the change of the counter is a change of the table's definition,
-        // which would commit a transaction it ran in. The server sets it past the highest id.
-        EjecutaSQL(ConexionDtMod(), kPropietario, QStringLiteral("MySptImp"),
-            QStringLiteral("ALTER TABLE Empresas AUTO_INCREMENT = 1;"));
-    DescartarTMPEMP();
+    const bool ok = ReemplazarTablaPorCopia(ConexionDtMod(), kPropietario, QStringLiteral("Empresas"),
+        QStringLiteral("Id_Empresa"), kTablaCopia, sqlHayDatosDeEmpresas(), referidas);
     if (referidas)
         MsjInfo(kAvisoDatosDeEmpresas);
     return ok;

@@ -2,11 +2,8 @@
 // The companies file: every company of a firm database written as fixed records of 1,544 bytes
 // (no header, no count), read back into another database where it replaces the companies table.
 //
-// A record holds the fields of TREmpresa at fixed offsets: integers and reals little-endian,
-// reals and dates as 64-bit IEEE values (dates as days from 1899-12-30, 0 for none), booleans one
-// byte 0 or 1, a character one latin1 byte, a text a length byte and its latin1 characters with
-// the rest of the field zero, padding zero. It is written and read field by field, so the file
-// never depends on how the compiler lays the record out.
+// A record holds the fields of TREmpresa at fixed offsets, encoded as util's RegistroBinario.h
+// says (texts and characters in Windows-1252).
 //
 // The import loads the file into the temporary copy TMPEMP first and replaces Empresas only after
 // the user confirms, in one transaction: the old companies leave and the file's arrive with the

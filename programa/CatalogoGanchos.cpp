@@ -1,6 +1,8 @@
 #include "CatalogoGanchos.h"
 
 #include "Acciones.h"
+#include "ActualPrecios.h"
+#include "ArticulosArchivo.h"
 #include "AccionesUsuario.h"
 #include "BasesYTablas.h"
 #include "CRM.h"
@@ -55,6 +57,7 @@
 #include "CodigosFE.h"
 #include "CajaOperaciones.h"
 #include "CobrosPagos.h"
+#include "CobrosPagosMuestraDatos.h"
 #include "DtModFinanciacion.h"
 #include "qmkFtp.h"
 #include "RegistroEntidad.h"
@@ -261,6 +264,8 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosEtiquetasPrecios::imprimeFormulario),
         NV_REQUERIDO(GanchosEtiquetasPrecios::descargaFormulario),
         NV_REQUERIDO(GanchosEtiquetasPrecios::imprimeEtiquetasArticulos),
+        NV_REQUERIDO(GanchosActualPrecios::abrirArticulo),
+        NV_REQUERIDO(GanchosArticulosArchivo::elegirTasaIva),
         NV_ESPERA(GanchosListasPreciosEspeciales::importarPreciosDesdePlanilla, "ImportarPreciosDesdePlanilla",
             "the spreadsheet import in its price-update mode (integrations)"),
 
@@ -284,6 +289,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosEstadoComprobantes::calcularRiesgoFinanciero),
         NV_REQUERIDO(GanchosRiesgoFinanciero::verCtaCte),
         NV_REQUERIDO(GanchosRiesgoFinanciero::verCheques),
+        NV_REQUERIDO(GanchosCobrosPagosMuestra::seleccionarPtosVta),
         NV_REQUERIDO(GanchosComprobantesABM::imprimirComprobante),
         NV_REQUERIDO(GanchosComprobantesABM::imprimirResumen),
         NV_ESPERA(GanchosComprobantesABM::imprimirInventario, "ImprimirInventario",

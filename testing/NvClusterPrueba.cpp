@@ -200,10 +200,46 @@ QStringList NvClusterPrueba::tablasDistintas()
             sumas << (q.exec(QStringLiteral("CHECKSUM TABLE ") + t) && q.next() ? q.value(1).toString()
                                                                                 : QStringLiteral("?"));
         }
-        if (sumas.size() != 1 || sumas.contains(QStringLiteral("?")))
+        if (sumas.contains(QStringLiteral("?")))
+            distintas << t;
+        else if (sumas.size() != 1 && !mismoContenido(t))
             distintas << t;
     }
     return distintas;
+}
+
+bool NvClusterPrueba::mismoContenido(const QString& tabla)
+{
+    // CHECKSUM TABLE reads the stored record, generated columns included, and a node can hold
+    // one of those differently from its neighbours; the rows themselves are compared here, over
+    // the columns written by the statements.
+    const QString esquema = tabla.section(u'.', 0, 0).remove(u'`');
+    const QString nombre = tabla.section(u'.', 1, 1).remove(u'`');
+    QStringList columnas;
+    {
+        QSqlQuery q(nodo(1));
+        q.prepare(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS "
+                                 "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? AND IS_GENERATED = 'NEVER' "
+                                 "ORDER BY ORDINAL_POSITION"));
+        q.addBindValue(esquema);
+        q.addBindValue(nombre);
+        if (!q.exec())
+            return false;
+        while (q.next())
+            columnas << QStringLiteral("QUOTE(`") + q.value(0).toString() + QStringLiteral("`)");
+    }
+    if (columnas.isEmpty())
+        return false;
+    const QString sql = QStringLiteral("SELECT CONCAT(COUNT(*), '/', COALESCE(SUM(CRC32(CONCAT_WS(',', %1))), 0)) FROM %2")
+                            .arg(columnas.join(u','), tabla);
+    QSet<QString> contenidos;
+    for (int k = 1; k <= m_nodos.size(); ++k) {
+        QSqlQuery q(nodo(k));
+        const QString c = q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("?");
+        qWarning().noquote() << "CHECKSUM TABLE differs for" << tabla << "- node" << k << "rows/content" << c;
+        contenidos << c;
+    }
+    return contenidos.size() == 1 && !contenidos.contains(QStringLiteral("?"));
 }
 
 bool NvClusterPrueba::esPuesto(const QStringList& argumentos)

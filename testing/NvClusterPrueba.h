@@ -100,8 +100,9 @@ public:
     // they did; the sums also go to total().
     NvResultadoCluster correr(const QString& tarea, const QList<int>& nodos, int cantidad, int dato);
     const NvResultadoCluster& total() const { return m_total; }
-    // The tables of zttables and the firm database whose CHECKSUM TABLE is not the same on every
-    // node ("?" when they could not be listed).
+    // The tables of zttables and the firm database whose rows are not the same on every node ("?"
+    // when they could not be listed): CHECKSUM TABLE first, the rows' written columns where it
+    // differs.
     QStringList tablasDistintas();
 
     // The same start for any program that has workstations (the benchmarks too).
@@ -114,6 +115,7 @@ public:
     static int puesto(const QStringList& argumentos, const NvTareasCluster& tareas);
 
 private:
+    bool mismoContenido(const QString& tabla);
     QString m_prefijo;
     QStringList m_nodos;
     std::optional<NvTestDb> m_db;

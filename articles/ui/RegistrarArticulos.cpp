@@ -1,6 +1,10 @@
 #include "RegistrarArticulos.h"
 
 #include "Acciones.h"
+#include "ActualPrecios.h"
+#include "ActualPreciosABM.h"
+#include "ArticulosArchivo.h"
+#include "ArticulosCambiaRubro.h"
 #include "ArticulosABM.h"
 #include "ArticulosCodigo.h"
 #include "ArticulosMarcasABM.h"
@@ -25,6 +29,8 @@
 #include "PantallasArticulosConsultas.h"
 #include "StockArticulos.h"
 #include "SucursalesConf.h"
+#include "ToolsCambiaCodigo.h"
+#include "ToolsCambiaCosto.h"
 #include "qmkGoogleMaps.h"
 #include "qmkMensajes.h"
 
@@ -91,10 +97,34 @@ void RegistrarListasDePrecios()
         = [](const TREmpresa& e, qint64& idLista) { return AbrirListaDePreciosEspeciales(e.IdEmpresa, idLista); };
 }
 
+// The general price update and its batches, the history reassignment tools and the articles
+// file, from the main window's administrative tasks.
+void RegistrarTareasArticulos()
+{
+    namespace R = RegistroPantallas;
+    R::Registrar(QStringLiteral("AbrirActualPreciosABM"), [](const QVariant&) { return AbrirActualPreciosABM() == mrOk; });
+    R::Registrar(QStringLiteral("AbrirArticulosCambiaRubro"),
+        [](const QVariant&) { return AbrirArticulosCambiaRubro() == mrOk; });
+    // Mode 0 an article, 1 a company.
+    R::Registrar(QStringLiteral("AbrirToolsCambiaCodigo"),
+        [](const QVariant& modo) { return AbrirToolsCambiaCodigo(modo.toInt() == 1) == mrOk; });
+    R::Registrar(QStringLiteral("AbrirToolsCambiaCosto"), [](const QVariant&) { return AbrirToolsCambiaCosto() == mrOk; });
+    R::Registrar(QStringLiteral("ExportarArticulos"), [](const QVariant&) {
+        ExportarArticulos();
+        return false;
+    });
+    R::Registrar(QStringLiteral("ImportarArticulos"), [](const QVariant&) {
+        ImportarArticulos();
+        return false;
+    });
+    GanchosActualPrecios::abrirArticulo = [](int idArticulo) { AbrirArticulosABM(idArticulo); };
+}
+
 } // namespace
 
 void RegistrarArticulos()
 {
+    RegistrarTareasArticulos();
     RegistrarListasDePrecios();
     RegistrarPantallasArticulos();
     RegistrarPantallasArticulosConsultas();

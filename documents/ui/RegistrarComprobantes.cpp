@@ -25,6 +25,8 @@
 #include "RegistrarInformesComprobantes.h"
 #include "RegistroEntidad.h"
 #include "TiposComprobantes.h"
+#include "ArticulosArchivo.h"
+#include "DlgTasaIVA.h"
 #include "qmkGraphics.h"
 #include "qmkMensajes.h"
 #include "qmkScanner.h"
@@ -38,6 +40,8 @@ void RegistrarComprobantes()
     RegistrarInformesComprobantes();
     RegistrarEnvioMail();
     GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
+    // The single VAT rate of an articles import.
+    GanchosArticulosArchivo::elegirTasaIva = [](quint8& tasa) { return AbrirDlgTasaIVA(QString(), tasa); };
     GanchosMovimientosArticulo::ingresanStock = [] { return SCIngresanStock; };
     GanchosMovimientosArticulo::egresanStock = [] { return SCEgresanStock; };
     GanchosMovimientosArticulo::abrirComprobante = [](qint64 id) { AbrirComprobantesABM(int(id)); };

@@ -7,23 +7,31 @@
 #include "NvClusterPrueba.h"
 
 #include <cstdio>
+#include <memory>
 
-inline bool GuardaOperacionPuestoCOT(const NvPuestoCluster& p, int i)
+// *pendiente holds an operation saved whose permit could not be recorded (the counter row lost
+// every retry to the other workstations): the next try records that one, as a user would request
+// the permit of the saved operation again, instead of saving its document into a second one.
+inline bool GuardaOperacionPuestoCOT(const NvPuestoCluster& p, int i, qint64* pendiente)
 {
-    TROperacionCOT op = NuevaOperacionCOT();
-    op.Patente = QStringLiteral("AB%1CD").arg(p.semilla);
-    TRComprobanteCOT c;
-    // Documents of different workstations never meet: 1000001… for the first, 2000001… for the second.
-    c.IdComp = qint64(p.semilla) * 1000000 + i + 1;
-    c.DireccionDestino = QStringLiteral("Calle");
-    c.DireccionNroDestino = 100 + i;
-    TAComprobantesCOT lista { c };
-    if (!GuardarOperacionCOT(op, lista))
-        return false;
-    const qint64 numero = RegistrarCOTObtenido(op.IdCOT, QStringLiteral("COT-%1-%2").arg(p.semilla).arg(i));
+    if (*pendiente == 0) {
+        TROperacionCOT op = NuevaOperacionCOT();
+        op.Patente = QStringLiteral("AB%1CD").arg(p.semilla);
+        TRComprobanteCOT c;
+        // Documents of different workstations never meet: 1000001… for the first, 2000001… for the second.
+        c.IdComp = qint64(p.semilla) * 1000000 + i + 1;
+        c.DireccionDestino = QStringLiteral("Calle");
+        c.DireccionNroDestino = 100 + i;
+        TAComprobantesCOT lista { c };
+        if (!GuardarOperacionCOT(op, lista))
+            return false;
+        *pendiente = op.IdCOT;
+    }
+    const qint64 numero = RegistrarCOTObtenido(*pendiente, QStringLiteral("COT-%1-%2").arg(p.semilla).arg(i));
     if (numero == 0)
         return false;
-    std::printf("%lld %lld\n", static_cast<long long>(op.IdCOT), static_cast<long long>(numero));
+    std::printf("%lld %lld\n", static_cast<long long>(*pendiente), static_cast<long long>(numero));
+    *pendiente = 0;
     return true;
 }
 
@@ -31,7 +39,8 @@ inline NvEscrituraCluster TareasArbaCOT(const NvPuestoCluster& p)
 {
     if (p.tarea == QLatin1String("cot")) {
         CreaDtArbaCOT();
-        return [p](int i) { return GuardaOperacionPuestoCOT(p, i); };
+        auto pendiente = std::make_shared<qint64>(0);
+        return [p, pendiente](int i) { return GuardaOperacionPuestoCOT(p, i, pendiente.get()); };
     }
     return {};
 }

@@ -168,6 +168,9 @@ void TstRecorridoMenu::initTestCase()
     m_firma.ejecutar(QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Empresa, Fecha, Importe, TipoComprobante, "
                                     "Concepto, Estado) VALUES (1, 900, CURDATE(), 5000, 30, 'Depósito', 20), "
                                     "(1, 900, CURDATE(), -1200, 96, 'Cheque 0001', 20)"));
+    // An article, so that exporting the articles opens its file dialog.
+    m_firma.ejecutar(QStringLiteral("INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, Descripcion, Estado) VALUES "
+                                    "(1, 1, 'ART1', 'Artículo de prueba', 20)"));
     // The workstation's keys that the window writes at set-up go to a scope of the test's own.
     QStandardPaths::setTestModeEnabled(true);
     FijarAlcanceRegistro(QStringLiteral("NorvaxaPruebas"), QStringLiteral("tst_RecorridoMenu"));

@@ -3,6 +3,7 @@
 #include "Acciones.h"
 #include "CRM.h"
 #include "ChequeNuevo.h"
+#include "CobrosPagosMuestraDatos.h"
 #include "ComprobantesABM.h"
 #include "ComprobantesMuestra.h"
 #include "ComprobantesRptComprobantes.h"
@@ -15,6 +16,7 @@
 #include "CtaCteRptSaldos.h"
 #include "Empresas.h"
 #include "GanchosOperaciones.h"
+#include "MovimientosAIncluir.h"
 #include "NotasCreditosPorDiferencia.h"
 #include "XtrasRptCuadroResultado.h"
 
@@ -36,6 +38,9 @@ void RegistrarReportes()
     GanchosCRM::pdfComprobantesImpagos = [](int, const QString& ids, const QString& titulo, const QString& archivo) {
         return PDFComprobantesImpagosEmpresa(titulo, ids, archivo);
     };
+
+    // The collector report's choice of points of sale.
+    GanchosCobrosPagosMuestra::seleccionarPtosVta = SeleccionarPtosVtaAIncluir;
 
     RegistrarCuentasCorrientes();
 }

@@ -24,6 +24,7 @@
 #include "RetencionesPago.h"
 #include "TiposComprobantes.h"
 #include "qmkAppMessage.h"
+#include "qmkWebCam.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,7 +37,10 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QApplication>
+#include <QFile>
 
 Q_DECLARE_METATYPE(TOperCobranza)
 
@@ -65,6 +69,39 @@ void Teclear(QWidget* w, const QString& texto)
     // Leaving the field is what the screen reacts to.
     QTest::keyClick(w, Qt::Key_Tab);
 }
+
+// The picture-confirmation window does not block its caller's loop: it is found among the windows.
+void alMostrarseImagen(std::function<void(QWidget*)> accion)
+{
+    auto* reloj = new QTimer;
+    reloj->setInterval(5);
+    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, accion] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("FrmqmkImagenes") && w->isVisible()) {
+                reloj->stop();
+                reloj->deleteLater();
+                accion(w);
+                return;
+            }
+    });
+    reloj->start();
+}
+
+// A camera showing one plain frame.
+struct TCamaraFija final : TCamara {
+    bool m_conectada = false;
+    bool conectar() override { return m_conectada = true; }
+    void desconectar() override { m_conectada = false; }
+    bool conectada() const override { return m_conectada; }
+    QImage cuadro() const override
+    {
+        if (!m_conectada)
+            return {};
+        QImage i(64, 48, QImage::Format_RGB888);
+        i.fill(QColor(20, 100, 200));
+        return i;
+    }
+};
 
 void Tecla(QDialog* d, Qt::Key k)
 {
@@ -501,6 +538,103 @@ private slots:
             capturarVentana(d, QStringLiteral("conformacion-pago-cheques"));
             hijo<QPushButton>(d, "JvXPBtnVolver")->click();
         });
+    }
+
+    // An own cheque of a bank is listed once per number: the same number of the same bank again
+    // is refused with its message, another number goes in.
+    void chequePropioDosVeces()
+    {
+        abrir(TOCPago, 51, 100, {}, [&](QDialog* d) {
+            Tecla(d, Qt::Key_F5);
+            const auto propio = [&](const QString& nro) {
+                alAbrirseEnOrden(d, nullptr,
+                    { [nro](QDialog* c) {
+                        auto* bancos = hijo<QComboBox>(c, "CmbBanco");
+                        bancos->setCurrentIndex(bancos->findText(QStringLiteral("BCO - Empresa BCO")));
+                        auto* numero = hijo<QLineEdit>(c, "EdtNumero");
+                        numero->setText(nro);
+                        emit numero->editingFinished();
+                        auto* importe = hijo<QDoubleSpinBox>(c, "EdtImporte");
+                        importe->setValue(10);
+                        emit importe->editingFinished();
+                        hijo<QPushButton>(c, "BtnAceptar")->click();
+                    } },
+                    this);
+                Tecla(d, Qt::Key_Insert);
+            };
+            propio(QStringLiteral("777"));
+            propio(QStringLiteral("777"));
+            QCOMPARE(m_mensajes.textos(), QStringList { "Cheque 777 anteriormente incorporado." });
+            m_mensajes.limpiar();
+            propio(QStringLiteral("778"));
+            QStringList filas;
+            for (const QVariantMap& f : Estado().Filas(kTablaCheques))
+                filas << f.value("NroCheque").toString() + u':' + f.value("Id_Banco").toString();
+            QCOMPARE(filas, QStringList({ "777:70", "778:70" }));
+            hijo<QPushButton>(d, "JvXPBtnVolver")->click();
+        });
+    }
+
+    // The picture buttons wait for a cheque row; "&Scanear" stores the scanned front, "&Foto" the
+    // camera's frame as the back, both as JPEG in the row.
+    void imagenesCheque()
+    {
+        QTemporaryDir sane;
+        QVERIFY(sane.isValid());
+        QFile conf(sane.filePath(QStringLiteral("dll.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("test\n");
+        conf.close();
+        qputenv("SANE_CONFIG_DIR", QFile::encodeName(sane.path()));
+        FijarFabricaCamara([] { return std::make_unique<TCamaraFija>(); });
+        abrir(TOCCobro, 50, 100, {}, [&](QDialog* d) {
+            Tecla(d, Qt::Key_F5);
+            auto* scan = hijo<QPushButton>(d, "JvXPBtnScan");
+            auto* foto = hijo<QPushButton>(d, "JvXPBtnFotoChq");
+            QVERIFY(!scan->isEnabled() && !foto->isEnabled());
+            Tecla(d, Qt::Key_Insert);
+            Teclear(hijo<QLineEdit>(d, "DBEditNroChq"), QStringLiteral("4321"));
+            Teclear(hijo<QDoubleSpinBox>(d, "JvDBCalcEdtImporteChq"), QStringLiteral("50"));
+            Tecla(d, Qt::Key_F2);
+            QVERIFY(scan->isEnabled() && foto->isEnabled());
+
+            m_mensajes.responder(mrYes);
+            alAbrirseEnOrden(d, nullptr,
+                { [](QDialog* e) {
+                    QCOMPARE(e->windowTitle(), QStringLiteral("Escanear Frente del Cheque"));
+                    hijo<QPushButton>(e, "BtnEscanear")->click();
+                    QTRY_COMPARE_WITH_TIMEOUT(hijo<QStatusBar>(e, "BarraEstado")->currentMessage(),
+                        QStringLiteral("Finalizado."), 10000);
+                    QTest::keyClick(e, Qt::Key_F2);
+                } },
+                this);
+            scan->click();
+
+            m_mensajes.responder(mrNo);
+            alAbrirseEnOrden(d, nullptr,
+                { [](QDialog* c) {
+                    QTRY_VERIFY(!hijo<QLabel>(c, "ImgVista")->pixmap().isNull());
+                    alMostrarseImagen(
+                        [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("BtnGuardar"))->click(); });
+                    hijo<QPushButton>(c, "BtnCapturar")->click();
+                } },
+                this);
+            foto->click();
+
+            QCOMPARE(m_mensajes.textos(),
+                QStringList({ "La imagen es el frente del Cheque?", "La imagen es el frente del Cheque?" }));
+            m_mensajes.limpiar();
+            const QList<QVariantMap> filas = Estado().Filas(kTablaCheques);
+            QCOMPARE(filas.size(), 1);
+            QImage frente, dorso;
+            QVERIFY(frente.loadFromData(filas.first().value("ImagenFrente").toByteArray(), "JPG"));
+            QVERIFY(dorso.loadFromData(filas.first().value("ImagenDorso").toByteArray(), "JPG"));
+            QCOMPARE(frente.size(), QSize(236, 295));
+            QCOMPARE(dorso.size(), QSize(64, 48));
+            hijo<QPushButton>(d, "JvXPBtnVolver")->click();
+        });
+        FijarFabricaCamara({});
+        qunsetenv("SANE_CONFIG_DIR");
     }
 
     // A payment's credit note changes VAT, net and withholdings; deleting it gives them back.

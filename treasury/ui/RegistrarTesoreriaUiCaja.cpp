@@ -6,6 +6,9 @@
 #include "CajaMovimientoCajas.h"
 #include "CajaMuestra.h"
 #include "CajaRetiroMoneda.h"
+#include "CajaMovimientos.h"
+#include "CajaRubros.h"
+#include "CobrosPagosMuestra.h"
 #include "CajaRptCierre.h"
 #include "DatosCajaOpciones.h"
 #include "DtModComprobantes.h"
@@ -43,4 +46,36 @@ void RegistrarTesoreriaUiCaja()
     });
     RegistroPantallas::Registrar(
         QStringLiteral("AbrirDatosCajaOpciones"), [](const QVariant&) { return AbrirDatosCajaOpciones() == mrOk; });
+    // Expense categories and their reports.
+    RegistroPantallas::Registrar(QStringLiteral("AbrirCajaRubros"), [](const QVariant&) {
+        int id = 0;
+        return AbrirCajaRubros(true, id) == mrOk;
+    });
+    RegistroPantallas::Registrar(
+        QStringLiteral("AbrirCajaGastosDeRubro"), [](const QVariant&) { return AbrirCajaGastosDeRubro() == mrOk; });
+    RegistroPantallas::Registrar(
+        QStringLiteral("AbrirCajaTotalesPorRubros"), [](const QVariant&) { return AbrirCajaTotalesPorRubros() == mrOk; });
+    // The movements browser: the action's mode is the report kind.
+    RegistroPantallas::Registrar(QStringLiteral("AbrirCajaMovimientos"), [](const QVariant& modo) {
+        const int m = modo.toInt();
+        AbrirCajaMovimientos(m >= CjHistorico && m <= CjaSoloChde3 ? TReporteCaja(m) : CjHistorico);
+        return false;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirCajaEntradasSalidasMuestra"), [](const QVariant&) {
+        AbrirCajaEntradasSalidasMuestra();
+        return false;
+    });
+    // What was collected or paid, and the collector and seller reports.
+    RegistroPantallas::Registrar(QStringLiteral("AbrirCobrosPagosMuestra"), [](const QVariant&) {
+        AbrirCobrosPagosMuestra();
+        return false;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirRptOperacionesPorCobrador"), [](const QVariant&) {
+        AbrirRptOperacionesPorCobrador();
+        return false;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirCtaCteRptSDebeHaberAgrupadoXVendedores"), [](const QVariant&) {
+        AbrirCtaCteRptSDebeHaberAgrupadoXVendedores();
+        return false;
+    });
 }

@@ -4,7 +4,10 @@
 #include "BancosABM.h"
 #include "BancosSaldosGenerales.h"
 #include "ChequesABM.h"
+#include "ChequeraABM.h"
+#include "ChequesCalendarioEmitidos.h"
 #include "ChequesMuestra.h"
+#include "ChequesRpt.h"
 #include "ComprobantesABM.h"
 #include "ConciliacionBancaria.h"
 #include "CtaCteRiesgoFinanciero.h"
@@ -37,6 +40,21 @@ void RegistrarTesoreriaUiCheques()
         TRCheque cheque;
         return AbrirChequesMuestra(true, false, false, false, false, TREmpresa {}, QDate(), QDate(), cheque)
             == mrOk;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirChequeraABM"), [](const QVariant&) {
+        int idChequera = 0;
+        return AbrirChequeraABM(0, idChequera) == 1;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirChequesCalendarioEmitidos"),
+        [](const QVariant&) { return AbrirChequesCalendarioEmitidos() == mrOk; });
+    // The printed listings: the action's mode is the listing kind.
+    RegistroPantallas::Registrar(QStringLiteral("AbrirChequesRpt"), [](const QVariant& tipo) {
+        AbrirChequesRpt(quint8(tipo.toUInt()));
+        return false;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirRptChequesRiesgoFinanciero"), [](const QVariant&) {
+        AbrirRptChequesRiesgoFinanciero();
+        return false;
     });
     RegistroPantallas::Registrar(QStringLiteral("AbrirBancosABM"), [](const QVariant&) {
         QString codigo;

@@ -63,7 +63,9 @@ void CentrarEnVentanaPrincipal(QWidget* dialogo)
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (qobject_cast<QMainWindow*>(w) && w->isVisible()) {
-            dialogo->adjustSize();
+            // A window that chose its own size keeps it; the others take their layout's.
+            if (!dialogo->testAttribute(Qt::WA_Resized))
+                dialogo->adjustSize();
             dialogo->move(w->geometry().center() - dialogo->rect().center());
             return;
         }

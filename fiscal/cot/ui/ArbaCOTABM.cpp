@@ -7,6 +7,7 @@
 #include "DtArbaCOT.h"
 #include "DtModComprobantes.h"
 #include "ImprimeFormulario799.h"
+#include "TAppMsg.h"
 #include "TiposComprobantes.h"
 #include "qmkAppMessage.h"
 #include "qmkGoogleMaps.h"
@@ -785,6 +786,7 @@ void AbrirArbaCOTABM()
     CreaDtArbaCOT();
     auto* form = new TFrmArbaCOTABM;
     g_abierta = form;
+    AjustarFormASkin(form, DtMod->EntidadTexto(QStringLiteral("Skin")));
     form->preparar();
     form->exec();
     delete form;
