@@ -198,7 +198,8 @@ private slots:
         QCOMPARE(f.comboVia()->currentText(), QStringLiteral("Barco"));
         QCOMPARE(f.comboOrigen()->currentData().toInt(), 310);
         QVERIFY(f.botonBorrar()->isHidden());
-        f.editDespacho()->setText(QStringLiteral("24001ic04000123k"));
+        QTest::keyClicks(f.editDespacho(), QStringLiteral("24001ic04000123k"));
+        QCOMPARE(f.editDespacho()->text(), QStringLiteral("24001IC04000123K"));
         QVERIFY(f.aceptar());
         QCOMPARE(valor(QStringLiteral("SELECT CONCAT_WS('|', Despacho, Divisa, CAST(Cotizacion AS DOUBLE), CondicionVenta, Via, "
                                       "Id_Origen, Id_Unidad, Id_Entidad, Id_Comprobante, Estado, "
@@ -207,6 +208,41 @@ private slots:
             QStringLiteral("24001IC04000123K|D|1050.5|FOB|Barco|310|7|1|0|20|1"));
         f.show();
         capturarVentana(&f, QStringLiteral("despacho"));
+    }
+
+    // From the document editor: the draft's row through the hooks, its number and customs office
+    // fixed; without the hooks the form is not available.
+    void despachoDelBorrador()
+    {
+        TRDespacho borrador;
+        borrador.Despacho = QStringLiteral("25001IC01000077X");
+        borrador.Divisa = u'D';
+        borrador.Via = QStringLiteral("AVION");
+        borrador.IdOrigen = 310;
+        TRDespacho grabado;
+        GanchosDespachos::leerBorrador = [&](qint64 id, TRDespacho& d, qint64& idAduana) {
+            d = borrador;
+            idAduana = 0;
+            return id == 44;
+        };
+        GanchosDespachos::grabarBorrador = [&](qint64 id, const TRDespacho& d, qint64) {
+            grabado = d;
+            return id == 44;
+        };
+        QCOMPARE(AbrirDespachosABM(45), int(mrNone));
+        TFrmDespachosABM f(0, 44);
+        QVERIFY(f.ok());
+        QCOMPARE(f.windowTitle(), QStringLiteral("Detalle del Despacho : 25001IC01000077X"));
+        QVERIFY(!f.editDespacho()->isEnabled());
+        QVERIFY(f.botonBorrar()->isHidden());
+        f.comboVia()->setCurrentText(QStringLiteral("BARCO"));
+        QVERIFY(f.aceptar());
+        QCOMPARE(grabado.Via, QStringLiteral("BARCO"));
+        QCOMPARE(grabado.Despacho, borrador.Despacho);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Despachos")).toInt(), 0);
+        GanchosDespachos::leerBorrador = {};
+        GanchosDespachos::grabarBorrador = {};
+        QCOMPARE(AbrirDespachosABM(44), int(mrNone));
     }
 
     void despachoConComprobanteNoSeBorra()
