@@ -27,8 +27,9 @@ QList<TFilaDespacho> ListaDespachos(const QString& nroContiene, int idArticulo, 
     QList<TFilaDespacho> r;
     if (!kSql.conectada())
         return r;
-    QString sql = QStringLiteral("SELECT Id_Despacho, Despacho, zttables.GetPais(Id_Origen)AS Origen, FOficializacion, "
-                                 "NombreProveedor, Aduana FROM Despachos\nWHERE ")
+    QString sql = QStringLiteral(
+                      "SELECT Id_Despacho, Despacho, zttables.GetPais(Id_Origen)AS Origen, FOficializacion, "
+                      "NombreProveedor, Aduana FROM Despachos\nWHERE ")
         + GetFiltroSis(97, QString());
     if (!nroContiene.trimmed().isEmpty())
         sql += QStringLiteral(" AND (Despacho ") + SqlLikeContiene(nroContiene) + u')';
@@ -80,14 +81,16 @@ bool GuardaDespacho(TRDespacho& d)
     if (!kSql.conectada())
         return false;
     d.Despacho = d.Despacho.trimmed().toUpper().left(40);
-    const QString valores = QStringLiteral("Id_Entidad = ") + SqlInt64(d.IdEntidad) + QStringLiteral(", Id_Sucursal = ")
-        + SqlInt(d.IdSucursal) + QStringLiteral(", Id_Comprobante = ") + QString::number(d.IdComprobante)
-        + QStringLiteral(", FechaAlta = ") + FechaSQL(d.FechaAlta) + QStringLiteral(", Despacho = ") + SqlStr(d.Despacho)
-        + QStringLiteral(", Id_Proveedor = ") + SqlInt(d.IdProveedor) + QStringLiteral(", CUITProveedor = ")
-        + SqlStr(d.CUITProveedor.left(20)) + QStringLiteral(", NombreProveedor = ") + SqlStr(d.NombreProveedor.left(60))
+    const QString valores = QStringLiteral("Id_Entidad = ") + SqlInt64(d.IdEntidad)
+        + QStringLiteral(", Id_Sucursal = ") + SqlInt(d.IdSucursal) + QStringLiteral(", Id_Comprobante = ")
+        + QString::number(d.IdComprobante) + QStringLiteral(", FechaAlta = ") + FechaSQL(d.FechaAlta)
+        + QStringLiteral(", Despacho = ") + SqlStr(d.Despacho) + QStringLiteral(", Id_Proveedor = ")
+        + SqlInt(d.IdProveedor) + QStringLiteral(", CUITProveedor = ") + SqlStr(d.CUITProveedor.left(20))
+        + QStringLiteral(", NombreProveedor = ") + SqlStr(d.NombreProveedor.left(60))
         + QStringLiteral(", FOficializacion = ") + FechaSQL(d.FOficializacion) + QStringLiteral(", Via = ")
-        + SqlStr(d.Via.left(20)) + QStringLiteral(", Id_Origen = ") + SqlInt(d.IdOrigen) + QStringLiteral(", Aduana = ") + SqlStr(d.Aduana.left(50))
-        + QStringLiteral(", Id_Despachante = ") + SqlInt(d.IdDespachante) + QStringLiteral(", CUITDespachante = ")
+        + SqlStr(d.Via.left(20)) + QStringLiteral(", Id_Origen = ") + SqlInt(d.IdOrigen)
+        + QStringLiteral(", Aduana = ") + SqlStr(d.Aduana.left(50)) + QStringLiteral(", Id_Despachante = ")
+        + SqlInt(d.IdDespachante) + QStringLiteral(", CUITDespachante = ")
         + SqlStr(d.CUITDespachante.left(20)) + QStringLiteral(", Divisa = ")
         + SqlStrODefecto(QString(d.Divisa), QStringLiteral("'D'")) + QStringLiteral(", Cotizacion = ")
         + SqlFloat(d.Cotizacion, 9) + QStringLiteral(", CondicionVenta = ") + SqlStr(d.CondicionVenta.left(3))
@@ -101,8 +104,8 @@ bool GuardaDespacho(TRDespacho& d)
         d.IdDespacho = int(q.idInsertado());
         return true;
     }
-    return q.ejecutar(QStringLiteral("UPDATE Despachos SET ") + valores + QStringLiteral(" WHERE (Id_Despacho = ")
-        + QString::number(d.IdDespacho) + u')');
+    return q.ejecutar(QStringLiteral("UPDATE Despachos SET ") + valores
+        + QStringLiteral(" WHERE (Id_Despacho = ") + QString::number(d.IdDespacho) + u')');
 }
 
 bool PuedeEliminarDespacho(const TRDespacho& d)
@@ -118,7 +121,8 @@ bool PuedeEliminarDespacho(const TRDespacho& d)
 bool EliminaDespacho(int idDespacho)
 {
     return kSql.ejecuta(QStringLiteral("MyQDespacho"),
-        QStringLiteral("UPDATE Despachos SET Estado = 22 WHERE (Id_Despacho = ") + QString::number(idDespacho) + u')');
+        QStringLiteral("UPDATE Despachos SET Estado = 22 WHERE (Id_Despacho = ") + QString::number(idDespacho)
+            + u')');
 }
 
 QList<std::pair<qint64, QString>> EmpresasDeClase(QChar clase)
@@ -127,8 +131,9 @@ QList<std::pair<qint64, QString>> EmpresasDeClase(QChar clase)
     if (!kSql.conectada())
         return r;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQEmpresas"));
-    if (!q.ejecutar(QStringLiteral("SELECT Id_Empresa, Nombre FROM Empresas WHERE (Clase = ") + SqlStr(QString(clase))
-            + QStringLiteral(")\n      AND ") + GetFiltroSis(33, QString()) + QStringLiteral(" ORDER BY Nombre")))
+    if (!q.ejecutar(QStringLiteral("SELECT Id_Empresa, Nombre FROM Empresas WHERE (Clase = ")
+            + SqlStr(QString(clase)) + QStringLiteral(")\n      AND ") + GetFiltroSis(33, QString())
+            + QStringLiteral(" ORDER BY Nombre")))
         return r;
     while (q.siguiente())
         r.append({ q.valor(0).toLongLong(), q.valor(1).toString() });
@@ -141,7 +146,8 @@ QList<std::pair<qint64, QString>> PaisesDespacho()
     if (!kSql.conectada())
         return r;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQPaises"));
-    if (!q.ejecutar(QStringLiteral("SELECT Codigo, Denominacion FROM zttables.afip_paises ORDER BY Denominacion")))
+    if (!q.ejecutar(
+            QStringLiteral("SELECT Codigo, Denominacion FROM zttables.afip_paises ORDER BY Denominacion")))
         return r;
     while (q.siguiente())
         r.append({ q.valor(0).toLongLong(), q.valor(1).toString() });
@@ -154,7 +160,8 @@ QList<std::pair<QChar, QString>> DivisasDespacho()
     if (!kSql.conectada())
         return r;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQDivisas"));
-    if (!q.ejecutar(QStringLiteral("SELECT Codigo, Nombre FROM Divisas WHERE NOT(Estado IN (3, 22)) ORDER BY Id_Divisa")))
+    if (!q.ejecutar(QStringLiteral(
+            "SELECT Codigo, Nombre FROM Divisas WHERE NOT(Estado IN (3, 22)) ORDER BY Id_Divisa")))
         return r;
     while (q.siguiente()) {
         const QString c = q.valor(0).toString();

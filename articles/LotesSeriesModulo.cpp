@@ -11,10 +11,10 @@
 #include "qmkString.h"
 
 #include <QSet>
-#include <QStringList>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStringList>
 #include <bitset>
 
 namespace {
@@ -94,16 +94,18 @@ bool TLotesSeriesTrabajo::cargar(int idArticulo, int idEmpProv, const Conjunto25
     const QStringList script {
         QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + tablaLotes() + u',' + tablaSeries(),
         QStringLiteral("CREATE TEMPORARY TABLE ") + tablaLotes()
-            + QStringLiteral("(Id_LoteTMP BIGINT NOT NULL, Id_Lote BIGINT NOT NULL DEFAULT 0, Id_Articulo BIGINT, "
-                             "CodigoArt VARCHAR(20), DescripcionArt VARCHAR(80), Id_EmpProv BIGINT, "
-                             "FechaHoraAlta DATETIME, FechaVto DATE, Lote VARCHAR(60), Unidades SMALLINT, "
-                             "Usuario VARCHAR(20), Estado TINYINT UNSIGNED, PRIMARY KEY (Id_LoteTMP), KEY (Lote))"),
+            + QStringLiteral(
+                "(Id_LoteTMP BIGINT NOT NULL, Id_Lote BIGINT NOT NULL DEFAULT 0, Id_Articulo BIGINT, "
+                "CodigoArt VARCHAR(20), DescripcionArt VARCHAR(80), Id_EmpProv BIGINT, "
+                "FechaHoraAlta DATETIME, FechaVto DATE, Lote VARCHAR(60), Unidades SMALLINT, "
+                "Usuario VARCHAR(20), Estado TINYINT UNSIGNED, PRIMARY KEY (Id_LoteTMP), KEY (Lote))"),
         QStringLiteral("CREATE TEMPORARY TABLE ") + tablaSeries()
-            + QStringLiteral("(Id_SerieTMP BIGINT NOT NULL AUTO_INCREMENT, Id_LoteSerie BIGINT NOT NULL DEFAULT 0, "
-                             "Id_Lote BIGINT NOT NULL DEFAULT 0, Id_LoteTMP BIGINT NOT NULL DEFAULT 0, "
-                             "Lote VARCHAR(60), Id_Articulo BIGINT, Id_EmpProv BIGINT, FechaHoraAlta DATETIME, "
-                             "NroSerie VARCHAR(60), Usuario VARCHAR(20), Estado TINYINT UNSIGNED, "
-                             "PRIMARY KEY (Id_SerieTMP), KEY (Id_LoteTMP, NroSerie))"),
+            + QStringLiteral(
+                "(Id_SerieTMP BIGINT NOT NULL AUTO_INCREMENT, Id_LoteSerie BIGINT NOT NULL DEFAULT 0, "
+                "Id_Lote BIGINT NOT NULL DEFAULT 0, Id_LoteTMP BIGINT NOT NULL DEFAULT 0, "
+                "Lote VARCHAR(60), Id_Articulo BIGINT, Id_EmpProv BIGINT, FechaHoraAlta DATETIME, "
+                "NroSerie VARCHAR(60), Usuario VARCHAR(20), Estado TINYINT UNSIGNED, "
+                "PRIMARY KEY (Id_SerieTMP), KEY (Id_LoteTMP, NroSerie))"),
         QStringLiteral("INSERT INTO ") + tablaLotes()
             + QStringLiteral("(Id_LoteTMP, Id_Lote, Id_Articulo, CodigoArt, DescripcionArt, Id_EmpProv, "
                              "FechaHoraAlta, FechaVto, Lote, Unidades, Usuario, Estado) "
@@ -111,10 +113,11 @@ bool TLotesSeriesTrabajo::cargar(int idArticulo, int idEmpProv, const Conjunto25
                              "FechaHoraAlta, FechaVto, Lote, Unidades, Usuario, Estado FROM Articulos_Lotes ")
             + w,
         QStringLiteral("INSERT INTO ") + tablaSeries()
-            + QStringLiteral("(Id_LoteSerie, Id_Lote, Id_LoteTMP, Lote, Id_Articulo, Id_EmpProv, FechaHoraAlta, "
-                             "NroSerie, Usuario, Estado) "
-                             "SELECT Id_LoteSerie, IFNULL(Id_Lote, 0), IFNULL(Id_Lote, 0), Lote, Id_Articulo, "
-                             "Id_EmpProv, FechaHoraAlta, NroSerie, Usuario, Estado FROM Articulos_LotesSeries ")
+            + QStringLiteral(
+                "(Id_LoteSerie, Id_Lote, Id_LoteTMP, Lote, Id_Articulo, Id_EmpProv, FechaHoraAlta, "
+                "NroSerie, Usuario, Estado) "
+                "SELECT Id_LoteSerie, IFNULL(Id_Lote, 0), IFNULL(Id_Lote, 0), Lote, Id_Articulo, "
+                "Id_EmpProv, FechaHoraAlta, NroSerie, Usuario, Estado FROM Articulos_LotesSeries ")
             + w + QStringLiteral(" ORDER BY Id_LoteSerie"),
     };
     for (const QString& s : script)
@@ -129,8 +132,8 @@ QList<TFilaLoteTmp> TLotesSeriesTrabajo::lotes() const
     if (!ok() || !kSql.conectada())
         return r;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQLotes"));
-    if (!q.ejecutar(QStringLiteral("SELECT Id_LoteTMP, Id_Lote, Lote, FechaVto, Unidades, Estado FROM ") + tablaLotes()
-            + QStringLiteral(" ORDER BY Id_LoteTMP")))
+    if (!q.ejecutar(QStringLiteral("SELECT Id_LoteTMP, Id_Lote, Lote, FechaVto, Unidades, Estado FROM ")
+            + tablaLotes() + QStringLiteral(" ORDER BY Id_LoteTMP")))
         return r;
     while (q.siguiente()) {
         TFilaLoteTmp f;
@@ -150,7 +153,8 @@ QList<TFilaSerieTmp> TLotesSeriesTrabajo::series(qint64 idLoteTmp) const
     QList<TFilaSerieTmp> r;
     if (!ok() || !kSql.conectada())
         return r;
-    QString sql = QStringLiteral("SELECT Id_SerieTMP, Id_LoteSerie, Id_Lote, Id_LoteTMP, NroSerie, Estado FROM ")
+    QString sql
+        = QStringLiteral("SELECT Id_SerieTMP, Id_LoteSerie, Id_Lote, Id_LoteTMP, NroSerie, Estado FROM ")
         + tablaSeries();
     if (idLoteTmp >= 0)
         sql += QStringLiteral(" WHERE (Id_LoteTMP = ") + QString::number(idLoteTmp) + u')';
@@ -193,7 +197,8 @@ QString TLotesSeriesTrabajo::textoLote(qint64 idLoteTmp) const
         .toString();
 }
 
-bool TLotesSeriesTrabajo::agregarLote(const QString& lote, const QDate& vence, int unidades, qint64& idLoteTmp)
+bool TLotesSeriesTrabajo::agregarLote(
+    const QString& lote, const QDate& vence, int unidades, qint64& idLoteTmp)
 {
     idLoteTmp = 0;
     const QString t = lote.trimmed().toUpper().left(60);
@@ -204,11 +209,10 @@ bool TLotesSeriesTrabajo::agregarLote(const QString& lote, const QDate& vence, i
         MsjInfo(QStringLiteral("Ya existe Lote ") + comillas(t));
         return false;
     }
-    const qint64 maxGuardado
-        = kSql.valor(QStringLiteral("MyQLotes"), QStringLiteral("SELECT IFNULL(MAX(Id_Lote), 0) FROM Articulos_Lotes"))
-              .toLongLong();
-    const qint64 maxCopia = kSql
-                                .valor(QStringLiteral("MyQLotes"),
+    const qint64 maxGuardado = kSql.valor(QStringLiteral("MyQLotes"),
+                                       QStringLiteral("SELECT IFNULL(MAX(Id_Lote), 0) FROM Articulos_Lotes"))
+                                   .toLongLong();
+    const qint64 maxCopia = kSql.valor(QStringLiteral("MyQLotes"),
                                     QStringLiteral("SELECT IFNULL(MAX(Id_LoteTMP), 0) FROM ") + tablaLotes())
                                 .toLongLong();
     const qint64 id = std::max(maxGuardado, maxCopia) + 1;
@@ -218,9 +222,9 @@ bool TLotesSeriesTrabajo::agregarLote(const QString& lote, const QDate& vence, i
                              "FechaHoraAlta, FechaVto, Lote, Unidades, Usuario, Estado) VALUES(")
             + QString::number(id) + QStringLiteral(", 0, ") + QString::number(m_idArticulo) + u','
             + SqlStr(m_codigoArt.left(20)) + u',' + SqlStr(m_descripcionArt.left(80)) + u','
-            + QString::number(m_idEmpProv) + QStringLiteral(", NOW(), ") + FechaSQL(vence) + u',' + SqlStr(t) + u','
-            + QString::number(qBound(-32768, unidades, 32767)) + u',' + SqlStr(GetUsuarioActivo().left(20)) + u','
-            + QString::number(EstadosLote::kNuevo) + u')');
+            + QString::number(m_idEmpProv) + QStringLiteral(", NOW(), ") + FechaSQL(vence) + u',' + SqlStr(t)
+            + u',' + QString::number(qBound(-32768, unidades, 32767)) + u','
+            + SqlStr(GetUsuarioActivo().left(20)) + u',' + QString::number(EstadosLote::kNuevo) + u')');
     if (hecho)
         idLoteTmp = id;
     return hecho;
@@ -230,15 +234,16 @@ bool TLotesSeriesTrabajo::agregarSeries(qint64 idLoteTmp, const QStringList& nro
 {
     if (nros.isEmpty())
         return true;
-    const qint64 idLote = kSql
-                              .valor(QStringLiteral("MyQLotes"),
-                                  QStringLiteral("SELECT Id_Lote FROM ") + tablaLotes()
-                                      + QStringLiteral(" WHERE (Id_LoteTMP = ") + QString::number(idLoteTmp) + u')')
-                              .toLongLong();
+    const qint64 idLote
+        = kSql.valor(QStringLiteral("MyQLotes"),
+                  QStringLiteral("SELECT Id_Lote FROM ") + tablaLotes()
+                      + QStringLiteral(" WHERE (Id_LoteTMP = ") + QString::number(idLoteTmp) + u')')
+              .toLongLong();
     const QString comunes = QString::number(idLote) + u',' + QString::number(idLoteTmp) + u','
-        + SqlStr(textoLote(idLoteTmp)) + u',' + QString::number(m_idArticulo) + u',' + QString::number(m_idEmpProv)
-        + QStringLiteral(", NOW(), ");
-    const QString cola = u',' + SqlStr(GetUsuarioActivo().left(20)) + u',' + QString::number(EstadosLote::kNuevo) + u')';
+        + SqlStr(textoLote(idLoteTmp)) + u',' + QString::number(m_idArticulo) + u','
+        + QString::number(m_idEmpProv) + QStringLiteral(", NOW(), ");
+    const QString cola
+        = u',' + SqlStr(GetUsuarioActivo().left(20)) + u',' + QString::number(EstadosLote::kNuevo) + u')';
     constexpr int kFilasPorSentencia = 500;
     for (qsizetype desde = 0; desde < nros.size(); desde += kFilasPorSentencia) {
         QStringList filas;
@@ -393,7 +398,8 @@ bool TLotesSeriesTrabajo::guardar(bool usaLotes, bool usaSeries)
     QList<TRLoteSerie> sinLote;
     {
         ConsultaSQL q(kPropietario, QStringLiteral("MyQLotes"));
-        if (!q.ejecutar(QStringLiteral("SELECT * FROM ") + tablaLotes() + QStringLiteral(" ORDER BY Id_LoteTMP")))
+        if (!q.ejecutar(
+                QStringLiteral("SELECT * FROM ") + tablaLotes() + QStringLiteral(" ORDER BY Id_LoteTMP")))
             return false;
         while (q.siguiente()) {
             TLoteAGuardar l;
@@ -402,7 +408,8 @@ bool TLotesSeriesTrabajo::guardar(bool usaLotes, bool usaSeries)
             lotesAGuardar << l;
         }
         ConsultaSQL s(kPropietario, QStringLiteral("MyQSeries"));
-        if (!s.ejecutar(QStringLiteral("SELECT * FROM ") + tablaSeries() + QStringLiteral(" ORDER BY Id_SerieTMP")))
+        if (!s.ejecutar(
+                QStringLiteral("SELECT * FROM ") + tablaSeries() + QStringLiteral(" ORDER BY Id_SerieTMP")))
             return false;
         while (s.siguiente()) {
             const qint64 idLoteTmp = s.valor(QStringLiteral("Id_LoteTMP")).toLongLong();
@@ -453,13 +460,13 @@ bool ConsultaLotesSeriesMuestra(QSqlQueryModel* modelo, int idArticulo, bool por
 {
     if (!modelo || !kSql.conectada())
         return false;
-    QString sql = QStringLiteral(
-        "SELECT L.*,\n"
-        "GetCodArticulo(Id_Articulo)AS CodArticulo,\n"
-        "GetNombreAbrevYNroLegalComprobante(L.Id_Comp)AS CompEgreso,\n"
-        "@IdEmpOUT:= (SELECT F.Id_Empresa FROM Facturas AS F WHERE (F.Id_Comprobante = L.Id_Comp))AS IdEmpOUT,\n"
-        "GetNombreEmpresaXId(@IdEmpOUT)AS Empresa\n"
-        "FROM CompDetalleCalcLotes AS L\n");
+    QString sql = QStringLiteral("SELECT L.*,\n"
+                                 "GetCodArticulo(Id_Articulo)AS CodArticulo,\n"
+                                 "GetNombreAbrevYNroLegalComprobante(L.Id_Comp)AS CompEgreso,\n"
+                                 "@IdEmpOUT:= (SELECT F.Id_Empresa FROM Facturas AS F WHERE "
+                                 "(F.Id_Comprobante = L.Id_Comp))AS IdEmpOUT,\n"
+                                 "GetNombreEmpresaXId(@IdEmpOUT)AS Empresa\n"
+                                 "FROM CompDetalleCalcLotes AS L\n");
     QVariantList valores;
     if (idArticulo != 0) {
         sql += QStringLiteral("WHERE (Id_Articulo = ") + QString::number(idArticulo) + u')';
@@ -468,6 +475,7 @@ bool ConsultaLotesSeriesMuestra(QSqlQueryModel* modelo, int idArticulo, bool por
             + SqlEscapeLike() + u')';
         valores << PatronLikeContiene(texto);
     }
-    sql += QStringLiteral(" AND ") + GetFiltroSis(0x21, QStringLiteral("L.")) + QStringLiteral(" ORDER BY L.Id_Comp");
+    sql += QStringLiteral(" AND ") + GetFiltroSis(0x21, QStringLiteral("L."))
+        + QStringLiteral(" ORDER BY L.Id_Comp");
     return AbrirModeloConValores(modelo, sql, valores, kPropietario, QStringLiteral("MyQMuestra"));
 }

@@ -16,8 +16,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QSet>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace EstadosLote {
@@ -119,4 +119,5 @@ class QSqlQueryModel;
 // idArticulo is not 0, otherwise those whose lot (porPartida false) or batch contains the text,
 // bound as a value. Within the active own company, not deleted. Columns: Id_Comp, Id_Articulo,
 // CodArticulo, Lote, FVtoLote, Partida, FVtoPartida, CompEgreso, IdEmpOUT, Empresa.
-bool ConsultaLotesSeriesMuestra(QSqlQueryModel* modelo, int idArticulo, bool porPartida, const QString& texto);
+bool ConsultaLotesSeriesMuestra(
+    QSqlQueryModel* modelo, int idArticulo, bool porPartida, const QString& texto);

@@ -9,9 +9,9 @@
 #include "qmkMensajes.h"
 #include "qmkString.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
-#include <QRegularExpression>
 #include <QSqlRecord>
 
 namespace {
@@ -21,22 +21,25 @@ const SentenciasSQL kSql(kPropietario);
 
 QString sqlOri()
 {
-    const QString ultimoLink = QStringLiteral(
-        "(SELECT VC.Id_Comprobante FROM VehiculosComprobantes AS VC WHERE (VC.Id_Vehiculo = V.Id_Vehiculo) AND "
-        "NOT(VC.Estado = 22) AND %1 ORDER BY VC.Id_VehiculoComp DESC LIMIT 1)");
+    const QString ultimoLink
+        = QStringLiteral("(SELECT VC.Id_Comprobante FROM VehiculosComprobantes AS VC WHERE (VC.Id_Vehiculo = "
+                         "V.Id_Vehiculo) AND "
+                         "NOT(VC.Estado = 22) AND %1 ORDER BY VC.Id_VehiculoComp DESC LIMIT 1)");
     const QString in = ultimoLink.arg(QStringLiteral("(VC.TipoComprobante = 114)"));
-    const QString out
-        = ultimoLink.arg(QStringLiteral("(EsComprobanteDeVenta(VC.TipoComprobante) OR (VC.TipoComprobante = 25))"));
+    const QString out = ultimoLink.arg(
+        QStringLiteral("(EsComprobanteDeVenta(VC.TipoComprobante) OR (VC.TipoComprobante = 25))"));
     return QStringLiteral("SELECT V.*,\nGetCodArticulo(V.Id_Articulo)AS CodArticulo,\n") + in
-        + QStringLiteral(" AS IdCompIngreso,\n@IdCompIN:= ") + in + QStringLiteral(" AS IdCompIN,\n@IdCompOUT:= ") + out
-        + QStringLiteral(" AS IdCompOUT,\n"
-                         "GetNombreAbrevYNroLegalComprobante(@IdCompIN)AS CompIngreso,\n"
-                         "GetNombreAbrevYNroLegalComprobante(@IdCompOUT)AS CompEgreso,\n"
-                         "@IdEmpOUT:= (SELECT F.Id_Empresa FROM Facturas AS F WHERE (F.Id_Comprobante = @IdCompOUT))"
-                         "AS IdEmpOUT,\n"
-                         "GetNombreEmpresaXId(@IdEmpOUT)AS TransferidoA,\n"
-                         "GetNombreEstado(V.Estado)AS EstadoStr\n"
-                         "FROM Vehiculos AS V\n");
+        + QStringLiteral(" AS IdCompIngreso,\n@IdCompIN:= ") + in
+        + QStringLiteral(" AS IdCompIN,\n@IdCompOUT:= ") + out
+        + QStringLiteral(
+            " AS IdCompOUT,\n"
+            "GetNombreAbrevYNroLegalComprobante(@IdCompIN)AS CompIngreso,\n"
+            "GetNombreAbrevYNroLegalComprobante(@IdCompOUT)AS CompEgreso,\n"
+            "@IdEmpOUT:= (SELECT F.Id_Empresa FROM Facturas AS F WHERE (F.Id_Comprobante = @IdCompOUT))"
+            "AS IdEmpOUT,\n"
+            "GetNombreEmpresaXId(@IdEmpOUT)AS TransferidoA,\n"
+            "GetNombreEstado(V.Estado)AS EstadoStr\n"
+            "FROM Vehiculos AS V\n");
 }
 
 void leerFila(const QSqlRecord& f, TRVehiculo& v)
@@ -60,8 +63,8 @@ void leerFila(const QSqlRecord& f, TRVehiculo& v)
 
 } // namespace
 
-bool ConsultaVehiculos(QSqlQueryModel* modelo, const QString& ids, TBuscaVehiculoX campo, const QString& texto,
-    int idArticulo, const Conjunto256& estados)
+bool ConsultaVehiculos(QSqlQueryModel* modelo, const QString& ids, TBuscaVehiculoX campo,
+    const QString& texto, int idArticulo, const Conjunto256& estados)
 {
     if (!modelo || !kSql.conectada())
         return false;
@@ -93,7 +96,8 @@ bool ConsultaVehiculos(QSqlQueryModel* modelo, const QString& ids, TBuscaVehicul
         sql += QStringLiteral("AND (V.Id_Articulo = ") + QString::number(idArticulo) + QStringLiteral(")\n");
     if (!estados.estaVacio())
         sql += QStringLiteral("AND (V.Estado IN(") + ConjuntoBytesATexto(estados) + QStringLiteral("))\n");
-    sql += QStringLiteral(" AND ") + GetFiltroSis(35, QStringLiteral("V.")) + QStringLiteral("\nORDER BY V.Id_Vehiculo");
+    sql += QStringLiteral(" AND ") + GetFiltroSis(35, QStringLiteral("V."))
+        + QStringLiteral("\nORDER BY V.Id_Vehiculo");
     return AbrirModeloConValores(modelo, sql, valores, kPropietario, QStringLiteral("MyQVehiculos"));
 }
 
@@ -113,8 +117,8 @@ bool LeerRegistroVehiculo(qint64 idVehiculo, TRVehiculo& v)
     if (idVehiculo == 0 || !kSql.conectada())
         return false;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQVehiculo"));
-    if (!q.ejecutar(QStringLiteral("SELECT * FROM Vehiculos WHERE (Id_Vehiculo = ") + QString::number(idVehiculo)
-            + u')')
+    if (!q.ejecutar(QStringLiteral("SELECT * FROM Vehiculos WHERE (Id_Vehiculo = ")
+            + QString::number(idVehiculo) + u')')
         || !q.siguiente())
         return false;
     leerFila(q.registro(), v);
@@ -125,12 +129,11 @@ bool NroVehiculoUsado(bool chasis, const QString& numero, qint64 idExcluido)
 {
     if (numero.trimmed().isEmpty() || !kSql.conectada())
         return false;
-    return kSql
-               .valor(QStringLiteral("MyQInt"),
+    return kSql.valor(QStringLiteral("MyQInt"),
                    QStringLiteral("SELECT IF((COUNT(*) > 0), 'S', 'N')AS Result FROM Vehiculos WHERE (")
-                       + (chasis ? QStringLiteral("NroChasis") : QStringLiteral("NroMotor")) + QStringLiteral(" = ")
-                       + SqlStr(numero) + QStringLiteral(") AND NOT(Id_Vehiculo = ") + QString::number(idExcluido)
-                       + QStringLiteral(") AND ") + GetFiltroSis(35, QString()))
+                       + (chasis ? QStringLiteral("NroChasis") : QStringLiteral("NroMotor"))
+                       + QStringLiteral(" = ") + SqlStr(numero) + QStringLiteral(") AND NOT(Id_Vehiculo = ")
+                       + QString::number(idExcluido) + QStringLiteral(") AND ") + GetFiltroSis(35, QString()))
                .toString()
         == QStringLiteral("S");
 }
@@ -159,15 +162,17 @@ TGuardaVehiculo GuardaVehiculo(TRVehiculo& v)
         MsjError(QStringLiteral("Debe completar algun valor. "));
         return TGuardaVehiculo::SinNumeros;
     }
-    const QString valores = QStringLiteral("Id_Entidad = ") + SqlInt64(v.IdEntidad) + QStringLiteral(", Id_Sucursal = ")
-        + SqlInt(v.IdSucursal) + QStringLiteral(", FechaAlta = ") + FechaSQL(v.FechaAlta) + QStringLiteral(", Id_Articulo = ")
-        + QString::number(v.IdArticulo) + QStringLiteral(", Id_Empresa = ") + SqlInt(v.IdEmpresa)
-        + QStringLiteral(", Patente = ") + SqlStr(v.Patente) + QStringLiteral(", NroChasis = ") + SqlStr(v.NroChasis)
-        + QStringLiteral(", NroMotor = ") + SqlStr(v.NroMotor) + QStringLiteral(", Modelo = ") + SqlStr(v.Modelo)
-        + QStringLiteral(", Id_DespachoMotor = ") + QString::number(v.IdDespachoMotor)
-        + QStringLiteral(", DespachoMotor = ") + SqlStr(v.DespachoMotor) + QStringLiteral(", Color = ") + SqlStr(v.Color)
-        + QStringLiteral(", Observacion = ") + SqlStr(v.Observacion) + QStringLiteral(", Id_Usuario = ")
-        + SqlInt(GetIdUsuarioActivo()) + QStringLiteral(", Estado = ") + QString::number(v.Estado);
+    const QString valores = QStringLiteral("Id_Entidad = ") + SqlInt64(v.IdEntidad)
+        + QStringLiteral(", Id_Sucursal = ") + SqlInt(v.IdSucursal) + QStringLiteral(", FechaAlta = ")
+        + FechaSQL(v.FechaAlta) + QStringLiteral(", Id_Articulo = ") + QString::number(v.IdArticulo)
+        + QStringLiteral(", Id_Empresa = ") + SqlInt(v.IdEmpresa) + QStringLiteral(", Patente = ")
+        + SqlStr(v.Patente) + QStringLiteral(", NroChasis = ") + SqlStr(v.NroChasis)
+        + QStringLiteral(", NroMotor = ") + SqlStr(v.NroMotor) + QStringLiteral(", Modelo = ")
+        + SqlStr(v.Modelo) + QStringLiteral(", Id_DespachoMotor = ") + QString::number(v.IdDespachoMotor)
+        + QStringLiteral(", DespachoMotor = ") + SqlStr(v.DespachoMotor) + QStringLiteral(", Color = ")
+        + SqlStr(v.Color) + QStringLiteral(", Observacion = ") + SqlStr(v.Observacion)
+        + QStringLiteral(", Id_Usuario = ") + SqlInt(GetIdUsuarioActivo()) + QStringLiteral(", Estado = ")
+        + QString::number(v.Estado);
     ConsultaSQL q(kPropietario, QStringLiteral("MyQVehiculo"));
     if (v.IdVehiculo == 0) {
         if (!q.ejecutar(QStringLiteral("INSERT INTO Vehiculos SET ") + valores))
@@ -176,8 +181,8 @@ TGuardaVehiculo GuardaVehiculo(TRVehiculo& v)
         v.IdVehiculo = q.idInsertado();
         return TGuardaVehiculo::Ok;
     }
-    return q.ejecutar(QStringLiteral("UPDATE Vehiculos SET ") + valores + QStringLiteral(" WHERE (Id_Vehiculo = ")
-               + QString::number(v.IdVehiculo) + u')')
+    return q.ejecutar(QStringLiteral("UPDATE Vehiculos SET ") + valores
+               + QStringLiteral(" WHERE (Id_Vehiculo = ") + QString::number(v.IdVehiculo) + u')')
         ? TGuardaVehiculo::Ok
         : TGuardaVehiculo::Fallo;
 }
@@ -204,11 +209,13 @@ int AltaMasivaVehiculos(const QString& texto, int idArticulo)
     const bool hecho = EjecutaTransaccion(kPropietario, [&] {
         avisos.clear();
         agregados = 0;
-        if (!kSql.ejecuta(QStringLiteral("MySptTMP"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS VehiculosTMP"))
+        if (!kSql.ejecuta(
+                QStringLiteral("MySptTMP"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS VehiculosTMP"))
             || !kSql.ejecuta(QStringLiteral("MySptTMP"),
                 QStringLiteral("CREATE TEMPORARY TABLE VehiculosTMP SELECT * FROM Vehiculos LIMIT 0"))
             || !kSql.ejecuta(QStringLiteral("MySptTMP"),
-                QStringLiteral("INSERT INTO VehiculosTMP(NroChasis, NroMotor, Color)VALUES") + filas.join(u',')))
+                QStringLiteral("INSERT INTO VehiculosTMP(NroChasis, NroMotor, Color)VALUES")
+                    + filas.join(u',')))
             return false;
         QStringList nuevos;
         {
@@ -236,15 +243,18 @@ int AltaMasivaVehiculos(const QString& texto, int idArticulo)
         }
         if (!nuevos.isEmpty()
             && !kSql.ejecuta(QStringLiteral("MySptTMP"),
-                QStringLiteral("INSERT INTO Vehiculos(Id_Entidad, Id_Sucursal, FechaAlta, Id_Articulo, Color, NroChasis, "
+                QStringLiteral("INSERT INTO Vehiculos(Id_Entidad, Id_Sucursal, FechaAlta, Id_Articulo, "
+                               "Color, NroChasis, "
                                "NroMotor, Estado)VALUES")
                     + nuevos.join(u',')))
             return false;
         agregados = int(nuevos.size());
-        return kSql.ejecuta(QStringLiteral("MySptTMP"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS VehiculosTMP"));
+        return kSql.ejecuta(
+            QStringLiteral("MySptTMP"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS VehiculosTMP"));
     });
     if (!hecho) {
-        kSql.ejecuta(QStringLiteral("MySptTMP"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS VehiculosTMP"), true);
+        kSql.ejecuta(
+            QStringLiteral("MySptTMP"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS VehiculosTMP"), true);
         return -1;
     }
     for (const QString& a : std::as_const(avisos))

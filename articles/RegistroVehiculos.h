@@ -47,8 +47,8 @@ enum class TBuscaVehiculoX { Motor, Chasis, Patente, Titular };
 // The browser's list: the listed vehicles when ids is not empty, otherwise those whose number,
 // plate or holder's name contains the text (a bound value); of the article when not 0 and in the
 // states when the set is not empty; within the active company and branch, not deleted.
-bool ConsultaVehiculos(QSqlQueryModel* modelo, const QString& ids, TBuscaVehiculoX campo, const QString& texto,
-    int idArticulo, const Conjunto256& estados);
+bool ConsultaVehiculos(QSqlQueryModel* modelo, const QString& ids, TBuscaVehiculoX campo,
+    const QString& texto, int idArticulo, const Conjunto256& estados);
 
 // A new vehicle of the active company and branch for the article: created today (the server's
 // date), state 36.

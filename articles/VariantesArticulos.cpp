@@ -22,7 +22,8 @@ QList<TRGrupoVariantes> GruposVariantes()
     if (!kSql.conectada())
         return r;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQCab"));
-    if (!q.ejecutar(QStringLiteral("SELECT Id_ArtVarCab, Niveles, Descripcion FROM Articulos_VariantesCab WHERE ")
+    if (!q.ejecutar(
+            QStringLiteral("SELECT Id_ArtVarCab, Niveles, Descripcion FROM Articulos_VariantesCab WHERE ")
             + GetFiltroSis(33, QString()) + QStringLiteral(" ORDER BY Id_ArtVarCab")))
         return r;
     while (q.siguiente())
@@ -35,7 +36,8 @@ int InsertaGrupoVariantes(const QString& descripcion, int niveles)
     if (descripcion.trimmed().isEmpty() || niveles <= 0 || !kSql.conectada())
         return 0;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQCab"));
-    if (!q.ejecutar(QStringLiteral("INSERT INTO Articulos_VariantesCab(Id_Entidad, Niveles, Descripcion)VALUES(")
+    if (!q.ejecutar(
+            QStringLiteral("INSERT INTO Articulos_VariantesCab(Id_Entidad, Niveles, Descripcion)VALUES(")
             + QString::number(GetIdEntidadActiva()) + u',' + QString::number(std::min(niveles, 255)) + u','
             + SqlStr(descripcion.left(60)) + u')'))
         return 0;
@@ -45,8 +47,8 @@ int InsertaGrupoVariantes(const QString& descripcion, int niveles)
 bool EliminaGrupoVariantes(int idGrupo)
 {
     return kSql.ejecuta(QStringLiteral("MyQCab"),
-        QStringLiteral("UPDATE Articulos_VariantesCab SET Estado = 22 WHERE (Id_ArtVarCab = ") + QString::number(idGrupo)
-            + u')');
+        QStringLiteral("UPDATE Articulos_VariantesCab SET Estado = 22 WHERE (Id_ArtVarCab = ")
+            + QString::number(idGrupo) + u')');
 }
 
 QList<TRValorVariante> ValoresVariantes(int idGrupo, int nivel)
@@ -54,9 +56,11 @@ QList<TRValorVariante> ValoresVariantes(int idGrupo, int nivel)
     QList<TRValorVariante> r;
     if (idGrupo == 0 || !kSql.conectada())
         return r;
-    QString sql = QStringLiteral("SELECT Id_ArtVarDet, Id_ArtVarCab, Nivel, CodVariante, Descripcion, Observacion "
-                                 "FROM Articulos_VariantesDet WHERE ")
-        + GetFiltroSis(32, QString()) + QStringLiteral(" AND (Id_ArtVarCAB = ") + QString::number(idGrupo) + u')';
+    QString sql
+        = QStringLiteral("SELECT Id_ArtVarDet, Id_ArtVarCab, Nivel, CodVariante, Descripcion, Observacion "
+                         "FROM Articulos_VariantesDet WHERE ")
+        + GetFiltroSis(32, QString()) + QStringLiteral(" AND (Id_ArtVarCAB = ") + QString::number(idGrupo)
+        + u')';
     if (nivel > 0)
         sql += QStringLiteral(" AND (Nivel = ") + QString::number(nivel) + u')';
     ConsultaSQL q(kPropietario, QStringLiteral("MyQDet"));
@@ -85,26 +89,27 @@ bool GuardaValorVariante(TRValorVariante& v)
     if (v.IdArtVarDet == 0) {
         if (!q.ejecutar(QStringLiteral("INSERT INTO Articulos_VariantesDet(Id_ArtVarCab, Nivel, CodVariante, "
                                        "Descripcion, Observacion)VALUES(")
-                + QString::number(v.IdArtVarCab) + u',' + QString::number(v.Nivel) + u',' + SqlStr(v.CodVariante) + u','
-                + SqlStr(v.Descripcion) + u',' + SqlStr(v.Observacion) + u')'))
+                + QString::number(v.IdArtVarCab) + u',' + QString::number(v.Nivel) + u','
+                + SqlStr(v.CodVariante) + u',' + SqlStr(v.Descripcion) + u',' + SqlStr(v.Observacion) + u')'))
             return false;
         v.IdArtVarDet = int(q.idInsertado());
         return true;
     }
-    return q.ejecutar(QStringLiteral("UPDATE Articulos_VariantesDet SET CodVariante = ") + SqlStr(v.CodVariante)
-        + QStringLiteral(", Descripcion = ") + SqlStr(v.Descripcion) + QStringLiteral(", Observacion = ")
-        + SqlStr(v.Observacion) + QStringLiteral(" WHERE (Id_ArtVarDet = ") + QString::number(v.IdArtVarDet) + u')');
+    return q.ejecutar(QStringLiteral("UPDATE Articulos_VariantesDet SET CodVariante = ")
+        + SqlStr(v.CodVariante) + QStringLiteral(", Descripcion = ") + SqlStr(v.Descripcion)
+        + QStringLiteral(", Observacion = ") + SqlStr(v.Observacion)
+        + QStringLiteral(" WHERE (Id_ArtVarDet = ") + QString::number(v.IdArtVarDet) + u')');
 }
 
 bool EliminaValorVariante(int idValor)
 {
     return kSql.ejecuta(QStringLiteral("MyQDet"),
-        QStringLiteral("UPDATE Articulos_VariantesDet SET Estado = 22 WHERE (Id_ArtVarDet = ") + QString::number(idValor)
-            + u')');
+        QStringLiteral("UPDATE Articulos_VariantesDet SET Estado = 22 WHERE (Id_ArtVarDet = ")
+            + QString::number(idValor) + u')');
 }
 
-QList<TEntradaVariante> ListaSeleccionVariantes(
-    const QList<TRValorVariante>& nivel1, const QList<TRValorVariante>& nivel2, const QList<TRValorVariante>& nivel3)
+QList<TEntradaVariante> ListaSeleccionVariantes(const QList<TRValorVariante>& nivel1,
+    const QList<TRValorVariante>& nivel2, const QList<TRValorVariante>& nivel3)
 {
     QList<TEntradaVariante> r;
     auto agregar = [&r](const TRValorVariante& v, int nivel) {
@@ -122,7 +127,8 @@ QList<TEntradaVariante> ListaSeleccionVariantes(
     return r;
 }
 
-QList<TFilaVariante> GenerarFilasVariantes(const QList<TBaseVariante>& bases, const QList<TEntradaVariante>& lista)
+QList<TFilaVariante> GenerarFilasVariantes(
+    const QList<TBaseVariante>& bases, const QList<TEntradaVariante>& lista)
 {
     auto tieneMasProfundo = [&lista](int nivel) {
         for (const TEntradaVariante& e : lista)
@@ -153,7 +159,8 @@ QList<TFilaVariante> GenerarFilasVariantes(const QList<TBaseVariante>& bases, co
                     agregar(c + u'.' + e.Codigo, d + u' ' + e.Descripcion);
                 break;
             case 3:
-                agregar(c + u'.' + e2.Codigo + u'.' + e.Codigo, d + u' ' + e2.Descripcion + u' ' + e.Descripcion);
+                agregar(
+                    c + u'.' + e2.Codigo + u'.' + e.Codigo, d + u' ' + e2.Descripcion + u' ' + e.Descripcion);
                 break;
             default:
                 break;
@@ -199,11 +206,14 @@ int CrearArticulosVariantes(const QList<TFilaVariante>& filas, const std::functi
                         if (insumos <= 0)
                             return true;
                         return kSql.ejecuta(QStringLiteral("MyQInsumos"),
-                            QStringLiteral("INSERT INTO Articulos_Insumos(Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, "
+                            QStringLiteral("INSERT INTO Articulos_Insumos(Id_Entidad, Id_Articulo, "
+                                           "Id_ArtInsumo, Cantidad, "
                                            "Orden)\nSELECT Id_Entidad, ")
                                 + QString::number(a.IdArticulo)
-                                + QStringLiteral(", Id_ArtInsumo, Cantidad, Orden FROM Articulos_Insumos WHERE (Id_Articulo = ")
-                                + QString::number(base.IdArticulo) + QStringLiteral(") AND ") + GetFiltroSis(33, QString()));
+                                + QStringLiteral(", Id_ArtInsumo, Cantidad, Orden FROM Articulos_Insumos "
+                                                 "WHERE (Id_Articulo = ")
+                                + QString::number(base.IdArticulo) + QStringLiteral(") AND ")
+                                + GetFiltroSis(33, QString()));
                     });
                     if (hecho)
                         ++creados;

@@ -63,14 +63,16 @@ bool EliminaValorVariante(int idValor);
 // The selection list from the checked values of each level, in display order: every level-1
 // value, after it every level-2 value and after each of those every level-3 value. Nothing
 // without a level-1 value; at most 100 entries; codes cut to 10, descriptions to 60.
-QList<TEntradaVariante> ListaSeleccionVariantes(
-    const QList<TRValorVariante>& nivel1, const QList<TRValorVariante>& nivel2, const QList<TRValorVariante>& nivel3);
+QList<TEntradaVariante> ListaSeleccionVariantes(const QList<TRValorVariante>& nivel1,
+    const QList<TRValorVariante>& nivel2, const QList<TRValorVariante>& nivel3);
 // The rows to create: for every base, the deepest combinations of the list (a level that has a
 // deeper level in the list gives no row of its own). Codes cut to 20, descriptions to 60.
-QList<TFilaVariante> GenerarFilasVariantes(const QList<TBaseVariante>& bases, const QList<TEntradaVariante>& lista);
+QList<TFilaVariante> GenerarFilasVariantes(
+    const QList<TBaseVariante>& bases, const QList<TEntradaVariante>& lista);
 
 // Creates the articles of the rows marked Crear; a code already within the scope is refused with
 // "El Articulo … ya existe." and the next row goes on. Each article and the copy of its base's
 // bill of materials are one transaction. progreso(done, total) is called after every row.
 // Answers how many were created.
-int CrearArticulosVariantes(const QList<TFilaVariante>& filas, const std::function<void(int, int)>& progreso = {});
+int CrearArticulosVariantes(
+    const QList<TFilaVariante>& filas, const std::function<void(int, int)>& progreso = {});

@@ -22,13 +22,15 @@ bool preparar(QString& error)
         return true;
     if (!AbrirFirmaBench(QStringLiteral("bench_lotes"), g_base, error))
         return false;
-    QStringList sql { QStringLiteral("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, UsaLotes, "
-                                     "UsaSeries, Estado) VALUES (1, 1, 'NB1', 'NOTEBOOK', TRUE, TRUE, 20)") };
+    QStringList sql { QStringLiteral(
+        "INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, UsaLotes, "
+        "UsaSeries, Estado) VALUES (1, 1, 'NB1', 'NOTEBOOK', TRUE, TRUE, 20)") };
     QStringList filas;
     for (int i = 0; i < 20000; ++i) {
         filas << QStringLiteral("(0, %1, 'OT%2', 36)").arg(2 + i % 50).arg(i);
         if (filas.size() == 2000) {
-            sql << QStringLiteral("INSERT INTO Articulos_LotesSeries (Id_Lote, Id_Articulo, NroSerie, Estado) VALUES ")
+            sql << QStringLiteral(
+                       "INSERT INTO Articulos_LotesSeries (Id_Lote, Id_Articulo, NroSerie, Estado) VALUES ")
                     + filas.join(u',');
             filas.clear();
         }
@@ -52,7 +54,8 @@ void BM_GenerarYGuardar1000Series(benchmark::State& state)
         }
         qint64 lote = 0;
         if (!t.agregarLote(QStringLiteral("LOTE-%1").arg(++vuelta), QDate(2030, 1, 1), 1000, lote)
-            || t.generarRango(lote, QStringLiteral("SN%1-").arg(vuelta), 1, 1000) != 1000 || !t.guardar(true, true)) {
+            || t.generarRango(lote, QStringLiteral("SN%1-").arg(vuelta), 1, 1000) != 1000
+            || !t.guardar(true, true)) {
             state.SkipWithError("generar o guardar");
             break;
         }

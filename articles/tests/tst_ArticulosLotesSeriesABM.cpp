@@ -13,8 +13,8 @@
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSqlQueryModel>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -34,14 +34,16 @@ class TstArticulosLotesSeriesABM : public QObject {
     // serial S33, L36 (36) with S36, LDEL (22).
     void fixture()
     {
-        ejecutar(QStringLiteral("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, UsaLotes, "
-                                "UsaSeries, Estado) VALUES (1, 1, 'A1', 'TALADRO', TRUE, TRUE, 20), "
-                                "(2, 1, 'A2', 'AMOLADORA', FALSE, TRUE, 20)"));
+        ejecutar(
+            QStringLiteral("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, UsaLotes, "
+                           "UsaSeries, Estado) VALUES (1, 1, 'A1', 'TALADRO', TRUE, TRUE, 20), "
+                           "(2, 1, 'A2', 'AMOLADORA', FALSE, TRUE, 20)"));
         ejecutar(QStringLiteral("INSERT INTO Articulos_Lotes (Id_Lote, Id_Articulo, Lote, Estado) VALUES "
                                 "(500, 1, 'L33', 33), (501, 1, 'L36', 36), (502, 1, 'LDEL', 22)"));
-        ejecutar(QStringLiteral("INSERT INTO Articulos_LotesSeries (Id_LoteSerie, Id_Lote, Lote, Id_Articulo, "
-                                "NroSerie, Estado) VALUES (900, 500, 'L33', 1, 'S33', 33), "
-                                "(901, 501, 'L36', 1, 'S36', 36), (902, 501, 'L36', 1, 'S36B', 36)"));
+        ejecutar(
+            QStringLiteral("INSERT INTO Articulos_LotesSeries (Id_LoteSerie, Id_Lote, Lote, Id_Articulo, "
+                           "NroSerie, Estado) VALUES (900, 500, 'L33', 1, 'S33', 33), "
+                           "(901, 501, 'L36', 1, 'S36', 36), (902, 501, 'L36', 1, 'S36B', 36)"));
     }
 
     static QStringList lotes(const TLotesSeriesTrabajo& t)
@@ -62,9 +64,10 @@ class TstArticulosLotesSeriesABM : public QObject {
 
     QString guardadas(const QString& where)
     {
-        return valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', NroSerie, IFNULL(Id_Lote, 0), "
-                                    "IFNULL(Lote, '-'), Estado) ORDER BY NroSerie) FROM Articulos_LotesSeries "
-                                    "WHERE ")
+        return valor(
+            QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', NroSerie, IFNULL(Id_Lote, 0), "
+                           "IFNULL(Lote, '-'), Estado) ORDER BY NroSerie) FROM Articulos_LotesSeries "
+                           "WHERE ")
             + where)
             .toString();
     }
@@ -100,8 +103,8 @@ private slots:
         QTest::newRow("venta") << QList<int> { 33 } << QStringList { "L33:33" } << QStringList { "S33:33" };
         QTest::newRow("compra") << QList<int> { 36 } << QStringList { "L36:36" }
                                 << QStringList { "S36:36", "S36B:36" };
-        QTest::newRow("alta: todos menos eliminados")
-            << QList<int> {} << QStringList { "L33:33", "L36:36" } << QStringList { "S33:33", "S36:36", "S36B:36" };
+        QTest::newRow("alta: todos menos eliminados") << QList<int> {} << QStringList { "L33:33", "L36:36" }
+                                                      << QStringList { "S33:33", "S36:36", "S36B:36" };
     }
 
     void copiaSegunEstados()
@@ -122,8 +125,9 @@ private slots:
     // stored id; a second lot keeps its own serials.
     void generaYGuardaRango()
     {
-        ejecutar(QStringLiteral("INSERT INTO Articulos_LotesSeries (Id_Lote, Lote, Id_Articulo, NroSerie, Estado) "
-                                "VALUES (0, 'NUEVO', 1, 'AB11', 36)"));
+        ejecutar(
+            QStringLiteral("INSERT INTO Articulos_LotesSeries (Id_Lote, Lote, Id_Articulo, NroSerie, Estado) "
+                           "VALUES (0, 'NUEVO', 1, 'AB11', 36)"));
         TLotesSeriesTrabajo t;
         QVERIFY(t.cargar(1, 0, {}));
         qint64 lote1 = 0, lote2 = 0;
@@ -143,8 +147,10 @@ private slots:
         msj().limpiar();
 
         QVERIFY(t.guardar(true, true));
-        const int idNuevo = valor(QStringLiteral("SELECT Id_Lote FROM Articulos_Lotes WHERE Lote = 'NUEVO'")).toInt();
-        const int idOtro = valor(QStringLiteral("SELECT Id_Lote FROM Articulos_Lotes WHERE Lote = 'OTRO'")).toInt();
+        const int idNuevo
+            = valor(QStringLiteral("SELECT Id_Lote FROM Articulos_Lotes WHERE Lote = 'NUEVO'")).toInt();
+        const int idOtro
+            = valor(QStringLiteral("SELECT Id_Lote FROM Articulos_Lotes WHERE Lote = 'OTRO'")).toInt();
         QVERIFY(idNuevo > 502 && idOtro > idNuevo);
         QCOMPARE(valor(QStringLiteral("SELECT CONCAT_WS('|', Estado, Unidades, FechaVto, Id_Articulo) FROM "
                                       "Articulos_Lotes WHERE Lote = 'NUEVO'"))
@@ -168,7 +174,8 @@ private slots:
         QVERIFY(t.agregarLote(QStringLiteral("X"), QDate(), 1, id));
         QVERIFY(!t.agregarLote(QStringLiteral("x"), QDate(), 1, id));
         QCOMPARE(msj().textos(),
-            (QStringList { QStringLiteral("Ya existe Lote \"L36\""), QStringLiteral("Ya existe Lote \"X\"") }));
+            (QStringList {
+                QStringLiteral("Ya existe Lote \"L36\""), QStringLiteral("Ya existe Lote \"X\"") }));
         msj().limpiar();
         // A deleted stored lot does not block its text.
         QVERIFY(t.agregarLote(QStringLiteral("LDEL"), QDate(), 1, id));
@@ -185,10 +192,14 @@ private slots:
         QVERIFY(t.eliminarLote(501));
         QCOMPARE(series(t, 501), (QStringList { "S36:22", "S36B:22" }));
         QVERIFY(t.guardar(true, true));
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Articulos_Lotes WHERE Lote = 'EFIMERO'")).toInt(), 0);
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Articulos_LotesSeries WHERE NroSerie LIKE 'E%'")).toInt(), 0);
+        QCOMPARE(
+            valor(QStringLiteral("SELECT COUNT(*) FROM Articulos_Lotes WHERE Lote = 'EFIMERO'")).toInt(), 0);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Articulos_LotesSeries WHERE NroSerie LIKE 'E%'"))
+                     .toInt(),
+            0);
         QCOMPARE(valor(QStringLiteral("SELECT Estado FROM Articulos_Lotes WHERE Id_Lote = 501")).toInt(), 22);
-        QCOMPARE(guardadas(QStringLiteral("Id_Lote = 501")), QStringLiteral("S36:501:L36:22,S36B:501:L36:22"));
+        QCOMPARE(
+            guardadas(QStringLiteral("Id_Lote = 501")), QStringLiteral("S36:501:L36:22,S36B:501:L36:22"));
         // The other lot is untouched.
         QCOMPARE(guardadas(QStringLiteral("Id_Lote = 500")), QStringLiteral("S33:500:L33:33"));
     }
@@ -200,7 +211,8 @@ private slots:
         QCOMPARE(t.generarRango(0, QStringLiteral("SN"), 1, 2), 2);
         QVERIFY(t.generarSerie(0, QString(), QStringLiteral("X-9")));
         QVERIFY(t.guardar(false, true));
-        QCOMPARE(guardadas(QStringLiteral("Id_Articulo = 2")), QStringLiteral("SN1:0:-:36,SN2:0:-:36,X-9:0:-:36"));
+        QCOMPARE(
+            guardadas(QStringLiteral("Id_Articulo = 2")), QStringLiteral("SN1:0:-:36,SN2:0:-:36,X-9:0:-:36"));
     }
 
     // An entry-mode instance opened from a selection: its copy is its own, so cancelling it leaves
@@ -220,7 +232,8 @@ private slots:
         }
         QCOMPARE(lotes(seleccion), QStringList { "L33:33" });
         QCOMPARE(series(seleccion), QStringList { "S33:33" });
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Articulos_Lotes WHERE Lote = 'TEMPORAL'")).toInt(), 0);
+        QCOMPARE(
+            valor(QStringLiteral("SELECT COUNT(*) FROM Articulos_Lotes WHERE Lote = 'TEMPORAL'")).toInt(), 0);
     }
 
     void instanciaDeMasRechazada()
@@ -272,18 +285,22 @@ private slots:
     {
         TRArticulo a;
         QVERIFY(LeerArticulo(LeerArtXId, 2, a));
-        ejecutar(QStringLiteral("INSERT INTO Articulos_LotesSeries (Id_Lote, Id_Articulo, NroSerie, Estado) VALUES "
-                                "(0, 2, 'K1', 33), (0, 2, 'K2', 33), (0, 2, 'K3', 33), (0, 2, 'K4', 33)"));
+        ejecutar(QStringLiteral(
+            "INSERT INTO Articulos_LotesSeries (Id_Lote, Id_Articulo, NroSerie, Estado) VALUES "
+            "(0, 2, 'K1', 33), (0, 2, 'K2', 33), (0, 2, 'K3', 33), (0, 2, 'K4', 33)"));
         TFrmArticulosLotesSeriesABM f(a, false, 0, 3, { 33 }, false);
         QTableView* g = f.grillaSeries();
         QCOMPARE(g->model()->rowCount(), 4);
         for (int r = 0; r < 3; ++r)
-            g->selectionModel()->select(g->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            g->selectionModel()->select(
+                g->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QCOMPARE(g->selectionModel()->selectedRows().size(), 3);
         QVERIFY(msj().vacio());
-        g->selectionModel()->select(g->model()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        g->selectionModel()->select(
+            g->model()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QCOMPARE(g->selectionModel()->selectedRows().size(), 0);
-        QCOMPARE(msj().textos(), QStringList { QStringLiteral("Ha superado la cantidad de 3 unidades a seleccionar.") });
+        QCOMPARE(msj().textos(),
+            QStringList { QStringLiteral("Ha superado la cantidad de 3 unidades a seleccionar.") });
         msj().limpiar();
     }
 
@@ -331,15 +348,17 @@ private slots:
         ejecutar(QStringLiteral("DELETE FROM Articulos_Lotes"));
         TFrmArticulosLotesSeriesABM h(a, true, 0, 1, {}, false);
         h.generarSeries();
-        QCOMPARE(msj().textos(), QStringList { QStringLiteral("Debe asignar un Lote, antes de generar las Series") });
+        QCOMPARE(msj().textos(),
+            QStringList { QStringLiteral("Debe asignar un Lote, antes de generar las Series") });
         msj().limpiar();
     }
 
     void consulta()
     {
-        ejecutar(QStringLiteral("INSERT INTO CompDetalleCalcLotes (Id_Entidad, Id_Comp, Id_Articulo, Lote, Partida, "
-                                "Estado) VALUES (1, 70, 1, 'LOTE-7', 'P1', 20), (1, 71, 1, 'OTRO', 'P%2', 20), "
-                                "(2, 72, 1, 'LOTE-8', 'P3', 20), (1, 73, 1, 'LOTE-9', 'P4', 22)"));
+        ejecutar(QStringLiteral(
+            "INSERT INTO CompDetalleCalcLotes (Id_Entidad, Id_Comp, Id_Articulo, Lote, Partida, "
+            "Estado) VALUES (1, 70, 1, 'LOTE-7', 'P1', 20), (1, 71, 1, 'OTRO', 'P%2', 20), "
+            "(2, 72, 1, 'LOTE-8', 'P3', 20), (1, 73, 1, 'LOTE-9', 'P4', 22)"));
         QSqlQueryModel m;
         QVERIFY(ConsultaLotesSeriesMuestra(&m, 0, false, QStringLiteral("lote")));
         QCOMPARE(m.rowCount(), 1);

@@ -74,14 +74,15 @@ private slots:
 
     void init()
     {
-        for (const char* t : { "Articulos", "Articulos_Relaciones", "Articulos_VariantesCab", "Articulos_VariantesDet",
-                 "Articulos_Insumos" })
+        for (const char* t : { "Articulos", "Articulos_Relaciones", "Articulos_VariantesCab",
+                 "Articulos_VariantesDet", "Articulos_Insumos" })
             ejecutar(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
         ejecutar(QStringLiteral("DROP TRIGGER IF EXISTS FallaInsumo"));
         ejecutar(QStringLiteral(
             "INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, CodigoExtenso, Descripcion, Rubro, "
             "CostoUltimaCompra, PrecioVenta1, PrecioVenta3, Estado) VALUES "
-            "(1, 1, 'A1', NULL, 'CAMISA', 7, 100, 150, 170, 20), (2, 1, 'B', NULL, 'REMERA', 0, 0, 0, 0, 20), "
+            "(1, 1, 'A1', NULL, 'CAMISA', 7, 100, 150, 170, 20), (2, 1, 'B', NULL, 'REMERA', 0, 0, 0, 0, "
+            "20), "
             "(3, 1, 'ABCDEFGHIJ', '7791234567890', 'TORNILLO', 0, 0, 0, 0, 20), "
             "(4, 1, 'INS', NULL, 'BOTON', 0, 0, 0, 0, 20)"));
         msj().limpiar();
@@ -116,7 +117,8 @@ private slots:
         QTest::addColumn<bool>("porCodigo");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QStringList>("esperados");
-        QTest::newRow("13 caracteres: código extenso") << true << "7791234567890" << QStringList { "ABCDEFGHIJ" };
+        QTest::newRow("13 caracteres: código extenso")
+            << true << "7791234567890" << QStringList { "ABCDEFGHIJ" };
         QTest::newRow("10 caracteres: código") << true << "ABCDEFGHIJ" << QStringList { "ABCDEFGHIJ" };
         QTest::newRow("10 caracteres no buscan el extenso") << true << "7791234567" << QStringList {};
         QTest::newRow("comienza con") << true << "a" << QStringList { "A1", "ABCDEFGHIJ" };
@@ -145,7 +147,8 @@ private slots:
             QVERIFY(TFrmArticulosReemplazos::abierto());
             TRArticulo a;
             QCOMPARE(AbrirArticulosReemplazosDeArticulo(1, a), int(mrNone));
-            QCOMPARE(msj().textos(), QStringList { QStringLiteral("Editor de Reemplazos, ya se encuentra abierto") });
+            QCOMPARE(msj().textos(),
+                QStringList { QStringLiteral("Editor de Reemplazos, ya se encuentra abierto") });
             msj().limpiar();
         }
         QVERIFY(!TFrmArticulosReemplazos::abierto());
@@ -160,7 +163,8 @@ private slots:
         QCOMPARE(editor.idReemplazoActual(), 2);
         msj().responder(mrYes);
         editor.eliminar();
-        QCOMPARE(msj().textos(), QStringList { QStringLiteral("Seguro de eliminar la realacion entre A1 y B?") });
+        QCOMPARE(
+            msj().textos(), QStringList { QStringLiteral("Seguro de eliminar la realacion entre A1 y B?") });
         msj().limpiar();
         QCOMPARE(editor.grillaReemplazos()->model()->rowCount(), 1);
         editor.editDescripcion()->clear();
@@ -205,9 +209,12 @@ private slots:
         QCOMPARE(ValoresVariantes(g2, 2).size(), 1);
         QCOMPARE(ValoresVariantes(g2, 1).size(), 0);
         QCOMPARE(f.grilla()->model()->rowCount(), 1);
+        f.show();
+        capturarVentana(&f, QStringLiteral("variantes-grupos"));
         msj().responder(mrYes);
         f.eliminarGrupo();
-        QCOMPARE(msj().textos(), QStringList { QStringLiteral("Seguro de eliminar el grupo de Variantes \"COLOR Y TALLE\" ?") });
+        QCOMPARE(msj().textos(),
+            QStringList { QStringLiteral("Seguro de eliminar el grupo de Variantes \"COLOR Y TALLE\" ?") });
         msj().limpiar();
         QCOMPARE(GruposVariantes().size(), 1);
     }
@@ -222,7 +229,8 @@ private slots:
             << ListaSeleccionVariantes({ v("ROJO", "Rojo") }, { v("S", "Chico"), v("M", "Mediano") }, {})
             << QStringList { "A1.ROJO.S|CAMISA Rojo Chico", "A1.ROJO.M|CAMISA Rojo Mediano" };
         QTest::newRow("tres niveles")
-            << ListaSeleccionVariantes({ v("R", "Rojo") }, { v("S", "Chico") }, { v("L", "Lisa"), v("E", "Estampada") })
+            << ListaSeleccionVariantes(
+                   { v("R", "Rojo") }, { v("S", "Chico") }, { v("L", "Lisa"), v("E", "Estampada") })
             << QStringList { "A1.R.S.L|CAMISA Rojo Chico Lisa", "A1.R.S.E|CAMISA Rojo Chico Estampada" };
         QTest::newRow("sin nivel 1 no hay filas")
             << ListaSeleccionVariantes({}, { v("S", "Chico") }, {}) << QStringList {};
@@ -235,30 +243,36 @@ private slots:
     {
         QFETCH(QList<TEntradaVariante>, lista);
         QFETCH(QStringList, esperadas);
-        QCOMPARE(codigos(GenerarFilasVariantes({ { 1, QStringLiteral("A1"), QStringLiteral("CAMISA") } }, lista)),
+        QCOMPARE(
+            codigos(GenerarFilasVariantes({ { 1, QStringLiteral("A1"), QStringLiteral("CAMISA") } }, lista)),
             esperadas);
     }
 
     void creacionDeArticulos()
     {
-        ejecutar(QStringLiteral("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Orden, "
-                                "Estado) VALUES (1, 1, 4, 2.5, 1, 20)"));
+        ejecutar(QStringLiteral(
+            "INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Orden, "
+            "Estado) VALUES (1, 1, 4, 2.5, 1, 20)"));
         const QString largo = QStringLiteral("A1.ABCDEFGHIJKLMNOPQ");
         QList<TFilaVariante> filas { { 1, largo, QStringLiteral("CAMISA a"), true },
-            { 1, largo, QStringLiteral("CAMISA b"), true }, { 1, QStringLiteral("A1.M"), QStringLiteral("CAMISA M"), false } };
+            { 1, largo, QStringLiteral("CAMISA b"), true },
+            { 1, QStringLiteral("A1.M"), QStringLiteral("CAMISA M"), false } };
         QCOMPARE(CrearArticulosVariantes(filas), 1);
-        QCOMPARE(msj().textos(), QStringList { QStringLiteral("El Articulo ") + largo + QStringLiteral(" ya existe.") });
+        QCOMPARE(msj().textos(),
+            QStringList { QStringLiteral("El Articulo ") + largo + QStringLiteral(" ya existe.") });
         msj().limpiar();
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Articulos WHERE Codigo = 'A1.M'")).toInt(), 0);
         QCOMPARE(valor(QStringLiteral("SELECT CONCAT_WS('|', CodigoExtenso, Descripcion, Id_ArtBase, Rubro, "
-                                      "CAST(CostoUltimaCompra AS DOUBLE), CAST(PrecioVenta1 AS DOUBLE), CAST(PrecioVenta3 AS DOUBLE)) FROM Articulos "
+                                      "CAST(CostoUltimaCompra AS DOUBLE), CAST(PrecioVenta1 AS DOUBLE), "
+                                      "CAST(PrecioVenta3 AS DOUBLE)) FROM Articulos "
                                       "WHERE Codigo = '")
                      + largo + u'\'')
                      .toString(),
             largo + QStringLiteral("|CAMISA a|1|7|100|150|170"));
-        QCOMPARE(valor(QStringLiteral("SELECT CONCAT_WS('|', I.Id_ArtInsumo, CAST(I.Cantidad AS DOUBLE), I.Orden) FROM "
-                                      "Articulos_Insumos I JOIN Articulos A ON A.Id_Articulo = I.Id_Articulo "
-                                      "WHERE A.Codigo = '")
+        QCOMPARE(valor(QStringLiteral(
+                           "SELECT CONCAT_WS('|', I.Id_ArtInsumo, CAST(I.Cantidad AS DOUBLE), I.Orden) FROM "
+                           "Articulos_Insumos I JOIN Articulos A ON A.Id_Articulo = I.Id_Articulo "
+                           "WHERE A.Codigo = '")
                      + largo + u'\'')
                      .toString(),
             QStringLiteral("4|2.5|1"));
@@ -271,12 +285,14 @@ private slots:
         // The bill copy fails after the article's insert: the article goes too.
         ejecutar(QStringLiteral("CREATE TRIGGER FallaInsumo BEFORE INSERT ON Articulos_Insumos FOR EACH ROW "
                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla de prueba'"));
-        QCOMPARE(CrearArticulosVariantes({ { 1, QStringLiteral("A1.X"), QStringLiteral("CAMISA X"), true } }), 0);
+        QCOMPARE(
+            CrearArticulosVariantes({ { 1, QStringLiteral("A1.X"), QStringLiteral("CAMISA X"), true } }), 0);
         QVERIFY(!msj().vacio());
         msj().limpiar();
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Articulos WHERE Codigo = 'A1.X'")).toInt(), 0);
         // A base without a bill is not touched by the failing copy.
-        QCOMPARE(CrearArticulosVariantes({ { 2, QStringLiteral("B.X"), QStringLiteral("REMERA X"), true } }), 1);
+        QCOMPARE(
+            CrearArticulosVariantes({ { 2, QStringLiteral("B.X"), QStringLiteral("REMERA X"), true } }), 1);
     }
 
     void pantallaConVariantes()
@@ -303,7 +319,8 @@ private slots:
         f.casillas(2).at(1)->click();
         QVERIFY(f.casillas(2).at(0)->isChecked() && f.casillas(2).at(1)->isChecked());
         f.previsualizar();
-        QCOMPARE(codigos(f.filas()), (QStringList { "A1.ROJO.S|CAMISA Rojo Chico", "A1.ROJO.M|CAMISA Rojo Mediano" }));
+        QCOMPARE(codigos(f.filas()),
+            (QStringList { "A1.ROJO.S|CAMISA Rojo Chico", "A1.ROJO.M|CAMISA Rojo Mediano" }));
         QCOMPARE(f.grupoPrevia()->title(), QStringLiteral("Articulos a Generar : 2"));
         QVERIFY(f.botonCrear()->isEnabled());
         f.setCrear(0, false);
@@ -312,7 +329,8 @@ private slots:
         f.crearArticulos();
         QCOMPARE(msj().textos(), QStringList { QStringLiteral("Articulos Creados : 1") });
         msj().limpiar();
-        QCOMPARE(valor(QStringLiteral("SELECT GROUP_CONCAT(Codigo) FROM Articulos WHERE Id_ArtBase = 1")).toString(),
+        QCOMPARE(valor(QStringLiteral("SELECT GROUP_CONCAT(Codigo) FROM Articulos WHERE Id_ArtBase = 1"))
+                     .toString(),
             QStringLiteral("A1.ROJO.M"));
     }
 };

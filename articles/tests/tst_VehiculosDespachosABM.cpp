@@ -35,8 +35,9 @@ class TstVehiculosDespachosABM : public QObject {
 
     QString vehiculos()
     {
-        return valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', NroChasis, NroMotor, Color, Estado, Id_Entidad) "
-                                    "ORDER BY Id_Vehiculo) FROM Vehiculos WHERE Id_Entidad = 1"))
+        return valor(QStringLiteral(
+                         "SELECT GROUP_CONCAT(CONCAT_WS(':', NroChasis, NroMotor, Color, Estado, Id_Entidad) "
+                         "ORDER BY Id_Vehiculo) FROM Vehiculos WHERE Id_Entidad = 1"))
             .toString();
     }
 
@@ -66,9 +67,10 @@ private slots:
 
     void dialogoVehiculo()
     {
-        ejecutar(QStringLiteral("INSERT INTO Vehiculos (Id_Vehiculo, Id_Entidad, Id_Sucursal, NroChasis, NroMotor, "
-                                "Estado) VALUES (10, 1, 1, 'CH1', 'MO1', 36), (11, 2, 1, 'CH2', 'MO2', 36), "
-                                "(12, 1, 1, 'CH3', 'MO3', 22)"));
+        ejecutar(QStringLiteral(
+            "INSERT INTO Vehiculos (Id_Vehiculo, Id_Entidad, Id_Sucursal, NroChasis, NroMotor, "
+            "Estado) VALUES (10, 1, 1, 'CH1', 'MO1', 36), (11, 2, 1, 'CH2', 'MO2', 36), "
+            "(12, 1, 1, 'CH3', 'MO3', 22)"));
         // Saved unchanged: its own numbers do not count as another vehicle's.
         TFrmVehiculosABM edicion(2, 0, 10);
         QCOMPARE(edicion.editChasis()->text(), QStringLiteral("CH1"));
@@ -92,11 +94,13 @@ private slots:
             nuevo.editChasis()->setText(QString::fromLatin1(c.chasis));
             nuevo.editMotor()->setText(QString::fromLatin1(c.motor));
             QCOMPARE(nuevo.guardar(), c.mensaje == nullptr);
-            QCOMPARE(msj().textos(), c.mensaje ? QStringList { QString::fromUtf8(c.mensaje) } : QStringList {});
+            QCOMPARE(
+                msj().textos(), c.mensaje ? QStringList { QString::fromUtf8(c.mensaje) } : QStringList {});
             msj().limpiar();
         }
-        QCOMPARE(valor(QStringLiteral("SELECT CONCAT_WS('|', Id_Entidad, Id_Sucursal, Estado, FechaAlta = CURDATE()) "
-                                      "FROM Vehiculos WHERE NroChasis = 'CH2' AND Id_Entidad = 1"))
+        QCOMPARE(valor(QStringLiteral(
+                           "SELECT CONCAT_WS('|', Id_Entidad, Id_Sucursal, Estado, FechaAlta = CURDATE()) "
+                           "FROM Vehiculos WHERE NroChasis = 'CH2' AND Id_Entidad = 1"))
                      .toString(),
             QStringLiteral("1|1|36|1"));
     }
@@ -108,9 +112,13 @@ private slots:
         TFrmVehiculosABM nuevo(3, 0, 0);
         nuevo.editChasis()->setText(QStringLiteral("PROPIO"));
         QVERIFY(nuevo.guardar());
-        ejecutar(QStringLiteral("INSERT INTO Vehiculos (Id_Entidad, NroChasis, Estado) VALUES (1, 'AJENO', 36)"));
-        QCOMPARE(nuevo.idVehiculo(), valor(QStringLiteral("SELECT Id_Vehiculo FROM Vehiculos WHERE NroChasis = 'PROPIO'")).toLongLong());
-        QVERIFY(nuevo.idVehiculo() < valor(QStringLiteral("SELECT MAX(Id_Vehiculo) FROM Vehiculos")).toLongLong());
+        ejecutar(
+            QStringLiteral("INSERT INTO Vehiculos (Id_Entidad, NroChasis, Estado) VALUES (1, 'AJENO', 36)"));
+        QCOMPARE(nuevo.idVehiculo(),
+            valor(QStringLiteral("SELECT Id_Vehiculo FROM Vehiculos WHERE NroChasis = 'PROPIO'"))
+                .toLongLong());
+        QVERIFY(nuevo.idVehiculo()
+            < valor(QStringLiteral("SELECT MAX(Id_Vehiculo) FROM Vehiculos")).toLongLong());
     }
 
     void altaMasiva_data()
@@ -137,7 +145,8 @@ private slots:
         QFETCH(QStringList, mensajes);
         QFETCH(QString, guardados);
         if (!previo.isEmpty())
-            ejecutar(QStringLiteral("INSERT INTO Vehiculos (Id_Entidad, NroChasis, NroMotor, Estado) VALUES (1, '%1', 'X', 20)")
+            ejecutar(QStringLiteral(
+                "INSERT INTO Vehiculos (Id_Entidad, NroChasis, NroMotor, Estado) VALUES (1, '%1', 'X', 20)")
                          .arg(previo));
         QCOMPARE(AltaMasivaVehiculos(texto, 0), agregados);
         QCOMPARE(msj().textos(), mensajes);
@@ -154,21 +163,24 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Vehiculos")).toInt(), 0);
         // A quote is a value, not SQL.
         QCOMPARE(AltaMasivaVehiculos(QStringLiteral("C'1 N');DROP ROJO"), 0), 1);
-        QCOMPARE(valor(QStringLiteral("SELECT NroMotor FROM Vehiculos")).toString(), QStringLiteral("N´);DROP"));
+        QCOMPARE(
+            valor(QStringLiteral("SELECT NroMotor FROM Vehiculos")).toString(), QStringLiteral("N´);DROP"));
     }
 
     void muestraDeVehiculos()
     {
-        ejecutar(QStringLiteral("INSERT INTO Vehiculos (Id_Vehiculo, Id_Entidad, Id_Sucursal, NroChasis, NroMotor, Color, "
-                                "Estado) VALUES (20, 1, 1, 'CH20', 'MOT-A', 'ROJO', 36), (21, 1, 1, 'CH21', 'MOT-B', "
-                                "'AZUL', 33), (22, 1, 1, 'CH22', 'OTRO', 'GRIS', 36), (23, 2, 1, 'CH23', 'MOT-C', '', 36)"));
+        ejecutar(QStringLiteral(
+            "INSERT INTO Vehiculos (Id_Vehiculo, Id_Entidad, Id_Sucursal, NroChasis, NroMotor, Color, "
+            "Estado) VALUES (20, 1, 1, 'CH20', 'MOT-A', 'ROJO', 36), (21, 1, 1, 'CH21', 'MOT-B', "
+            "'AZUL', 33), (22, 1, 1, 'CH22', 'OTRO', 'GRIS', 36), (23, 2, 1, 'CH23', 'MOT-C', '', 36)"));
         QSqlQueryModel m;
         QVERIFY(ConsultaVehiculos(&m, QString(), TBuscaVehiculoX::Motor, QStringLiteral("mot"), 0, {}));
         QCOMPARE(m.rowCount(), 2);
         QVERIFY(ConsultaVehiculos(&m, QString(), TBuscaVehiculoX::Motor, QStringLiteral("mot"), 0, { 33 }));
         QCOMPARE(m.rowCount(), 1);
         // An id list wins over the search box.
-        QVERIFY(ConsultaVehiculos(&m, QStringLiteral("22,20"), TBuscaVehiculoX::Motor, QStringLiteral("zzz"), 0, {}));
+        QVERIFY(ConsultaVehiculos(
+            &m, QStringLiteral("22,20"), TBuscaVehiculoX::Motor, QStringLiteral("zzz"), 0, {}));
         QCOMPARE(m.rowCount(), 2);
 
         TFrmVehiculosMuestra f(QString(), true, 0, {}, QString());
@@ -201,7 +213,8 @@ private slots:
         QTest::keyClicks(f.editDespacho(), QStringLiteral("24001ic04000123k"));
         QCOMPARE(f.editDespacho()->text(), QStringLiteral("24001IC04000123K"));
         QVERIFY(f.aceptar());
-        QCOMPARE(valor(QStringLiteral("SELECT CONCAT_WS('|', Despacho, Divisa, CAST(Cotizacion AS DOUBLE), CondicionVenta, Via, "
+        QCOMPARE(valor(QStringLiteral("SELECT CONCAT_WS('|', Despacho, Divisa, CAST(Cotizacion AS DOUBLE), "
+                                      "CondicionVenta, Via, "
                                       "Id_Origen, Id_Unidad, Id_Entidad, Id_Comprobante, Estado, "
                                       "FOficializacion = FechaAlta) FROM Despachos"))
                      .toString(),
@@ -247,30 +260,35 @@ private slots:
 
     void despachoConComprobanteNoSeBorra()
     {
-        ejecutar(QStringLiteral("INSERT INTO Despachos (Id_Despacho, Id_Entidad, Id_Comprobante, Despacho, Estado) "
-                                "VALUES (5, 1, 300, 'D-USADO', 20), (6, 1, 0, 'D-LIBRE', 20)"));
+        ejecutar(QStringLiteral(
+            "INSERT INTO Despachos (Id_Despacho, Id_Entidad, Id_Comprobante, Despacho, Estado) "
+            "VALUES (5, 1, 300, 'D-USADO', 20), (6, 1, 0, 'D-LIBRE', 20)"));
         TFrmDespachosABM usado(5, 0);
         QVERIFY(!usado.botonBorrar()->isHidden());
         usado.borrar();
-        QCOMPARE(msj().textos(), QStringList { QStringLiteral(
-                                     "Imposible eliminar Despacho : \"D-USADO\", ya que existen movimientos con el mismo.") });
+        QCOMPARE(msj().textos(),
+            QStringList { QStringLiteral(
+                "Imposible eliminar Despacho : \"D-USADO\", ya que existen movimientos con el mismo.") });
         msj().limpiar();
         TFrmDespachosABM libre(6, 0);
         msj().responder(mrYes);
         libre.borrar();
         QCOMPARE(msj().textos(), QStringList { QStringLiteral("Seguro de eliminar Despacho : D-LIBRE ?") });
         msj().limpiar();
-        QCOMPARE(valor(QStringLiteral("SELECT GROUP_CONCAT(Estado ORDER BY Id_Despacho) FROM Despachos")).toString(),
+        QCOMPARE(valor(QStringLiteral("SELECT GROUP_CONCAT(Estado ORDER BY Id_Despacho) FROM Despachos"))
+                     .toString(),
             QStringLiteral("20,22"));
     }
 
     void muestraDeDespachos()
     {
-        ejecutar(QStringLiteral("INSERT INTO Despachos (Id_Despacho, Id_Entidad, Despacho, Id_Origen, Estado) VALUES "
-                                "(1, 1, 'A123', 310, 20), (2, 1, 'B9', 310, 20), (3, 1, '123X', 310, 22), "
-                                "(4, 2, 'Z123', 310, 20), (5, 1, 'C123', 310, 3), (6, 1, '9123', 310, 20)"));
-        ejecutar(QStringLiteral("INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Despacho, Stock, Activo) VALUES "
-                                "(1, 7, 1, 4, TRUE), (1, 7, 2, 0, TRUE), (1, 7, 6, 3, FALSE), (1, 8, 6, 5, TRUE)"));
+        ejecutar(QStringLiteral(
+            "INSERT INTO Despachos (Id_Despacho, Id_Entidad, Despacho, Id_Origen, Estado) VALUES "
+            "(1, 1, 'A123', 310, 20), (2, 1, 'B9', 310, 20), (3, 1, '123X', 310, 22), "
+            "(4, 2, 'Z123', 310, 20), (5, 1, 'C123', 310, 3), (6, 1, '9123', 310, 20)"));
+        ejecutar(QStringLiteral(
+            "INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Despacho, Stock, Activo) VALUES "
+            "(1, 7, 1, 4, TRUE), (1, 7, 2, 0, TRUE), (1, 7, 6, 3, FALSE), (1, 8, 6, 5, TRUE)"));
         TFrmDespachosMuestra f(QString(), 0);
         f.editBusqueda()->setText(QStringLiteral("123"));
         f.buscar();

@@ -252,7 +252,8 @@ void TFrmArticulosLotesSeriesABM::armar()
     m_aceptar->setVisible(!m_modoAlta);
     m_cancelar->setVisible(!m_modoAlta);
     m_btnABM->setVisible(!m_modoAlta && m_permiteABM);
-    const auto seleccion = m_modoAlta ? QAbstractItemView::SingleSelection : QAbstractItemView::MultiSelection;
+    const auto seleccion
+        = m_modoAlta ? QAbstractItemView::SingleSelection : QAbstractItemView::MultiSelection;
     m_grLotes->setSelectionMode(seleccion);
     m_grSeries->setSelectionMode(seleccion);
     m_unidades->setValue(m_unidadesDoc);
@@ -284,8 +285,9 @@ void TFrmArticulosLotesSeriesABM::mostrarLotes()
         { QStringLiteral("Lote"), QStringLiteral("Vto."), QStringLiteral("Disp") });
     int actual = -1;
     for (const TFilaLoteTmp& l : m_trabajo->lotes()) {
-        auto fila = filaGrilla({ l.Lote, l.FechaVto.toString(QStringLiteral("dd/MM/yy")), disponible(l.Estado) },
-            l.Estado == EstadosLote::kEliminado);
+        auto fila
+            = filaGrilla({ l.Lote, l.FechaVto.toString(QStringLiteral("dd/MM/yy")), disponible(l.Estado) },
+                l.Estado == EstadosLote::kEliminado);
         fila.first()->setData(l.IdLote, kRolId);
         fila.first()->setData(l.IdLoteTmp, kRolIdTmp);
         m_mdLotes->appendRow(fila);
@@ -462,7 +464,8 @@ void TFrmArticulosLotesSeriesABM::aceptar()
         m_grLotes->setFocus();
         return;
     }
-    if (m_a.UsaSeries && m_mdSeries->rowCount() > 0 && m_grSeries->selectionModel()->selectedRows().isEmpty()) {
+    if (m_a.UsaSeries && m_mdSeries->rowCount() > 0
+        && m_grSeries->selectionModel()->selectedRows().isEmpty()) {
         MsjError(QStringLiteral("Debe seleccionar al menos un Nro.Serie"));
         m_grSeries->setFocus();
         return;
@@ -476,7 +479,8 @@ QString idsSeleccionados(QTableView* g, QStandardItemModel* m)
 {
     QStringList ids;
     QModelIndexList filas = g->selectionModel()->selectedRows();
-    std::sort(filas.begin(), filas.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::sort(filas.begin(), filas.end(),
+        [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     for (const QModelIndex& i : filas)
         ids << QString::number(m->index(i.row(), 0).data(kRolId).toLongLong());
     return ids.join(u',');
@@ -651,7 +655,8 @@ public:
         connect(m_partida, &QLineEdit::returnPressed, this, [this] { buscar(true); });
         connect(elegir, &QToolButton::clicked, this, [this] {
             TRArticulo a;
-            if (AbrirArticulosMuestra(ArtOrdXDescripcion, 2, QString(), TSOBTiposArticulos {}, true, true, false, a)
+            if (AbrirArticulosMuestra(
+                    ArtOrdXDescripcion, 2, QString(), TSOBTiposArticulos {}, true, true, false, a)
                     == mrOk
                 && a.IdArticulo != 0)
                 elegirArticulo(a);
@@ -665,7 +670,8 @@ public:
         connect(m_grilla, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
             if (m_grilla->model() != m_modelo || i.column() != columna(QStringLiteral("CompEgreso")))
                 return;
-            const qint64 id = m_modelo->index(i.row(), columna(QStringLiteral("Id_Comp"))).data().toLongLong();
+            const qint64 id
+                = m_modelo->index(i.row(), columna(QStringLiteral("Id_Comp"))).data().toLongLong();
             if (id != 0 && GanchosLotesSeries::abrirComprobante)
                 GanchosLotesSeries::abrirComprobante(id);
         });

@@ -4,8 +4,8 @@
 #include "ArticulosMuestra.h"
 #include "ColumnasVisibles.h"
 #include "DtMod.h"
-#include "ReemplazosArticulos.h"
 #include "DtModArticulos.h"
+#include "ReemplazosArticulos.h"
 #include "TAppMsg.h"
 #include "qmkAppMessage.h"
 #include "qmkMensajes.h"
@@ -120,7 +120,9 @@ TFrmArticulosReemplazos::TFrmArticulosReemplazos(int idArtMaster, QWidget* padre
     connect(m_salir, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_agregar, &QPushButton::clicked, this, [this] {
         TRArticulo a;
-        if (AbrirArticulosMuestra(ArtOrdXDescripcion, 2, QString(), TSOBTiposArticulos {}, true, true, false, a) == mrOk
+        if (AbrirArticulosMuestra(
+                ArtOrdXDescripcion, 2, QString(), TSOBTiposArticulos {}, true, true, false, a)
+                == mrOk
             && a.IdArticulo != 0)
             agregarReemplazo(a.IdArticulo);
     });
@@ -151,7 +153,8 @@ void TFrmArticulosReemplazos::mostrarColumnas(QTableView* g, QSqlQueryModel* m, 
     if (maestros)
         MostrarColumnas(g, m,
             { { "Codigo", "Codigo", 100 }, { "Descripcion", "Descripcion", 300 }, { "Precio", "Precio", 100 },
-                { "Stock", "Stock", 100 }, { "EstadoSTR", "Estado", 100 }, { "CantRelaciones", "Reemplazos", 100 } });
+                { "Stock", "Stock", 100 }, { "EstadoSTR", "Estado", 100 },
+                { "CantRelaciones", "Reemplazos", 100 } });
     else
         MostrarColumnas(g, m,
             { { "Codigo", "Codigo", 100 }, { "Descripcion", "Descripcion", 300 }, { "Precio", "Precio", 100 },
@@ -190,8 +193,9 @@ void TFrmArticulosReemplazos::alMoverMaestro()
     connect(m_grReemplazos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         &TFrmArticulosReemplazos::alMoverReemplazo, Qt::UniqueConnection);
     if (i.isValid())
-        m_grpReemplazos->setTitle(QStringLiteral("Reemplazos de ( ") + r.value(QStringLiteral("Codigo")).toString()
-            + QStringLiteral(" - ") + r.value(QStringLiteral("Descripcion")).toString() + QStringLiteral(" )"));
+        m_grpReemplazos->setTitle(QStringLiteral("Reemplazos de ( ")
+            + r.value(QStringLiteral("Codigo")).toString() + QStringLiteral(" - ")
+            + r.value(QStringLiteral("Descripcion")).toString() + QStringLiteral(" )"));
     if (m_mdReemplazos->rowCount() > 0)
         m_grReemplazos->selectRow(0);
     alMoverReemplazo();
@@ -219,7 +223,8 @@ void TFrmArticulosReemplazos::agregarReemplazo(int idReemplazo)
     if (!i.isValid())
         return;
     const int fila = i.row();
-    if (!InsertaReemplazo(m_mdMaestros->record(fila).value(QStringLiteral("Id_Articulo")).toInt(), idReemplazo))
+    if (!InsertaReemplazo(
+            m_mdMaestros->record(fila).value(QStringLiteral("Id_Articulo")).toInt(), idReemplazo))
         return;
     // The master's count of replacements changes too.
     refrescarMaestros(fila);

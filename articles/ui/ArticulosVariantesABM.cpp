@@ -163,7 +163,8 @@ void TFrmArticulosVariantesABM::cargarGrupos(int seleccionar)
             m_grupos->addItem(g.Descripcion, g.IdArtVarCab);
         m_grupos->setCurrentIndex(-1);
     }
-    m_grupos->setCurrentIndex(seleccionar < 0 ? m_grupos->count() - 1 : std::min(seleccionar, m_grupos->count() - 1));
+    m_grupos->setCurrentIndex(
+        seleccionar < 0 ? m_grupos->count() - 1 : std::min(seleccionar, m_grupos->count() - 1));
     if (m_grupos->count() == 0)
         cargarNivel();
 }
@@ -274,7 +275,8 @@ void TFrmArticulosVariantesABM::eliminarItem()
     if (fila < 0 || fila >= m_valores.size())
         return;
     const TRValorVariante v = m_valores.at(fila);
-    if (!ConfirmaSiNo(QStringLiteral("Seguro de eliminar el Variente \"") + v.CodVariante + QStringLiteral("\" ?")))
+    if (!ConfirmaSiNo(
+            QStringLiteral("Seguro de eliminar el Variente \"") + v.CodVariante + QStringLiteral("\" ?")))
         return;
     if (EliminaValorVariante(v.IdArtVarDet))
         cargarNivel();
@@ -342,8 +344,8 @@ TFrmArticulosABMConVariantes::TFrmArticulosABMConVariantes(const QList<qint64>& 
     m_grpPrevia = new QGroupBox(QStringLiteral("Articulos a Generar : 0"), this);
     auto* lp = new QVBoxLayout(m_grpPrevia);
     m_previa = new QStandardItemModel(this);
-    m_previa->setHorizontalHeaderLabels(
-        { QStringLiteral("Base"), QStringLiteral("Codigo"), QStringLiteral("Descripcion"), QStringLiteral("Crear") });
+    m_previa->setHorizontalHeaderLabels({ QStringLiteral("Base"), QStringLiteral("Codigo"),
+        QStringLiteral("Descripcion"), QStringLiteral("Crear") });
     auto* grPrevia = nuevaGrilla(m_grpPrevia, m_previa);
     grPrevia->setEditTriggers(QAbstractItemView::AllEditTriggers);
     grPrevia->setColumnHidden(0, true);

@@ -324,7 +324,9 @@ TFrmDespachosMuestra::TFrmDespachosMuestra(const QString& titulo, int idArticulo
         TRArticulo a;
         TSOBTiposArticulos tipos;
         tipos.incluir(1);
-        if (AbrirArticulosMuestra(ArtOrdXDescripcion, kTipoPrecioPreguntar, rubrosIn, tipos, true, true, false, a) != mrOk
+        if (AbrirArticulosMuestra(
+                ArtOrdXDescripcion, kTipoPrecioPreguntar, rubrosIn, tipos, true, true, false, a)
+                != mrOk
             || a.IdArticulo == 0)
             return;
         setArticulo(a.IdArticulo);
@@ -361,8 +363,9 @@ void TFrmDespachosMuestra::mostrarFilas(const QList<TFilaDespacho>& filas)
 {
     const int anterior = idActual();
     m_modelo->clear();
-    m_modelo->setHorizontalHeaderLabels({ QStringLiteral("Despacho"), QStringLiteral("Origen"), QStringLiteral("F.Ofic"),
-        QStringLiteral("Proveedor"), QStringLiteral("Aduana"), QStringLiteral("Stock"), QStringLiteral("Activo") });
+    m_modelo->setHorizontalHeaderLabels({ QStringLiteral("Despacho"), QStringLiteral("Origen"),
+        QStringLiteral("F.Ofic"), QStringLiteral("Proveedor"), QStringLiteral("Aduana"),
+        QStringLiteral("Stock"), QStringLiteral("Activo") });
     int actual = 0;
     for (const TFilaDespacho& f : filas) {
         QList<QStandardItem*> fila { new QStandardItem(f.Despacho), new QStandardItem(f.Origen),
@@ -375,7 +378,8 @@ void TFrmDespachosMuestra::mostrarFilas(const QList<TFilaDespacho>& filas)
             actual = m_modelo->rowCount();
         m_modelo->appendRow(fila);
     }
-    for (const auto& [columna, ancho] : { std::pair { 0, 150 }, { 1, 110 }, { 2, 70 }, { 3, 170 }, { 4, 120 }, { 5, 80 } })
+    for (const auto& [columna, ancho] :
+        { std::pair { 0, 150 }, { 1, 110 }, { 2, 70 }, { 3, 170 }, { 4, 120 }, { 5, 80 } })
         m_grilla->setColumnWidth(columna, ancho);
     if (m_modelo->rowCount() > 0)
         m_grilla->selectRow(actual);
@@ -444,5 +448,6 @@ int AbrirDespachosMuestra(const QString& Titulo, bool PorArticulo, int IdArticul
         return mrOk;
     }
     IdDespacho = 0;
-    return resultado == TFrmDespachosMuestra::kMercadoInterno ? TFrmDespachosMuestra::kMercadoInterno : mrCancel;
+    return resultado == TFrmDespachosMuestra::kMercadoInterno ? TFrmDespachosMuestra::kMercadoInterno
+                                                              : mrCancel;
 }

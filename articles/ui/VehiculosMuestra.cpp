@@ -71,8 +71,9 @@ TFrmVehiculosABM::TFrmVehiculosABM(int modo, int idArticulo, qint64 idVehiculo, 
     m_color->lineEdit()->setMaxLength(20);
     m_observacion = new QPlainTextEdit(m_v.Observacion, this);
     int fila = 0;
-    for (auto [texto, w] : { std::pair<const char*, QWidget*> { "Nro.Chasis", m_chasis }, { "Nro.Motor", m_motor },
-             { "Despacho", m_despacho }, { "Patente", m_patente }, { "Color", m_color } }) {
+    for (auto [texto, w] :
+        { std::pair<const char*, QWidget*> { "Nro.Chasis", m_chasis }, { "Nro.Motor", m_motor },
+            { "Despacho", m_despacho }, { "Patente", m_patente }, { "Color", m_color } }) {
         f->addWidget(new QLabel(QString::fromUtf8(texto), this), fila, 0);
         f->addWidget(w, fila++, 1);
     }
@@ -197,8 +198,8 @@ TFrmVehiculosMuestra::TFrmVehiculosMuestra(const QString& titulo, bool muestraAl
     filtros->addLayout(fa, 2, 1);
     auto* lblEstado = new QLabel(QStringLiteral("Estado :"), this);
     m_estado = new QComboBox(this);
-    m_estado->addItems({ QStringLiteral("Todos"), QStringLiteral("No Asignados"), QStringLiteral("Disponibles"),
-        QStringLiteral("Transferidos") });
+    m_estado->addItems({ QStringLiteral("Todos"), QStringLiteral("No Asignados"),
+        QStringLiteral("Disponibles"), QStringLiteral("Transferidos") });
     filtros->addWidget(lblEstado, 2, 2);
     filtros->addWidget(m_estado, 2, 3);
     raiz->addLayout(filtros);
@@ -260,7 +261,9 @@ TFrmVehiculosMuestra::TFrmVehiculosMuestra(const QString& titulo, bool muestraAl
     });
     connect(elegir, &QToolButton::clicked, this, [this] {
         TRArticulo a;
-        if (AbrirArticulosMuestra(ArtOrdXDescripcion, 2, QString(), TSOBTiposArticulos {}, true, true, false, a) != mrOk
+        if (AbrirArticulosMuestra(
+                ArtOrdXDescripcion, 2, QString(), TSOBTiposArticulos {}, true, true, false, a)
+                != mrOk
             || a.IdArticulo == 0)
             return;
         m_idArticulo = a.IdArticulo;
@@ -279,7 +282,8 @@ TFrmVehiculosMuestra::TFrmVehiculosMuestra(const QString& titulo, bool muestraAl
     });
     connect(masiva, &QPushButton::clicked, this, [this] {
         QString texto;
-        if (AbrirNotaDlg(QStringLiteral("Alta Masiva de Vehiculos : CHASIS | MOTOR | COLOR"), false, texto) == mrOk)
+        if (AbrirNotaDlg(QStringLiteral("Alta Masiva de Vehiculos : CHASIS | MOTOR | COLOR"), false, texto)
+            == mrOk)
             altaMasiva(texto);
     });
     connect(m_editar, &QPushButton::clicked, this, [this] {
@@ -330,8 +334,8 @@ void TFrmVehiculosMuestra::buscar(TBuscaVehiculoX campo)
         { { "CodArticulo", "Articulo", 110 }, { "Color", "Color", 90 }, { "NroChasis", "Chasis", 120 },
             { "NroMotor", "Motor", 120 }, { "CompIngreso", "Ingreso", 130 }, { "CompEgreso", "Egreso", 130 },
             { "TransferidoA", "Transferido a", 150 }, { "EstadoStr", "Estado", 90 } });
-    connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TFrmVehiculosMuestra::alMover,
-        Qt::UniqueConnection);
+    connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        &TFrmVehiculosMuestra::alMover, Qt::UniqueConnection);
     if (m_modelo->rowCount() > 0 && isVisible())
         m_grilla->setFocus();
     alMover();
@@ -343,7 +347,8 @@ void TFrmVehiculosMuestra::alMover()
     m_aceptar->setEnabled(hay);
     m_editar->setVisible(hay);
     const QModelIndex i = m_grilla->currentIndex();
-    m_editar->setEnabled(i.isValid() && m_modelo->record(i.row()).value(QStringLiteral("Id_Vehiculo")).toLongLong() != 0);
+    m_editar->setEnabled(
+        i.isValid() && m_modelo->record(i.row()).value(QStringLiteral("Id_Vehiculo")).toLongLong() != 0);
 }
 
 void TFrmVehiculosMuestra::alDobleClic(const QModelIndex& i)
@@ -369,7 +374,8 @@ void TFrmVehiculosMuestra::altaMasiva(const QString& texto)
     if (n < 0)
         return;
     if (n > 0) {
-        MsjInfo(QStringLiteral("Se han incorporado (") + QString::number(n) + QStringLiteral("), vehiculo/s."));
+        MsjInfo(
+            QStringLiteral("Se han incorporado (") + QString::number(n) + QStringLiteral("), vehiculo/s."));
         buscar(m_ultimo);
     } else {
         MsjInfo(QStringLiteral("Se han incorporado (0)cero, vehiculo/s."));

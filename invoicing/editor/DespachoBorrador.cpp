@@ -19,8 +19,8 @@ bool LeerDespachoBorrador(qint64 idCompTmp, TRDespacho& d, qint64& idAduana)
     if (idCompTmp == 0 || !HayConexionPrograma())
         return false;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQExpImp"));
-    if (!q.ejecutar(QStringLiteral("SELECT * FROM TMP_CompExpImp WHERE (Id_TmpComp = ") + QString::number(idCompTmp)
-            + QStringLiteral(") ORDER BY Id_CompExpImpTMP LIMIT 1"))
+    if (!q.ejecutar(QStringLiteral("SELECT * FROM TMP_CompExpImp WHERE (Id_TmpComp = ")
+            + QString::number(idCompTmp) + QStringLiteral(") ORDER BY Id_CompExpImpTMP LIMIT 1"))
         || !q.siguiente())
         return false;
     const QSqlRecord f = q.registro();
@@ -49,9 +49,9 @@ bool GrabarDespachoBorrador(qint64 idCompTmp, const TRDespacho& d, qint64 idAdua
         return false;
     return EjecutaSQL(kPropietario, QStringLiteral("MyQExpImp"),
         QStringLiteral("UPDATE TMP_CompExpImp SET FOficializacion = ") + FechaSQL(d.FOficializacion)
-            + QStringLiteral(", Id_Proveedor = ") + SqlInt(d.IdProveedor) + QStringLiteral(", Via = ") + SqlStr(d.Via)
-            + QStringLiteral(", Id_Origen = ") + SqlInt(d.IdOrigen) + QStringLiteral(", Id_Despachante = ")
-            + SqlInt(d.IdDespachante) + QStringLiteral(", Divisa = ")
+            + QStringLiteral(", Id_Proveedor = ") + SqlInt(d.IdProveedor) + QStringLiteral(", Via = ")
+            + SqlStr(d.Via) + QStringLiteral(", Id_Origen = ") + SqlInt(d.IdOrigen)
+            + QStringLiteral(", Id_Despachante = ") + SqlInt(d.IdDespachante) + QStringLiteral(", Divisa = ")
             + SqlStrODefecto(QString(d.Divisa), QStringLiteral("'D'")) + QStringLiteral(", Cotizacion = ")
             + SqlFloat(d.Cotizacion, 9) + QStringLiteral(" WHERE (Id_TmpComp = ") + QString::number(idCompTmp)
             + QStringLiteral(")"));
