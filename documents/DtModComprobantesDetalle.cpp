@@ -301,6 +301,22 @@ bool LeerComprobanteCompleto(int idComprobante, TRComprobanteConDetalle& c)
     return leidas > 0;
 }
 
+bool InsertaVentasDeComprobante(const TRComprobante& cabecera, TARCompDetalle& lineas)
+{
+    for (TRCompDetalle& d : lineas) {
+        if (d.IdArticulo == 0)
+            continue;
+        const TRCompDetalle articulo = d;
+        CopiaComprobanteADetalle(cabecera, d);
+        d.IdArticulo = articulo.IdArticulo;
+        d.CodigoArticulo = articulo.CodigoArticulo;
+        d.DescripcionArticulo = articulo.DescripcionArticulo;
+        d.Cantidad = articulo.Cantidad;
+        d.Estado = articulo.Estado;
+    }
+    return InsertaVentas(lineas);
+}
+
 bool InsertaVentas(TARCompDetalle& lineas)
 {
     QStringList filas;

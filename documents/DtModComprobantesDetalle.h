@@ -48,6 +48,10 @@ bool LeerComprobanteCompleto(int idComprobante, TRComprobanteConDetalle& c);
 // Inserts every slot that holds data (texts cut in the slots themselves) and gives each its new
 // IdVenta. All of them or none: false when the insert failed.
 bool InsertaVentas(TARCompDetalle& lineas);
+// Lines a caller filled with their article, code, description, quantity and state only: each one
+// that names an article takes the header's keys (CopiaComprobanteADetalle) and keeps those five,
+// then all are inserted as InsertaVentas does.
+bool InsertaVentasDeComprobante(const TRComprobante& cabecera, TARCompDetalle& lineas);
 // Rewrites every column of the line IdVenta (ImpuestosFijos with ImpInternoFijoImporte). An id of
 // 0 shows "Parametro debe tener cargo el campo Id".
 bool ActualizaVenta(const TRCompDetalle& d);

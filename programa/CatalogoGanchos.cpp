@@ -48,6 +48,9 @@
 #include "PlanDeCuentasModelo.h"
 #include "PreciosArticulos.h"
 #include "MovimientosArticulo.h"
+#include "MovimientoDepositos.h"
+#include "Produccion.h"
+#include "ArticulosSinMovimientos.h"
 #include "ArticulosCodigo.h"
 #include "ArticulosLotesSeriesABM.h"
 #include "DespachosDatos.h"
@@ -168,8 +171,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosInicio::AbrirEntidadesSucursales),
         NV_REQUERIDO(GanchosInicio::RegistraLogUsuario),
         NV_REQUERIDO(GanchosInicio::EnModoMantenimiento),
-        NV_ESPERA(GanchosInicio::MostrarArticulosDisplay, "MostrarArticulosDisplay",
-            "the price-check display (articles)"),
+        NV_REQUERIDO(GanchosInicio::MostrarArticulosDisplay),
         NV_REQUERIDO(GanchosInicio::MostrarPresentacion),
         NV_REQUERIDO(GanchosInicio::GetIdEntidadActiva),
         NV_REQUERIDO(GanchosInicio::GetCodCondIVAEntidad),
@@ -268,6 +270,28 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosArticulosArchivo::elegirTasaIva),
         NV_ESPERA(GanchosListasPreciosEspeciales::importarPreciosDesdePlanilla, "ImportarPreciosDesdePlanilla",
             "the spreadsheet import in its price-update mode (integrations)"),
+        // The transfer between warehouses: the editor, the documents and printing.
+        NV_REQUERIDO(GanchosMovimientoDepositos::fijarDepositosForzados),
+        NV_REQUERIDO(GanchosMovimientoDepositos::abrirEgresoStock),
+        NV_REQUERIDO(GanchosMovimientoDepositos::facturarIngresoStock),
+        NV_REQUERIDO(GanchosMovimientoDepositos::leerComprobante),
+        NV_REQUERIDO(GanchosMovimientoDepositos::proxNroComprobante),
+        NV_REQUERIDO(GanchosMovimientoDepositos::insertaComprobante),
+        NV_REQUERIDO(GanchosMovimientoDepositos::vinculaComprobantes),
+        NV_REQUERIDO(GanchosMovimientoDepositos::eliminaComprobante),
+        NV_REQUERIDO(GanchosMovimientoDepositos::imprimeComprobante),
+        // Production orders: their document, the pickers, the viewer and the print.
+        NV_REQUERIDO(GanchosProduccion::proxNroComprobante),
+        NV_REQUERIDO(GanchosProduccion::insertaComprobante),
+        NV_REQUERIDO(GanchosProduccion::insertaRenglones),
+        NV_REQUERIDO(GanchosProduccion::leerComprobante),
+        NV_REQUERIDO(GanchosProduccion::nombreAbrevYNro),
+        NV_REQUERIDO(GanchosProduccion::nroLegal),
+        NV_REQUERIDO(GanchosProduccion::elegirRenglon),
+        NV_REQUERIDO(GanchosProduccion::elegirPedido),
+        NV_REQUERIDO(GanchosProduccion::verComprobante),
+        NV_REQUERIDO(GanchosProduccion::imprimeOrdenProduccion),
+        NV_REQUERIDO(GanchosArticulosSinMovimientos::seleccionarMovimientos),
 
         // ---- Documents ----
         NV_REQUERIDO(GanchosComprobantesMuestra::imprimirComprobantes),

@@ -18,6 +18,15 @@
 #include "FrmPrincipal.h"
 #include "ListaDePreciosFormatos.h"
 #include "MovimientosArticulo.h"
+#include "MovimientoDepositos.h"
+#include "Produccion.h"
+#include "ComprobantesMuestra.h"
+#include "DtModComprobantesConsultas.h"
+#include "DtModComprobantesDetalle.h"
+#include "DtModComprobantes.h"
+#include "DtModComprobantesAfectados.h"
+#include "DtModComprobantesAnulacion.h"
+#include "DtModComprobantesNumeracion.h"
 #include "MovimientosEmpresa.h"
 #include "PreciosArticulos.h"
 #include "RegistrarComprobantesEstado.h"
@@ -42,6 +51,37 @@ void RegistrarComprobantes()
     GanchosPreciosArticulos::facturasCompra = [] { return SCFacturasCompra; };
     // The single VAT rate of an articles import.
     GanchosArticulosArchivo::elegirTasaIva = [](quint8& tasa) { return AbrirDlgTasaIVA(QString(), tasa); };
+    GanchosMovimientoDepositos::leerComprobante = [](int id, TRComprobante& c) { return LeerComprobante(id, c); };
+    GanchosMovimientoDepositos::proxNroComprobante
+        = [](quint8 tipo, TRComprobante& c) { return GetProxNroComprobante(TREmpresa {}, tipo, c); };
+    GanchosMovimientoDepositos::insertaComprobante = [](TRComprobante& c) { return InsertaComprobante(c); };
+    GanchosMovimientoDepositos::vinculaComprobantes
+        = [](int id, int idAfectado) { return InsertaComprobanteAfectadoSaldo(id, 0, idAfectado, 0, 0, 0, 20); };
+    GanchosMovimientoDepositos::eliminaComprobante
+        = [](int id) { return AnulaOEliminaComprobante(id, true, false, 22); };
+    // Production orders: their document of type 43 and its lines, customer orders and the viewer.
+    GanchosProduccion::proxNroComprobante
+        = [](quint8 tipo, TRComprobante& c) { return GetProxNroComprobante(TREmpresa {}, tipo, c); };
+    GanchosProduccion::insertaComprobante = [](TRComprobante& c) { return InsertaComprobante(c); };
+    GanchosProduccion::insertaRenglones = [](const TRComprobante& cabecera, TARCompDetalle& lineas) {
+        return InsertaVentasDeComprobante(cabecera, lineas);
+    };
+    GanchosProduccion::leerComprobante = [](int id, TRComprobante& c) { return LeerComprobante(id, c); };
+    GanchosProduccion::nombreAbrevYNro = [](int id) { return GetNombreAbrevYNroComprobante(id); };
+    GanchosProduccion::nroLegal = [](int id) { return GetNroComprobanteFormateado(id); };
+    GanchosProduccion::elegirRenglon = [](const QString& titulo, TRCompDetalle& linea) {
+        return AbrirDlgComprobanteDetalle(titulo, 2, linea);
+    };
+    GanchosProduccion::elegirPedido = [](const QString& titulo, int& id) {
+        TRComprobante c;
+        c.IdComprobante = id;
+        if (AbrirComprobantesMuestra(titulo, false, false, c, SetOfEstadoComprobante { 8 }, SetOfTipoComprobante { 6 }, 0)
+            != mrOk)
+            return false;
+        id = c.IdComprobante;
+        return id != 0;
+    };
+    GanchosProduccion::verComprobante = [](int id) { AbrirComprobantesABM(id); };
     GanchosMovimientosArticulo::ingresanStock = [] { return SCIngresanStock; };
     GanchosMovimientosArticulo::egresanStock = [] { return SCEgresanStock; };
     GanchosMovimientosArticulo::abrirComprobante = [](qint64 id) { AbrirComprobantesABM(int(id)); };

@@ -413,8 +413,17 @@ void TEditorFacturador::AplicaDivisas()
         QStringLiteral("MyQComprobante"));
 }
 
+quint16 IdDepositoINForzado = 0;
+quint16 IdDepositoOUTForzado = 0;
+
 void TEditorFacturador::PreparaDeposito()
 {
+    // A forced warehouse is the caller's choice: neither the right nor the question applies.
+    if (IdDepositoINForzado != 0 || IdDepositoOUTForzado != 0) {
+        IdDepositoIN = IdDepositoINForzado != 0 ? IdDepositoINForzado : GetDefaultIdDepositoIN();
+        IdDepositoOUT = IdDepositoOUTForzado != 0 ? IdDepositoOUTForzado : GetDefaultIdDepositoOUT();
+        return;
+    }
     if (!accion(QStringLiteral("ActUsaDepositos")))
         return;
     IdDepositoIN = GetDefaultIdDepositoIN();

@@ -259,6 +259,12 @@ private:
     TVentanaFacturador* m_ventana = nullptr;
 };
 
+// Warehouse overrides of the editor's unit (0 = none): while a document's warehouse is prepared they
+// are taken instead of the branch defaults for stock coming in and going out. The editor never
+// resets them; whoever set them does (the transfer between warehouses).
+extern quint16 IdDepositoINForzado;
+extern quint16 IdDepositoOUTForzado;
+
 TEditorFacturador* FacturadorAbierto();
 // A permission's value as a number (the user's invoicing limits): not held or empty counts as 0;
 // false when it is not a number.

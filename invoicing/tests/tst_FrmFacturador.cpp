@@ -222,6 +222,28 @@ private slots:
             int(mrCancel));
     }
 
+    // The warehouses a transfer forces are the editor's while they are set, and only then.
+    void depositosForzados()
+    {
+        IdDepositoINForzado = 5;
+        IdDepositoOUTForzado = 6;
+        int entrada = 0, salida = 0;
+        conEditor(TFEgresoStock, [&](QDialog* w, TEditorFacturador* ed) {
+            entrada = ed->IdDepositoIN;
+            salida = ed->IdDepositoOUT;
+            w->reject();
+        });
+        IdDepositoINForzado = 0;
+        IdDepositoOUTForzado = 0;
+        QCOMPARE(entrada, 5);
+        QCOMPARE(salida, 6);
+        conEditor(TFEgresoStock, [&](QDialog* w, TEditorFacturador* ed) {
+            salida = ed->IdDepositoOUT;
+            w->reject();
+        });
+        QCOMPARE(salida, GetDefaultIdDepositoOUT());
+    }
+
     void editarOtroTipo()
     {
         ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, TipoComprobante, "

@@ -23,6 +23,8 @@
 #include "FacturacionRemitos.h"
 #include "FacturarXParametro.h"
 #include "FrmFacturador.h"
+#include "EditorFacturador.h"
+#include "MovimientoDepositos.h"
 #include "NotasCreditosPorDiferencia.h"
 #include "FrmPrincipal.h"
 #include "GanchosFacturacion.h"
@@ -40,6 +42,17 @@
 
 void RegistrarFacturacion()
 {
+    // The transfer between warehouses drives the editor: its warehouses, the exit, the mirrored entry.
+    GanchosMovimientoDepositos::fijarDepositosForzados = [](int in, int out) {
+        IdDepositoINForzado = quint16(in);
+        IdDepositoOUTForzado = quint16(out);
+    };
+    GanchosMovimientoDepositos::abrirEgresoStock = [](qint64& id) { return int(AbrirFacturador(TFEgresoStock, id)); };
+    GanchosMovimientoDepositos::facturarIngresoStock = [](const TRComprobante& base) {
+        qint64 id = 0;
+        FacturarXParametro(TFIngresoStock, base, true, false, true, TRFormaPago {}, id);
+        return id;
+    };
     // An editor that shows its dialogs asks through the program's own ones.
     GanchosFacturacion::crearInteraccion = [] { return new TInteraccionDialogos; };
     // After a purchase is saved: price labels of its articles.

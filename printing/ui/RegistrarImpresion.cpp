@@ -22,6 +22,9 @@
 #include "ComprobantesImpGral.h"
 #include "DtModEtiquetasEmpresas.h"
 #include "ListasPrecios.h"
+#include "MovimientoDepositos.h"
+#include "Produccion.h"
+#include "ImprimeEspeciales.h"
 #include "ZtWinReg.h"
 #include "RptForms.h"
 #include "qmkMensajes.h"
@@ -30,6 +33,14 @@
 
 void RegistrarImpresion()
 {
+    GanchosProduccion::imprimeOrdenProduccion = [](int id) { ImprimeOrdenProduccion(id); };
+    GanchosMovimientoDepositos::imprimeComprobante = [](const TRComprobante& c) {
+        if (!CargaFormularioImpresion(c.EsFE, false, c.IdPtoVta, c.TipoComprobante, 0))
+            return false;
+        QString pdf;
+        ImprimeComprobante(c, GetOrdenImpresionRenglones(), false, pdf);
+        return true;
+    };
     GanchosEtiquetasEmpresas::cargaFormularioEtiqueta
         = [](quint8 formulario) { return CargaFormularioEtiqueta(formulario); };
     // The copies flag of the company-label screen changes nothing: each sheet prints once.

@@ -1,6 +1,8 @@
 #include "RegistrarReportes.h"
 
 #include "Acciones.h"
+#include "ArticulosSinMovimientos.h"
+#include "MovimientosAIncluir.h"
 #include "CRM.h"
 #include "ChequeNuevo.h"
 #include "CobrosPagosMuestraDatos.h"
@@ -22,6 +24,9 @@
 
 void RegistrarReportes()
 {
+    GanchosArticulosSinMovimientos::seleccionarMovimientos = [](QString& tipos, QString& titulo, QString& ptos) {
+        return SeleccionarMovimientosAIncluir(tipos, titulo, ptos);
+    };
     RegistroPantallas::Registrar(QStringLiteral("AbrirComprobantesRptComprobantes"), [](const QVariant&) {
         AbrirComprobantesRptComprobantes();
         return true;
