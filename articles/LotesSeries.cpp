@@ -179,6 +179,29 @@ bool InsertaLoteSerie(TRLoteSerie& r)
     return LeerLoteSerie(LeerLoteXId, id, r);
 }
 
+bool InsertaLotesSeries(const QList<TRLoteSerie>& series)
+{
+    if (!HayConexionPrograma())
+        return false;
+    constexpr int kFilasPorSentencia = 500;
+    for (qsizetype desde = 0; desde < series.size(); desde += kFilasPorSentencia) {
+        QStringList filas;
+        for (TRLoteSerie c : series.mid(desde, kFilasPorSentencia)) {
+            Cortar(c, kTextosRLoteSerie);
+            filas << u'(' + QStringList { SqlInt(c.IdLote), SqlStr(c.Lote), SqlInt(c.IdArticulo), SqlInt(c.IdEmpProv),
+                fechaSinHora(c.FechaHoraAlta), SqlStr(c.NroSerie), SqlStr(c.Usuario), SqlInt(c.Estado) }
+                        .join(u',')
+                    + u')';
+        }
+        if (!kSql.ejecuta(QStringLiteral("MySptTMP"),
+                QStringLiteral("INSERT INTO Articulos_LotesSeries(Id_Lote, Lote, Id_Articulo, Id_EmpProv, "
+                               "FechaHoraAlta, NroSerie, Usuario, Estado)VALUES\n")
+                    + filas.join(QStringLiteral(",\n"))))
+            return false;
+    }
+    return true;
+}
+
 bool ActualizaLoteSerie(const TRLoteSerie& r)
 {
     if (r.IdLoteSerie == 0) {

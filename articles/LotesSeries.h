@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -78,6 +79,9 @@ bool LeerLote(quint8 modo, const QVariant& valor, TRLote& r);
 // The same three for serial numbers; the update does not rewrite the lot text.
 bool InsertaLoteSerie(TRLoteSerie& r);
 bool ActualizaLoteSerie(const TRLoteSerie& r);
+// Many new serial numbers at once, with the value rules of InsertaLoteSerie, in statements of a
+// few hundred rows; their ids are not read back. True when every row was written.
+bool InsertaLotesSeries(const QList<TRLoteSerie>& series);
 bool LeerLoteSerie(quint8 modo, const QVariant& valor, TRLoteSerie& r);
 
 // The article already has a lot with that text (and, for a supplier other than 0, from that

@@ -8,6 +8,7 @@
 #include "qmkGanchos.h"
 #include "qmkMensajes.h"
 
+#include <QSqlQueryModel>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -483,6 +484,18 @@ QVariant ValorSQL(QSqlDatabase db, const QString& sql, const QVariantList& valor
     ConsultaSQL q(db, propietario, componente);
     const bool ejecutada = ejecutaConValores(q, sql, valores);
     return primerValor(q, ejecutada, ok);
+}
+
+bool AbrirModeloConValores(QSqlQueryModel* modelo, const QString& sql, const QVariantList& valores,
+    const QString& propietario, const QString& componente)
+{
+    if (!modelo)
+        return false;
+    ConsultaSQL q(propietario, componente);
+    if (!ejecutaConValores(q, sql, valores))
+        return false;
+    modelo->setQuery(q.tomar());
+    return true;
 }
 
 bool HayConexionPrograma()

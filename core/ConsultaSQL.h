@@ -19,6 +19,8 @@
 #include <QVariant>
 #include <functional>
 
+class QSqlQueryModel;
+
 namespace GanchosConsultaSQL {
 // The INI switch QUERYDEBUG, read once per connection (DtMod's connect) and on demand by
 // ActualizarQueryDebug. Empty: off.
@@ -120,6 +122,11 @@ QVariant ValorSQL(QSqlDatabase db, const QString& sql, const QString& propietari
     bool* ok = nullptr);
 QVariant ValorSQL(QSqlDatabase db, const QString& sql, const QVariantList& valores,
     const QString& propietario, const QString& componente, bool* ok = nullptr);
+
+// Runs the statement on the program's connection with the values bound in order to its "?" marks
+// and hands its rows to the model. False (after reporting) when it failed, the model untouched.
+bool AbrirModeloConValores(QSqlQueryModel* modelo, const QString& sql, const QVariantList& valores,
+    const QString& propietario, const QString& componente);
 
 // The program's connection, the one ConsultaSQL takes when given none, is open.
 bool HayConexionPrograma();

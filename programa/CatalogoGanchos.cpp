@@ -52,6 +52,9 @@
 #include "Produccion.h"
 #include "ArticulosSinMovimientos.h"
 #include "ArticulosCodigo.h"
+#include "ArticulosLotesSeriesABM.h"
+#include "DespachosDatos.h"
+#include "VehiculosMuestra.h"
 #include "ArticulosRptArticulos.h"
 #include "CodigoArtCOT.h"
 #include "CodigosFE.h"
@@ -242,6 +245,12 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosMovimientosArticulo::ingresanStock),
         NV_REQUERIDO(GanchosMovimientosArticulo::egresanStock),
         NV_REQUERIDO(GanchosMovimientosArticulo::abrirComprobante),
+        NV_REQUERIDO(GanchosLotesSeries::abrirComprobante),
+        NV_REQUERIDO(GanchosVehiculos::abrirComprobante),
+        NV_REQUERIDO(GanchosVehiculos::abrirEmpresa),
+        NV_REQUERIDO(GanchosDespachos::cotizacionDivisa),
+        NV_REQUERIDO(GanchosDespachos::leerBorrador),
+        NV_REQUERIDO(GanchosDespachos::grabarBorrador),
         NV_REQUERIDO(GanchosRptArticulos::elegirMarca),
         NV_REQUERIDO(GanchosStockArticulos::mostrarTexto),
         NV_REQUERIDO(GanchosArticulosCodigo::geometriaEditor),
@@ -396,8 +405,7 @@ const QList<TGancho>& CatalogoGanchos()
             "the valued stock report (reports)"),
         NV_REQUERIDO(GanchosOperaciones::AbrirArticulosMuestra),
         NV_REQUERIDO(GanchosOperaciones::AbrirArticulosMuestraMultiSel),
-        NV_ESPERA(GanchosOperaciones::AbrirArticulosABMConVariantes, "AbrirArticulosABMConVariantes",
-            "the variants generator (article screens)"),
+        NV_REQUERIDO(GanchosOperaciones::AbrirArticulosABMConVariantes),
         NV_REQUERIDO(GanchosOperaciones::AbrirArticulosMuestraMovDeArticulo),
         NV_REQUERIDO(GanchosOperaciones::AbrirCuentaCorrienteMuestra),
         NV_REQUERIDO(GanchosOperaciones::AbrirCtaCteDebitoCredito),
@@ -447,12 +455,10 @@ const QList<TGancho>& CatalogoGanchos()
         NV_ESPERA(GanchosFacturacion::getCantImputacionContabObj, "GetCantImputacionContabObj",
             "the account assignments of an object (accounting)"),
         NV_REQUERIDO(GanchosFacturacion::renglonesFormulario),
-        NV_ESPERA(GanchosFacturacion::elegirReemplazoArticulo, "AbrirArticulosReemplazosDeArticulo",
-            "the replacement picker (articles)"),
-        NV_ESPERA(GanchosFacturacion::elegirVehiculos, "AbrirVehiculosMuestra", "the vehicle browser (articles)"),
-        NV_ESPERA(GanchosFacturacion::elegirDespacho, "AbrirDespachosMuestra", "the dispatch browser (articles)"),
-        NV_ESPERA(GanchosFacturacion::elegirLotesSeries, "AbrirArticulosLotesSeriesABM",
-            "the lotes and serial numbers module (articles)"),
+        NV_REQUERIDO(GanchosFacturacion::elegirReemplazoArticulo),
+        NV_REQUERIDO(GanchosFacturacion::elegirVehiculos),
+        NV_REQUERIDO(GanchosFacturacion::elegirDespacho),
+        NV_REQUERIDO(GanchosFacturacion::elegirLotesSeries),
         NV_REQUERIDO(GanchosFacturacion::movimientosArticulosEmpresa),
         // ---- Invoicing: saving a document ----
         NV_REQUERIDO(GanchosFacturacion::insertaCCEmpre),
@@ -479,8 +485,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosFacturacion::nombreDivisa),
         NV_REQUERIDO(GanchosFacturacion::elegirChequeRechazado),
         NV_REQUERIDO(GanchosFacturacion::abrirCobroMixto),
-        NV_ESPERA(GanchosFacturacion::abrirDespachosABM, "AbrirDespachosABM",
-            "the customs dispatch form on a clearance's import data (articles)"),
+        NV_REQUERIDO(GanchosFacturacion::abrirDespachosABM),
         // ---- Treasury: cheques, cards and banks ----
         NV_REQUERIDO(GanchosCheques::verCtaCteMovimientos),
         NV_REQUERIDO(GanchosCheques::imprimirChequePropio),

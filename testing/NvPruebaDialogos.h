@@ -93,3 +93,21 @@ inline void alAbrirseEnOrden(QDialog* debajo, QStringList* vistos, QList<std::fu
     });
     reloj->start();
 }
+
+// The picture window (util's image dialog, "FrmqmkImagenes") does not block its caller's loop:
+// accion runs on it once it is found shown among the windows.
+inline void alMostrarseImagen(std::function<void(QWidget*)> accion)
+{
+    auto* reloj = new QTimer;
+    reloj->setInterval(5);
+    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, accion] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("FrmqmkImagenes") && w->isVisible()) {
+                reloj->stop();
+                reloj->deleteLater();
+                accion(w);
+                return;
+            }
+    });
+    reloj->start();
+}

@@ -10,6 +10,7 @@
 #include "DtModComprobantesAnulacion.h"
 #include "DtModComprobantesEstado.h"
 #include "DtModCuentas.h"
+#include "DespachosDatos.h"
 #include "DtModDivisas.h"
 #include "DtModFinanciacion.h"
 #include "GanchosFacturacion.h"
@@ -61,6 +62,7 @@ void RegistrarTesoreria()
 
     // The document editor's currencies and rates.
     GanchosFacturacion::cotizacionDivisa = [](QChar divisa) { return CotizacionDivisa(divisa); };
+    GanchosDespachos::cotizacionDivisa = [](QChar divisa) { return CotizacionDivisa(divisa); };
     GanchosFacturacion::divisaSucursal = [] { return DivisaSucursal(); };
     GanchosFacturacion::divisaEqSucursal = [] { return DivisaEqSucursal(); };
     GanchosFacturacion::convertirDivisa = ConvertirDivisa;

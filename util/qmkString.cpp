@@ -1024,6 +1024,21 @@ QString SqlLikeContiene(const QString& texto)
         + QStringLiteral(" ESCAPE '") + QChar(kEscapeLike) + u'\'';
 }
 
+QString PatronLikeContiene(const QString& texto)
+{
+    return u'%' + escaparLike(texto.trimmed()) + u'%';
+}
+
+QString PatronLikeComienza(const QString& texto)
+{
+    return escaparLike(texto.trimmed()) + u'%';
+}
+
+QString SqlEscapeLike()
+{
+    return QStringLiteral(" ESCAPE '") + QChar(kEscapeLike) + u'\'';
+}
+
 QString SqlLikeComienza(const QString& texto)
 {
     return QStringLiteral("LIKE ") + SqlStr(escaparLike(texto.trimmed()) + u'%') + QStringLiteral(" ESCAPE '")

@@ -60,6 +60,11 @@ QString ListaIds(const QString& ids);
 QString SqlLikeContiene(const QString& texto);
 // The same for "begins with the text".
 QString SqlLikeComienza(const QString& texto);
+// The same patterns as values to bind, for "LIKE ?" followed by SqlEscapeLike(): the text trimmed
+// and its "%", "_" and escape characters matching literally.
+QString PatronLikeContiene(const QString& texto);
+QString PatronLikeComienza(const QString& texto);
+QString SqlEscapeLike();
 
 // ---- Character filters and case -----------------------------------------------------------------
 

@@ -24,6 +24,7 @@
 #include "MemoDlg.h"
 #include "PantallasArticulos.h"
 #include "RubrosArticulos.h"
+#include "RegistrarLotesVehiculos.h"
 #include "RegistrarMaestrosArticulos.h"
 #include "PantallasArticulosConsultas.h"
 #include "StockArticulos.h"
@@ -169,6 +170,7 @@ void RegistrarArticulos()
         = [](QString& rubrosIn, QString& rubrosRango) { return AbrirRubrosDeArticulos(rubrosIn, rubrosRango); };
     RegistrarMaestrosArticulos();
     RegistrarBuscadoresArticulos();
+    RegistrarLotesVehiculos();
     GanchosSelectores::elegirDeposito
         = [](const QString& titulo, int& idDeposito) { return AbrirDepositosABM(titulo, false, idDeposito); };
     // The stock per warehouse of an article, read-only in the memo dialog.

@@ -1,6 +1,8 @@
 #include "RegistrarComprobantes.h"
 
 #include "ArticulosABM.h"
+#include "ArticulosLotesSeriesABM.h"
+#include "VehiculosMuestra.h"
 #include "ArticulosMuestra.h"
 #include "BasesYTablas.h"
 #include "DlgComprobanteDetalle.h"
@@ -83,6 +85,8 @@ void RegistrarComprobantes()
     GanchosMovimientosArticulo::ingresanStock = [] { return SCIngresanStock; };
     GanchosMovimientosArticulo::egresanStock = [] { return SCEgresanStock; };
     GanchosMovimientosArticulo::abrirComprobante = [](qint64 id) { AbrirComprobantesABM(int(id)); };
+    GanchosLotesSeries::abrirComprobante = [](qint64 id) { AbrirComprobantesABM(int(id)); };
+    GanchosVehiculos::abrirComprobante = [](qint64 id) { AbrirComprobantesABM(int(id)); };
     GanchosMovimientosEmpresa::tiposVisibles = [] {
         SetOfTipoComprobante tipos = SCPedidosPresupuestos;
         tipos += SCRemitos;

@@ -5,6 +5,11 @@
 #include "DtModComprobantes.h"
 #include "ZtWinReg.h"
 #include "ArticulosCodigo.h"
+#include "ArticulosLotesSeriesABM.h"
+#include "ArticulosReemplazos.h"
+#include "DespachoBorrador.h"
+#include "DespachosMuestra.h"
+#include "VehiculosMuestra.h"
 #include "ArticulosMuestraMovXEmpresa.h"
 #include "CRM.h"
 #include "ComprobantesABM.h"
@@ -57,6 +62,29 @@ void RegistrarFacturacion()
     };
     GanchosFacturacion::movimientosArticulosEmpresa
         = [](int idEmpresa) { AbrirArticulosMuestraMovXEmpresa(true, idEmpresa); };
+    // "Asignar Lotes y Series" of a line: supplier 0, the line's quantity.
+    GanchosFacturacion::elegirLotesSeries = [](int idArticulo, int unidades, const Conjunto256& estados,
+                                                bool permiteAlta, QString& idsLotes, QString& idsSeries) {
+        return AbrirArticulosLotesSeriesABM(idArticulo, 0, unidades, estados, permiteAlta, idsLotes, idsSeries) == mrOk;
+    };
+    GanchosFacturacion::elegirReemplazoArticulo = [](int idArticulo, int& idReemplazo) {
+        TRArticulo a;
+        idReemplazo = 0;
+        if (AbrirArticulosReemplazosDeArticulo(idArticulo, a) != mrOk)
+            return false;
+        idReemplazo = a.IdArticulo;
+        return idReemplazo != 0;
+    };
+    // A purchase may add vehicles from the browser; a sale only picks them.
+    GanchosFacturacion::elegirVehiculos = [](int idArticulo, bool compra, const Conjunto256& estados, QString& ids) {
+        return AbrirVehiculosMuestra(QString(), compra, idArticulo, estados, ids) == mrOk;
+    };
+    GanchosFacturacion::elegirDespacho = [](int idArticulo, int& idDespacho) {
+        return AbrirDespachosMuestra(QString(), true, idArticulo, idDespacho) == mrOk;
+    };
+    GanchosFacturacion::abrirDespachosABM = [](qint64 idCompTmp) { return AbrirDespachosABM(idCompTmp) == mrOk; };
+    GanchosDespachos::leerBorrador = LeerDespachoBorrador;
+    GanchosDespachos::grabarBorrador = GrabarDespachoBorrador;
     GanchosFacturacion::abrirCobroMixto
         = [](double importe, double& recargo) { return AbrirFactDlgCobroMixto(importe, recargo) == mrOk; };
     GanchosFacturacion::formularioUsaVariable = [](const QString& variable) { return FormularioUsaVariable(variable); };

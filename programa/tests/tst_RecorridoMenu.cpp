@@ -153,6 +153,8 @@ void TstRecorridoMenu::initTestCase()
                                     "Descripcion, Estado) VALUES (2, 1, 4, '0002', 'Electrónica', 20)"));
     // The own company's financing conditions, which a new financing asks for first.
     m_firma.ejecutar(QStringLiteral("INSERT INTO DatosFinanciacion (Id_Entidad) VALUES (1)"));
+    // The branch works with article replacements, so that their editor has its entry.
+    m_firma.ejecutar(QStringLiteral("UPDATE Sucursales SET UsaReemplazosDeArticulos = TRUE"));
     // A bank account with its movements and cheques in portfolio, so that the cheque and bank
     // screens open on rows.
     m_firma.ejecutar(QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "

@@ -30,6 +30,7 @@ INSERT INTO zttables.ActionsListsEspeciales (Id_AListEsp, ActionListName, Id_Per
   (306, 'ActUsaArticulosConComponentes', 127),
   (307, 'ActUsaVehiculos', 127),
   (308, 'ActArticulosListasDePreciosEspeciales', 30),
+  (309, 'ActUsaArticulosConVariantes', 127),
   (450, 'ActUsaDepositos', 20),
   (500, 'ActEmiteGuiaTransporte', 127),
   (501, 'ActRemitoAutomatico', 127),

@@ -70,23 +70,6 @@ void Teclear(QWidget* w, const QString& texto)
     QTest::keyClick(w, Qt::Key_Tab);
 }
 
-// The picture-confirmation window does not block its caller's loop: it is found among the windows.
-void alMostrarseImagen(std::function<void(QWidget*)> accion)
-{
-    auto* reloj = new QTimer;
-    reloj->setInterval(5);
-    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, accion] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QStringLiteral("FrmqmkImagenes") && w->isVisible()) {
-                reloj->stop();
-                reloj->deleteLater();
-                accion(w);
-                return;
-            }
-    });
-    reloj->start();
-}
-
 // A camera showing one plain frame.
 struct TCamaraFija final : TCamara {
     bool m_conectada = false;

@@ -21,23 +21,6 @@
 
 namespace {
 
-// The picture dialog does not block its caller's loop: it is found among the windows.
-void alMostrarseImagen(std::function<void(QWidget*)> accion)
-{
-    auto* reloj = new QTimer;
-    reloj->setInterval(5);
-    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, accion] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QStringLiteral("FrmqmkImagenes") && w->isVisible()) {
-                reloj->stop();
-                reloj->deleteLater();
-                accion(w);
-                return;
-            }
-    });
-    reloj->start();
-}
-
 // A camera that shows a numbered frame each time it is connected.
 struct TCamaraPrueba final : TCamara {
     static inline int s_conexiones = 0;
