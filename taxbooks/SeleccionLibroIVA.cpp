@@ -269,9 +269,11 @@ int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma)
                                 t2(QStringLiteral("F.IVA")), importesPorDocumento(forma).join(QStringLiteral(",\n  ")),
                                 importesFinales(forma),
                                 forma == TFormaSeleccionLIVA::Agrupada ? uniones(filtroUniones) : QString(), filtro,
+                                // The document's id settles ties, so the book's row numbers never depend on
+                                // the plan the server picks.
                                 p.OrdenPorTipo
-                                    ? QStringLiteral("ORDER BY TipoAbrevComprobante, F.FechaLibroIva, F.Fecha, NroComprobante")
-                                    : QStringLiteral("ORDER BY F.FechaLibroIva, F.Fecha, TipoAbrevComprobante, NroComprobante"))
+                                    ? QStringLiteral("ORDER BY TipoAbrevComprobante, F.FechaLibroIva, F.Fecha, NroComprobante, F.Id_Comprobante")
+                                    : QStringLiteral("ORDER BY F.FechaLibroIva, F.Fecha, TipoAbrevComprobante, NroComprobante, F.Id_Comprobante"))
                             .arg(definiciones.join(QStringLiteral(", ")));
 
     const auto en = [](const SetOfTipoComprobante& s) { return QStringLiteral("(TComp IN (%1))").arg(enLista(s)); };
