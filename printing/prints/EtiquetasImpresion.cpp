@@ -2,7 +2,7 @@
 
 #include "CodificaBarrasI25.h"
 #include "DtMod.h"
-#include "ImpresionesEspeciales.h"
+#include "ImpresionesVarias.h"
 #include "qmkForms.h"
 #include "qmkString.h"
 

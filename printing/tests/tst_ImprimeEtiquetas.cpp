@@ -9,7 +9,7 @@
 #include "EtiquetasImpresion.h"
 #include "FormularioPrueba.h"
 #include "ImpresionPrueba.h"
-#include "ImpresionesEspeciales.h"
+#include "ImpresionesVarias.h"
 #include "ImprimeComprobante.h"
 #include "ImprimeEtiquetas.h"
 #include "NvFirmaPrueba.h"

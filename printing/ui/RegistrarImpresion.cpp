@@ -24,7 +24,7 @@
 #include "ListasPrecios.h"
 #include "MovimientoDepositos.h"
 #include "Produccion.h"
-#include "ImprimeEspeciales.h"
+#include "ImprimeVarias.h"
 #include "ZtWinReg.h"
 #include "RptForms.h"
 #include "qmkMensajes.h"

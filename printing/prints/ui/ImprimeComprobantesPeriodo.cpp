@@ -7,7 +7,7 @@
 #include "DtModComprobantes.h"
 #include "DtModComprobantesConsultas.h"
 #include "FechaDesdeHasta.h"
-#include "ImpresionesEspeciales.h"
+#include "ImpresionesVarias.h"
 #include "ImprimeComprobante.h"
 #include "IntDlg.h"
 #include "PuntosDeVentasMuestra.h"

@@ -2,7 +2,7 @@
 
 #include "ComprobantesImpGral.h"
 #include "EtiquetasImpresion.h"
-#include "ImpresionesEspeciales.h"
+#include "ImpresionesVarias.h"
 #include "ImprimeComprobante.h"
 #include "ZtWinReg.h"
 #include "qmkForms.h"

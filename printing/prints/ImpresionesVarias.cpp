@@ -1,4 +1,4 @@
-#include "ImpresionesEspeciales.h"
+#include "ImpresionesVarias.h"
 
 #include "CodificaBarrasI25.h"
 #include "ComprobantesImpGral.h"

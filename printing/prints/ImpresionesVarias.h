@@ -1,7 +1,7 @@
 #pragma once
 // The variables of the prints that are not a saved sales document: a production order, an own
 // cheque and a letter to a company. Each prepares the catalogue and, for the first two, loads the
-// document form of its point of sale; the renderer is left to the caller (ImprimeEspeciales.h).
+// document form of its point of sale; the renderer is left to the caller (ImprimeVarias.h).
 
 #include "Registros.h"
 

@@ -10,7 +10,7 @@
 #include "FormularioPrueba.h"
 #include "ImpresionPrueba.h"
 #include "ImprimeComprobante.h"
-#include "ImprimeEspeciales.h"
+#include "ImprimeVarias.h"
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "RegistroEntidad.h"
@@ -29,7 +29,7 @@
 namespace {
 
 const QString kOrg = QStringLiteral("NorvaxaPruebas");
-const QString kApp = QStringLiteral("tst_ImpresionesEspeciales");
+const QString kApp = QStringLiteral("tst_ImpresionesVarias");
 constexpr int kPto = 1;
 constexpr int kOrden = 900; // the production document
 constexpr int kCheque = 31;
@@ -43,10 +43,10 @@ struct Llamada {
 
 } // namespace
 
-class TstImpresionesEspeciales : public QObject {
+class TstImpresionesVarias : public QObject {
     Q_OBJECT
 
-    NvTestDb m_db { QStringLiteral("tst_impespeciales"), false };
+    NvTestDb m_db { QStringLiteral("tst_impvarias"), false };
     NvFirmaPrueba m_firma { m_db };
     QTemporaryDir m_dir;
     QString m_forms;
@@ -392,5 +392,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstImpresionesEspeciales)
-#include "tst_ImpresionesEspeciales.moc"
+QTEST_MAIN(TstImpresionesVarias)
+#include "tst_ImpresionesVarias.moc"

@@ -1,8 +1,8 @@
-#include "ImprimeEspeciales.h"
+#include "ImprimeVarias.h"
 
 #include "ComprobantesImpGral.h"
 #include "DtModComprobantesImpGral.h"
-#include "ImpresionesEspeciales.h"
+#include "ImpresionesVarias.h"
 #include "ImprimeComprobante.h"
 #include "ZtWinReg.h"
 
