@@ -15,7 +15,7 @@
 #include "Empresas.h"
 #include "EmpresasABM.h"
 #include "GanchosFacturacion.h"
-#include "ImprimeEspeciales.h"
+#include "ImprimeVarias.h"
 #include "WebBCRA.h"
 #include "qmkMensajes.h"
 
