@@ -6,6 +6,7 @@
 #include "SeleccionLibroIVA.h"
 #include "qmkString.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 
 namespace {
@@ -79,13 +80,27 @@ bool SigueGrupoLIVA(const TDocumentoGrupoLIVA& a, const TDocumentoGrupoLIVA& s)
 bool LeerLineasLibroIVA(const TFormatoLIVA& formato, bool agrupar, QList<TLineaLIVA>& lineas)
 {
     lineas.clear();
-    // The compared document data is the document's own, read with the book's rows in one statement.
+    // Only the columns the format shows are read, and the document's own data where runs are folded.
+    const QStringList tabla = ColumnasTmpCompLIVA();
+    QStringList columnas { QStringLiteral("T.Id_Comprobante"), QStringLiteral("T.Estado") };
+    for (const TColumnaLIVA& col : formato.Columnas) {
+        const QString campo = col.Campo.trimmed();
+        const int i = int(tabla.indexOf(QRegularExpression(
+            QStringLiteral("^%1$").arg(QRegularExpression::escape(campo)), QRegularExpression::CaseInsensitiveOption)));
+        if (!col.Titulo.isEmpty() && i >= 0)
+            columnas << QStringLiteral("T.`%1`").arg(tabla[i]);
+    }
+    columnas.removeDuplicates();
     ConsultaSQL q(kPropietario, QStringLiteral("MyQLIVA"));
-    if (!q.ejecutar(QStringLiteral(
-            "SELECT T.*, D.TipoComprobante AS G_Tipo, D.Estado AS G_Estado, D.CodCondIva AS G_CondIva, "
-            "D.NroCUIT AS G_Cuit, D.Total AS G_Total, D.NroPtoVta AS G_PtoVta, D.Fecha AS G_Fecha, "
-            "D.NroComprobante AS G_Numero "
-            "FROM TmpCompLIVA AS T LEFT JOIN Facturas AS D ON D.Id_Comprobante = T.Id_Comprobante ORDER BY T.Orden")))
+    const bool ok = agrupar
+        ? q.ejecutar(QStringLiteral("SELECT %1, D.TipoComprobante AS G_Tipo, D.Estado AS G_Estado, "
+                                    "D.CodCondIva AS G_CondIva, D.NroCUIT AS G_Cuit, D.Total AS G_Total, "
+                                    "D.NroPtoVta AS G_PtoVta, D.Fecha AS G_Fecha, D.NroComprobante AS G_Numero "
+                                    "FROM TmpCompLIVA AS T LEFT JOIN Facturas AS D ON D.Id_Comprobante = T.Id_Comprobante "
+                                    "ORDER BY T.Orden")
+                         .arg(columnas.join(QStringLiteral(", "))))
+        : q.ejecutar(QStringLiteral("SELECT %1 FROM TmpCompLIVA AS T ORDER BY T.Orden").arg(columnas.join(QStringLiteral(", "))));
+    if (!ok)
         return false;
     const QSqlRecord r = q.registro();
     std::array<int, kColumnasLibroIVA> campo {};
@@ -102,6 +117,11 @@ bool LeerLineasLibroIVA(const TFormatoLIVA& formato, bool agrupar, QList<TLineaL
         TDocumentoGrupoLIVA doc;
     };
     QList<TFila> filas;
+    const int cantidad = q.query().size();
+    if (cantidad > 0) {
+        filas.reserve(cantidad);
+        lineas.reserve(cantidad);
+    }
     qint64 idAnterior = 0;
     while (q.siguiente()) {
         TFila f;
@@ -117,6 +137,10 @@ bool LeerLineasLibroIVA(const TFormatoLIVA& formato, bool agrupar, QList<TLineaL
             if (formato.Columnas[c].Totaliza && !f.linea.Anulado)
                 f.linea.Totales[c] = q.valor(campo[c]).toDouble();
         }
+        if (g < 0) {
+            filas << std::move(f);
+            continue;
+        }
         f.doc.Tipo = q.valor(g).toInt();
         f.doc.Estado = q.valor(g + 1).toInt();
         f.doc.CondIva = q.valor(g + 2).toInt();
@@ -125,7 +149,7 @@ bool LeerLineasLibroIVA(const TFormatoLIVA& formato, bool agrupar, QList<TLineaL
         f.doc.PtoVta = q.valor(g + 5).toString();
         f.doc.Fecha = q.valor(g + 6).toDate();
         f.doc.Numero = q.valor(g + 7).toLongLong();
-        filas << f;
+        filas << std::move(f);
     }
 
     // The columns a grouped line rewrites.
@@ -145,14 +169,14 @@ bool LeerLineasLibroIVA(const TFormatoLIVA& formato, bool agrupar, QList<TLineaL
     }
 
     for (int i = 0; i < filas.size(); ++i) {
-        const TFila& primera = filas[i];
+        TFila& primera = filas[i];
         int ultima = i;
         if (agrupar && i + 1 < filas.size() && AbreGrupoLIVA(primera.doc)) {
             while (ultima + 1 < filas.size() && SigueGrupoLIVA(filas[ultima].doc, filas[ultima + 1].doc))
                 ++ultima;
         }
         if (ultima == i) {
-            lineas << primera.linea;
+            lineas << std::move(primera.linea);
             continue;
         }
         // The run prints on its last member's line, with the first number, the last one as "to",

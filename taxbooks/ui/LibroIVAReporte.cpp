@@ -270,18 +270,35 @@ TReporteCompuesto ComponerLibroIVA(const TFormatoLIVA& formato, const TTitulosLI
     filaTotales(r.resumen, 3 + alto, QStringLiteral("Total"), TAmbitoTotal::Reporte, NombresLibroIVA::Total);
     r.resumen.alto = 2 * alto + 6;
 
+    // Only the columns the page shows travel with the rows.
     QStringList nombres;
-    for (int c = 0; c < kColumnasLibroIVA; ++c)
-        nombres << columnaValor(c) << columnaTotal(c);
+    QList<int> conValor;
+    QList<int> conTotal;
+    for (const TColumnaImpresa& c : cols) {
+        if (c.valores) {
+            nombres << columnaValor(c.indice);
+            conValor << c.indice;
+        }
+        if (c.totaliza) {
+            nombres << columnaTotal(c.indice);
+            conTotal << c.indice;
+        }
+    }
     std::array<double, kColumnasLibroIVA> finales {};
+    for (const TLineaLIVA& l : lineas)
+        for (int c : std::as_const(conTotal))
+            finales[c] += l.Totales[c];
     int i = 0;
     auto fuente = FuenteDeFilas(nombres, [&](QVariantList& v) {
         if (i >= lineas.size())
             return false;
         const TLineaLIVA& l = lineas[i++];
-        for (int c = 0; c < kColumnasLibroIVA; ++c) {
-            v << textoValor(r, formato, l, c) << l.Totales[c];
-            finales[c] += l.Totales[c];
+        v.reserve(nombres.size());
+        for (const TColumnaImpresa& c : cols) {
+            if (c.valores)
+                v << textoValor(r, formato, l, c.indice);
+            if (c.totaliza)
+                v << l.Totales[c.indice];
         }
         return true;
     });
