@@ -7,12 +7,18 @@
 #include "LibroIVA.h"
 #include "LibroIVAImpresion.h"
 #include "LibroIVAReporte.h"
+#include "LibroIVASeteo.h"
 #include "NvFirmaPrueba.h"
+#include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
 #include "TiposComprobantes.h"
 #include "qmkReporte.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QImage>
+#include <QPushButton>
 #include <QPainter>
 #include <QtTest>
 
@@ -198,6 +204,37 @@ private slots:
         // The summaries' pages go on with the book's numbering.
         QCOMPARE(r.paginas.last().Texto(NombresLibroIVA::NroPagina),
             QStringLiteral("Página : %1").arg(r.paginas.size()));
+    }
+
+    // From the settings dialog, every province automatically: one book for the province that has
+    // documents, titled with it, and the no-documents message for each of the others.
+    void unLibroPorProvincia()
+    {
+        QList<TReporteCompuesto> vistas;
+        FijarVistaPreviaReportes([&](const TReporteCompuesto& r) { vistas << r; });
+        alAbrirse([&](QDialog* d) {
+            auto* clase = hijo<QComboBox>(d, "CmbClase");
+            clase->setCurrentIndex(clase->findText(QStringLiteral("Venta")));
+            auto* formato = hijo<QComboBox>(d, "CmbFormato");
+            formato->setCurrentIndex(formato->findText(QStringLiteral("Ventas")));
+            hijo<QDateEdit>(d, "DtpDesde")->setDate(QDate(2024, 5, 1));
+            hijo<QDateEdit>(d, "DtpHasta")->setDate(QDate(2024, 5, 31));
+            hijo<QCheckBox>(d, "ChkAutorizados")->setChecked(false);
+            hijo<QCheckBox>(d, "ChkResumen")->setChecked(false);
+            hijo<QCheckBox>(d, "ChkPorProvincia")->setChecked(true);
+            hijo<QCheckBox>(d, "ChkTodasProvincias")->setChecked(true);
+            hijo<QPushButton>(d, "BtnImprimir")->click();
+            hijo<QPushButton>(d, "BtnSalir")->click();
+        });
+        AbrirLibroIVASeteo(LIvaVentas);
+        FijarVistaPreviaReportes({});
+        QCOMPARE(vistas.size(), 1);
+        QCOMPARE(vistas.first().paginas.first().Texto(QStringLiteral("TituloRpt")),
+            QStringLiteral("Libro de IVA Ventas de la provincia de Buenos Aires"));
+        const QStringList cajas = m_firma.mensajes().textos();
+        m_firma.mensajes().limpiar();
+        QCOMPARE(cajas.size(), int(m_db.valor("SELECT COUNT(*) FROM zttables.Provincias WHERE Id_Provincia NOT IN (0, 2)").toInt()));
+        QVERIFY(cajas.contains(QStringLiteral("No se encuentran comprobantes en el periodo de la provincia de Catamarca")));
     }
 
     void sinComprobantes()
