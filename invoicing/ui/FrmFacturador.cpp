@@ -49,6 +49,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,6 +210,8 @@ private:
     QLabel* m_ptoVta = nullptr;
     QPushButton* m_btnPtoVta = nullptr;
     QLabel* m_divisa = nullptr;
+    QDoubleSpinBox* m_cotizacionEq = nullptr;
+    QChar m_divisaEqMostrada;
     QLabel* m_deposito = nullptr;
     QPushButton* m_btnDeposito = nullptr;
     QLabel* m_proxRemito = nullptr;
@@ -388,6 +391,18 @@ void TFrmFacturador::construir()
     m_divisa = new QLabel(m_panelDatos);
     m_divisa->setObjectName(QStringLiteral("lblDivisa"));
     fd->addRow(QStringLiteral("Moneda :"), m_divisa);
+    // The equivalent rate, typed when the branch asks for the currency when invoicing.
+    m_cotizacionEq = new QDoubleSpinBox(m_panelDatos);
+    m_cotizacionEq->setObjectName(QStringLiteral("JvCalcEdtMonedaEq"));
+    m_cotizacionEq->setDecimals(2);
+    m_cotizacionEq->setRange(0, 999999999.99);
+    m_cotizacionEq->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_cotizacionEq->setAlignment(Qt::AlignRight);
+    m_cotizacionEq->setMaximumWidth(140);
+    fd->addRow(QStringLiteral("Cotización :"), m_cotizacionEq);
+    const bool conCotizacion = m_ed.PreguntaCotizacionEq();
+    fd->labelForField(m_cotizacionEq)->setVisible(conCotizacion);
+    m_cotizacionEq->setVisible(conCotizacion);
     auto* filaDep = new QHBoxLayout;
     m_deposito = new QLabel(QStringLiteral("Sin deposito asignado"), m_panelDatos);
     m_deposito->setObjectName(QStringLiteral("cxTxtDeposito"));
@@ -522,6 +537,10 @@ void TFrmFacturador::construir()
         }
     });
     m_porcDesc->installEventFilter(this);
+    connect(m_cotizacionEq, &QDoubleSpinBox::editingFinished, this, [this] {
+        if (m_ed.IdCompTmp != 0 && !qFuzzyCompare(1 + m_cotizacionEq->value(), 1 + m_ed.CotizacionDivisaEq))
+            m_ed.FijarCotizacionEq(m_cotizacionEq->value());
+    });
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
     setTabOrder(m_codigo, m_buscar);
@@ -808,6 +827,13 @@ void TFrmFacturador::mostrarCabecera()
                                                      : QString();
     m_ptoVta->setText(nroPtoVta.isEmpty() ? QString() : nroPtoVta.rightJustified(4, u'0'));
     m_divisa->setText(c.DivisaComprobante.isEmpty() ? QString(m_ed.DivisaAlFact) : c.DivisaComprobante);
+    if (!m_cotizacionEq->isHidden() && !m_cotizacionEq->hasFocus()) {
+        if (m_divisaEqMostrada != m_ed.DivisaEq) {
+            m_divisaEqMostrada = m_ed.DivisaEq;
+            m_cotizacionEq->setPrefix(m_ed.AbreviacionDivisa(m_ed.DivisaEq) + u' ');
+        }
+        m_cotizacionEq->setValue(m_ed.CotizacionDivisaEq);
+    }
     m_proxRemito->setText(m_ed.ProxRemito);
     m_proxRemito->setVisible(!m_ed.ProxRemito.isEmpty());
     if (!m_porcDesc->hasFocus())
