@@ -1,0 +1,92 @@
+#include "ArchivosAgentes.h"
+
+#include "TiposComprobantes.h"
+#include "qmkString.h"
+
+#include <QSqlRecord>
+#include <QVariant>
+
+void PeriodoMesQuincena(int anio, int mes, bool primera, bool segunda, QDate& desde, QDate& hasta)
+{
+    const QDate primero(anio, mes, 1);
+    desde = primero;
+    hasta = primero.addMonths(1).addDays(-1);
+    if (primera && !segunda)
+        hasta = QDate(anio, mes, 15);
+    else if (segunda && !primera)
+        desde = QDate(anio, mes, 16);
+}
+
+TROtrosTributos OtroTributoDeFila(const QSqlRecord& f)
+{
+    TROtrosTributos ot;
+    ot.IdComp = f.value(QStringLiteral("Id_Comprobante")).toInt();
+    ot.IdCompCertif = f.value(QStringLiteral("Id_CompCertificado")).toInt();
+    ot.TipoCompCertif = static_cast<quint8>(f.value(QStringLiteral("TipoCompCertificado")).toUInt());
+    ot.IdEmpresa = f.value(QStringLiteral("Id_Empresa")).toInt();
+    ot.Fecha = f.value(QStringLiteral("Fecha")).toDate();
+    ot.IdTributo = static_cast<quint8>(f.value(QStringLiteral("Id_Tributo")).toUInt());
+    ot.IdTipoAnticipoTributo = static_cast<quint8>(f.value(QStringLiteral("Id_TipoAnticipoTributo")).toUInt());
+    ot.IdProv = static_cast<quint8>(f.value(QStringLiteral("Id_Provincia")).toUInt());
+    ot.IdPtoVta = f.value(QStringLiteral("Id_PtoVta")).toInt();
+    ot.CodigoRegimen = f.value(QStringLiteral("CodigoRegimen")).toString();
+    ot.Concepto = f.value(QStringLiteral("Concepto")).toString();
+    ot.Porc = f.value(QStringLiteral("Porc")).toDouble();
+    ot.BaseImp = f.value(QStringLiteral("BaseImp")).toDouble();
+    ot.Importe = f.value(QStringLiteral("Importe")).toDouble();
+    return ot;
+}
+
+CampoFijo CampoFijoTexto(const QString& nombre, int ancho)
+{
+    return { nombre, ancho, u' ', false, {} };
+}
+
+CampoFijo CampoImporteCortado(const QString& nombre, int ancho)
+{
+    return { nombre, ancho, u'0', true, Codificar::ImporteCortado(2) };
+}
+
+const DisenoRegistro& DisenoPercepcionSufrida()
+{
+    static const DisenoRegistro d { QStringLiteral("Percepción sufrida"), 51,
+        { CampoNumero(QStringLiteral("Jurisdicción"), 3), CampoFijoTexto(QStringLiteral("CUIT del agente"), 13),
+            CampoFijoTexto(QStringLiteral("Fecha"), 10), CampoNumero(QStringLiteral("Sucursal"), 4),
+            CampoNumero(QStringLiteral("Número"), 8), CampoFijoTexto(QStringLiteral("Tipo"), 1),
+            CampoFijoTexto(QStringLiteral("Letra"), 1), CampoImporteCortado(QStringLiteral("Importe"), 11) },
+        "\r\n", u',' };
+    return d;
+}
+
+const DisenoRegistro& DisenoRetencionSufrida()
+{
+    static const DisenoRegistro d { QStringLiteral("Retención sufrida"), 79,
+        { CampoNumero(QStringLiteral("Jurisdicción"), 3), CampoFijoTexto(QStringLiteral("CUIT del agente"), 13),
+            CampoFijoTexto(QStringLiteral("Fecha"), 10), CampoNumero(QStringLiteral("Sucursal"), 4),
+            CampoNumero(QStringLiteral("Número"), 16), CampoFijoTexto(QStringLiteral("Tipo"), 1),
+            CampoFijoTexto(QStringLiteral("Letra"), 1), CampoNumero(QStringLiteral("Comprobante original"), 20),
+            CampoImporteCortado(QStringLiteral("Importe"), 11) },
+        "\r\n", u',' };
+    return d;
+}
+
+QString CuitConGuiones(const QString& nroCuit)
+{
+    return FormatearCUIT(SoloNumeros(nroCuit));
+}
+
+QString LetraODeBlanco(int tipoComprobante)
+{
+    const QChar l = GetLetraComprobante(tipoComprobante);
+    return l.isNull() ? QStringLiteral(" ") : QString(l);
+}
+
+int JurisdiccionProvincia(int idProvincia)
+{
+    return idProvincia + 900;
+}
+
+QString NumeroFijo(const QString& texto, int ancho)
+{
+    return RellenarIzquierda(SoloNumeros(texto), ancho, u'0').left(ancho);
+}
