@@ -37,6 +37,21 @@ TROtrosTributos OtroTributoDeFila(const QSqlRecord& f)
     return ot;
 }
 
+namespace {
+QString numero(const QString& texto, int ancho)
+{
+    QString d = SoloNumeros(texto);
+    while (d.size() > ancho && d.startsWith(u'0'))
+        d.remove(0, 1);
+    return RellenarIzquierda(d, static_cast<quint8>(ancho), u'0').left(ancho);
+}
+} // namespace
+
+CampoFijo CampoNumeroFijo(const QString& nombre, int ancho)
+{
+    return { nombre, ancho, u'0', true, [](const QVariant& v, int w, QChar) { return numero(v.toString(), w); } };
+}
+
 CampoFijo CampoFijoTexto(const QString& nombre, int ancho)
 {
     return { nombre, ancho, u' ', false, {} };
@@ -50,9 +65,9 @@ CampoFijo CampoImporteCortado(const QString& nombre, int ancho)
 const DisenoRegistro& DisenoPercepcionSufrida()
 {
     static const DisenoRegistro d { QStringLiteral("Percepción sufrida"), 51,
-        { CampoNumero(QStringLiteral("Jurisdicción"), 3), CampoFijoTexto(QStringLiteral("CUIT del agente"), 13),
-            CampoFijoTexto(QStringLiteral("Fecha"), 10), CampoNumero(QStringLiteral("Sucursal"), 4),
-            CampoNumero(QStringLiteral("Número"), 8), CampoFijoTexto(QStringLiteral("Tipo"), 1),
+        { CampoNumeroFijo(QStringLiteral("Jurisdicción"), 3), CampoFijoTexto(QStringLiteral("CUIT del agente"), 13),
+            CampoFijoTexto(QStringLiteral("Fecha"), 10), CampoNumeroFijo(QStringLiteral("Sucursal"), 4),
+            CampoNumeroFijo(QStringLiteral("Número"), 8), CampoFijoTexto(QStringLiteral("Tipo"), 1),
             CampoFijoTexto(QStringLiteral("Letra"), 1), CampoImporteCortado(QStringLiteral("Importe"), 11) },
         "\r\n", u',' };
     return d;
@@ -61,10 +76,10 @@ const DisenoRegistro& DisenoPercepcionSufrida()
 const DisenoRegistro& DisenoRetencionSufrida()
 {
     static const DisenoRegistro d { QStringLiteral("Retención sufrida"), 79,
-        { CampoNumero(QStringLiteral("Jurisdicción"), 3), CampoFijoTexto(QStringLiteral("CUIT del agente"), 13),
-            CampoFijoTexto(QStringLiteral("Fecha"), 10), CampoNumero(QStringLiteral("Sucursal"), 4),
-            CampoNumero(QStringLiteral("Número"), 16), CampoFijoTexto(QStringLiteral("Tipo"), 1),
-            CampoFijoTexto(QStringLiteral("Letra"), 1), CampoNumero(QStringLiteral("Comprobante original"), 20),
+        { CampoNumeroFijo(QStringLiteral("Jurisdicción"), 3), CampoFijoTexto(QStringLiteral("CUIT del agente"), 13),
+            CampoFijoTexto(QStringLiteral("Fecha"), 10), CampoNumeroFijo(QStringLiteral("Sucursal"), 4),
+            CampoNumeroFijo(QStringLiteral("Número"), 16), CampoFijoTexto(QStringLiteral("Tipo"), 1),
+            CampoFijoTexto(QStringLiteral("Letra"), 1), CampoNumeroFijo(QStringLiteral("Comprobante original"), 20),
             CampoImporteCortado(QStringLiteral("Importe"), 11) },
         "\r\n", u',' };
     return d;
@@ -88,5 +103,5 @@ int JurisdiccionProvincia(int idProvincia)
 
 QString NumeroFijo(const QString& texto, int ancho)
 {
-    return RellenarIzquierda(SoloNumeros(texto), ancho, u'0').left(ancho);
+    return numero(texto, ancho);
 }

@@ -20,6 +20,9 @@ void PeriodoMesQuincena(int anio, int mes, bool primera, bool segunda, QDate& de
 // The columns of a row of ComprobantesFacturasOtrosTributos that the files use.
 TROtrosTributos OtroTributoDeFila(const QSqlRecord& fila);
 
+// A number: its digits filled with zeros on the left. Longer than its width, it first loses
+// leading zeros (a stored "00000012" in six places is 000012), and only then its last digits.
+CampoFijo CampoNumeroFijo(const QString& nombre, int ancho);
 // A field written as the text it gets, filled with blanks on the right.
 CampoFijo CampoFijoTexto(const QString& nombre, int ancho);
 // An amount cut to two decimals with the layout's separator, filled with zeros on the left.
@@ -36,5 +39,5 @@ QString CuitConGuiones(const QString& nroCuit);
 QString LetraODeBlanco(int tipoComprobante);
 // The jurisdiction code of a province: its id plus 900.
 int JurisdiccionProvincia(int idProvincia);
-// The digits of the text, cut to the width from the left: the record's numbers never grow.
+// The digits of the text as CampoNumeroFijo writes them.
 QString NumeroFijo(const QString& texto, int ancho);

@@ -44,7 +44,7 @@ QString situacionIVA(int cond)
 
 QString letra(const TFilaArciba& f)
 {
-    switch (GetClaseLetraXCondIVA(f.CondIVAPropia, f.E.CodCondIVA)) {
+    switch (GetClaseLetraXCondIVA(f.CondIVAPropia, f.E.CodCondIVA, f.EmiteFacturaM)) {
     case 1: return QStringLiteral("A");
     case 2: return QStringLiteral("B");
     case 3: return QStringLiteral("C");
@@ -125,12 +125,12 @@ const DisenoRegistro& DisenoArcibaPracticada()
         { CampoFijoTexto(QStringLiteral("Operación"), 1), CampoFijoTexto(QStringLiteral("Código de norma"), 3),
             CampoFijoTexto(QStringLiteral("Fecha de retención"), 10),
             CampoFijoTexto(QStringLiteral("Tipo de comprobante origen"), 2), CampoFijoTexto(QStringLiteral("Letra"), 1),
-            CampoNumero(QStringLiteral("Número de comprobante"), 16),
+            CampoNumeroFijo(QStringLiteral("Número de comprobante"), 16),
             CampoFijoTexto(QStringLiteral("Fecha del comprobante"), 10),
             CampoImporteCortado(QStringLiteral("Monto del comprobante"), 16),
             CampoFijoTexto(QStringLiteral("Número de certificado propio"), 16),
-            CampoFijoTexto(QStringLiteral("Tipo de documento"), 1), CampoNumero(QStringLiteral("Número de documento"), 11),
-            CampoFijoTexto(QStringLiteral("Situación IB"), 1), CampoNumero(QStringLiteral("Número de IB"), 11),
+            CampoFijoTexto(QStringLiteral("Tipo de documento"), 1), CampoNumeroFijo(QStringLiteral("Número de documento"), 11),
+            CampoFijoTexto(QStringLiteral("Situación IB"), 1), CampoNumeroFijo(QStringLiteral("Número de IB"), 11),
             CampoFijoTexto(QStringLiteral("Situación IVA"), 1), CampoTextoFijo(QStringLiteral("Razón social"), 30),
             CampoImporteCortado(QStringLiteral("Otros conceptos"), 16), CampoImporteCortado(QStringLiteral("IVA"), 16),
             CampoImporteCortado(QStringLiteral("Monto sujeto"), 16), tasa(),
@@ -144,12 +144,12 @@ const DisenoRegistro& DisenoArcibaPracticada()
 const DisenoRegistro& DisenoArcibaNotaCredito()
 {
     static const DisenoRegistro d { QStringLiteral("ARCIBA nota de crédito"), 119,
-        { CampoFijoTexto(QStringLiteral("Operación"), 1), CampoNumero(QStringLiteral("Número de nota de crédito"), 12),
+        { CampoFijoTexto(QStringLiteral("Operación"), 1), CampoNumeroFijo(QStringLiteral("Número de nota de crédito"), 12),
             CampoFijoTexto(QStringLiteral("Fecha de nota de crédito"), 10),
             CampoImporteCortado(QStringLiteral("Monto de nota de crédito"), 16),
             CampoFijoTexto(QStringLiteral("Número de certificado propio"), 16),
             CampoFijoTexto(QStringLiteral("Tipo de comprobante origen"), 2), CampoFijoTexto(QStringLiteral("Letra"), 1),
-            CampoNumero(QStringLiteral("Número de comprobante"), 16), CampoNumero(QStringLiteral("Número de documento"), 11),
+            CampoNumeroFijo(QStringLiteral("Número de comprobante"), 16), CampoNumeroFijo(QStringLiteral("Número de documento"), 11),
             CampoFijoTexto(QStringLiteral("Código de norma"), 3), CampoFijoTexto(QStringLiteral("Fecha de percepción"), 10),
             CampoImporteCortado(QStringLiteral("Monto a deducir"), 16), tasa() },
         "\r\n", u',' };
@@ -213,12 +213,15 @@ bool AgregarRegistroArciba(TOperacionArciba op, const TFilaArciba& f, TArchivoFi
 bool ArmarArchivoArciba(TOperacionArciba op, QSqlQuery& filas, TArchivoFijo& archivo)
 {
     const quint8 condPropia = static_cast<quint8>(GetCodCondIVAEntidad(GetIdEntidadActiva()));
+    // Whether the own company issues M documents, as the letter of a registered buyer shows it.
+    const bool facturaM = GetClaseLetraXCondIVA(2, 2) == ClaseLetraM;
     if (!filas.first())
         return !archivo.fallido();
     do {
         TFilaArciba f;
         f.OT = OtroTributoDeFila(filas.record());
         f.CondIVAPropia = condPropia;
+        f.EmiteFacturaM = facturaM;
         LeerEmpresa(1, f.OT.IdEmpresa, f.E);
         LeerComprobante(f.OT.IdComp, f.D);
         LeerComprobante(f.OT.IdCompCertif, f.C);

@@ -29,6 +29,7 @@ struct TFilaArciba {
     TRComprobante D;
     TRComprobante C;
     quint8 CondIVAPropia = 0;
+    bool EmiteFacturaM = false;
 };
 
 const DisenoRegistro& DisenoArcibaPracticada(); // 23 fields, 226 characters

@@ -32,7 +32,7 @@ CampoFijo importe(const QString& nombre, int ancho)
 
 CampoFijo numero(const QString& nombre, int ancho)
 {
-    return CampoNumero(nombre, ancho);
+    return CampoNumeroFijo(nombre, ancho);
 }
 
 CampoFijo texto(const QString& nombre, int ancho)

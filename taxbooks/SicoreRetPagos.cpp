@@ -101,7 +101,7 @@ const DisenoRegistro& DisenoSicoreRetPago()
             { QStringLiteral("Número de comprobante"), 16, u' ', true, {} },
             importeBlancos(QStringLiteral("Importe del comprobante"), 16),
             CampoFijoTexto(QStringLiteral("Código de impuesto"), 4),
-            CampoNumero(QStringLiteral("Código de régimen"), 3),
+            CampoNumeroFijo(QStringLiteral("Código de régimen"), 3),
             CampoFijoTexto(QStringLiteral("Código de operación"), 1),
             importeBlancos(QStringLiteral("Base de cálculo"), 14),
             CampoFijoTexto(QStringLiteral("Fecha de emisión de la retención"), 10),
