@@ -112,3 +112,49 @@ QString TituloReporteIBB(TListadoIBB l, int mes, int anio)
     return DefListadoIBB(l).titulo + QStringLiteral(" de ") + NombreMes(QDate(anio, mes, 1)) + u' '
         + QString::number(anio);
 }
+
+double TDocumentoIBB::Total() const
+{
+    double t = 0;
+    for (const TLineaIBB& l : Lineas)
+        t += l.Importe;
+    return t;
+}
+
+QList<TDocumentoIBB> DocumentosIBBTmp()
+{
+    QList<TDocumentoIBB> docs;
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQRptDocs"));
+    if (!q.ejecutar(SqlDocumentosIBBTmp()))
+        return docs;
+    while (q.siguiente()) {
+        TDocumentoIBB d;
+        d.IdComprobante = q.valor(QStringLiteral("Id_Comprobante")).toLongLong();
+        d.Fecha = q.valor(QStringLiteral("Fecha")).toDate();
+        d.Comprobante = q.valor(QStringLiteral("Comprobante")).toString();
+        d.CodigoEmpresa = q.valor(QStringLiteral("CodigoEmpresa")).toString();
+        d.NombreEmpresa = q.valor(QStringLiteral("NombreEmpresa")).toString();
+        d.NroCuit = q.valor(QStringLiteral("NroCuit")).toString();
+        d.BaseImp = q.valor(QStringLiteral("BaseImp")).toDouble();
+        docs << d;
+    }
+    for (TDocumentoIBB& d : docs) {
+        ConsultaSQL l(kPropietario, QStringLiteral("MyQRptDetalle"));
+        if (!l.ejecutar(SqlLineasIBBTmp(d.IdComprobante)))
+            break;
+        while (l.siguiente())
+            d.Lineas << TLineaIBB { l.valor(0).toString(), l.valor(1).toDouble(), l.valor(2).toDouble() };
+    }
+    return docs;
+}
+
+QList<TProvinciaIBB> ProvinciasIBBTmp()
+{
+    QList<TProvinciaIBB> r;
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQRptProv"));
+    if (!q.ejecutar(SqlProvinciasIBBTmp()))
+        return r;
+    while (q.siguiente())
+        r << TProvinciaIBB { q.valor(0).toInt(), q.valor(1).toString(), q.valor(2).toDouble() };
+    return r;
+}

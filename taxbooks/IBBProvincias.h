@@ -3,6 +3,7 @@
 // province: the session table IBBTmp the four gross-income screens list, print and export.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 enum class TListadoIBB { PerEnCompras, PerEnVentas, RetEnCobros, RetEnPagos };
@@ -28,6 +29,31 @@ QString SqlDocumentosIBBTmp();
 QString SqlLineasIBBTmp(qint64 idComprobante);
 // The totals per province.
 QString SqlProvinciasIBBTmp();
+
+// The report's levels: each document with its lines by province, and the totals per province.
+struct TLineaIBB {
+    QString Concepto;
+    double Porc = 0;
+    double Importe = 0;
+};
+struct TDocumentoIBB {
+    qint64 IdComprobante = 0;
+    QDate Fecha;
+    QString Comprobante;
+    QString CodigoEmpresa;
+    QString NombreEmpresa;
+    QString NroCuit;
+    double BaseImp = 0;
+    QList<TLineaIBB> Lineas; // by province id
+    double Total() const;
+};
+struct TProvinciaIBB {
+    int IdProvincia = 0;
+    QString Nombre;
+    double Total = 0;
+};
+QList<TDocumentoIBB> DocumentosIBBTmp();
+QList<TProvinciaIBB> ProvinciasIBBTmp();
 
 // "Percepciones en Compras de Febrero 2024".
 QString TituloReporteIBB(TListadoIBB l, int mes, int anio);
