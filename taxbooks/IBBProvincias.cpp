@@ -45,7 +45,8 @@ QStringList SqlArmarIBBTmp(TListadoIBB l, const QDate& desde, const QDate& hasta
         ? QStringLiteral("AND (GetFechaLivaComprobanteId(COT.Id_Comprobante) BETWEEN %1 AND %2)")
               .arg(FechaSQL(desde), FechaSQL(hasta))
         : QStringLiteral("AND (COT.Fecha >= %1)AND(COT.Fecha <= %2)").arg(FechaSQL(desde), FechaSQL(hasta));
-    const QString concepto = per ? QStringLiteral("Percepción IBB de ") : QStringLiteral("Retención IBB de ");
+    // A constant of this unit: written as it stands, its last blank included.
+    const QString concepto = per ? QStringLiteral("'Percepción IBB de '") : QStringLiteral("'Retención IBB de '");
     return {
         QStringLiteral("DROP TEMPORARY TABLE IF EXISTS IBBTmp"),
         QStringLiteral(
@@ -62,7 +63,7 @@ QStringList SqlArmarIBBTmp(TListadoIBB l, const QDate& desde, const QDate& hasta
             "%5\n"
             "AND %6\n"
             "ORDER BY COT.Fecha, COT.Id_OtroTributo")
-            .arg(per ? QStringLiteral("COT.Id_Comprobante") : QStringLiteral("COT.Id_CompCertificado"), SqlStr(concepto))
+            .arg(per ? QStringLiteral("COT.Id_Comprobante") : QStringLiteral("COT.Id_CompCertificado"), concepto)
             .arg(per ? 1 : 2)
             .arg(documentos, periodo, GetFiltroSis(0x61, QStringLiteral("COT"))),
     };

@@ -1,5 +1,6 @@
 #include "SicoreRetPagos.h"
 
+#include "ArchivosAgentes.h"
 #include "Cp1252.h"
 #include "DtModComprobantes.h"
 #include "DtModComprobantesConsultas.h"

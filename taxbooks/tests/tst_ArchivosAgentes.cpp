@@ -134,7 +134,8 @@ void arcibaPracticadas(TArchivoFijo& a)
     r.C.NroCUIT = QStringLiteral("30-71234567-8");
     QVERIFY(AgregarRegistroArciba(TOperacionArciba::Practicadas, r, a));
 
-    // A perception: a thirteen-digit CUIT and a two-digit situation keep the record in place.
+    // A perception: a thirteen-digit CUIT and a two-digit situation keep the record in place; the
+    // name keeps letters, digits, blanks and . - _ only.
     TFilaArciba p = filaArciba();
     p.E.Nombre = QStringLiteral("Juan Pérez, Hijos");
     p.E.CUIT = QStringLiteral("20-12345678901");
