@@ -74,14 +74,14 @@ class TstPantallasAgentes : public QObject {
     {
         m_firma.ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
                                         "NroPtoVta, NroComprobante, Fecha, FechaLibroIVA, Id_Empresa, CodigoEmpresa, "
-                                        "NombreEmpresa, NroCUIT, Total, Concepto, TipoDoc, Estado) VALUES (1, 1, 1, %1, "
+                                        "NombreEmpresa, NroCUIT, Total, Concepto, TipoDocumento, Estado) VALUES (1, 1, 1, %1, "
                                         "'0001', '%2', '%3', '%3', %4, 'F1', 'Ferretería Núñez SRL', '30-71234567-8', %5, "
                                         "'%6', 0, 20)")
                              .arg(tipo)
                              .arg(QLatin1String(nro), fecha.toString(Qt::ISODate))
                              .arg(empresa)
                              .arg(total)
-                             .arg(QLatin1String(concepto)));
+                             .arg(QString::fromUtf8(concepto)));
         return m_db.valor("SELECT MAX(Id_Comprobante) FROM Facturas").toLongLong();
     }
 
@@ -112,20 +112,15 @@ private slots:
         QVERIFY(m_firma.conectarDtMod());
         QVERIFY(m_firma.activar(1, 1));
         InicTiposComprobantes(2);
+        CreaDtModEmpresas();
         GanchosPantallaImpuesto::elegirArchivo = [this](QWidget*, const QString&, const QString& propuesto) {
             m_propuesto = propuesto;
             return m_elegido;
         };
 
-        TREmpresa e;
-        e.Codigo = QStringLiteral("F1");
-        e.Nombre = QStringLiteral("Ferretería Núñez SRL");
-        e.Direccion = QStringLiteral("Av. Siempre Viva 742");
-        e.TipoDocumento = 80;
-        e.CUIT = QStringLiteral("30-71234567-8");
-        e.IdEntidad = 1;
-        QVERIFY(InsertaEmpresa(e));
-        const int prov = e.IdEmpresa;
+        m_firma.ejecutar(QStringLiteral("INSERT INTO Empresas (Id_Entidad, Codigo, Nombre, Direccion, TipoDocumento, CUIT) "
+                                        "VALUES (1, 'F1', 'Ferretería Núñez SRL', 'Av. Siempre Viva 742', 80, '30-71234567-8')"));
+        const int prov = m_db.valor("SELECT MAX(Id_Empresa) FROM Empresas").toInt();
 
         // A payment order of March with a VAT withholding of -150.50 on it.
         const QDate dia(2024, 3, 5);
@@ -141,6 +136,7 @@ private slots:
     void cleanupTestCase()
     {
         GanchosPantallaImpuesto::elegirArchivo = nullptr;
+        LiberaDtModEmpresas();
         m_firma.liberar();
     }
     void init() { m_firma.mensajes().limpiar(); }
@@ -170,7 +166,9 @@ private slots:
         QCOMPARE(primero.mid(44, 4), QByteArray("0767"));
         QCOMPARE(primero.mid(79, 14), QByteArray("        150,50"));
         QVERIFY(primero.endsWith("\r\n"));
-        QVERIFY(listado.contains(";OP;05/03/2024;00000045;12100,00;05/03/2024;10000,00;150,50;30712345678;"));
+        QVERIFY(listado.contains(";OP;05/03/2024;00000045;12100,00;05/03/2024;10000,00;150,50;30712345678;"
+                                 "Ferreter\xed" "a N\xfa\xf1" "ez SRL;Av. Siempre Viva 742\r\n"));
+        QCOMPARE(primero.mid(109, 2), QByteArray("80")); // the supplier's document type
         QCOMPARE(leer(txt), primero);
         QCOMPARE(leer(csv), listado);
 
