@@ -48,7 +48,7 @@ void AbrirSicore()
     };
     p.columnas = { { QStringLiteral("Fecha"), QStringLiteral("Fecha"), 45 },
         { QStringLiteral("Comprobante"), QStringLiteral("Comprobante"), 90 },
-        { QStringLiteral("CodigoRegimen"), QStringLiteral("CodigoRegimen"), 50 },
+        { QStringLiteral("CodigoRegimen"), QStringLiteral("CodigoRegimen"), 80 },
         { QStringLiteral("Concepto"), QStringLiteral("Concepto"), 150 },
         { QStringLiteral("Porc"), QStringLiteral("Porc"), 35, TFormatoCampo::Automatico, Qt::AlignRight | Qt::AlignVCenter },
         { QStringLiteral("BaseImp"), QStringLiteral("BaseImp"), 60, TFormatoCampo::Importe, Qt::AlignRight | Qt::AlignVCenter },

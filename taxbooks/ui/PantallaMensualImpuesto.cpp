@@ -132,6 +132,7 @@ public:
         QFont negrita = m_lblTotal->font();
         negrita.setBold(true);
         m_lblTotal->setFont(negrita);
+        m_lblTotal->setText(QStringLiteral("Total : 0.00"));
         m_lblTotal->setVisible(!p.columnaTotal.isEmpty());
         pie->addWidget(m_lblTotal);
         pie->addStretch(1);
@@ -241,6 +242,7 @@ private:
             m_filas.first();
         }
         m_lblTotal->setText(QStringLiteral("Total : ") + QLocale::c().toString(total, 'f', 2));
+        layout()->activate();
         const bool hay = m_modelo->rowCount() > 0;
         habilitarBotones(hay);
         if (hay)
