@@ -132,6 +132,16 @@ private slots:
                                         "VALUES (%1, 116, %2, 5, 150.5, 20)")
                              .arg(ret)
                              .arg(orden));
+
+        // A sale with perceptions of two provinces, the second one first.
+        const qint64 venta = documento(12, "00000150", QDate(2024, 3, 12), 1210, prov);
+        m_firma.ejecutar(QStringLiteral("INSERT INTO ComprobantesFacturasOtrosTributos (Id_Entidad, Id_Comprobante, "
+                                        "Id_CompCertificado, TipoCompCertificado, Id_Empresa, Id_TipoAnticipoTributo, "
+                                        "Id_Tributo, Id_Provincia, Fecha, Porc, BaseImp, Importe, Estado) VALUES "
+                                        "(1, %1, %1, 12, %2, 1, 2, 2, '2024-03-12', 2, 1000, 20, 20), "
+                                        "(1, %1, %1, 12, %2, 1, 2, 1, '2024-03-12', 1.5, 1000, 15, 20)")
+                             .arg(venta)
+                             .arg(prov));
     }
     void cleanupTestCase()
     {
@@ -205,10 +215,32 @@ private slots:
         QCOMPARE(b.mid(109, 2), QByteArray("80")); // the company's document type
     }
 
-    void capturaIB()
+    // The gross-income screen of March: one document band, its two lines by province and its
+    // total, then both provinces and the grand total.
+    void percepcionesIBEnVentas()
     {
-        enPantalla("frmSiapIBPerEnVentas", [&](QDialog* d) { capturarVentana(d, QStringLiteral("SiapIBPerEnVentas")); });
+        enPantalla("frmSiapIBPerEnVentas", [&](QDialog* d) {
+            d->findChild<QComboBox*>(QStringLiteral("CboBxMes"))->setCurrentIndex(2);
+            d->findChild<QComboBox*>(QStringLiteral("CboBxAnio"))->setCurrentText(QStringLiteral("2024"));
+            clic(d, "BtnConsultar");
+            QCOMPARE(d->findChild<QTableView*>(QStringLiteral("GrdDatos"))->model()->rowCount(), 2);
+            capturarVentana(d, QStringLiteral("SiapIBPerEnVentas"));
+        });
         AbrirSiapIBPerEnVentas();
+
+        const TReporteCompuesto r = ReporteIBB(TListadoIBB::PerEnVentas, 3, 2024);
+        QCOMPARE(r.paginas.size(), 1);
+        const TPaginaReporte& p = r.paginas.first();
+        QCOMPARE(p.Texto(QStringLiteral("TitRep")), QStringLiteral("Percepciones en Ventas de Marzo 2024"));
+        QCOMPARE(p.Textos(QStringLiteral("Concepto")),
+            (QStringList { QStringLiteral("Percepción IBB de Capital Federal"), QStringLiteral("Percepción IBB de Buenos Aires") }));
+        QCOMPARE(p.Textos(QStringLiteral("TotalDocumento")).size(), 1);
+        QVERIFY2(p.Texto(QStringLiteral("TotalDocumento")).startsWith(QStringLiteral("35")), qPrintable(p.Texto(QStringLiteral("TotalDocumento"))));
+        QCOMPARE(p.Textos(QStringLiteral("Provincia")),
+            (QStringList { QStringLiteral("Capital Federal"), QStringLiteral("Buenos Aires") }));
+        QCOMPARE(p.Texto(QStringLiteral("TotalFinal")), p.Texto(QStringLiteral("TotalDocumento")));
+        if (!qEnvironmentVariableIsEmpty("NV_CAPTURAS"))
+            GuardarReportePdf(r, qEnvironmentVariable("NV_CAPTURAS") + QStringLiteral("/ReporteIB.pdf"));
     }
 };
 

@@ -22,8 +22,8 @@ TPantallaMensual pantallaIB(TListadoIBB l)
         { QStringLiteral("Comprobante"), QStringLiteral("Comprobante"), 90 },
         { QStringLiteral("Codigo"), QStringLiteral("Codigo"), 45 },
         { QStringLiteral("Empresa"), QStringLiteral("Empresa"), 150 },
-        { QStringLiteral("CUIT"), QStringLiteral("CUIT"), 70 },
-        { QStringLiteral("CodProv"), QStringLiteral("CodProv"), 40 },
+        { QStringLiteral("CUIT"), QStringLiteral("CUIT"), 90 },
+        { QStringLiteral("CodProv"), QStringLiteral("CodProv"), 45 },
         { QStringLiteral("Importe"), QStringLiteral("Importe"), 60, TFormatoCampo::Importe,
             Qt::AlignRight | Qt::AlignVCenter, true } };
     p.columnaTotal = QStringLiteral("Importe");
@@ -76,6 +76,7 @@ TReporteCompuesto ReporteIBB(TListadoIBB l, int mes, int anio)
 
     // The summary: the totals per province, then the grand total.
     const QList<TProvinciaIBB> provincias = ProvinciasIBBTmp();
+    const qreal xImporte = listado.xs.at(2);
     TBandaReporte& resumen = r.resumen;
     resumen = {};
     resumen.Agregar(Linea(0, 1, 0));
@@ -84,13 +85,13 @@ TReporteCompuesto ReporteIBB(TListadoIBB l, int mes, int anio)
     double total = 0;
     for (const TProvinciaIBB& pr : provincias) {
         resumen.Agregar(Etiqueta(QRectF(10, y, 200, kFila), pr.Nombre).Nombre(QStringLiteral("Provincia")));
-        resumen.Agregar(Etiqueta(QRectF(220, y, 70, kFila), r.formatoImporte(pr.Total), Qt::AlignRight | Qt::AlignVCenter)
+        resumen.Agregar(Etiqueta(QRectF(xImporte, y, 70, kFila), r.formatoImporte(pr.Total), Qt::AlignRight | Qt::AlignVCenter)
                             .Nombre(QStringLiteral("TotalProvincia")));
         total += pr.Total;
         y += kFila + 1;
     }
     resumen.Agregar(Etiqueta(QRectF(10, y + 2, 200, kFila), QStringLiteral("Total")).Fuente(negrita));
-    TElementoBanda suma = Total(QRectF(220, y + 2, 70, kFila), TTotal::Suma, QStringLiteral("Importe"), TAmbitoTotal::Reporte);
+    TElementoBanda suma = Total(QRectF(xImporte, y + 2, 70, kFila), TTotal::Suma, QStringLiteral("Importe"), TAmbitoTotal::Reporte);
     suma.formato = TFormatoCampo::Importe;
     resumen.Agregar(suma.Fuente(negrita).Nombre(QStringLiteral("TotalFinal")));
     resumen.alto = y + kFila + 6;
