@@ -31,7 +31,10 @@ TPantallaMensual pantalla(bool practicadas)
         practicadas ? QStringList { QStringLiteral("Retenciones|Percepciones"), QStringLiteral("Notas de Crédito") }
                     : QStringList { QStringLiteral("Percepciones"), QStringLiteral("Retenciones") } } };
     p.mesAnterior = true;
-    p.sql = [practicadas](const TSeleccionMensual& s) { return SqlArciba(operacion(practicadas, s), s.desde, s.hasta); };
+    p.conPuntosDeVenta = practicadas;
+    p.sql = [practicadas](const TSeleccionMensual& s) {
+        return SqlArciba(operacion(practicadas, s), s.desde, s.hasta, s.ptosVta);
+    };
     const bool conDatosIB = practicadas;
     p.columnas = { { QStringLiteral("Fecha"), QStringLiteral("Fecha"), 45 },
         { QStringLiteral("Comprobante"), QStringLiteral("NroCompletoComprobante"), 90 },

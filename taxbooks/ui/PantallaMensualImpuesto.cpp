@@ -4,6 +4,7 @@
 #include "ConsultaSQL.h"
 #include "DlgComun.h"
 #include "DtMod.h"
+#include "SeleccionLibroIVA.h"
 #include "PantallaImpuesto.h"
 #include "ReporteListado.h"
 #include "Txt.h"
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
@@ -119,6 +121,28 @@ public:
         m_consultar->setAutoDefault(false);
         arriba->addWidget(m_consultar, fila, col++);
         arriba->setColumnStretch(col, 1);
+        if (p.conPuntosDeVenta) {
+            m_todosPtos = new QCheckBox(QStringLiteral("Todos los Puntos de Ventas"), this);
+            m_todosPtos->setObjectName(QStringLiteral("ChkTodosPtosVta"));
+            m_todosPtos->setChecked(true);
+            m_ptos = new QListWidget(this);
+            m_ptos->setObjectName(QStringLiteral("LstPtosVta"));
+            m_ptos->setMaximumHeight(70);
+            m_ptos->setEnabled(false);
+            for (const TOpcionLIVA& pv : PtosVtaLibroIVA()) {
+                auto* item = new QListWidgetItem(pv.Nro + QStringLiteral(" - ") + pv.Texto, m_ptos);
+                item->setData(Qt::UserRole, pv.Id);
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(Qt::Checked);
+            }
+            connect(m_todosPtos, &QCheckBox::toggled, m_ptos, [this](bool todos) { m_ptos->setEnabled(!todos); });
+            auto* fila = new QHBoxLayout;
+            fila->addWidget(m_todosPtos, 0, Qt::AlignTop);
+            fila->addWidget(m_ptos);
+            fila->addStretch(1);
+            m_ptos->setMaximumWidth(320);
+            cuerpo->addLayout(fila);
+        }
         connect(m_consultar, &QPushButton::clicked, this, [this] { consultar(); });
 
         m_modelo = new QSqlQueryModel(this);
@@ -198,6 +222,14 @@ private:
             m_sel.opciones << cb->currentIndex();
         m_sel.mes = m_mes->currentIndex() + 1;
         m_sel.anio = m_anio->currentText().trimmed();
+        if (m_todosPtos && !m_todosPtos->isChecked()) {
+            QStringList ids;
+            for (int i = 0; i < m_ptos->count(); ++i)
+                if (m_ptos->item(i)->checkState() == Qt::Checked)
+                    ids << QString::number(m_ptos->item(i)->data(Qt::UserRole).toInt());
+            // None ticked is "no point of sale": nothing is listed.
+            m_sel.ptosVta = ids.isEmpty() ? QStringLiteral("0") : ids.join(u',');
+        }
         if (m_p.quincenas == TQuincenasMensual::Opciones && m_tipoPeriodo->currentIndex() == 0) {
             // Fortnightly with no fortnight chosen selects nothing.
             if (!m_q1->isChecked() && !m_q2->isChecked()) {
@@ -307,6 +339,8 @@ private:
     QAbstractButton* m_q1 = nullptr;
     QAbstractButton* m_q2 = nullptr;
     QPushButton* m_consultar = nullptr;
+    QCheckBox* m_todosPtos = nullptr;
+    QListWidget* m_ptos = nullptr;
     QSqlQueryModel* m_modelo = nullptr;
     QSqlQuery m_filas;
     TqmkGrillaSumas* m_sumas = nullptr;

@@ -25,6 +25,7 @@ struct TSeleccionMensual {
     QString anio; // as typed
     QDate desde;
     QDate hasta;
+    QString ptosVta; // the points of sale ticked, ids joined by ","; empty for all
 };
 
 // How the fortnights are offered.
@@ -50,6 +51,8 @@ struct TPantallaMensual {
     TQuincenasMensual quincenas = TQuincenasMensual::Ninguna;
     bool mesAnterior = false; // starts at the month before today's (else today's)
     int primerAnio = 1980;
+    // "Todos los Puntos de Ventas" and the list of the company's points of sale the user may see.
+    bool conPuntosDeVenta = false;
 
     // The rows for the choice (it may build a session table first); empty when that failed.
     std::function<QString(const TSeleccionMensual& s)> sql;
