@@ -3,6 +3,7 @@
 // workstation's locale.
 
 #include "ArcibaIBB.h"
+#include "ConsultaSQL.h"
 #include "Cp1252.h"
 #include "MisionesIBB.h"
 #include "NvFirmaPrueba.h"
@@ -257,7 +258,7 @@ private slots:
     {
         NV_REQUIRE_DB(m_db);
         QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
-        QVERIFY2(m_firma.insertarFirma(1), qPrintable(m_firma.error()));
+        QVERIFY2(m_firma.insertarFirma(1, 2), qPrintable(m_firma.error()));
         QVERIFY(m_firma.conectarDtMod());
         QVERIFY(m_firma.activar(1, 1));
         InicTiposComprobantes(2);
@@ -354,6 +355,56 @@ private slots:
         certificado.NroComprobante = QStringLiteral("00000077");
         QCOMPARE(ACp1252(RegistroMisiones(true, certificado, 5000, -75)) + "\r\n",
             dorado(QStringLiteral("misiones_retenciones.txt")));
+    }
+
+    // From the firm's rows: the reference document comes from what the collection applied, and
+    // only the active own company's withholdings are declared.
+    void sifereDesdeLaBase()
+    {
+        const auto doc = [this](qint64 entidad, int tipo, const char* pv, const char* nro, const char* cuit) {
+            m_firma.ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
+                                            "NroPtoVta, NroComprobante, Fecha, NroCUIT, Total, Estado) VALUES (%1, 1, 1, "
+                                            "%2, '%3', '%4', '2024-03-11', '%5', 100, 20)")
+                                 .arg(entidad)
+                                 .arg(tipo)
+                                 .arg(QLatin1String(pv), QLatin1String(nro), QLatin1String(cuit)));
+            return m_db.valor("SELECT MAX(Id_Comprobante) FROM Facturas").toLongLong();
+        };
+        const auto ret = [this](qint64 entidad, qint64 cobro, qint64 cert, int prov, double importe) {
+            m_firma.ejecutar(QStringLiteral("INSERT INTO ComprobantesFacturasOtrosTributos (Id_Entidad, Id_Comprobante, "
+                                            "Id_CompCertificado, TipoCompCertificado, Id_TipoAnticipoTributo, Id_Tributo, "
+                                            "Id_Provincia, Fecha, Importe, Estado) VALUES (%1, %2, %3, 91, 2, 2, %4, "
+                                            "'2024-03-11', %5, 20)")
+                                 .arg(entidad)
+                                 .arg(cobro)
+                                 .arg(cert)
+                                 .arg(prov)
+                                 .arg(importe));
+        };
+        const qint64 factura = doc(1, 27, "0004", "00000321", "30-70000000-1");
+        const qint64 cobro = doc(1, 24, "0001", "00000077", "30-70000000-1");
+        const qint64 cert = doc(1, 91, "0009", "00000555", "30-70000000-1");
+        m_firma.ejecutar(QStringLiteral("INSERT INTO ComprobantesAfectadosSaldos (Id_Comprobante, Tipo, "
+                                        "Id_ComprobanteAfectado, TipoAfectado, ImporteAplicado, Estado) VALUES (%1, 24, "
+                                        "%2, 27, 100, 20)")
+                             .arg(cobro)
+                             .arg(factura));
+        ret(1, cobro, cert, 2, 80.25);
+        const qint64 cobroSolo = doc(1, 24, "0001", "00000078", "30-70000000-1");
+        const qint64 certSolo = doc(1, 91, "0009", "00000556", "30-70000000-1");
+        ret(1, cobroSolo, certSolo, 24, 12);
+        const qint64 otraEmpresa = doc(2, 24, "0001", "00000099", "30-70000000-1");
+        ret(2, otraEmpresa, otraEmpresa, 1, 99);
+
+        ConsultaSQL q(QStringLiteral("tst"), QStringLiteral("MyQRets"));
+        QVERIFY(q.ejecutar(SqlSifere(true, QDate(2024, 3, 1), QDate(2024, 3, 31))));
+        TArchivoFijo a;
+        QVERIFY(ArmarArchivoSifere(true, q.query(), a));
+        QCOMPARE(a.bytes(),
+            QByteArray("902" "30-70000000-1" "11/03/2024" "0004" "0000000000000321" "F" "B" "000000000004" "00000321"
+                       "00000080,25\r\n"
+                       "924" "30-70000000-1" "11/03/2024" "0009" "0000000000000556" "F" "A" "000000000009" "00000556"
+                       "00000012,00\r\n"));
     }
 
     void nombresPropuestos()
