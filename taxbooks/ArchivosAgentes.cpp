@@ -1,6 +1,8 @@
 #include "ArchivosAgentes.h"
 
+#include "FiltroSis.h"
 #include "TiposComprobantes.h"
+#include "qmkFecha.h"
 #include "qmkString.h"
 
 #include <QSqlRecord>
@@ -15,6 +17,27 @@ void PeriodoMesQuincena(int anio, int mes, bool primera, bool segunda, QDate& de
         hasta = QDate(anio, mes, 15);
     else if (segunda && !primera)
         desde = QDate(anio, mes, 16);
+}
+
+QString SqlOtrosTributosConEmpresa()
+{
+    return QStringLiteral(
+        "SELECT OT.*, E.TIngBrutos AS CondicionIBB, E.NroIngBrutos,\n"
+        "       GetNombreAbrevYNroLegalComprobante(OT.Id_Comprobante) AS NroCompletoComprobante,\n"
+        "       GetNombreAbrevYNroLegalComprobante(OT.Id_CompCertificado) AS NroCompletoComprobanteRet,\n"
+        "       GetCodEmpresaXId(OT.Id_Empresa) AS CodEmp, GetNombreEmpresaXId(OT.Id_Empresa) AS NomEmp\n"
+        "FROM ComprobantesFacturasOtrosTributos AS OT\n"
+        "LEFT JOIN Empresas AS E ON E.Id_Empresa = OT.Id_Empresa\n");
+}
+
+QString SqlOtrosTributosDelPeriodo(const QDate& desde, const QDate& hasta)
+{
+    return QStringLiteral("SELECT *,\n"
+                          "GetNombreAbrevYNroLegalComprobante(Id_Comprobante) AS Comprobante\n"
+                          "FROM ComprobantesFacturasOtrosTributos\n"
+                          "WHERE %1\n"
+                          "      AND(Fecha BETWEEN %2 AND %3)\n")
+        .arg(GetFiltroSis(0x61, QString()), FechaSQL(desde), FechaSQL(hasta));
 }
 
 TROtrosTributos OtroTributoDeFila(const QSqlRecord& f)

@@ -17,6 +17,13 @@ class QSqlRecord;
 // The first and last day of the month; with only one fortnight ticked, 1 to 15 or 16 to the end.
 void PeriodoMesQuincena(int anio, int mes, bool primera, bool segunda, QDate& desde, QDate& hasta);
 
+// The other-tax rows (alias OT) with their company's gross-income data, the texts of the carrying
+// and the certifying document and the company's code and name; the caller adds its WHERE.
+QString SqlOtrosTributosConEmpresa();
+// The other-tax rows of the period within the active own company (annulled and deleted left out)
+// with the carrying document's text; the caller adds its conditions and order.
+QString SqlOtrosTributosDelPeriodo(const QDate& desde, const QDate& hasta);
+
 // The columns of a row of ComprobantesFacturasOtrosTributos that the files use.
 TROtrosTributos OtroTributoDeFila(const QSqlRecord& fila);
 

@@ -83,14 +83,8 @@ bool EsArcibaPracticadas(TOperacionArciba op)
 
 QString SqlArciba(TOperacionArciba op, const QDate& desde, const QDate& hasta, const QString& ptosVta)
 {
-    QString s = QStringLiteral(
-        "SELECT OT.*, E.TIngBrutos AS CondicionIBB, E.NroIngBrutos,\n"
-        "       GetNombreAbrevYNroLegalComprobante(OT.Id_Comprobante) AS NroCompletoComprobante,\n"
-        "       GetNombreAbrevYNroLegalComprobante(OT.Id_CompCertificado) AS NroCompletoComprobanteRet,\n"
-        "       GetCodEmpresaXId(OT.Id_Empresa) AS CodEmp, GetNombreEmpresaXId(OT.Id_Empresa) AS NomEmp\n"
-        "FROM ComprobantesFacturasOtrosTributos AS OT\n"
-        "LEFT JOIN Empresas AS E ON E.Id_Empresa = OT.Id_Empresa\n"
-        "WHERE (OT.Id_Tributo = 2)AND(OT.Id_Provincia = 1)\n");
+    QString s = SqlOtrosTributosConEmpresa()
+        + QStringLiteral("WHERE (OT.Id_Tributo = 2)AND(OT.Id_Provincia = 1)\n");
     s += QStringLiteral("  AND(OT.Fecha >= %1)AND(OT.Fecha <= %2)\n").arg(FechaSQL(desde), FechaSQL(hasta));
     switch (op) {
     case TOperacionArciba::Practicadas: {

@@ -31,12 +31,7 @@ QString sinComas(const QString& t)
 
 QString SqlMisiones(bool retenciones, const QDate& desde, const QDate& hasta)
 {
-    QString s = QStringLiteral("SELECT *,\n"
-                               "GetNombreAbrevYNroLegalComprobante(Id_Comprobante) AS Comprobante\n"
-                               "FROM ComprobantesFacturasOtrosTributos\n"
-                               "WHERE %1\n"
-                               "      AND(Fecha BETWEEN %2 AND %3)\n")
-                    .arg(GetFiltroSis(0x61, QString()), FechaSQL(desde), FechaSQL(hasta));
+    QString s = SqlOtrosTributosDelPeriodo(desde, hasta);
     if (retenciones)
         s += QStringLiteral("AND(Id_TipoAnticipoTributo = 2)AND(Id_Tributo = 2)AND(Id_Provincia = 14)");
     else

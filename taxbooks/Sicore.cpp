@@ -54,12 +54,7 @@ QString SqlSicore(TRegimenSicore regimen, TOperacionSicore op, TMetodoSicore met
     const QDate& hasta)
 {
     const bool practicadas = metodo == TMetodoSicore::Practicadas;
-    QString s = QStringLiteral("SELECT *,\n"
-                               "GetNombreAbrevYNroLegalComprobante(Id_Comprobante) AS Comprobante\n"
-                               "FROM ComprobantesFacturasOtrosTributos\n"
-                               "WHERE %1\n"
-                               "      AND(Fecha BETWEEN %2 AND %3)\n")
-                    .arg(GetFiltroSis(0x61, QString()), FechaSQL(desde), FechaSQL(hasta));
+    QString s = SqlOtrosTributosDelPeriodo(desde, hasta);
     if (regimen == TRegimenSicore::Ganancias)
         s += QStringLiteral("AND(TipoCompCertificado = %1)").arg(practicadas ? 100 : 92);
     else if (op == TOperacionSicore::Retenciones)

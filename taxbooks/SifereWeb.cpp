@@ -24,13 +24,7 @@ QString fecha(const QDate& d)
 
 QString SqlSifere(bool retenciones, const QDate& desde, const QDate& hasta)
 {
-    QString s = QStringLiteral(
-        "SELECT OT.*, E.TIngBrutos AS CondicionIBB, E.NroIngBrutos,\n"
-        "       GetNombreAbrevYNroLegalComprobante(OT.Id_Comprobante) AS NroCompletoComprobante,\n"
-        "       GetNombreAbrevYNroLegalComprobante(OT.Id_CompCertificado) AS NroCompletoComprobanteRet,\n"
-        "       GetCodEmpresaXId(OT.Id_Empresa) AS CodEmp, GetNombreEmpresaXId(OT.Id_Empresa) AS NomEmp\n"
-        "FROM ComprobantesFacturasOtrosTributos AS OT\n"
-        "LEFT JOIN Empresas AS E ON E.Id_Empresa = OT.Id_Empresa\n");
+    QString s = SqlOtrosTributosConEmpresa();
     if (retenciones)
         s += QStringLiteral("WHERE (OT.TipoCompCertificado = %1)\n").arg(kRetencionIBBCobros);
     else
