@@ -205,6 +205,13 @@ private slots:
             QCOMPARE(d->findChild<QTableView*>(QStringLiteral("GrdDatos"))->model()->rowCount(), 1);
             capturarVentana(d, QStringLiteral("Sicore"));
             clic(d, "JvXPBtnExportar");
+            // Fortnightly without a fortnight chosen selects nothing.
+            d->findChild<QComboBox*>(QStringLiteral("CboBxPeriodo"))->setCurrentIndex(0);
+            clic(d, "BtnConsultar");
+            QCOMPARE(d->findChild<QTableView*>(QStringLiteral("GrdDatos"))->model()->rowCount(), 0);
+            QVERIFY(!d->findChild<QPushButton*>(QStringLiteral("JvXPBtnExportar"))->isEnabled());
+            QCOMPARE(m_firma.mensajes().textos(), QStringList { QStringLiteral("No se registran operaciones en el periodo.") });
+            m_firma.mensajes().limpiar();
         });
         AbrirSicore();
         QCOMPARE(m_propuesto, QStringLiteral("Retenciones de IVA - Marzo2024.txt"));
