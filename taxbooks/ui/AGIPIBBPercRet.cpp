@@ -50,6 +50,7 @@ TPantallaMensual pantalla(bool practicadas)
     p.columnas << TColumnaReporte { QStringLiteral("Importe"), QStringLiteral("Importe"), 60, TFormatoCampo::Importe,
         Qt::AlignRight | Qt::AlignVCenter, true };
     p.columnaTotal = QStringLiteral("Importe");
+    p.textoCantidad = QStringLiteral("Operaciones mostrados : ");
     p.sinFilas = [](const TSeleccionMensual&) { return QStringLiteral("No se registran Operaciones en el periodo."); };
     p.textoArchivo = QStringLiteral("&Generar Archivo de exportación");
     p.archivo = [practicadas](QSqlQuery& filas, const TSeleccionMensual& s, QByteArray& bytes) {

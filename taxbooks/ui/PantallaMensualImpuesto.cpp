@@ -159,6 +159,11 @@ public:
         m_lblTotal->setText(QStringLiteral("Total : 0.00"));
         m_lblTotal->setVisible(!p.columnaTotal.isEmpty());
         pie->addWidget(m_lblTotal);
+        m_lblCantidad = new QLabel(this);
+        m_lblCantidad->setObjectName(QStringLiteral("LblCantidad"));
+        m_lblCantidad->setVisible(!p.textoCantidad.isEmpty());
+        pie->addSpacing(20);
+        pie->addWidget(m_lblCantidad);
         pie->addStretch(1);
         if (p.archivo) {
             m_btnArchivo = boton(p.textoArchivo, "JvXPBtnExportar", pie);
@@ -250,6 +255,7 @@ private:
     {
         if (!seleccion())
             return;
+        m_lblCantidad->clear();
         m_modelo->clear();
         const QString sql = m_p.sql(m_sel);
         if (!sql.isEmpty()) {
@@ -274,9 +280,11 @@ private:
             m_filas.first();
         }
         m_lblTotal->setText(QStringLiteral("Total : ") + QLocale::c().toString(total, 'f', 2));
-        layout()->activate();
         const bool hay = m_modelo->rowCount() > 0;
         habilitarBotones(hay);
+        if (hay && !m_p.textoCantidad.isEmpty())
+            m_lblCantidad->setText(m_p.textoCantidad + QString::number(m_modelo->rowCount()));
+        layout()->activate();
         if (hay)
             m_sumas->grilla()->selectRow(0);
         else if (!sql.isEmpty() && m_p.sinFilas)
@@ -345,6 +353,7 @@ private:
     QSqlQuery m_filas;
     TqmkGrillaSumas* m_sumas = nullptr;
     QLabel* m_lblTotal = nullptr;
+    QLabel* m_lblCantidad = nullptr;
     QPushButton* m_btnArchivo = nullptr;
     QPushButton* m_btnExcel = nullptr;
     QPushButton* m_btnReporte = nullptr;

@@ -58,6 +58,8 @@ struct TPantallaMensual {
     std::function<QString(const TSeleccionMensual& s)> sql;
     QList<TColumnaReporte> columnas;
     QString columnaTotal;
+    // The caption before the row count at the foot ("Operaciones mostrados : "); empty for none.
+    QString textoCantidad;
     // Shown as information when "Consultar" finds no row.
     std::function<QString(const TSeleccionMensual& s)> sinFilas;
 
