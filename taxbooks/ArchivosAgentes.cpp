@@ -49,7 +49,8 @@ TROtrosTributos OtroTributoDeFila(const QSqlRecord& f)
     ot.IdEmpresa = f.value(QStringLiteral("Id_Empresa")).toInt();
     ot.Fecha = f.value(QStringLiteral("Fecha")).toDate();
     ot.IdTributo = static_cast<quint8>(f.value(QStringLiteral("Id_Tributo")).toUInt());
-    ot.IdTipoAnticipoTributo = static_cast<quint8>(f.value(QStringLiteral("Id_TipoAnticipoTributo")).toUInt());
+    ot.IdTipoAnticipoTributo
+        = static_cast<quint8>(f.value(QStringLiteral("Id_TipoAnticipoTributo")).toUInt());
     ot.IdProv = static_cast<quint8>(f.value(QStringLiteral("Id_Provincia")).toUInt());
     ot.IdPtoVta = f.value(QStringLiteral("Id_PtoVta")).toInt();
     ot.CodigoRegimen = f.value(QStringLiteral("CodigoRegimen")).toString();
@@ -72,7 +73,8 @@ QString numero(const QString& texto, int ancho)
 
 CampoFijo CampoNumeroFijo(const QString& nombre, int ancho)
 {
-    return { nombre, ancho, u'0', true, [](const QVariant& v, int w, QChar) { return numero(v.toString(), w); } };
+    return { nombre, ancho, u'0', true,
+        [](const QVariant& v, int w, QChar) { return numero(v.toString(), w); } };
 }
 
 CampoFijo CampoFijoTexto(const QString& nombre, int ancho)
@@ -88,7 +90,8 @@ CampoFijo CampoImporteCortado(const QString& nombre, int ancho)
 const DisenoRegistro& DisenoPercepcionSufrida()
 {
     static const DisenoRegistro d { QStringLiteral("Percepción sufrida"), 51,
-        { CampoNumeroFijo(QStringLiteral("Jurisdicción"), 3), CampoFijoTexto(QStringLiteral("CUIT del agente"), 13),
+        { CampoNumeroFijo(QStringLiteral("Jurisdicción"), 3),
+            CampoFijoTexto(QStringLiteral("CUIT del agente"), 13),
             CampoFijoTexto(QStringLiteral("Fecha"), 10), CampoNumeroFijo(QStringLiteral("Sucursal"), 4),
             CampoNumeroFijo(QStringLiteral("Número"), 8), CampoFijoTexto(QStringLiteral("Tipo"), 1),
             CampoFijoTexto(QStringLiteral("Letra"), 1), CampoImporteCortado(QStringLiteral("Importe"), 11) },
@@ -99,10 +102,12 @@ const DisenoRegistro& DisenoPercepcionSufrida()
 const DisenoRegistro& DisenoRetencionSufrida()
 {
     static const DisenoRegistro d { QStringLiteral("Retención sufrida"), 79,
-        { CampoNumeroFijo(QStringLiteral("Jurisdicción"), 3), CampoFijoTexto(QStringLiteral("CUIT del agente"), 13),
+        { CampoNumeroFijo(QStringLiteral("Jurisdicción"), 3),
+            CampoFijoTexto(QStringLiteral("CUIT del agente"), 13),
             CampoFijoTexto(QStringLiteral("Fecha"), 10), CampoNumeroFijo(QStringLiteral("Sucursal"), 4),
             CampoNumeroFijo(QStringLiteral("Número"), 16), CampoFijoTexto(QStringLiteral("Tipo"), 1),
-            CampoFijoTexto(QStringLiteral("Letra"), 1), CampoNumeroFijo(QStringLiteral("Comprobante original"), 20),
+            CampoFijoTexto(QStringLiteral("Letra"), 1),
+            CampoNumeroFijo(QStringLiteral("Comprobante original"), 20),
             CampoImporteCortado(QStringLiteral("Importe"), 11) },
         "\r\n", u',' };
     return d;

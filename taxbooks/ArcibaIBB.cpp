@@ -25,30 +25,42 @@ QString fecha(const QDate& d)
 QString tipoDocumento(int tipo)
 {
     switch (tipo) {
-    case 80: return QStringLiteral("3");
-    case 86: return QStringLiteral("2");
-    case 87: return QStringLiteral("1");
-    default: return QStringLiteral("0");
+    case 80:
+        return QStringLiteral("3");
+    case 86:
+        return QStringLiteral("2");
+    case 87:
+        return QStringLiteral("1");
+    default:
+        return QStringLiteral("0");
     }
 }
 
 QString situacionIVA(int cond)
 {
     switch (cond) {
-    case 2: return QStringLiteral("1");
-    case 4: return QStringLiteral("3");
-    case 7: return QStringLiteral("4");
-    default: return QStringLiteral("0");
+    case 2:
+        return QStringLiteral("1");
+    case 4:
+        return QStringLiteral("3");
+    case 7:
+        return QStringLiteral("4");
+    default:
+        return QStringLiteral("0");
     }
 }
 
 QString letra(const TFilaArciba& f)
 {
     switch (GetClaseLetraXCondIVA(f.CondIVAPropia, f.E.CodCondIVA, f.EmiteFacturaM)) {
-    case 1: return QStringLiteral("A");
-    case 2: return QStringLiteral("B");
-    case 3: return QStringLiteral("C");
-    default: return QStringLiteral("0");
+    case 1:
+        return QStringLiteral("A");
+    case 2:
+        return QStringLiteral("B");
+    case 3:
+        return QStringLiteral("C");
+    default:
+        return QStringLiteral("0");
     }
 }
 
@@ -64,7 +76,7 @@ QString nombre(const QString& n)
     return QuitarAcentos(n).toUpper();
 }
 
-double absCortado(double v)
+double absoluto(double v)
 {
     return std::fabs(v);
 }
@@ -109,27 +121,35 @@ QString SqlArciba(TOperacionArciba op, const QDate& desde, const QDate& hasta, c
     }
     if (EsArcibaPracticadas(op) && !ptosVta.isEmpty())
         s += QStringLiteral("      AND (OT.Id_PtoVta IN (%1))\n").arg(ptosVta);
-    s += QStringLiteral("      AND %1\nORDER BY OT.Fecha, OT.Id_OtroTributo").arg(GetFiltroSis(0x61, QStringLiteral("OT")));
+    s += QStringLiteral("      AND %1\nORDER BY OT.Fecha, OT.Id_OtroTributo")
+             .arg(GetFiltroSis(0x61, QStringLiteral("OT")));
     return s;
 }
 
 const DisenoRegistro& DisenoArcibaPracticada()
 {
     static const DisenoRegistro d { QStringLiteral("ARCIBA retención/percepción"), 226,
-        { CampoFijoTexto(QStringLiteral("Operación"), 1), CampoFijoTexto(QStringLiteral("Código de norma"), 3),
+        { CampoFijoTexto(QStringLiteral("Operación"), 1),
+            CampoFijoTexto(QStringLiteral("Código de norma"), 3),
             CampoFijoTexto(QStringLiteral("Fecha de retención"), 10),
-            CampoFijoTexto(QStringLiteral("Tipo de comprobante origen"), 2), CampoFijoTexto(QStringLiteral("Letra"), 1),
+            CampoFijoTexto(QStringLiteral("Tipo de comprobante origen"), 2),
+            CampoFijoTexto(QStringLiteral("Letra"), 1),
             CampoNumeroFijo(QStringLiteral("Número de comprobante"), 16),
             CampoFijoTexto(QStringLiteral("Fecha del comprobante"), 10),
             CampoImporteCortado(QStringLiteral("Monto del comprobante"), 16),
             CampoFijoTexto(QStringLiteral("Número de certificado propio"), 16),
-            CampoFijoTexto(QStringLiteral("Tipo de documento"), 1), CampoNumeroFijo(QStringLiteral("Número de documento"), 11),
-            CampoFijoTexto(QStringLiteral("Situación IB"), 1), CampoNumeroFijo(QStringLiteral("Número de IB"), 11),
-            CampoFijoTexto(QStringLiteral("Situación IVA"), 1), CampoTextoFijo(QStringLiteral("Razón social"), 30),
-            CampoImporteCortado(QStringLiteral("Otros conceptos"), 16), CampoImporteCortado(QStringLiteral("IVA"), 16),
+            CampoFijoTexto(QStringLiteral("Tipo de documento"), 1),
+            CampoNumeroFijo(QStringLiteral("Número de documento"), 11),
+            CampoFijoTexto(QStringLiteral("Situación IB"), 1),
+            CampoNumeroFijo(QStringLiteral("Número de IB"), 11),
+            CampoFijoTexto(QStringLiteral("Situación IVA"), 1),
+            CampoTextoFijo(QStringLiteral("Razón social"), 30),
+            CampoImporteCortado(QStringLiteral("Otros conceptos"), 16),
+            CampoImporteCortado(QStringLiteral("IVA"), 16),
             CampoImporteCortado(QStringLiteral("Monto sujeto"), 16), tasa(),
             CampoImporteCortado(QStringLiteral("Retención practicada"), 16),
-            CampoImporteCortado(QStringLiteral("Monto total retenido"), 16), CampoFijoTexto(QStringLiteral("Aceptación"), 1),
+            CampoImporteCortado(QStringLiteral("Monto total retenido"), 16),
+            CampoFijoTexto(QStringLiteral("Aceptación"), 1),
             CampoFijoTexto(QStringLiteral("Fecha de aceptación"), 10) },
         "\r\n", u',' };
     return d;
@@ -138,13 +158,17 @@ const DisenoRegistro& DisenoArcibaPracticada()
 const DisenoRegistro& DisenoArcibaNotaCredito()
 {
     static const DisenoRegistro d { QStringLiteral("ARCIBA nota de crédito"), 119,
-        { CampoFijoTexto(QStringLiteral("Operación"), 1), CampoNumeroFijo(QStringLiteral("Número de nota de crédito"), 12),
+        { CampoFijoTexto(QStringLiteral("Operación"), 1),
+            CampoNumeroFijo(QStringLiteral("Número de nota de crédito"), 12),
             CampoFijoTexto(QStringLiteral("Fecha de nota de crédito"), 10),
             CampoImporteCortado(QStringLiteral("Monto de nota de crédito"), 16),
             CampoFijoTexto(QStringLiteral("Número de certificado propio"), 16),
-            CampoFijoTexto(QStringLiteral("Tipo de comprobante origen"), 2), CampoFijoTexto(QStringLiteral("Letra"), 1),
-            CampoNumeroFijo(QStringLiteral("Número de comprobante"), 16), CampoNumeroFijo(QStringLiteral("Número de documento"), 11),
-            CampoFijoTexto(QStringLiteral("Código de norma"), 3), CampoFijoTexto(QStringLiteral("Fecha de percepción"), 10),
+            CampoFijoTexto(QStringLiteral("Tipo de comprobante origen"), 2),
+            CampoFijoTexto(QStringLiteral("Letra"), 1),
+            CampoNumeroFijo(QStringLiteral("Número de comprobante"), 16),
+            CampoNumeroFijo(QStringLiteral("Número de documento"), 11),
+            CampoFijoTexto(QStringLiteral("Código de norma"), 3),
+            CampoFijoTexto(QStringLiteral("Fecha de percepción"), 10),
             CampoImporteCortado(QStringLiteral("Monto a deducir"), 16), tasa() },
         "\r\n", u',' };
     return d;
@@ -153,8 +177,8 @@ const DisenoRegistro& DisenoArcibaNotaCredito()
 double MontoSujetoArciba(const TFilaArciba& f, bool percepcion)
 {
     const TRComprobante& d = f.D;
-    const double impuestos = percepcion ? d.ImpRetPercImpInternos + d.ImpRetPercUnitaria + d.ImpRetPercIngBrutos
-            + d.ImpRetPercGanancias + d.ImpRetPercIVA + d.IVA
+    const double impuestos = percepcion ? d.ImpRetPercImpInternos + d.ImpRetPercUnitaria
+            + d.ImpRetPercIngBrutos + d.ImpRetPercGanancias + d.ImpRetPercIVA + d.IVA
                                         : d.TotalOtrosTributos + d.IVA;
     const double sujeto = d.Total - impuestos;
     return std::fabs(sujeto - f.OT.BaseImp) <= 0.01 + 1e-9 ? f.OT.BaseImp : sujeto;
@@ -175,30 +199,32 @@ bool AgregarRegistroArciba(TOperacionArciba op, const TFilaArciba& f, TArchivoFi
         const double monto = retencion ? f.D.TotalOtrosTributos + f.D.IVA + sujeto : f.D.NetoGravado;
         return archivo.agregar(DisenoArcibaPracticada(),
             { retencion ? QStringLiteral("1") : QStringLiteral("2"), QStringLiteral("029"), fecha(ot.Fecha),
-                retencion ? QStringLiteral("03") : QStringLiteral("01"), retencion ? QStringLiteral(" ") : letra(f),
-                f.D.NroComprobante, fecha(ot.Fecha), absCortado(monto), QString(), tipoDocumento(f.E.TipoDocumento),
+                retencion ? QStringLiteral("03") : QStringLiteral("01"),
+                retencion ? QStringLiteral(" ") : letra(f), f.D.NroComprobante, fecha(ot.Fecha),
+                absoluto(monto), QString(), tipoDocumento(f.E.TipoDocumento),
                 retencion ? f.C.NroCUIT : f.E.CUIT, QString::number(f.E.TIngBrutos), numeroIngBrutos(f),
-                situacionIVA(f.E.CodCondIVA), nombre(f.E.Nombre), retencion ? absCortado(f.D.TotalOtrosTributos) : 0.0,
-                retencion ? absCortado(f.D.IVA) : 0.0, absCortado(sujeto), absCortado(ot.Porc), retenido, retenido,
-                QString(), QString() },
+                situacionIVA(f.E.CodCondIVA), nombre(f.E.Nombre),
+                retencion ? absoluto(f.D.TotalOtrosTributos) : 0.0, retencion ? absoluto(f.D.IVA) : 0.0,
+                absoluto(sujeto), absoluto(ot.Porc), retenido, retenido, QString(), QString() },
             doc);
     }
     case TOperacionArciba::NotasCredito:
         return archivo.agregar(DisenoArcibaNotaCredito(),
-            { QStringLiteral("2"), f.D.NroComprobante, fecha(ot.Fecha), absCortado(f.D.Total), QString(),
-                QStringLiteral("09"), letra(f), f.D.NroComprobante, f.C.NroCUIT, QStringLiteral("014"), fecha(ot.Fecha),
-                absCortado(ot.Importe), absCortado(ot.Porc) },
+            { QStringLiteral("2"), f.D.NroComprobante, fecha(ot.Fecha), absoluto(f.D.Total), QString(),
+                QStringLiteral("09"), letra(f), f.D.NroComprobante, f.C.NroCUIT, QStringLiteral("014"),
+                fecha(ot.Fecha), absoluto(ot.Importe), absoluto(ot.Porc) },
             doc);
     case TOperacionArciba::PercepcionesSufridas:
         return archivo.agregar(DisenoPercepcionSufrida(),
             { JurisdiccionProvincia(ot.IdProv), CuitConGuiones(f.D.NroCUIT), fecha(ot.Fecha), f.D.NroPtoVta,
-                f.D.NroComprobante, QStringLiteral("F"), LetraODeBlanco(f.D.TipoComprobante), absCortado(ot.Importe) },
+                f.D.NroComprobante, QStringLiteral("F"), LetraODeBlanco(f.D.TipoComprobante),
+                absoluto(ot.Importe) },
             doc);
     case TOperacionArciba::RetencionesSufridas:
         return archivo.agregar(DisenoRetencionSufrida(),
             { JurisdiccionProvincia(ot.IdProv), CuitConGuiones(f.D.NroCUIT), fecha(ot.Fecha), f.D.NroPtoVta,
                 f.D.NroComprobante, QStringLiteral("O"), QStringLiteral("A"), f.D.NroComprobante,
-                absCortado(ot.Importe) },
+                absoluto(ot.Importe) },
             doc);
     }
     return false;
@@ -228,9 +254,9 @@ bool ArmarArchivoArciba(TOperacionArciba op, QSqlQuery& filas, TArchivoFijo& arc
 
 QString NombreArchivoArciba(TOperacionArciba op, int mes, const QString& anio)
 {
-    static const char* const kPrefijos[] = { "ARCIBA Retenciones y Percepciones - ",
-        "ARCIBA Percepciones Notas de Credito - ", "ARCIBA Percepciones Sufridas - ",
-        "ARCIBA Retenciones Sufridas - " };
+    static const char* const kPrefijos[]
+        = { "ARCIBA Retenciones y Percepciones - ", "ARCIBA Percepciones Notas de Credito - ",
+              "ARCIBA Percepciones Sufridas - ", "ARCIBA Retenciones Sufridas - " };
     return QString::fromUtf8(kPrefijos[static_cast<int>(op)]) + NombreMes(QDate(2000, mes, 1)) + anio
         + QStringLiteral(".TXT");
 }

@@ -20,13 +20,17 @@ const TDefListadoIBB& DefListadoIBB(TListadoIBB l)
 {
     static const TDefListadoIBB defs[] = {
         { QStringLiteral("IB - Percepciones en Compras"), QStringLiteral("frmSiapIBPerEnCompras"),
-            QStringLiteral("Percepciones en Compras"), QStringLiteral("No se registran Percepciones en el periodo.") },
+            QStringLiteral("Percepciones en Compras"),
+            QStringLiteral("No se registran Percepciones en el periodo.") },
         { QStringLiteral("IB - Percepciones en Ventas"), QStringLiteral("frmSiapIBPerEnVentas"),
-            QStringLiteral("Percepciones en Ventas"), QStringLiteral("No se registran Percepciones en el periodo.") },
+            QStringLiteral("Percepciones en Ventas"),
+            QStringLiteral("No se registran Percepciones en el periodo.") },
         { QStringLiteral("IB - Retenciones en Cobros"), QStringLiteral("frmSiapIBRetEnCobros"),
-            QStringLiteral("Retenciones en Cobros"), QStringLiteral("No se registran Retenciones en el periodo.") },
+            QStringLiteral("Retenciones en Cobros"),
+            QStringLiteral("No se registran Retenciones en el periodo.") },
         { QStringLiteral("IB - Retenciones en Pagos"), QStringLiteral("frmSiapIBRetEnPagos"),
-            QStringLiteral("Retenciones en Pagos"), QStringLiteral("No se registran Retenciones en el periodo.") },
+            QStringLiteral("Retenciones en Pagos"),
+            QStringLiteral("No se registran Retenciones en el periodo.") },
     };
     return defs[static_cast<int>(l)];
 }
@@ -36,34 +40,44 @@ QStringList SqlArmarIBBTmp(TListadoIBB l, const QDate& desde, const QDate& hasta
     const bool per = esPercepcion(l);
     QString documentos;
     switch (l) {
-    case TListadoIBB::PerEnCompras: documentos = QStringLiteral("EsComprobanteDeCompra(COT.TipoCompCertificado)"); break;
-    case TListadoIBB::PerEnVentas: documentos = QStringLiteral("EsComprobanteDeVenta(COT.TipoCompCertificado)"); break;
-    case TListadoIBB::RetEnCobros: documentos = QStringLiteral("EsComprobanteDeCobro(F.TipoComprobante)"); break;
-    case TListadoIBB::RetEnPagos: documentos = QStringLiteral("EsComprobanteDePago(F.TipoComprobante)"); break;
+    case TListadoIBB::PerEnCompras:
+        documentos = QStringLiteral("EsComprobanteDeCompra(COT.TipoCompCertificado)");
+        break;
+    case TListadoIBB::PerEnVentas:
+        documentos = QStringLiteral("EsComprobanteDeVenta(COT.TipoCompCertificado)");
+        break;
+    case TListadoIBB::RetEnCobros:
+        documentos = QStringLiteral("EsComprobanteDeCobro(F.TipoComprobante)");
+        break;
+    case TListadoIBB::RetEnPagos:
+        documentos = QStringLiteral("EsComprobanteDePago(F.TipoComprobante)");
+        break;
     }
     const QString periodo = l == TListadoIBB::PerEnCompras
         ? QStringLiteral("AND (GetFechaLivaComprobanteId(COT.Id_Comprobante) BETWEEN %1 AND %2)")
               .arg(FechaSQL(desde), FechaSQL(hasta))
         : QStringLiteral("AND (COT.Fecha >= %1)AND(COT.Fecha <= %2)").arg(FechaSQL(desde), FechaSQL(hasta));
     // A constant of this unit: written as it stands, its last blank included.
-    const QString concepto = per ? QStringLiteral("'Percepción IBB de '") : QStringLiteral("'Retención IBB de '");
+    const QString concepto
+        = per ? QStringLiteral("'Percepción IBB de '") : QStringLiteral("'Retención IBB de '");
     return {
         QStringLiteral("DROP TEMPORARY TABLE IF EXISTS IBBTmp"),
-        QStringLiteral(
-            "CREATE TEMPORARY TABLE IBBTmp ENGINE=InnoDB\n"
-            "SELECT COT.Id_OtroTributo, COT.Id_Comprobante, COT.Fecha,\n"
-            "       CAST(GetNombreAbrevYNroLegalComprobante(%1) AS CHAR(60)) AS Comprobante,\n"
-            "       F.CodigoEmpresa, F.NombreEmpresa, F.NroCUIT AS NroCuit, COT.Id_Provincia,\n"
-            "       COT.Id_Provincia + 900 AS CodProvAfip,\n"
-            "       CAST(CONCAT(%2, IFNULL(zttables.GetNombreProvincia(COT.Id_Provincia), '')) AS CHAR(80)) AS Concepto,\n"
-            "       COT.Porc, COT.BaseImp, COT.Importe\n"
-            "FROM ComprobantesFacturasOtrosTributos AS COT\n"
-            "INNER JOIN Facturas AS F ON F.Id_Comprobante = COT.Id_Comprobante\n"
-            "WHERE (COT.Id_Tributo = 2)AND(COT.Id_TipoAnticipoTributo = %3)AND %4\n"
-            "%5\n"
-            "AND %6\n"
-            "ORDER BY COT.Fecha, COT.Id_OtroTributo")
-            .arg(per ? QStringLiteral("COT.Id_Comprobante") : QStringLiteral("COT.Id_CompCertificado"), concepto)
+        QStringLiteral("CREATE TEMPORARY TABLE IBBTmp ENGINE=InnoDB\n"
+                       "SELECT COT.Id_OtroTributo, COT.Id_Comprobante, COT.Fecha,\n"
+                       "       CAST(GetNombreAbrevYNroLegalComprobante(%1) AS CHAR(60)) AS Comprobante,\n"
+                       "       F.CodigoEmpresa, F.NombreEmpresa, F.NroCUIT AS NroCuit, COT.Id_Provincia,\n"
+                       "       COT.Id_Provincia + 900 AS CodProvAfip,\n"
+                       "       CAST(CONCAT(%2, IFNULL(zttables.GetNombreProvincia(COT.Id_Provincia), '')) AS "
+                       "CHAR(80)) AS Concepto,\n"
+                       "       COT.Porc, COT.BaseImp, COT.Importe\n"
+                       "FROM ComprobantesFacturasOtrosTributos AS COT\n"
+                       "INNER JOIN Facturas AS F ON F.Id_Comprobante = COT.Id_Comprobante\n"
+                       "WHERE (COT.Id_Tributo = 2)AND(COT.Id_TipoAnticipoTributo = %3)AND %4\n"
+                       "%5\n"
+                       "AND %6\n"
+                       "ORDER BY COT.Fecha, COT.Id_OtroTributo")
+            .arg(per ? QStringLiteral("COT.Id_Comprobante") : QStringLiteral("COT.Id_CompCertificado"),
+                concepto)
             .arg(per ? 1 : 2)
             .arg(documentos, periodo, GetFiltroSis(0x61, QStringLiteral("COT"))),
     };
@@ -75,15 +89,17 @@ int ArmarIBBTmp(TListadoIBB l, const QDate& desde, const QDate& hasta)
         if (!EjecutaSQL(kPropietario, QStringLiteral("MySptIBB"), s))
             return -1;
     bool ok = false;
-    const QVariant n = ValorSQL(QStringLiteral("SELECT COUNT(*) FROM IBBTmp"), kPropietario, QStringLiteral("MyQIBB"), &ok);
+    const QVariant n = ValorSQL(
+        QStringLiteral("SELECT COUNT(*) FROM IBBTmp"), kPropietario, QStringLiteral("MyQIBB"), &ok);
     return ok ? n.toInt() : -1;
 }
 
 QString SqlFilasIBBTmp()
 {
-    return QStringLiteral("SELECT Fecha, Comprobante, CodigoEmpresa AS Codigo, NombreEmpresa AS Empresa, NroCuit AS CUIT,\n"
-                          "       CodProvAfip AS CodProv, Importe, Id_Comprobante, Id_Provincia\n"
-                          "FROM IBBTmp ORDER BY Fecha, Id_OtroTributo");
+    return QStringLiteral(
+        "SELECT Fecha, Comprobante, CodigoEmpresa AS Codigo, NombreEmpresa AS Empresa, NroCuit AS CUIT,\n"
+        "       CodProvAfip AS CodProv, Importe, Id_Comprobante, Id_Provincia\n"
+        "FROM IBBTmp ORDER BY Fecha, Id_OtroTributo");
 }
 
 QString SqlDocumentosIBBTmp()

@@ -44,15 +44,22 @@ QString CodigoComprobanteMisiones(int tipo)
 {
     switch (tipo) {
     case 12:
-    case 201: return QStringLiteral("FA_A");
-    case 13: return QStringLiteral("FA_B");
+    case 201:
+        return QStringLiteral("FA_A");
+    case 13:
+        return QStringLiteral("FA_B");
     case 15:
-    case 202: return QStringLiteral("NDE_A");
-    case 16: return QStringLiteral("NDE_B");
+    case 202:
+        return QStringLiteral("NDE_A");
+    case 16:
+        return QStringLiteral("NDE_B");
     case 18:
-    case 203: return QStringLiteral("NC_A");
-    case 19: return QStringLiteral("NC_B");
-    default: return QString();
+    case 203:
+        return QStringLiteral("NC_A");
+    case 19:
+        return QStringLiteral("NC_B");
+    default:
+        return QString();
     }
 }
 

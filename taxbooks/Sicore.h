@@ -24,8 +24,8 @@ const DisenoRegistro& DisenoSicorePercepcion(); // 159 characters
 const DisenoRegistro& DisenoSicoreRetencion(); // 159 characters
 
 // The perception of the document d; a sale credit note's base is its perceived amount.
-bool AgregarPercepcionSicore(const TCodigosSicore& codigos, const TROtrosTributos& ot, const TRComprobante& d,
-    TArchivoFijo& archivo);
+bool AgregarPercepcionSicore(
+    const TCodigosSicore& codigos, const TROtrosTributos& ot, const TRComprobante& d, TArchivoFijo& archivo);
 // The withholding of the document d certified by c; tipoDocEmpresa stands in when c has no
 // document type.
 bool AgregarRetencionSicore(const TCodigosSicore& codigos, const TROtrosTributos& ot, const TRComprobante& d,

@@ -79,9 +79,11 @@ QString SqlRetencionesPagos(const QDate& desde, const QDate& hasta)
         "SELECT F.Id_Comprobante, F.TipoComprobante,\n"
         "       (SELECT CAS.Id_ComprobanteAfectado FROM ComprobantesAfectadosSaldos AS CAS\n"
         "        WHERE CAS.Id_Comprobante = F.Id_Comprobante) AS IdOrden,\n"
-        "       F.Fecha, CONCAT('0000-', F.NroPtoVta, '-', LPAD(F.NroComprobante, 6, '0')) AS NroComprobanteLegal,\n"
+        "       F.Fecha, CONCAT('0000-', F.NroPtoVta, '-', LPAD(F.NroComprobante, 6, '0')) AS "
+        "NroComprobanteLegal,\n"
         "       IFNULL(GetNombreAbrevYNroLegalComprobante((SELECT CAS.Id_ComprobanteAfectado\n"
-        "              FROM ComprobantesAfectadosSaldos AS CAS WHERE CAS.Id_Comprobante = F.Id_Comprobante)),\n"
+        "              FROM ComprobantesAfectadosSaldos AS CAS WHERE CAS.Id_Comprobante = "
+        "F.Id_Comprobante)),\n"
         "              F.Concepto) AS NroOrdenPago,\n"
         "       F.NroComprobante, F.Id_Empresa, F.CodigoEmpresa, F.NombreEmpresa, F.NroCUIT, F.Total\n"
         "FROM Facturas AS F\n"
@@ -126,15 +128,16 @@ const DisenoRegistro& DisenoSicoreRetPago()
 
 static QVariantList valoresLinea(const TRetencionPago& r)
 {
-    const QString certificado = r.OT.EsDevolucion
-        ? QStringLiteral("0000") + RellenarIzquierda(r.O.NroPtoVta, 4, u'0') + RellenarIzquierda(r.O.NroComprobante, 6, u'0')
-        : QString();
+    const QString certificado = r.OT.EsDevolucion ? QStringLiteral("0000")
+            + RellenarIzquierda(r.O.NroPtoVta, 4, u'0') + RellenarIzquierda(r.O.NroComprobante, 6, u'0')
+                                                  : QString();
     return { codigoComprobante(r), fecha(r.W.Fecha), numeroDocumento(r), r.O.Total,
         r.W.TipoComprobante == kRetencionIVAPagos ? QStringLiteral("0767") : QStringLiteral("0217"),
-        r.OT.CodigoRegimen.isEmpty() ? QStringLiteral("0") : r.OT.CodigoRegimen, QStringLiteral("1"), r.OT.BaseImp,
-        fecha(r.W.Fecha), r.OT.EsInscripto ? QStringLiteral("01") : QStringLiteral("02"), QStringLiteral("0"),
-        std::fabs(r.W.Total), 0.0, QString(), QString::number(r.Proveedor.TipoDocumento), cuit(r.W.NroCUIT),
-        certificado, QString(), QStringLiteral("0"), QString(), QString(), QString(14, u'0') };
+        r.OT.CodigoRegimen.isEmpty() ? QStringLiteral("0") : r.OT.CodigoRegimen, QStringLiteral("1"),
+        r.OT.BaseImp, fecha(r.W.Fecha), r.OT.EsInscripto ? QStringLiteral("01") : QStringLiteral("02"),
+        QStringLiteral("0"), std::fabs(r.W.Total), 0.0, QString(), QString::number(r.Proveedor.TipoDocumento),
+        cuit(r.W.NroCUIT), certificado, QString(), QStringLiteral("0"), QString(), QString(),
+        QString(14, u'0') };
 }
 
 QString LineaSicoreRetPago(const TRetencionPago& r)
@@ -144,17 +147,18 @@ QString LineaSicoreRetPago(const TRetencionPago& r)
 
 QString EncabezadoListadoRetPago()
 {
-    return QStringLiteral("Nro.Ret;Concepto operación; Regimen;Tipo de comprobante OP-RC;Fecha OP-RC;Nro OP-RC;"
-                          "Importe que origina la retención;Fecha Ret;Base calculo;Importe Ret;Cuit;Razon social;"
-                          "Domicilio");
+    return QStringLiteral(
+        "Nro.Ret;Concepto operación; Regimen;Tipo de comprobante OP-RC;Fecha OP-RC;Nro OP-RC;"
+        "Importe que origina la retención;Fecha Ret;Base calculo;Importe Ret;Cuit;Razon social;"
+        "Domicilio");
 }
 
 QString LineaListadoRetPago(const TRetencionPago& r)
 {
     return QStringList { r.NombreYNro, r.W.Concepto, r.OT.CodigoRegimen,
-        r.O.IdComprobante != 0 ? QStringLiteral("OP") : QStringLiteral("RC"), fecha(r.W.Fecha), numeroDocumento(r),
-        importe(r.O.Total), fecha(r.W.Fecha), importe(r.OT.BaseImp), importe(std::fabs(r.W.Total)), cuit(r.W.NroCUIT),
-        r.Proveedor.Nombre, r.Proveedor.Direccion }
+        r.O.IdComprobante != 0 ? QStringLiteral("OP") : QStringLiteral("RC"), fecha(r.W.Fecha),
+        numeroDocumento(r), importe(r.O.Total), fecha(r.W.Fecha), importe(r.OT.BaseImp),
+        importe(std::fabs(r.W.Total)), cuit(r.W.NroCUIT), r.Proveedor.Nombre, r.Proveedor.Direccion }
         .join(u';');
 }
 

@@ -28,11 +28,13 @@ QString SqlSifere(bool retenciones, const QDate& desde, const QDate& hasta)
     if (retenciones)
         s += QStringLiteral("WHERE (OT.TipoCompCertificado = %1)\n").arg(kRetencionIBBCobros);
     else
-        s += QStringLiteral("WHERE (OT.Id_Tributo = 2)AND(OT.Id_TipoAnticipoTributo = 1)AND(OT.TipoCompCertificado IN (%1))\n")
+        s += QStringLiteral("WHERE (OT.Id_Tributo = 2)AND(OT.Id_TipoAnticipoTributo = "
+                            "1)AND(OT.TipoCompCertificado IN (%1))\n")
                  .arg(ConjuntoBytesATexto(SCFacturasCompra));
     s += QStringLiteral("  AND(OT.Fecha >= %1)AND(OT.Fecha <= %2)\n").arg(FechaSQL(desde), FechaSQL(hasta));
     // Only the active own company's rows: a firm with several declares each one apart.
-    s += QStringLiteral("  AND %1\nORDER BY OT.Fecha, OT.Id_OtroTributo").arg(GetFiltroSis(0x61, QStringLiteral("OT")));
+    s += QStringLiteral("  AND %1\nORDER BY OT.Fecha, OT.Id_OtroTributo")
+             .arg(GetFiltroSis(0x61, QStringLiteral("OT")));
     return s;
 }
 
@@ -43,17 +45,18 @@ bool AgregarRetencionSifere(const TROtrosTributos& ot, const TRComprobante& cert
         ? LetraODeBlanco(referencia.TipoComprobante)
         : QStringLiteral("A");
     return archivo.agregar(DisenoRetencionSufrida(),
-        { JurisdiccionProvincia(ot.IdProv), CuitConGuiones(certificado.NroCUIT), fecha(ot.Fecha), referencia.NroPtoVta,
-            referencia.NroComprobante, QStringLiteral("F"), letra,
-            NumeroFijo(referencia.NroPtoVta, 12) + NumeroFijo(referencia.NroComprobante, 8), std::fabs(ot.Importe) },
+        { JurisdiccionProvincia(ot.IdProv), CuitConGuiones(certificado.NroCUIT), fecha(ot.Fecha),
+            referencia.NroPtoVta, referencia.NroComprobante, QStringLiteral("F"), letra,
+            NumeroFijo(referencia.NroPtoVta, 12) + NumeroFijo(referencia.NroComprobante, 8),
+            std::fabs(ot.Importe) },
         certificado.NroComprobante);
 }
 
 bool AgregarPercepcionSifere(const TROtrosTributos& ot, const TRComprobante& d, TArchivoFijo& archivo)
 {
     return archivo.agregar(DisenoPercepcionSufrida(),
-        { JurisdiccionProvincia(ot.IdProv), CuitConGuiones(d.NroCUIT), fecha(ot.Fecha), d.NroPtoVta, d.NroComprobante,
-            QStringLiteral("F"), LetraODeBlanco(d.TipoComprobante), std::fabs(ot.Importe) },
+        { JurisdiccionProvincia(ot.IdProv), CuitConGuiones(d.NroCUIT), fecha(ot.Fecha), d.NroPtoVta,
+            d.NroComprobante, QStringLiteral("F"), LetraODeBlanco(d.TipoComprobante), std::fabs(ot.Importe) },
         d.NroComprobante);
 }
 
@@ -68,7 +71,8 @@ bool ArmarArchivoSifere(bool retenciones, QSqlQuery& filas, TArchivoFijo& archiv
             TRComprobante certificado;
             LeerComprobante(ot.IdCompCertif, certificado);
             auto aplicados = std::make_unique<TARComprobante>();
-            const bool hay = GetIdsComprobantesAfectadosScope(ot.IdComp, *aplicados) && (*aplicados)[0].IdComprobante != 0;
+            const bool hay = GetIdsComprobantesAfectadosScope(ot.IdComp, *aplicados)
+                && (*aplicados)[0].IdComprobante != 0;
             ok = AgregarRetencionSifere(ot, certificado, hay ? (*aplicados)[0] : certificado, archivo);
         } else {
             TRComprobante d;

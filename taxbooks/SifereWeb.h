@@ -13,7 +13,8 @@ QString SqlSifere(bool retenciones, const QDate& desde, const QDate& hasta);
 // certificate itself when the collection applied none.
 bool AgregarRetencionSifere(const TROtrosTributos& ot, const TRComprobante& certificado,
     const TRComprobante& referencia, TArchivoFijo& archivo);
-bool AgregarPercepcionSifere(const TROtrosTributos& ot, const TRComprobante& documento, TArchivoFijo& archivo);
+bool AgregarPercepcionSifere(
+    const TROtrosTributos& ot, const TRComprobante& documento, TArchivoFijo& archivo);
 
 bool ArmarArchivoSifere(bool retenciones, QSqlQuery& filas, TArchivoFijo& archivo);
 

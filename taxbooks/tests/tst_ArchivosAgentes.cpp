@@ -28,7 +28,8 @@ QByteArray dorado(const QString& nombre)
     return f.readAll();
 }
 
-TRComprobante doc(int tipo, const char* ptoVta, const char* nro, QDate fecha, double total, const char* cuit = "")
+TRComprobante doc(
+    int tipo, const char* ptoVta, const char* nro, QDate fecha, double total, const char* cuit = "")
 {
     TRComprobante c;
     c.TipoComprobante = static_cast<quint8>(tipo);
@@ -65,7 +66,10 @@ TREmpresa ferreteria()
     return e;
 }
 
-const QDate d(int dia) { return QDate(2024, 3, dia); }
+const QDate d(int dia)
+{
+    return QDate(2024, 3, dia);
+}
 
 // ---- Withholdings made in payments ----
 void retencionesPagos(TArchivoFijo& txt, QByteArray& csv)
@@ -188,8 +192,8 @@ void sifereRetenciones(TArchivoFijo& a)
 {
     const TRComprobante certificado = doc(91, "0009", "00000555", d(11), 80.25, "30-70000000-1");
     // Applied to a purchase invoice B: its branch, number and letter.
-    QVERIFY(AgregarRetencionSifere(tributo(d(11), 0, 80.25, 0, 2), certificado,
-        doc(27, "0004", "00000321", d(1), 1000), a));
+    QVERIFY(AgregarRetencionSifere(
+        tributo(d(11), 0, 80.25, 0, 2), certificado, doc(27, "0004", "00000321", d(1), 1000), a));
     // Applied to nothing: the certificate itself, letter "A".
     QVERIFY(AgregarRetencionSifere(tributo(d(12), 0, 12, 0, 24), certificado, certificado, a));
 }
@@ -197,7 +201,8 @@ void sifereRetenciones(TArchivoFijo& a)
 void siferePercepciones(TArchivoFijo& a)
 {
     // A purchase ticket has no letter: a blank.
-    QVERIFY(AgregarPercepcionSifere(tributo(d(14), 0, -150.5), doc(51, "0003", "00000099", d(14), 0, "30-71234567-8"), a));
+    QVERIFY(AgregarPercepcionSifere(
+        tributo(d(14), 0, -150.5), doc(51, "0003", "00000099", d(14), 0, "30-71234567-8"), a));
 }
 
 // ---- SICORE ----
@@ -345,8 +350,8 @@ private slots:
         facturaC.NombreEmpresa = QStringLiteral("Ferretería Núñez SRL");
         facturaC.DireccionEmpresa = QStringLiteral("Av. Siempre Viva 742");
         QByteArray per;
-        for (const QString& r : { RegistroMisiones(false, miPyme, 41150.5, 1234.5),
-                 RegistroMisiones(false, facturaC, 1000, 30) })
+        for (const QString& r :
+            { RegistroMisiones(false, miPyme, 41150.5, 1234.5), RegistroMisiones(false, facturaC, 1000, 30) })
             per += ACp1252(r) + "\r\n";
         QCOMPARE(per, dorado(QStringLiteral("misiones_percepciones.txt")));
 
@@ -362,33 +367,36 @@ private slots:
     void sifereDesdeLaBase()
     {
         const auto doc = [this](qint64 entidad, int tipo, const char* pv, const char* nro, const char* cuit) {
-            m_firma.ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
-                                            "NroPtoVta, NroComprobante, Fecha, NroCUIT, Total, Estado) VALUES (%1, 1, 1, "
-                                            "%2, '%3', '%4', '2024-03-11', '%5', 100, 20)")
-                                 .arg(entidad)
-                                 .arg(tipo)
-                                 .arg(QLatin1String(pv), QLatin1String(nro), QLatin1String(cuit)));
+            m_firma.ejecutar(
+                QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
+                               "NroPtoVta, NroComprobante, Fecha, NroCUIT, Total, Estado) VALUES (%1, 1, 1, "
+                               "%2, '%3', '%4', '2024-03-11', '%5', 100, 20)")
+                    .arg(entidad)
+                    .arg(tipo)
+                    .arg(QLatin1String(pv), QLatin1String(nro), QLatin1String(cuit)));
             return m_db.valor("SELECT MAX(Id_Comprobante) FROM Facturas").toLongLong();
         };
         const auto ret = [this](qint64 entidad, qint64 cobro, qint64 cert, int prov, double importe) {
-            m_firma.ejecutar(QStringLiteral("INSERT INTO ComprobantesFacturasOtrosTributos (Id_Entidad, Id_Comprobante, "
-                                            "Id_CompCertificado, TipoCompCertificado, Id_TipoAnticipoTributo, Id_Tributo, "
-                                            "Id_Provincia, Fecha, Importe, Estado) VALUES (%1, %2, %3, 91, 2, 2, %4, "
-                                            "'2024-03-11', %5, 20)")
-                                 .arg(entidad)
-                                 .arg(cobro)
-                                 .arg(cert)
-                                 .arg(prov)
-                                 .arg(importe));
+            m_firma.ejecutar(
+                QStringLiteral("INSERT INTO ComprobantesFacturasOtrosTributos (Id_Entidad, Id_Comprobante, "
+                               "Id_CompCertificado, TipoCompCertificado, Id_TipoAnticipoTributo, Id_Tributo, "
+                               "Id_Provincia, Fecha, Importe, Estado) VALUES (%1, %2, %3, 91, 2, 2, %4, "
+                               "'2024-03-11', %5, 20)")
+                    .arg(entidad)
+                    .arg(cobro)
+                    .arg(cert)
+                    .arg(prov)
+                    .arg(importe));
         };
         const qint64 factura = doc(1, 27, "0004", "00000321", "30-70000000-1");
         const qint64 cobro = doc(1, 24, "0001", "00000077", "30-70000000-1");
         const qint64 cert = doc(1, 91, "0009", "00000555", "30-70000000-1");
-        m_firma.ejecutar(QStringLiteral("INSERT INTO ComprobantesAfectadosSaldos (Id_Comprobante, Tipo, "
-                                        "Id_ComprobanteAfectado, TipoAfectado, ImporteAplicado, Estado) VALUES (%1, 24, "
-                                        "%2, 27, 100, 20)")
-                             .arg(cobro)
-                             .arg(factura));
+        m_firma.ejecutar(
+            QStringLiteral("INSERT INTO ComprobantesAfectadosSaldos (Id_Comprobante, Tipo, "
+                           "Id_ComprobanteAfectado, TipoAfectado, ImporteAplicado, Estado) VALUES (%1, 24, "
+                           "%2, 27, 100, 20)")
+                .arg(cobro)
+                .arg(factura));
         ret(1, cobro, cert, 2, 80.25);
         const qint64 cobroSolo = doc(1, 24, "0001", "00000078", "30-70000000-1");
         const qint64 certSolo = doc(1, 91, "0009", "00000556", "30-70000000-1");
@@ -401,22 +409,62 @@ private slots:
         TArchivoFijo a;
         QVERIFY(ArmarArchivoSifere(true, q.query(), a));
         QCOMPARE(a.bytes(),
-            QByteArray("902" "30-70000000-1" "11/03/2024" "0004" "0000000000000321" "F" "B" "000000000004" "00000321"
+            QByteArray("902"
+                       "30-70000000-1"
+                       "11/03/2024"
+                       "0004"
+                       "0000000000000321"
+                       "F"
+                       "B"
+                       "000000000004"
+                       "00000321"
                        "00000080,25\r\n"
-                       "924" "30-70000000-1" "11/03/2024" "0009" "0000000000000556" "F" "A" "000000000009" "00000556"
+                       "924"
+                       "30-70000000-1"
+                       "11/03/2024"
+                       "0009"
+                       "0000000000000556"
+                       "F"
+                       "A"
+                       "000000000009"
+                       "00000556"
                        "00000012,00\r\n"));
+    }
+
+    // Every selection the screens offer runs on the server.
+    void seleccionesDeLasPantallas()
+    {
+        const QDate d(2024, 3, 1), h(2024, 3, 31);
+        QStringList sqls;
+        for (TOperacionArciba op : { TOperacionArciba::Practicadas, TOperacionArciba::NotasCredito,
+                 TOperacionArciba::PercepcionesSufridas, TOperacionArciba::RetencionesSufridas })
+            sqls << SqlArciba(op, d, h) << SqlArciba(op, d, h, QStringLiteral("1,2"));
+        sqls << SqlSifere(true, d, h) << SqlSifere(false, d, h) << SqlMisiones(true, d, h)
+             << SqlMisiones(false, d, h) << SqlRetencionesPagos(d, h);
+        for (TRegimenSicore r : { TRegimenSicore::Ganancias, TRegimenSicore::IVA })
+            for (TOperacionSicore o : { TOperacionSicore::Percepciones, TOperacionSicore::Retenciones })
+                for (TMetodoSicore m : { TMetodoSicore::Sufridas, TMetodoSicore::Practicadas })
+                    sqls << SqlSicore(r, o, m, d, h);
+        for (const QString& sql : std::as_const(sqls)) {
+            ConsultaSQL q(QStringLiteral("tst"), QStringLiteral("MyQ"));
+            QVERIFY2(q.ejecutar(sql), qPrintable(sql));
+        }
     }
 
     void nombresPropuestos()
     {
         QCOMPARE(NombreArchivoArciba(TOperacionArciba::Practicadas, 3, QStringLiteral("2021")),
             QStringLiteral("ARCIBA Retenciones y Percepciones - Marzo2021.TXT"));
-        QCOMPARE(NombreArchivoSicore(TRegimenSicore::Ganancias, TOperacionSicore::Retenciones, 3, QStringLiteral("2021")),
+        QCOMPARE(NombreArchivoSicore(
+                     TRegimenSicore::Ganancias, TOperacionSicore::Retenciones, 3, QStringLiteral("2021")),
             QStringLiteral("Retenciones de Ganancias - Marzo2021.txt"));
-        QCOMPARE(NombreArchivoMisiones(true, QStringLiteral("2021"), 3), QStringLiteral("RetsMisiones_202103.txt"));
-        QCOMPARE(NombreArchivoSifere(false, 3, QStringLiteral("2021")), QStringLiteral("SIFERE Percepciones - Marzo2021.TXT"));
+        QCOMPARE(NombreArchivoMisiones(true, QStringLiteral("2021"), 3),
+            QStringLiteral("RetsMisiones_202103.txt"));
+        QCOMPARE(NombreArchivoSifere(false, 3, QStringLiteral("2021")),
+            QStringLiteral("SIFERE Percepciones - Marzo2021.TXT"));
         QCOMPARE(NombreArchivoRetPagos(QStringLiteral("03/2024")), QStringLiteral("032024.TXT"));
-        QCOMPARE(NombreArchivoRetPagos(QStringLiteral("03/2024 1er.Quincena")), QStringLiteral("032024 1erQuincena.TXT"));
+        QCOMPARE(NombreArchivoRetPagos(QStringLiteral("03/2024 1er.Quincena")),
+            QStringLiteral("032024 1erQuincena.TXT"));
     }
 };
 

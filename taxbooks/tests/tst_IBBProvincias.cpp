@@ -17,34 +17,37 @@ class TstIBBProvincias : public QObject {
     NvTestDb m_db { QStringLiteral("tst_ibbprov"), false };
     NvFirmaPrueba m_firma { m_db };
 
-    qint64 documento(int tipo, const char* nro, const QDate& fecha, const QDate& fechaLibro, qint64 entidad = 1)
+    qint64 documento(
+        int tipo, const char* nro, const QDate& fecha, const QDate& fechaLibro, qint64 entidad = 1)
     {
-        m_firma.ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
-                                        "NroPtoVta, NroComprobante, Fecha, FechaLibroIVA, CodigoEmpresa, NombreEmpresa, "
-                                        "NroCUIT, Total, Estado) VALUES (%1, 1, 1, %2, '0001', '%3', '%4', '%5', 'P1', "
-                                        "'Proveedor Uno', '30-71234567-8', 1000, 20)")
-                             .arg(entidad)
-                             .arg(tipo)
-                             .arg(QLatin1String(nro), fecha.toString(Qt::ISODate), fechaLibro.toString(Qt::ISODate)));
+        m_firma.ejecutar(
+            QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
+                           "NroPtoVta, NroComprobante, Fecha, FechaLibroIVA, CodigoEmpresa, NombreEmpresa, "
+                           "NroCUIT, Total, Estado) VALUES (%1, 1, 1, %2, '0001', '%3', '%4', '%5', 'P1', "
+                           "'Proveedor Uno', '30-71234567-8', 1000, 20)")
+                .arg(entidad)
+                .arg(tipo)
+                .arg(QLatin1String(nro), fecha.toString(Qt::ISODate), fechaLibro.toString(Qt::ISODate)));
         return m_db.valor("SELECT MAX(Id_Comprobante) FROM Facturas").toLongLong();
     }
 
     void linea(qint64 id, int tipoCert, int anticipo, int provincia, const QDate& fecha, double importe,
         int estado = 20, qint64 entidad = 1, qint64 certificado = 0)
     {
-        m_firma.ejecutar(QStringLiteral("INSERT INTO ComprobantesFacturasOtrosTributos (Id_Entidad, Id_Comprobante, "
-                                        "Id_CompCertificado, TipoCompCertificado, Id_TipoAnticipoTributo, Id_Tributo, "
-                                        "Id_Provincia, Fecha, Porc, BaseImp, Importe, Estado) VALUES (%1, %2, %3, %4, %5, "
-                                        "2, %6, '%7', 3, 1000, %8, %9)")
-                             .arg(entidad)
-                             .arg(id)
-                             .arg(certificado ? certificado : id)
-                             .arg(tipoCert)
-                             .arg(anticipo)
-                             .arg(provincia)
-                             .arg(fecha.toString(Qt::ISODate))
-                             .arg(importe)
-                             .arg(estado));
+        m_firma.ejecutar(
+            QStringLiteral("INSERT INTO ComprobantesFacturasOtrosTributos (Id_Entidad, Id_Comprobante, "
+                           "Id_CompCertificado, TipoCompCertificado, Id_TipoAnticipoTributo, Id_Tributo, "
+                           "Id_Provincia, Fecha, Porc, BaseImp, Importe, Estado) VALUES (%1, %2, %3, %4, %5, "
+                           "2, %6, '%7', 3, 1000, %8, %9)")
+                .arg(entidad)
+                .arg(id)
+                .arg(certificado ? certificado : id)
+                .arg(tipoCert)
+                .arg(anticipo)
+                .arg(provincia)
+                .arg(fecha.toString(Qt::ISODate))
+                .arg(importe)
+                .arg(estado));
     }
 
     // The listed lines as "NroComprobante-province".
@@ -52,8 +55,9 @@ class TstIBBProvincias : public QObject {
     {
         QStringList r;
         QSqlQuery q(ConexionDtMod());
-        q.exec(QStringLiteral("SELECT F.NroComprobante, T.Id_Provincia FROM IBBTmp T "
-                              "JOIN Facturas F ON F.Id_Comprobante = T.Id_Comprobante ORDER BY T.Fecha, T.Id_OtroTributo"));
+        q.exec(QStringLiteral(
+            "SELECT F.NroComprobante, T.Id_Provincia FROM IBBTmp T "
+            "JOIN Facturas F ON F.Id_Comprobante = T.Id_Comprobante ORDER BY T.Fecha, T.Id_OtroTributo"));
         while (q.next())
             r << q.value(0).toString() + u'-' + q.value(1).toString();
         return r;
@@ -80,9 +84,12 @@ private slots:
         linea(documento(26, "ANULADA", f.addDays(20), f.addDays(20)), 26, 1, 2, f.addDays(20), 9, 3);
         linea(documento(26, "OTRA", f.addDays(20), f.addDays(20), 2), 26, 1, 2, f.addDays(20), 8, 20, 2);
         // Sales (12): the leap day and the 15th.
-        linea(documento(12, "BISIESTO", QDate(2024, 2, 29), QDate(2024, 2, 29)), 12, 1, 1, QDate(2024, 2, 29), 12);
-        linea(documento(12, "QUINCE", QDate(2024, 2, 15), QDate(2024, 2, 15)), 12, 1, 1, QDate(2024, 2, 15), 4);
-        // A withholding suffered on a collection (24) certified by 91, and one made in a payment (34) certified by 105.
+        linea(documento(12, "BISIESTO", QDate(2024, 2, 29), QDate(2024, 2, 29)), 12, 1, 1, QDate(2024, 2, 29),
+            12);
+        linea(
+            documento(12, "QUINCE", QDate(2024, 2, 15), QDate(2024, 2, 15)), 12, 1, 1, QDate(2024, 2, 15), 4);
+        // A withholding suffered on a collection (24) certified by 91, and one made in a payment (34)
+        // certified by 105.
         const qint64 cobro = documento(24, "COBRO", f.addDays(4), f.addDays(4));
         const qint64 cert = documento(91, "CERT91", f.addDays(4), f.addDays(4));
         linea(cobro, 91, 2, 2, f.addDays(4), 20, 20, 1, cert);
@@ -102,11 +109,16 @@ private slots:
         QTest::addColumn<bool>("segunda");
         QTest::addColumn<QDate>("desde");
         QTest::addColumn<QDate>("hasta");
-        QTest::newRow("febrero bisiesto, segunda quincena") << 2024 << 2 << false << true << QDate(2024, 2, 16) << QDate(2024, 2, 29);
-        QTest::newRow("febrero común, segunda quincena") << 2023 << 2 << false << true << QDate(2023, 2, 16) << QDate(2023, 2, 28);
-        QTest::newRow("primera quincena") << 2024 << 2 << true << false << QDate(2024, 2, 1) << QDate(2024, 2, 15);
-        QTest::newRow("ambas: el mes") << 2024 << 2 << true << true << QDate(2024, 2, 1) << QDate(2024, 2, 29);
-        QTest::newRow("ninguna: el mes") << 2024 << 12 << false << false << QDate(2024, 12, 1) << QDate(2024, 12, 31);
+        QTest::newRow("febrero bisiesto, segunda quincena")
+            << 2024 << 2 << false << true << QDate(2024, 2, 16) << QDate(2024, 2, 29);
+        QTest::newRow("febrero común, segunda quincena")
+            << 2023 << 2 << false << true << QDate(2023, 2, 16) << QDate(2023, 2, 28);
+        QTest::newRow("primera quincena")
+            << 2024 << 2 << true << false << QDate(2024, 2, 1) << QDate(2024, 2, 15);
+        QTest::newRow("ambas: el mes")
+            << 2024 << 2 << true << true << QDate(2024, 2, 1) << QDate(2024, 2, 29);
+        QTest::newRow("ninguna: el mes")
+            << 2024 << 12 << false << false << QDate(2024, 12, 1) << QDate(2024, 12, 31);
     }
     void periodo()
     {
@@ -130,13 +142,16 @@ private slots:
         QTest::newRow("compras de febrero: por fecha de libro, sin anuladas ni la otra empresa")
             << int(TListadoIBB::PerEnCompras) << feb << finFeb << QStringList { "DOS-2", "DOS-1", "UNO-2" };
         QTest::newRow("compras de marzo: la del libro de marzo")
-            << int(TListadoIBB::PerEnCompras) << QDate(2024, 3, 1) << QDate(2024, 3, 31) << QStringList { "MARZO-2" };
+            << int(TListadoIBB::PerEnCompras) << QDate(2024, 3, 1) << QDate(2024, 3, 31)
+            << QStringList { "MARZO-2" };
         QTest::newRow("ventas, segunda quincena de febrero bisiesto")
             << int(TListadoIBB::PerEnVentas) << QDate(2024, 2, 16) << finFeb << QStringList { "BISIESTO-1" };
-        QTest::newRow("ventas, primera quincena") << int(TListadoIBB::PerEnVentas) << feb << QDate(2024, 2, 15)
-                                                  << QStringList { "QUINCE-1" };
-        QTest::newRow("retenciones en cobros") << int(TListadoIBB::RetEnCobros) << feb << finFeb << QStringList { "COBRO-2" };
-        QTest::newRow("retenciones en pagos") << int(TListadoIBB::RetEnPagos) << feb << finFeb << QStringList { "PAGO-1" };
+        QTest::newRow("ventas, primera quincena")
+            << int(TListadoIBB::PerEnVentas) << feb << QDate(2024, 2, 15) << QStringList { "QUINCE-1" };
+        QTest::newRow("retenciones en cobros")
+            << int(TListadoIBB::RetEnCobros) << feb << finFeb << QStringList { "COBRO-2" };
+        QTest::newRow("retenciones en pagos")
+            << int(TListadoIBB::RetEnPagos) << feb << finFeb << QStringList { "PAGO-1" };
     }
     void listados()
     {
@@ -176,7 +191,8 @@ private slots:
         QCOMPARE(prov[0].Total, 5.0);
         QCOMPARE(prov[1].IdProvincia, 2);
         QCOMPARE(prov[1].Total, 40.0);
-        QCOMPARE(TituloReporteIBB(TListadoIBB::PerEnCompras, 2, 2024), QStringLiteral("Percepciones en Compras de Febrero 2024"));
+        QCOMPARE(TituloReporteIBB(TListadoIBB::PerEnCompras, 2, 2024),
+            QStringLiteral("Percepciones en Compras de Febrero 2024"));
     }
 };
 

@@ -70,13 +70,15 @@ class TstPantallasAgentes : public QObject {
     QString m_elegido; // the save dialog's answer
     QString m_propuesto;
 
-    qint64 documento(int tipo, const char* nro, const QDate& fecha, double total, int empresa, const char* concepto = "")
+    qint64 documento(
+        int tipo, const char* nro, const QDate& fecha, double total, int empresa, const char* concepto = "")
     {
-        m_firma.ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
-                                        "NroPtoVta, NroComprobante, Fecha, FechaLibroIVA, Id_Empresa, CodigoEmpresa, "
-                                        "NombreEmpresa, NroCUIT, Total, Concepto, TipoDocumento, Estado) VALUES (1, 1, 1, %1, "
-                                        "'0001', '%2', '%3', '%3', %4, 'F1', 'Ferretería Núñez SRL', '30-71234567-8', %5, "
-                                        "'%6', 0, 20)")
+        m_firma.ejecutar(QStringLiteral(
+            "INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
+            "NroPtoVta, NroComprobante, Fecha, FechaLibroIVA, Id_Empresa, CodigoEmpresa, "
+            "NombreEmpresa, NroCUIT, Total, Concepto, TipoDocumento, Estado) VALUES (1, 1, 1, %1, "
+            "'0001', '%2', '%3', '%3', %4, 'F1', 'Ferretería Núñez SRL', '30-71234567-8', %5, "
+            "'%6', 0, 20)")
                              .arg(tipo)
                              .arg(QLatin1String(nro), fecha.toString(Qt::ISODate))
                              .arg(empresa)
@@ -85,22 +87,23 @@ class TstPantallasAgentes : public QObject {
         return m_db.valor("SELECT MAX(Id_Comprobante) FROM Facturas").toLongLong();
     }
 
-    void tributo(qint64 id, qint64 cert, int tipoCert, int tributo, int anticipo, const QDate& fecha, double base,
-        double importe, const char* regimen, int empresa)
+    void tributo(qint64 id, qint64 cert, int tipoCert, int tributo, int anticipo, const QDate& fecha,
+        double base, double importe, const char* regimen, int empresa)
     {
-        m_firma.ejecutar(QStringLiteral("INSERT INTO ComprobantesFacturasOtrosTributos (Id_Entidad, Id_Comprobante, "
-                                        "Id_CompCertificado, TipoCompCertificado, Id_Empresa, Id_TipoAnticipoTributo, "
-                                        "Id_Tributo, Id_Provincia, Fecha, CodigoRegimen, EsInscripto, BaseImp, Importe, "
-                                        "Estado) VALUES (1, %1, %2, %3, %4, %5, %6, 0, '%7', '%8', TRUE, %9, %10, 20)")
-                             .arg(id)
-                             .arg(cert)
-                             .arg(tipoCert)
-                             .arg(empresa)
-                             .arg(anticipo)
-                             .arg(tributo)
-                             .arg(fecha.toString(Qt::ISODate), QLatin1String(regimen))
-                             .arg(base)
-                             .arg(importe));
+        m_firma.ejecutar(
+            QStringLiteral("INSERT INTO ComprobantesFacturasOtrosTributos (Id_Entidad, Id_Comprobante, "
+                           "Id_CompCertificado, TipoCompCertificado, Id_Empresa, Id_TipoAnticipoTributo, "
+                           "Id_Tributo, Id_Provincia, Fecha, CodigoRegimen, EsInscripto, BaseImp, Importe, "
+                           "Estado) VALUES (1, %1, %2, %3, %4, %5, %6, 0, '%7', '%8', TRUE, %9, %10, 20)")
+                .arg(id)
+                .arg(cert)
+                .arg(tipoCert)
+                .arg(empresa)
+                .arg(anticipo)
+                .arg(tributo)
+                .arg(fecha.toString(Qt::ISODate), QLatin1String(regimen))
+                .arg(base)
+                .arg(importe));
     }
 
 private slots:
@@ -118,8 +121,9 @@ private slots:
             return m_elegido;
         };
 
-        m_firma.ejecutar(QStringLiteral("INSERT INTO Empresas (Id_Entidad, Codigo, Nombre, Direccion, TipoDocumento, CUIT) "
-                                        "VALUES (1, 'F1', 'Ferretería Núñez SRL', 'Av. Siempre Viva 742', 80, '30-71234567-8')"));
+        m_firma.ejecutar(QStringLiteral(
+            "INSERT INTO Empresas (Id_Entidad, Codigo, Nombre, Direccion, TipoDocumento, CUIT) "
+            "VALUES (1, 'F1', 'Ferretería Núñez SRL', 'Av. Siempre Viva 742', 80, '30-71234567-8')"));
         const int prov = m_db.valor("SELECT MAX(Id_Empresa) FROM Empresas").toInt();
 
         // A payment order of March with a VAT withholding of -150.50 on it.
@@ -135,13 +139,14 @@ private slots:
 
         // A sale with perceptions of two provinces, the second one first.
         const qint64 venta = documento(12, "00000150", QDate(2024, 3, 12), 1210, prov);
-        m_firma.ejecutar(QStringLiteral("INSERT INTO ComprobantesFacturasOtrosTributos (Id_Entidad, Id_Comprobante, "
-                                        "Id_CompCertificado, TipoCompCertificado, Id_Empresa, Id_TipoAnticipoTributo, "
-                                        "Id_Tributo, Id_Provincia, Fecha, Porc, BaseImp, Importe, Estado) VALUES "
-                                        "(1, %1, %1, 12, %2, 1, 2, 2, '2024-03-12', 2, 1000, 20, 20), "
-                                        "(1, %1, %1, 12, %2, 1, 2, 1, '2024-03-12', 1.5, 1000, 15, 20)")
-                             .arg(venta)
-                             .arg(prov));
+        m_firma.ejecutar(
+            QStringLiteral("INSERT INTO ComprobantesFacturasOtrosTributos (Id_Entidad, Id_Comprobante, "
+                           "Id_CompCertificado, TipoCompCertificado, Id_Empresa, Id_TipoAnticipoTributo, "
+                           "Id_Tributo, Id_Provincia, Fecha, Porc, BaseImp, Importe, Estado) VALUES "
+                           "(1, %1, %1, 12, %2, 1, 2, 2, '2024-03-12', 2, 1000, 20, 20), "
+                           "(1, %1, %1, 12, %2, 1, 2, 1, '2024-03-12', 1.5, 1000, 15, 20)")
+                .arg(venta)
+                .arg(prov));
     }
     void cleanupTestCase()
     {
@@ -177,7 +182,9 @@ private slots:
         QCOMPARE(primero.mid(79, 14), QByteArray("        150,50"));
         QVERIFY(primero.endsWith("\r\n"));
         QVERIFY(listado.contains(";OP;05/03/2024;00000045;12100,00;05/03/2024;10000,00;150,50;30712345678;"
-                                 "Ferreter\xed" "a N\xfa\xf1" "ez SRL;Av. Siempre Viva 742\r\n"));
+                                 "Ferreter\xed"
+                                 "a N\xfa\xf1"
+                                 "ez SRL;Av. Siempre Viva 742\r\n"));
         QCOMPARE(primero.mid(109, 2), QByteArray("80")); // the supplier's document type
         QCOMPARE(leer(txt), primero);
         QCOMPARE(leer(csv), listado);
@@ -210,7 +217,8 @@ private slots:
             clic(d, "BtnConsultar");
             QCOMPARE(d->findChild<QTableView*>(QStringLiteral("GrdDatos"))->model()->rowCount(), 0);
             QVERIFY(!d->findChild<QPushButton*>(QStringLiteral("JvXPBtnExportar"))->isEnabled());
-            QCOMPARE(m_firma.mensajes().textos(), QStringList { QStringLiteral("No se registran operaciones en el periodo.") });
+            QCOMPARE(m_firma.mensajes().textos(),
+                QStringList { QStringLiteral("No se registran operaciones en el periodo.") });
             m_firma.mensajes().limpiar();
         });
         AbrirSicore();
@@ -240,9 +248,11 @@ private slots:
         const TPaginaReporte& p = r.paginas.first();
         QCOMPARE(p.Texto(QStringLiteral("TitRep")), QStringLiteral("Percepciones en Ventas de Marzo 2024"));
         QCOMPARE(p.Textos(QStringLiteral("Concepto")),
-            (QStringList { QStringLiteral("Percepción IBB de Capital Federal"), QStringLiteral("Percepción IBB de Buenos Aires") }));
+            (QStringList { QStringLiteral("Percepción IBB de Capital Federal"),
+                QStringLiteral("Percepción IBB de Buenos Aires") }));
         QCOMPARE(p.Textos(QStringLiteral("TotalDocumento")).size(), 1);
-        QVERIFY2(p.Texto(QStringLiteral("TotalDocumento")).startsWith(QStringLiteral("35")), qPrintable(p.Texto(QStringLiteral("TotalDocumento"))));
+        QVERIFY2(p.Texto(QStringLiteral("TotalDocumento")).startsWith(QStringLiteral("35")),
+            qPrintable(p.Texto(QStringLiteral("TotalDocumento"))));
         QCOMPARE(p.Textos(QStringLiteral("Provincia")),
             (QStringList { QStringLiteral("Capital Federal"), QStringLiteral("Buenos Aires") }));
         QCOMPARE(p.Texto(QStringLiteral("TotalFinal")), p.Texto(QStringLiteral("TotalDocumento")));

@@ -26,10 +26,12 @@ TPantallaMensual pantalla(bool practicadas)
     TPantallaMensual p;
     p.titulo = practicadas ? QStringLiteral("AGIP - Retenciones / Percepciones Practicadas")
                            : QStringLiteral("AGIP - Retenciones / Percepciones Sufridas");
-    p.objeto = practicadas ? QStringLiteral("FrmAGIPIBBPercRet_Practicadas") : QStringLiteral("FrmAGIPIBBPercRet_Sufridas");
+    p.objeto = practicadas ? QStringLiteral("FrmAGIPIBBPercRet_Practicadas")
+                           : QStringLiteral("FrmAGIPIBBPercRet_Sufridas");
     p.combos = { { QStringLiteral("Tipo de Operación :"), QStringLiteral("CboBxTOper"),
-        practicadas ? QStringList { QStringLiteral("Retenciones|Percepciones"), QStringLiteral("Notas de Crédito") }
-                    : QStringList { QStringLiteral("Percepciones"), QStringLiteral("Retenciones") } } };
+        practicadas
+            ? QStringList { QStringLiteral("Retenciones|Percepciones"), QStringLiteral("Notas de Crédito") }
+            : QStringList { QStringLiteral("Percepciones"), QStringLiteral("Retenciones") } } };
     p.mesAnterior = true;
     p.conPuntosDeVenta = practicadas;
     p.sql = [practicadas](const TSeleccionMensual& s) {
@@ -39,19 +41,22 @@ TPantallaMensual pantalla(bool practicadas)
     p.columnas = { { QStringLiteral("Fecha"), QStringLiteral("Fecha"), 45 },
         { QStringLiteral("Comprobante"), QStringLiteral("NroCompletoComprobante"), 90 },
         { QStringLiteral("Retencion"), QStringLiteral("NroCompletoComprobanteRet"), 90 },
-        { QStringLiteral("CodEmp"), QStringLiteral("CodEmp"), 45 }, { QStringLiteral("NomEmp"), QStringLiteral("NomEmp"), 140 } };
+        { QStringLiteral("CodEmp"), QStringLiteral("CodEmp"), 45 },
+        { QStringLiteral("NomEmp"), QStringLiteral("NomEmp"), 140 } };
     if (conDatosIB)
         p.columnas << TColumnaReporte { QStringLiteral("CondIBB"), QStringLiteral("CondicionIBB"), 35 }
                    << TColumnaReporte { QStringLiteral("NroIngBrutos"), QStringLiteral("NroIngBrutos"), 70 }
-                   << TColumnaReporte { QStringLiteral("BaseImp"), QStringLiteral("BaseImp"), 60, TFormatoCampo::Importe,
-                          Qt::AlignRight | Qt::AlignVCenter }
-                   << TColumnaReporte { QStringLiteral("Porc"), QStringLiteral("Porc"), 35, TFormatoCampo::Automatico,
-                          Qt::AlignRight | Qt::AlignVCenter };
-    p.columnas << TColumnaReporte { QStringLiteral("Importe"), QStringLiteral("Importe"), 60, TFormatoCampo::Importe,
-        Qt::AlignRight | Qt::AlignVCenter, true };
+                   << TColumnaReporte { QStringLiteral("BaseImp"), QStringLiteral("BaseImp"), 60,
+                          TFormatoCampo::Importe, Qt::AlignRight | Qt::AlignVCenter }
+                   << TColumnaReporte { QStringLiteral("Porc"), QStringLiteral("Porc"), 35,
+                          TFormatoCampo::Automatico, Qt::AlignRight | Qt::AlignVCenter };
+    p.columnas << TColumnaReporte { QStringLiteral("Importe"), QStringLiteral("Importe"), 60,
+        TFormatoCampo::Importe, Qt::AlignRight | Qt::AlignVCenter, true };
     p.columnaTotal = QStringLiteral("Importe");
     p.textoCantidad = QStringLiteral("Operaciones mostrados : ");
-    p.sinFilas = [](const TSeleccionMensual&) { return QStringLiteral("No se registran Operaciones en el periodo."); };
+    p.sinFilas = [](const TSeleccionMensual&) {
+        return QStringLiteral("No se registran Operaciones en el periodo.");
+    };
     p.textoArchivo = QStringLiteral("&Generar Archivo de exportación");
     p.archivo = [practicadas](QSqlQuery& filas, const TSeleccionMensual& s, QByteArray& bytes) {
         TArchivoFijo a;
@@ -69,27 +74,32 @@ TPantallaMensual pantalla(bool practicadas)
         const int i = s.opciones.value(0);
         const QString prefijo = practicadas
             ? (i == 0 ? QStringLiteral("ARCIBA Retenciones - ") : QStringLiteral("ARCIBA Percepciones - "))
-            : (i == 0 ? QStringLiteral("ARCIBA Percepciones Sufridas - ") : QStringLiteral("ARCIBA Retenciones Sufridas - "));
+            : (i == 0 ? QStringLiteral("ARCIBA Percepciones Sufridas - ")
+                      : QStringLiteral("ARCIBA Retenciones Sufridas - "));
         return prefijo + mesAnio(s) + QStringLiteral(".xls");
     };
     p.reporte = [p, practicadas](QSqlQuery& filas, const TSeleccionMensual& s) {
         const int i = s.opciones.value(0);
-        const QString titulo = (practicadas
-                                       ? (i == 0 ? QStringLiteral("Retenciones Capital Federal - ")
-                                                 : QStringLiteral("Percepciones Capital Federal - "))
-                                       : (i == 0 ? QStringLiteral("Percepciones Sufridas Capital Federal - ")
-                                                 : QStringLiteral("Retenciones Sufridas Capital Federal - ")))
+        const QString titulo
+            = (practicadas ? (i == 0 ? QStringLiteral("Retenciones Capital Federal - ")
+                                     : QStringLiteral("Percepciones Capital Federal - "))
+                           : (i == 0 ? QStringLiteral("Percepciones Sufridas Capital Federal - ")
+                                     : QStringLiteral("Retenciones Sufridas Capital Federal - ")))
             + NombreMes(QDate(2000, s.mes, 1)) + u' ' + s.anio;
         TPantallaMensual r = p;
         r.columnas = { { QStringLiteral("Fecha"), QStringLiteral("Fecha"), 45 },
             { QStringLiteral("Comprobante"),
-                practicadas && i == 0 ? QStringLiteral("NroCompletoComprobanteRet") : QStringLiteral("NroCompletoComprobante"), 90 },
-            { QStringLiteral("Código"), QStringLiteral("CodEmp"), 45 }, { QStringLiteral("Empresa"), QStringLiteral("NomEmp"), 150 },
-            { QStringLiteral("Alicuota"), QStringLiteral("Porc"), 40, TFormatoCampo::Automatico, Qt::AlignRight | Qt::AlignVCenter },
+                practicadas && i == 0 ? QStringLiteral("NroCompletoComprobanteRet")
+                                      : QStringLiteral("NroCompletoComprobante"),
+                90 },
+            { QStringLiteral("Código"), QStringLiteral("CodEmp"), 45 },
+            { QStringLiteral("Empresa"), QStringLiteral("NomEmp"), 150 },
+            { QStringLiteral("Alicuota"), QStringLiteral("Porc"), 40, TFormatoCampo::Automatico,
+                Qt::AlignRight | Qt::AlignVCenter },
             { QStringLiteral("Base Imponible"), QStringLiteral("BaseImp"), 60, TFormatoCampo::Importe,
                 Qt::AlignRight | Qt::AlignVCenter },
-            { QStringLiteral("Importe"), QStringLiteral("Importe"), 60, TFormatoCampo::Importe, Qt::AlignRight | Qt::AlignVCenter,
-                true } };
+            { QStringLiteral("Importe"), QStringLiteral("Importe"), 60, TFormatoCampo::Importe,
+                Qt::AlignRight | Qt::AlignVCenter, true } };
         return ReporteMensualListado(r, titulo, filas);
     };
     return p;

@@ -31,8 +31,10 @@ void AbrirSicore()
     p.objeto = QStringLiteral("frmSicore");
     p.combos = { { QStringLiteral("Operacion :"), QStringLiteral("CboBxRegimen"),
                      { QStringLiteral("Ganancias"), QStringLiteral("IVA") }, 1 },
-        { QString(), QStringLiteral("CboBxTipoOper"), { QStringLiteral("Percepciones"), QStringLiteral("Retenciones") }, 0 },
-        { QString(), QStringLiteral("CboBxMetodo"), { QStringLiteral("Sufridas"), QStringLiteral("Practicadas") }, 1 } };
+        { QString(), QStringLiteral("CboBxTipoOper"),
+            { QStringLiteral("Percepciones"), QStringLiteral("Retenciones") }, 0 },
+        { QString(), QStringLiteral("CboBxMetodo"),
+            { QStringLiteral("Sufridas"), QStringLiteral("Practicadas") }, 1 } };
     // Income tax has withholdings only.
     p.alCambiarCombo = [](const QList<QComboBox*>& c) {
         const bool iva = c.at(0)->currentIndex() == 1;
@@ -50,12 +52,16 @@ void AbrirSicore()
         { QStringLiteral("Comprobante"), QStringLiteral("Comprobante"), 90 },
         { QStringLiteral("CodigoRegimen"), QStringLiteral("CodigoRegimen"), 80 },
         { QStringLiteral("Concepto"), QStringLiteral("Concepto"), 150 },
-        { QStringLiteral("Porc"), QStringLiteral("Porc"), 35, TFormatoCampo::Automatico, Qt::AlignRight | Qt::AlignVCenter },
-        { QStringLiteral("BaseImp"), QStringLiteral("BaseImp"), 60, TFormatoCampo::Importe, Qt::AlignRight | Qt::AlignVCenter },
-        { QStringLiteral("Importe"), QStringLiteral("Importe"), 60, TFormatoCampo::Importe, Qt::AlignRight | Qt::AlignVCenter,
-            true } };
+        { QStringLiteral("Porc"), QStringLiteral("Porc"), 35, TFormatoCampo::Automatico,
+            Qt::AlignRight | Qt::AlignVCenter },
+        { QStringLiteral("BaseImp"), QStringLiteral("BaseImp"), 60, TFormatoCampo::Importe,
+            Qt::AlignRight | Qt::AlignVCenter },
+        { QStringLiteral("Importe"), QStringLiteral("Importe"), 60, TFormatoCampo::Importe,
+            Qt::AlignRight | Qt::AlignVCenter, true } };
     p.columnaTotal = QStringLiteral("Importe");
-    p.sinFilas = [](const TSeleccionMensual&) { return QStringLiteral("No se registran operaciones en el periodo."); };
+    p.sinFilas = [](const TSeleccionMensual&) {
+        return QStringLiteral("No se registran operaciones en el periodo.");
+    };
     p.textoArchivo = QStringLiteral("&Generar Archivo para Sicore");
     p.archivo = [](QSqlQuery& filas, const TSeleccionMensual& s, QByteArray& bytes) {
         TArchivoFijo a;

@@ -4,9 +4,9 @@
 #include "ConsultaSQL.h"
 #include "DlgComun.h"
 #include "DtMod.h"
-#include "SeleccionLibroIVA.h"
 #include "PantallaImpuesto.h"
 #include "ReporteListado.h"
+#include "SeleccionLibroIVA.h"
 #include "Txt.h"
 #include "qmkDBGrid.h"
 #include "qmkFecha.h"
@@ -135,7 +135,8 @@ public:
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
                 item->setCheckState(Qt::Checked);
             }
-            connect(m_todosPtos, &QCheckBox::toggled, m_ptos, [this](bool todos) { m_ptos->setEnabled(!todos); });
+            connect(
+                m_todosPtos, &QCheckBox::toggled, m_ptos, [this](bool todos) { m_ptos->setEnabled(!todos); });
             auto* fila = new QHBoxLayout;
             fila->addWidget(m_todosPtos, 0, Qt::AlignTop);
             fila->addWidget(m_ptos);
@@ -171,8 +172,9 @@ public:
         }
         if (p.nombreExcel) {
             m_btnExcel = boton(QStringLiteral("Exportar a Excel"), "BtnExcel", pie);
-            connect(m_btnExcel, &QPushButton::clicked, this,
-                [this] { ExportarVistaAExcel(m_sumas->grilla(), m_p.excelConSumas, m_p.nombreExcel(m_sel)); });
+            connect(m_btnExcel, &QPushButton::clicked, this, [this] {
+                ExportarVistaAExcel(m_sumas->grilla(), m_p.excelConSumas, m_p.nombreExcel(m_sel));
+            });
         }
         if (p.reporte) {
             m_btnReporte = boton(p.textoReporte, "JvXPBtnReporte", pie);
@@ -242,9 +244,11 @@ private:
                 m_sel.hasta = m_sel.desde.addDays(-1);
                 return true;
             }
-            PeriodoMesQuincena(anio, m_sel.mes, m_q1->isChecked(), m_q2->isChecked(), m_sel.desde, m_sel.hasta);
+            PeriodoMesQuincena(
+                anio, m_sel.mes, m_q1->isChecked(), m_q2->isChecked(), m_sel.desde, m_sel.hasta);
         } else if (m_p.quincenas == TQuincenasMensual::Casillas) {
-            PeriodoMesQuincena(anio, m_sel.mes, m_q1->isChecked(), m_q2->isChecked(), m_sel.desde, m_sel.hasta);
+            PeriodoMesQuincena(
+                anio, m_sel.mes, m_q1->isChecked(), m_q2->isChecked(), m_sel.desde, m_sel.hasta);
         } else {
             PeriodoMesQuincena(anio, m_sel.mes, false, false, m_sel.desde, m_sel.hasta);
         }
@@ -372,7 +376,8 @@ void AbrirPantallaMensual(const TPantallaMensual& pantalla)
     g_abiertas.remove(pantalla.objeto);
 }
 
-TReporteCompuesto ReporteMensualListado(const TPantallaMensual& pantalla, const QString& titulo, QSqlQuery& filas)
+TReporteCompuesto ReporteMensualListado(
+    const TPantallaMensual& pantalla, const QString& titulo, QSqlQuery& filas)
 {
     const TListado l = NuevoListado(titulo, titulo, pantalla.orientacion, pantalla.columnas);
     return ComponerListado(l.reporte, filas);

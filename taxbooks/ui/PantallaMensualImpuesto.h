@@ -84,4 +84,5 @@ struct TPantallaMensual {
 void AbrirPantallaMensual(const TPantallaMensual& pantalla);
 
 // A plain list of the rows with the common page header and final totals.
-TReporteCompuesto ReporteMensualListado(const TPantallaMensual& pantalla, const QString& titulo, QSqlQuery& filas);
+TReporteCompuesto ReporteMensualListado(
+    const TPantallaMensual& pantalla, const QString& titulo, QSqlQuery& filas);

@@ -32,11 +32,11 @@ public:
         : m_previo(GanchosPantallaImpuesto::elegirArchivo)
     {
         auto previo = m_previo;
-        GanchosPantallaImpuesto::elegirArchivo = [estado, previo](QWidget* padre, const QString& titulo,
-                                                     const QString& propuesto) {
-            estado->elegido = previo ? previo(padre, titulo, propuesto) : QString();
-            return estado->elegido;
-        };
+        GanchosPantallaImpuesto::elegirArchivo
+            = [estado, previo](QWidget* padre, const QString& titulo, const QString& propuesto) {
+                  estado->elegido = previo ? previo(padre, titulo, propuesto) : QString();
+                  return estado->elegido;
+              };
     }
     ~GuardaEleccion() { GanchosPantallaImpuesto::elegirArchivo = m_previo; }
     GuardaEleccion(const GuardaEleccion&) = delete;
@@ -63,8 +63,8 @@ void AbrirSiapGanRetEnPagosPeriodo(const QString& periodo, const QDate& desde, c
         { QStringLiteral("Código"), QStringLiteral("CodigoEmpresa"), 45 },
         { QStringLiteral("Empresa"), QStringLiteral("NombreEmpresa"), 150 },
         { QStringLiteral("C.U.I.T."), QStringLiteral("NroCUIT"), 70 },
-        { QStringLiteral("Importe"), QStringLiteral("Total"), 60, TFormatoCampo::Importe, Qt::AlignRight | Qt::AlignVCenter,
-            true } };
+        { QStringLiteral("Importe"), QStringLiteral("Total"), 60, TFormatoCampo::Importe,
+            Qt::AlignRight | Qt::AlignVCenter, true } };
     p.columnaTotal = QStringLiteral("Total");
     p.nombreArchivo = [periodo](const QDate&, const QDate&) { return NombreArchivoRetPagos(periodo); };
     // Both files are built before either is written: a record that fails writes neither.
@@ -79,7 +79,8 @@ void AbrirSiapGanRetEnPagosPeriodo(const QString& periodo, const QDate& desde, c
         return true;
     };
     p.lineas = [estado](QSqlQuery&) {
-        EscribirArchivoBytes(CambiarExtension(estado->elegido, QStringLiteral(".CSV")), estado->listado, true);
+        EscribirArchivoBytes(
+            CambiarExtension(estado->elegido, QStringLiteral(".CSV")), estado->listado, true);
         return estado->lineas;
     };
     p.dobleClic = [](QSqlQuery& filas, QWidget*) {

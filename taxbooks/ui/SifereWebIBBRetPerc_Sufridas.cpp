@@ -14,13 +14,17 @@ void AbrirSifereWebIBBRetPerc_Sufridas()
     const auto retenciones = [](const TSeleccionMensual& s) { return s.opciones.value(0) == 0; };
     p.sql = [retenciones](const TSeleccionMensual& s) { return SqlSifere(retenciones(s), s.desde, s.hasta); };
     p.columnas = { { QStringLiteral("Fecha"), QStringLiteral("Fecha"), 45 },
-        { QStringLiteral("Cod.Emp."), QStringLiteral("CodEmp"), 45 }, { QStringLiteral("Empresa"), QStringLiteral("NomEmp"), 150 },
+        { QStringLiteral("Cod.Emp."), QStringLiteral("CodEmp"), 45 },
+        { QStringLiteral("Empresa"), QStringLiteral("NomEmp"), 150 },
         { QStringLiteral("Concepto"), QStringLiteral("Concepto"), 150 },
-        { QStringLiteral("Porc"), QStringLiteral("Porc"), 35, TFormatoCampo::Automatico, Qt::AlignRight | Qt::AlignVCenter },
-        { QStringLiteral("Importe"), QStringLiteral("Importe"), 60, TFormatoCampo::Importe, Qt::AlignRight | Qt::AlignVCenter,
-            true } };
+        { QStringLiteral("Porc"), QStringLiteral("Porc"), 35, TFormatoCampo::Automatico,
+            Qt::AlignRight | Qt::AlignVCenter },
+        { QStringLiteral("Importe"), QStringLiteral("Importe"), 60, TFormatoCampo::Importe,
+            Qt::AlignRight | Qt::AlignVCenter, true } };
     p.columnaTotal = QStringLiteral("Importe");
-    p.sinFilas = [](const TSeleccionMensual&) { return QStringLiteral("No se registran Operaciones en el periodo."); };
+    p.sinFilas = [](const TSeleccionMensual&) {
+        return QStringLiteral("No se registran Operaciones en el periodo.");
+    };
     p.textoArchivo = QStringLiteral("&Generar Archivo de Exportacion");
     p.archivo = [retenciones](QSqlQuery& filas, const TSeleccionMensual& s, QByteArray& bytes) {
         TArchivoFijo a;
@@ -29,7 +33,9 @@ void AbrirSifereWebIBBRetPerc_Sufridas()
         bytes = a.bytes();
         return true;
     };
-    p.nombreArchivo = [retenciones](const TSeleccionMensual& s) { return NombreArchivoSifere(retenciones(s), s.mes, s.anio); };
+    p.nombreArchivo = [retenciones](const TSeleccionMensual& s) {
+        return NombreArchivoSifere(retenciones(s), s.mes, s.anio);
+    };
     p.avisoArchivo = QStringLiteral("Archivo de Exportación generado con exíto.");
     p.nombreExcel = [](const TSeleccionMensual& s) {
         return QStringLiteral("Sifere - ") + NombreMes(QDate(2000, s.mes, 1)) + s.anio;
