@@ -76,7 +76,7 @@ TPantallaMensual pantalla(bool practicadas)
             ? (i == 0 ? QStringLiteral("ARCIBA Retenciones - ") : QStringLiteral("ARCIBA Percepciones - "))
             : (i == 0 ? QStringLiteral("ARCIBA Percepciones Sufridas - ")
                       : QStringLiteral("ARCIBA Retenciones Sufridas - "));
-        return prefijo + mesAnio(s) + QStringLiteral(".xls");
+        return prefijo + mesAnio(s);
     };
     p.reporte = [p, practicadas](QSqlQuery& filas, const TSeleccionMensual& s) {
         const int i = s.opciones.value(0);
