@@ -2,6 +2,7 @@
 // payments and the national withholdings file, from the query to the files on disk, a second
 // export over the first and a cancelled one; the screens' pictures for the eye.
 
+#include "AGIPIBBPercRet.h"
 #include "Empresas.h"
 #include "FrmSicore.h"
 #include "NvCapturas.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -137,6 +139,13 @@ private slots:
                              .arg(ret)
                              .arg(orden));
 
+        // A gross-income withholding of the City made in the same payment.
+        const qint64 certIB = documento(105, "00000013", dia, 30, prov);
+        tributo(orden, certIB, 105, 2, 2, dia, 1000, 30, "", prov);
+        m_firma.ejecutar(QStringLiteral("UPDATE ComprobantesFacturasOtrosTributos SET Id_Provincia = 1, Porc = 3 "
+                                        "WHERE Id_CompCertificado = %1")
+                             .arg(certIB));
+
         // A sale with perceptions of two provinces, the second one first.
         const qint64 venta = documento(12, "00000150", QDate(2024, 3, 12), 1210, prov);
         m_firma.ejecutar(
@@ -228,6 +237,36 @@ private slots:
         QCOMPARE(b.left(2), QByteArray("06"));
         QCOMPARE(b.mid(44, 7), QByteArray("0767000"));
         QCOMPARE(b.mid(109, 2), QByteArray("80")); // the company's document type
+    }
+
+    // The City's screen of March: the payment's withholding and the sale's perception read from the
+    // firm, then the notice.
+    void arcibaDesdeLaPantalla()
+    {
+        const QString archivo = m_firma.archivo(QStringLiteral("arciba.txt"));
+        m_elegido = archivo;
+        enPantalla("FrmAGIPIBBPercRet_Practicadas", [&](QDialog* d) {
+            d->findChild<QComboBox*>(QStringLiteral("CboBxMes"))->setCurrentIndex(2);
+            d->findChild<QComboBox*>(QStringLiteral("CboBxAnio"))->setCurrentText(QStringLiteral("2024"));
+            clic(d, "BtnConsultar");
+            QCOMPARE(d->findChild<QTableView*>(QStringLiteral("GrdDatos"))->model()->rowCount(), 2);
+            QCOMPARE(d->findChild<QLabel*>(QStringLiteral("LblCantidad"))->text(), QStringLiteral("Operaciones mostrados : 2"));
+            capturarVentana(d, QStringLiteral("ArcibaPracticadas"));
+            clic(d, "JvXPBtnExportar");
+            QCOMPARE(m_firma.mensajes().textos(), QStringList { QStringLiteral("Archivo de Exportación generado con exíto.") });
+            m_firma.mensajes().limpiar();
+        });
+        AbrirAGIPIBBPercRet_Practicadas();
+        QCOMPARE(m_propuesto, QStringLiteral("ARCIBA Retenciones y Percepciones - Marzo2024.TXT"));
+        const QByteArray b = leer(archivo);
+        QCOMPARE(b.size(), 2 * 228);
+        QCOMPARE(b.mid(228, 16), QByteArray("202912/03/202401"));
+        QCOMPARE(b.left(17), QByteArray("102905/03/202403 "));
+        QCOMPARE(b.mid(33, 10), QByteArray("05/03/2024"));
+        QCOMPARE(b.mid(75, 1), QByteArray("3")); // CUIT
+        QCOMPARE(b.mid(76, 11), QByteArray("30712345678"));
+        QCOMPARE(b.mid(100, 30), QByteArray("FERRETERIA NUNEZ SRL          "));
+        QVERIFY(b.endsWith("\r\n"));
     }
 
     // The gross-income screen of March: one document band, its two lines by province and its
