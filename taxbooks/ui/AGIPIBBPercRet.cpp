@@ -44,7 +44,7 @@ TPantallaMensual pantalla(bool practicadas)
         { QStringLiteral("CodEmp"), QStringLiteral("CodEmp"), 45 },
         { QStringLiteral("NomEmp"), QStringLiteral("NomEmp"), 140 } };
     if (conDatosIB)
-        p.columnas << TColumnaReporte { QStringLiteral("CondIBB"), QStringLiteral("CondicionIBB"), 35 }
+        p.columnas << TColumnaReporte { QStringLiteral("CondIBB"), QStringLiteral("CondicionIBB"), 45 }
                    << TColumnaReporte { QStringLiteral("NroIngBrutos"), QStringLiteral("NroIngBrutos"), 70 }
                    << TColumnaReporte { QStringLiteral("BaseImp"), QStringLiteral("BaseImp"), 60,
                           TFormatoCampo::Importe, Qt::AlignRight | Qt::AlignVCenter }

@@ -184,7 +184,11 @@ public:
         connect(salir, &QPushButton::clicked, this, &QDialog::reject);
         cuerpo->addLayout(pie);
         habilitarBotones(false);
-        resize(p.orientacion == QPageLayout::Landscape ? 1100 : 900, 540);
+        // Wide enough for the grid's columns, within a usual screen.
+        int ancho = 80;
+        for (const TColumnaReporte& c : p.columnas)
+            ancho += qMax(40, int(c.ancho * 1.4));
+        resize(qBound(p.orientacion == QPageLayout::Landscape ? 1100 : 900, ancho, 1260), 540);
     }
 
     ~TFrmPantallaMensual() override { LiberarGrilla(m_sumas->grilla()); }
