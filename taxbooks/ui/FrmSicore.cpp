@@ -48,20 +48,9 @@ void AbrirSicore()
     p.sql = [](const TSeleccionMensual& s) {
         return SqlSicore(regimen(s), operacion(s), metodo(s), s.desde, s.hasta);
     };
-    p.columnas = { { QStringLiteral("Fecha"), QStringLiteral("Fecha"), 45 },
-        { QStringLiteral("Comprobante"), QStringLiteral("Comprobante"), 90 },
-        { QStringLiteral("CodigoRegimen"), QStringLiteral("CodigoRegimen"), 80 },
-        { QStringLiteral("Concepto"), QStringLiteral("Concepto"), 150 },
-        { QStringLiteral("Porc"), QStringLiteral("Porc"), 35, TFormatoCampo::Automatico,
-            Qt::AlignRight | Qt::AlignVCenter },
-        { QStringLiteral("BaseImp"), QStringLiteral("BaseImp"), 60, TFormatoCampo::Importe,
-            Qt::AlignRight | Qt::AlignVCenter },
-        { QStringLiteral("Importe"), QStringLiteral("Importe"), 60, TFormatoCampo::Importe,
-            Qt::AlignRight | Qt::AlignVCenter, true } };
+    p.columnas = ColumnasOtrosTributosMensual(true);
     p.columnaTotal = QStringLiteral("Importe");
-    p.sinFilas = [](const TSeleccionMensual&) {
-        return QStringLiteral("No se registran operaciones en el periodo.");
-    };
+    p.sinFilas = SinOperacionesMensual;
     p.textoArchivo = QStringLiteral("&Generar Archivo para Sicore");
     p.archivo = [](QSqlQuery& filas, const TSeleccionMensual& s, QByteArray& bytes) {
         TArchivoFijo a;

@@ -15,19 +15,9 @@ void AbrirImpuestos_ATM_Misiones()
     p.primerAnio = 2000;
     p.sql
         = [retenciones](const TSeleccionMensual& s) { return SqlMisiones(retenciones(s), s.desde, s.hasta); };
-    p.columnas = { { QStringLiteral("Fecha"), QStringLiteral("Fecha"), 45 },
-        { QStringLiteral("Comprobante"), QStringLiteral("Comprobante"), 90 },
-        { QStringLiteral("Concepto"), QStringLiteral("Concepto"), 150 },
-        { QStringLiteral("Porc"), QStringLiteral("Porc"), 35, TFormatoCampo::Automatico,
-            Qt::AlignRight | Qt::AlignVCenter },
-        { QStringLiteral("BaseImp"), QStringLiteral("BaseImp"), 60, TFormatoCampo::Importe,
-            Qt::AlignRight | Qt::AlignVCenter },
-        { QStringLiteral("Importe"), QStringLiteral("Importe"), 60, TFormatoCampo::Importe,
-            Qt::AlignRight | Qt::AlignVCenter, true } };
+    p.columnas = ColumnasOtrosTributosMensual(false);
     p.columnaTotal = QStringLiteral("Importe");
-    p.sinFilas = [](const TSeleccionMensual&) {
-        return QStringLiteral("No se registran operaciones en el periodo.");
-    };
+    p.sinFilas = SinOperacionesMensual;
     p.textoArchivo = QStringLiteral("&Generar Archivo de exportacion");
     p.archivo = [retenciones](QSqlQuery& filas, const TSeleccionMensual& s, QByteArray& bytes) {
         bytes = ArmarArchivoMisiones(retenciones(s), filas);

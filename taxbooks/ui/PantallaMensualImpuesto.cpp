@@ -386,3 +386,24 @@ TReporteCompuesto ReporteMensualListado(
     const TListado l = NuevoListado(titulo, titulo, pantalla.orientacion, pantalla.columnas);
     return ComponerListado(l.reporte, filas);
 }
+
+QList<TColumnaReporte> ColumnasOtrosTributosMensual(bool conRegimen)
+{
+    QList<TColumnaReporte> c { { QStringLiteral("Fecha"), QStringLiteral("Fecha"), 45 },
+        { QStringLiteral("Comprobante"), QStringLiteral("Comprobante"), 90 } };
+    if (conRegimen)
+        c << TColumnaReporte { QStringLiteral("CodigoRegimen"), QStringLiteral("CodigoRegimen"), 80 };
+    c << TColumnaReporte { QStringLiteral("Concepto"), QStringLiteral("Concepto"), 150 }
+      << TColumnaReporte { QStringLiteral("Porc"), QStringLiteral("Porc"), 35, TFormatoCampo::Automatico,
+             Qt::AlignRight | Qt::AlignVCenter }
+      << TColumnaReporte { QStringLiteral("BaseImp"), QStringLiteral("BaseImp"), 60, TFormatoCampo::Importe,
+             Qt::AlignRight | Qt::AlignVCenter }
+      << TColumnaReporte { QStringLiteral("Importe"), QStringLiteral("Importe"), 60, TFormatoCampo::Importe,
+             Qt::AlignRight | Qt::AlignVCenter, true };
+    return c;
+}
+
+QString SinOperacionesMensual(const TSeleccionMensual&)
+{
+    return QStringLiteral("No se registran operaciones en el periodo.");
+}

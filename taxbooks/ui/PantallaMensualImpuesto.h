@@ -83,6 +83,11 @@ struct TPantallaMensual {
 // Shows the screen modally; a second opening while it is shown is refused.
 void AbrirPantallaMensual(const TPantallaMensual& pantalla);
 
+// The grid of the national withholdings and Misiones screens: date, document, (regime,) concept,
+// rate, base and amount, the amount summed; and their message without rows.
+QList<TColumnaReporte> ColumnasOtrosTributosMensual(bool conRegimen);
+QString SinOperacionesMensual(const TSeleccionMensual& s);
+
 // A plain list of the rows with the common page header and final totals.
 TReporteCompuesto ReporteMensualListado(
     const TPantallaMensual& pantalla, const QString& titulo, QSqlQuery& filas);
