@@ -6,6 +6,7 @@
 
 #include "FiltroRptComprobantes.h"
 #include "Registros.h"
+#include "RegistrosArticulos.h"
 
 #include <QDate>
 #include <QString>

@@ -82,7 +82,7 @@ class TstVencimientosPagos : public QObject {
         }
     }
 
-    static TParamRptVencimientos vencimientos()
+    static TParamRptVencimientos paramVencimientos()
     {
         TParamRptVencimientos p;
         p.Desde = QDate(2026, 4, 1);
@@ -186,7 +186,7 @@ private slots:
     // The joins give, row by row and value by value, what the stored functions and sub-selects give.
     void joinIgualAFunciones()
     {
-        TParamRptVencimientos v = vencimientos();
+        TParamRptVencimientos v = paramVencimientos();
         v.Filtro.ClaseEmpresa = u'C';
         comparar(SqlRptVencimientos(v),
             formaFunciones(QStringLiteral(
@@ -256,7 +256,7 @@ private slots:
         QFETCH(QString, ptosMovimientos);
         QFETCH(QString, ptosFiltro);
         QFETCH(QStringList, numeros);
-        TParamRptVencimientos p = vencimientos();
+        TParamRptVencimientos p = paramVencimientos();
         p.IdsPtosVta = ptosMovimientos;
         p.Filtro.IdsPtoVtaIN = ptosFiltro;
         int filas = 0;
@@ -278,7 +278,7 @@ private slots:
 
     void titulos()
     {
-        TParamRptVencimientos p = vencimientos();
+        TParamRptVencimientos p = paramVencimientos();
         QCOMPARE(TitulosRptVencimientos(p).titulo,
             QStringLiteral("Reporte Vencimientos de Comprobantes Grupo Vendidos Impagos s Vencer de ClaseEmp: (*)"));
         p.Filtro.Empresa.IdEmpresa = 11;
@@ -357,7 +357,7 @@ private slots:
             auto* c = hijo<QCheckBox>(d, "cxChkBoxVendidos");
             QVERIFY(c);
             c->click();
-            hijo<QPushButton>(d, "cxBtnAceptar")->click();
+            pulsar(d, Qt::Key_F2);
         };
         const auto sinFechas = [](QDialog* d) {
             auto* s = hijo<QRadioButton>(d, "RdoBtnSinFechas");

@@ -48,6 +48,8 @@ void RegistrarReportes()
     registrar("AbrirComprobantesRptComprobantesPagos", AbrirComprobantesRptComprobantesPagos);
     registrar("AbrirComprobantesRptComprobantesPagosXVendedor", AbrirComprobantesRptComprobantesPagosXVendedor);
     registrar("AbrirComprobantesRptVerifica", AbrirComprobantesRptVerifica);
+    registrar("AbrirComprobantesRptImpagosPorVendedorConDetalle", AbrirComprobantesRptImpagosPorVendedorConDetalle);
+    registrar("AbrirComprobantesRptImpagos", AbrirComprobantesRptImpagos);
     GanchosComprobantesMuestra::imprimirComprobantes = RptComprobantesLista;
     GanchosComprobantesABM::informeAfectados = [](const QString& titulo, const QString& ids) {
         PDFComprobantesImpagosEmpresa(titulo, ids, QString());
