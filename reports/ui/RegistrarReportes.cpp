@@ -9,6 +9,7 @@
 #include "ComprobantesABM.h"
 #include "ComprobantesMuestra.h"
 #include "ComprobantesRptComprobantes.h"
+#include "ComprobantesRptConformacion.h"
 #include "ComprobantesRptImpagosPorVendedorConDetalle.h"
 #include "ComprobantesRptVencimientosPagos.h"
 #include "ComprobantesRptVerifica.h"
@@ -48,6 +49,7 @@ void RegistrarReportes()
     registrar("AbrirComprobantesRptComprobantesPagos", AbrirComprobantesRptComprobantesPagos);
     registrar("AbrirComprobantesRptComprobantesPagosXVendedor", AbrirComprobantesRptComprobantesPagosXVendedor);
     registrar("AbrirComprobantesRptVerifica", AbrirComprobantesRptVerifica);
+    registrar("AbrirRptComprobantesConformacion", AbrirRptComprobantesConformacion);
     registrar("AbrirComprobantesRptImpagosPorVendedorConDetalle", AbrirComprobantesRptImpagosPorVendedorConDetalle);
     registrar("AbrirComprobantesRptImpagos", AbrirComprobantesRptImpagos);
     GanchosComprobantesMuestra::imprimirComprobantes = RptComprobantesLista;
