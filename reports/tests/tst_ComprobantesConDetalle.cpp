@@ -185,6 +185,8 @@ private slots:
         p.Hasta = QDate(2026, 10, 31);
         int docs = 0;
         const TReporteCompuesto r = ComponerComprobantesConDetalle(QStringLiteral("Impagos"), p, true, &docs);
+        if (const QString carpeta = qEnvironmentVariable("NV_CAPTURAS"); !carpeta.isEmpty())
+            GuardarReportePdf(r, carpeta + QStringLiteral("/impagos_vendedor.pdf"));
         QCOMPARE(docs, 2);
         QCOMPARE(textos(r, QStringLiteral("Empresa")), (QStringList { QStringLiteral("9 - Nueve"), QStringLiteral("10 - Diez") }));
         QCOMPARE(textos(r, QStringLiteral("TitTotalEmpresa")),

@@ -15,6 +15,18 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+namespace {
+
+// With NV_CAPTURAS naming a folder, the laid-out report is written there as a PDF, to look at.
+void guardarParaVer(const TReporteCompuesto& r, const QString& nombre)
+{
+    const QString carpeta = qEnvironmentVariable("NV_CAPTURAS");
+    if (!carpeta.isEmpty())
+        GuardarReportePdf(r, carpeta + u'/' + nombre + QStringLiteral(".pdf"));
+}
+
+} // namespace
+
 class TstConformacion : public QObject {
     Q_OBJECT
 
@@ -71,6 +83,7 @@ private slots:
     {
         int docs = 0;
         const TReporteCompuesto r = ComponerRptConformacion(param(), &docs);
+        guardarParaVer(r, QStringLiteral("conformacion"));
         QCOMPARE(docs, 2);
         const TPaginaReporte& pg = r.paginas.first();
         QCOMPARE(pg.Textos(QStringLiteral("ModoPagoCompleto")),

@@ -1,6 +1,7 @@
 // The grid-first report form: the rows in a grid, F7 or its button previews the printed report
 // over every row in the query's order, and the grid goes to a spreadsheet named after the caption.
 
+#include "NvCapturas.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
 #include "ReporteGrilla.h"
@@ -55,6 +56,7 @@ private slots:
         TFrmReporteGrilla f(QStringLiteral("Listado de Prueba"), QStringLiteral("&Reporte [F7]"), modelo(), componer);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
+        capturarVentana(&f, QStringLiteral("reporte_grilla"));
         f.grilla()->horizontalHeader()->sectionClicked(0);
         QCOMPARE(f.grilla()->model()->index(0, 0).data().toString(), QStringLiteral("Almacén"));
         QTest::keyClick(&f, Qt::Key_F7);

@@ -15,6 +15,7 @@
 //   article 501 on three lines of document 1 and on one of 3 and 6; article 502 on document 2.
 
 #include "ComprobantesRptVencimientosPagos.h"
+#include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
@@ -23,6 +24,7 @@
 #include "Usuarios.h"
 
 #include <QCheckBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlError>
@@ -52,6 +54,15 @@ QStringList formaFunciones(
         f << l;
     }
     return f;
+}
+
+
+// With NV_CAPTURAS naming a folder, the laid-out report is written there as a PDF, to look at.
+void guardarParaVer(const TReporteCompuesto& r, const QString& nombre)
+{
+    const QString carpeta = qEnvironmentVariable("NV_CAPTURAS");
+    if (!carpeta.isEmpty())
+        GuardarReportePdf(r, carpeta + u'/' + nombre + QStringLiteral(".pdf"));
 }
 
 } // namespace
@@ -310,6 +321,7 @@ private slots:
         p.Articulo.Codigo = QStringLiteral("A501");
         int filas = 0;
         const TReporteCompuesto r = ComponerRptConArticulo(p, &filas);
+        guardarParaVer(r, QStringLiteral("con_articulo"));
         QCOMPARE(filas, 3);
         QCOMPARE(r.paginas.first().Texto(NombresListado::TotalFinal + QStringLiteral("Total")), importe(121 * (1 + 3 + 6)));
         QCOMPARE(r.paginas.first().Texto(NombresListado::TituloEtiqueta),
@@ -328,6 +340,7 @@ private slots:
         p.Hasta = QDate(2026, 4, 30);
         int filas = 0;
         TReporteCompuesto r = ComponerRptPagos(p, &filas);
+        guardarParaVer(r, QStringLiteral("pagos"));
         QCOMPARE(filas, 3);
         const TPaginaReporte& pg = r.paginas.first();
         // By payment date: 9 (04-10), 10 (04-11), 3 (04-18).
@@ -348,6 +361,34 @@ private slots:
         r = ComponerRptPagosXVendedor(c, &filas);
         QCOMPARE(filas, 1);
         QCOMPARE(r.paginas.first().Textos(QStringLiteral("DifDias")), QStringList { QStringLiteral("10") });
+    }
+
+    // The PDF of the due dates opens and carries the rows and the summary; the preview window
+    // shows the laid-out pages.
+    void pdfYVistaPrevia()
+    {
+        const TReporteCompuesto r = ComponerRptVencimientos(paramVencimientos());
+        guardarParaVer(r, QStringLiteral("vencimientos"));
+        const QString pdf = m_firma.archivo(QStringLiteral("vencimientos.pdf"));
+        QVERIFY(GuardarReportePdf(r, pdf));
+        QProcess texto;
+        texto.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+        QVERIFY(texto.waitForFinished(30000));
+        const QString salida = QString::fromUtf8(texto.readAllStandardOutput());
+        QVERIFY2(salida.contains(QStringLiteral("Cantidad de Comprobantes : 4")), qPrintable(salida));
+        QVERIFY(salida.contains(QStringLiteral("Mitre 120 - Rosario - Santa Fe")));
+        QVERIFY(salida.contains(importe(121 * 16)));
+
+        FijarVistaPreviaReportes(nullptr);
+        bool vista = false;
+        alAbrirse([&vista](QDialog* d) {
+            capturarVentana(d, QStringLiteral("vista_previa_vencimientos"));
+            vista = d->windowTitle().startsWith(QStringLiteral("Reporte Vencimientos"));
+            d->reject();
+        });
+        PrevisualizarReporte(r);
+        FijarVistaPreviaReportes([this](const TReporteCompuesto& v) { m_vistos << v; });
+        QVERIFY(vista);
     }
 
     // The entry asks the movements, the dates and the filters; a cancel anywhere shows nothing.

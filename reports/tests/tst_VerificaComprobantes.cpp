@@ -45,6 +45,15 @@ QSet<qint64> notas(const QList<int>& tipos, qint64 desde, qint64 hasta)
     return hay;
 }
 
+
+// With NV_CAPTURAS naming a folder, the laid-out report is written there as a PDF, to look at.
+void guardarParaVer(const TReporteCompuesto& r, const QString& nombre)
+{
+    const QString carpeta = qEnvironmentVariable("NV_CAPTURAS");
+    if (!carpeta.isEmpty())
+        GuardarReportePdf(r, carpeta + u'/' + nombre + QStringLiteral(".pdf"));
+}
+
 } // namespace
 
 class TstVerificaComprobantes : public QObject {
@@ -180,6 +189,7 @@ private slots:
         QCOMPARE(TiposAVerificar(), (QList<int> { 12, 13, 44, 2 }));
         int lineas = 0;
         const TReporteCompuesto r = ComponerComprobantesRptVerifica(p, &lineas);
+        guardarParaVer(r, QStringLiteral("verifica"));
         const TPaginaReporte& pg = r.paginas.first();
         const QStringList titulos = pg.Textos(QStringLiteral("Titulo"));
         QCOMPARE(titulos,
