@@ -106,31 +106,6 @@ TReporte declarar(const QString& titulo)
     return r;
 }
 
-// Counts the documents on the way.
-class FuenteDocumentos : public TFuenteReporte {
-public:
-    FuenteDocumentos(TFuenteReporte& f, int& docs)
-        : m_f(f)
-        , m_docs(docs)
-        , m_cuenta(f.Columnas().indexOf(QStringLiteral("DocCuenta")))
-    {
-    }
-    QStringList Columnas() const override { return m_f.Columnas(); }
-    bool Siguiente() override
-    {
-        const bool hay = m_f.Siguiente();
-        if (hay && m_cuenta >= 0)
-            m_docs += m_f.Valor(m_cuenta).toInt();
-        return hay;
-    }
-    QVariant Valor(int c) const override { return m_f.Valor(c); }
-
-private:
-    TFuenteReporte& m_f;
-    int& m_docs;
-    int m_cuenta;
-};
-
 } // namespace
 
 TReporteCompuesto ComponerRptConformacion(const TParamConformacion& p, int* documentos)
@@ -138,14 +113,7 @@ TReporteCompuesto ComponerRptConformacion(const TParamConformacion& p, int* docu
     const QString titulo = TituloRptConformacion(p);
     QSqlQuery q;
     AbrirRptConformacion(SqlRptConformacion(p), q);
-    std::unique_ptr<TFuenteReporte> fuente
-        = q.isActive() ? FuenteDeQuery(q) : FuenteDeFilas({}, [](QVariantList&) { return false; });
-    int docs = 0;
-    FuenteDocumentos contada(*fuente, docs);
-    TReporteCompuesto r = ComponerReporte(declarar(titulo), contada);
-    if (documentos)
-        *documentos = docs;
-    return r;
+    return ComponerContando(declarar(titulo), q, QStringLiteral("DocCuenta"), documentos);
 }
 
 void AbrirRptComprobantesConformacion()

@@ -177,31 +177,6 @@ TReporte declarar(const QString& titulo, const QString& captionObs, const QStrin
 
 namespace {
 
-// Counts the documents on the way: the first line of each carries 1.
-class FuenteDocumentos : public TFuenteReporte {
-public:
-    FuenteDocumentos(TFuenteReporte& f, int& docs)
-        : m_f(f)
-        , m_docs(docs)
-        , m_primera(f.Columnas().indexOf(QStringLiteral("PrimeraLinea")))
-    {
-    }
-    QStringList Columnas() const override { return m_f.Columnas(); }
-    bool Siguiente() override
-    {
-        const bool hay = m_f.Siguiente();
-        if (hay && m_primera >= 0)
-            m_docs += m_f.Valor(m_primera).toInt();
-        return hay;
-    }
-    QVariant Valor(int c) const override { return m_f.Valor(c); }
-
-private:
-    TFuenteReporte& m_f;
-    int& m_docs;
-    int m_primera;
-};
-
 TReporteCompuesto componer(const QString& titulo, const QStringList& sql, const QString& captionObs, bool conOrden,
     int* documentos)
 {
@@ -211,14 +186,7 @@ TReporteCompuesto componer(const QString& titulo, const QStringList& sql, const 
     QSqlQuery q;
     if (!sql.isEmpty())
         AbrirComprobantesConDetalle(sql, q);
-    std::unique_ptr<TFuenteReporte> fuente
-        = q.isActive() ? FuenteDeQuery(q) : FuenteDeFilas({}, [](QVariantList&) { return false; });
-    int docs = 0;
-    FuenteDocumentos contada(*fuente, docs);
-    TReporteCompuesto compuesto = ComponerReporte(r, contada);
-    if (documentos)
-        *documentos = docs;
-    return compuesto;
+    return ComponerContando(r, q, QStringLiteral("PrimeraLinea"), documentos);
 }
 
 QString captionObservacion()
