@@ -130,8 +130,10 @@ QStringList SqlRptConArticulo(const TParamRptConArticulo& p)
         sql << QStringLiteral("  LEFT JOIN Empresas AS EC ON EC.Id_Empresa = F.Id_Empresa");
     // Each document once, however many of its lines carry the article.
     sql << QStringLiteral("WHERE (F.Fecha >= %1) AND (F.Fecha <= %2)").arg(FechaSQL(p.Desde), FechaSQL(p.Hasta))
-        << QStringLiteral("  AND F.Id_Comprobante IN (SELECT V.Id_Comprobante FROM Ventas AS V WHERE V.Id_Articulo = %1)")
-               .arg(SqlInt(p.Articulo.IdArticulo))
+        // The lines carry their document's date, which lets the article's lines be read by date.
+        << QStringLiteral("  AND F.Id_Comprobante IN (SELECT V.Id_Comprobante FROM Ventas AS V WHERE V.Id_Articulo = %1"
+                          " AND V.Fecha >= %2 AND V.Fecha <= %3)")
+               .arg(SqlInt(p.Articulo.IdArticulo), FechaSQL(p.Desde), FechaSQL(p.Hasta))
         << QStringLiteral("  AND (EsComprobanteDeCompra(F.TipoComprobante) OR EsComprobanteDeVenta(F.TipoComprobante)"
                           " OR EsComprobanteDePresupuesto(F.TipoComprobante) OR EsComprobanteDeRemitos(F.TipoComprobante))");
     condicionesFiltro(f, sql);

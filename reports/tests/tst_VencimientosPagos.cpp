@@ -223,7 +223,8 @@ private slots:
                 "F.NombreEmpresa, F.NroCuit, F.SubTotal, F.IVA, F.IVARNI, F.Total, F.Saldo, "
                 "GetNombreEstado(F.Estado) AS EstadoComprobante FROM FACTURAS AS F, VENTAS AS V"),
                 SqlRptConArticulo(a),
-                { { QStringLiteral("F.Id_Comprobante IN (SELECT V.Id_Comprobante FROM Ventas AS V WHERE V.Id_Articulo = 501)"),
+                { { QStringLiteral("F.Id_Comprobante IN (SELECT V.Id_Comprobante FROM Ventas AS V WHERE V.Id_Articulo = 501"
+                                   " AND V.Fecha >= '2026-01-01' AND V.Fecha <= '2026-12-31')"),
                     QStringLiteral("(F.Id_Comprobante=V.Id_Comprobante) and (V.Id_Articulo=501)") } }),
             3);
 
