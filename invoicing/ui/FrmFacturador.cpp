@@ -6,6 +6,7 @@
 #include "GrillaRenglones.h"
 #include "RenglonArticulo.h"
 #include "RenglonesFacturador.h"
+#include "TotalesFacturaTmp.h"
 
 #include "AplicaPermisos.h"
 #include "BorradorComprobante.h"
@@ -508,12 +509,19 @@ void TFrmFacturador::construir()
         if (!texto.isEmpty())
             AbrirMemoDlg(QStringLiteral("Percepciones del Comprobante"), true, texto);
     });
+    // Leaving the general discount writes it, recomputes the totals and goes back to the lines.
     connect(m_porcDesc, &QLineEdit::editingFinished, this, [this] {
         if (m_ed.InicializoComp && m_porcDesc->isModified()) {
             m_porcDesc->setModified(false);
-            m_ed.FijarCabecera(QStringLiteral("PorcDescuento"), m_porcDesc->text().left(10));
+            QString texto = m_porcDesc->text().left(10);
+            texto.replace(u',', u'.');
+            m_ed.FijarCabecera(QStringLiteral("PorcDescuento"), texto.isEmpty() ? QStringLiteral("0") : texto);
+            CalcularTotalesFactura();
+            mostrarCabecera();
+            renglonesMovidos();
         }
     });
+    m_porcDesc->installEventFilter(this);
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
     setTabOrder(m_codigo, m_buscar);
@@ -1040,6 +1048,31 @@ bool TFrmFacturador::eventFilter(QObject* o, QEvent* e)
             if (entra)
                 m_grilla->entrar();
         });
+    }
+    if (o == m_porcDesc && e->type() == QEvent::FocusIn) {
+        // The permission, the INI switch and the sales directives decide whether the user may
+        // give a general discount; otherwise the focus goes back to the lines.
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(e)->reason();
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
+            QTimer::singleShot(0, this, [this] {
+                if (m_porcDesc->hasFocus() && !PermiteDescuentoGeneral())
+                    m_grilla->setFocus();
+            });
+    }
+    if (o == m_porcDesc && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Escape
+            || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            m_grilla->setFocus();
+            return true;
+        }
+        // Only digits, "+" and the decimal separator are typed; editing keys pass.
+        const QString t = k->text();
+        if (!t.isEmpty() && t.at(0).isPrint()) {
+            const QChar c = t.at(0);
+            if (!c.isDigit() && c != u'+' && c != u'.' && c != u',')
+                return true;
+        }
     }
     if ((o == m_nombre || o == m_nombre->lineEdit()) && e->type() == QEvent::FocusIn)
         cargarNombres();
