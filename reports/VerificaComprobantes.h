@@ -34,7 +34,8 @@ std::pair<int, int> TiposNotasDe(int tipoFactura);
 // Checks one type's documents (in date, then number order) and appends its lines. The closing
 // lines tell this type's own findings; faltantes grows by the missing numbers found.
 void VerificarTipo(int tipo, const QString& nombreTipo, const QList<TDocVerifica>& docs, bool serieCompartida,
-    const TNumerosExistentes& existentes, double minimo, double maximo, QList<TLineaVerifica>& lineas, int& faltantes);
+    const TNumerosExistentes& existentes, double minimo, double maximo, QList<TLineaVerifica>& lineas,
+    int& faltantes);
 
 struct TParamVerifica {
     QDate Desde;

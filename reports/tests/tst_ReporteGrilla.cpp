@@ -26,8 +26,9 @@ class TstReporteGrilla : public QObject {
     QSqlQueryModel* modelo()
     {
         auto* m = new QSqlQueryModel;
-        m->setQuery(QStringLiteral("SELECT 'Bazar' AS Nombre, 10.5 AS Importe UNION ALL SELECT 'Almacén', 4.5 "
-                                   "UNION ALL SELECT 'Corralón', 1"),
+        m->setQuery(
+            QStringLiteral("SELECT 'Bazar' AS Nombre, 10.5 AS Importe UNION ALL SELECT 'Almacén', 4.5 "
+                           "UNION ALL SELECT 'Corralón', 1"),
             m_db.db());
         return m;
     }
@@ -53,7 +54,8 @@ private slots:
     // preview, and twice gives the same figures.
     void reporte()
     {
-        TFrmReporteGrilla f(QStringLiteral("Listado de Prueba"), QStringLiteral("&Reporte [F7]"), modelo(), componer);
+        TFrmReporteGrilla f(
+            QStringLiteral("Listado de Prueba"), QStringLiteral("&Reporte [F7]"), modelo(), componer);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         capturarVentana(&f, QStringLiteral("reporte_grilla"));
@@ -65,8 +67,10 @@ private slots:
         for (const TReporteCompuesto& r : m_vistos) {
             const TPaginaReporte& pg = r.paginas.first();
             QCOMPARE(pg.Textos(QStringLiteral("Nombre")),
-                (QStringList { QStringLiteral("Bazar"), QStringLiteral("Almacén"), QStringLiteral("Corralón") }));
-            QCOMPARE(pg.Texto(NombresListado::TotalFinal + QStringLiteral("Importe")), TextoImporteReporte(16));
+                (QStringList {
+                    QStringLiteral("Bazar"), QStringLiteral("Almacén"), QStringLiteral("Corralón") }));
+            QCOMPARE(
+                pg.Texto(NombresListado::TotalFinal + QStringLiteral("Importe")), TextoImporteReporte(16));
         }
         QCOMPARE(f.grilla()->model()->rowCount(), 3);
     }
@@ -78,7 +82,8 @@ private slots:
         QTemporaryDir dir;
         const QString nombre = SoloCaracteresValidos(QStringLiteral("Listado: Prueba/1"));
         const QString archivo = dir.filePath(nombre + QStringLiteral(".xlsx"));
-        TFrmReporteGrilla f(QStringLiteral("Listado: Prueba/1"), QStringLiteral("&Imprimir [F7]"), modelo(), componer);
+        TFrmReporteGrilla f(
+            QStringLiteral("Listado: Prueba/1"), QStringLiteral("&Imprimir [F7]"), modelo(), componer);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QString propuesto;

@@ -56,7 +56,6 @@ QStringList formaFunciones(
     return f;
 }
 
-
 // With NV_CAPTURAS naming a folder, the laid-out report is written there as a PDF, to look at.
 void guardarParaVer(const TReporteCompuesto& r, const QString& nombre)
 {
@@ -113,14 +112,15 @@ private slots:
         QVERIFY(m_firma.activar(1, 1));
         InicTiposComprobantes(1);
         ejecutar(QStringLiteral("UPDATE Divisas SET Valor = 400 WHERE Codigo = 'D'"));
-        ejecutar(QStringLiteral(
-            "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre, Clase, Direccion, Localidad, Provincia, "
-            "Telefono, Contacto, Divisa, Id_Categoria, Estado) VALUES "
-            "(11, 1, 'C01', 'Almacén Norte', 'C', 'Mitre 120', 'Rosario', 'Santa Fe', '341-4445555', 'Marta', 'P', 0, 20),"
-            "(12, 1, 'R01', 'Expreso Oeste', 'R', '', '', '', '', '', 'P', 0, 20),"
-            "(21, 1, 'V01', 'Vendedor Uno', 'V', '', '', '', '', '', 'D', 5, 20),"
-            "(22, 1, 'V02', 'Vendedor Dos', 'V', '', '', '', '', '', 'P', 5, 20),"
-            "(23, 1, 'V03', 'Vendedor Tres', 'V', '', '', '', '', '', 'P', 6, 20)"));
+        ejecutar(QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre, Clase, "
+                                "Direccion, Localidad, Provincia, "
+                                "Telefono, Contacto, Divisa, Id_Categoria, Estado) VALUES "
+                                "(11, 1, 'C01', 'Almacén Norte', 'C', 'Mitre 120', 'Rosario', 'Santa Fe', "
+                                "'341-4445555', 'Marta', 'P', 0, 20),"
+                                "(12, 1, 'R01', 'Expreso Oeste', 'R', '', '', '', '', '', 'P', 0, 20),"
+                                "(21, 1, 'V01', 'Vendedor Uno', 'V', '', '', '', '', '', 'D', 5, 20),"
+                                "(22, 1, 'V02', 'Vendedor Dos', 'V', '', '', '', '', '', 'P', 5, 20),"
+                                "(23, 1, 'V03', 'Vendedor Tres', 'V', '', '', '', '', '', 'P', 6, 20)"));
         // id, own company, point of sale, type, number, date, due, company, state, paid on, seller,
         // commission, rate
         struct Doc {
@@ -145,10 +145,14 @@ private slots:
         };
         QStringList filas;
         for (const Doc& d : docs) {
-            const QString e = d.empresa == 11 ? QStringLiteral("'C01', 'Almacén Norte'") : QStringLiteral("'R01', 'Expreso Oeste'");
-            const auto fecha = [](const char* f) { return f ? QStringLiteral("'%1'").arg(QLatin1String(f)) : QStringLiteral("NULL"); };
-            filas << QStringLiteral("(%1, %2, 1, %3, %4, '000%3', '%5', %6, %7, %8, %9, '20-1-1', 100 * %1, 21 * %1, "
-                                    "121 * %1, 60 * %1, %10, %11, %12, %13, %14, %15, 'P')")
+            const QString e = d.empresa == 11 ? QStringLiteral("'C01', 'Almacén Norte'")
+                                              : QStringLiteral("'R01', 'Expreso Oeste'");
+            const auto fecha = [](const char* f) {
+                return f ? QStringLiteral("'%1'").arg(QLatin1String(f)) : QStringLiteral("NULL");
+            };
+            filas << QStringLiteral(
+                "(%1, %2, 1, %3, %4, '000%3', '%5', %6, %7, %8, %9, '20-1-1', 100 * %1, 21 * %1, "
+                "121 * %1, 60 * %1, %10, %11, %12, %13, %14, %15, 'P')")
                          .arg(d.id)
                          .arg(d.entidad)
                          .arg(d.pto)
@@ -160,21 +164,26 @@ private slots:
                          .arg(d.estado)
                          .arg(fecha(d.pago))
                          .arg(d.vendedor ? QString::number(d.vendedor) : QStringLiteral("NULL"))
-                         .arg(d.vendedor ? QStringLiteral("'V0%1'").arg(d.vendedor - 20) : QStringLiteral("''"))
+                         .arg(d.vendedor ? QStringLiteral("'V0%1'").arg(d.vendedor - 20)
+                                         : QStringLiteral("''"))
                          .arg(d.comision)
                          .arg(d.cotizacion);
         }
-        ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
-                                "NroPtoVta, NroComprobante, Fecha, Vence, Id_Empresa, CodigoEmpresa, NombreEmpresa, NroCUIT, "
-                                "SubTotal, IVA, Total, Saldo, Estado, FechaPago, Id_Vendedor, CodigoVendedor, "
-                                "ImporteComisionVendedor, CotizacionDivisa, Divisa) VALUES ")
+        ejecutar(
+            QStringLiteral(
+                "INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
+                "NroPtoVta, NroComprobante, Fecha, Vence, Id_Empresa, CodigoEmpresa, NombreEmpresa, NroCUIT, "
+                "SubTotal, IVA, Total, Saldo, Estado, FechaPago, Id_Vendedor, CodigoVendedor, "
+                "ImporteComisionVendedor, CotizacionDivisa, Divisa) VALUES ")
             + filas.join(u','));
-        ejecutar(QStringLiteral("UPDATE Facturas SET PorcComisionVendedor = 2.5 WHERE Id_Vendedor IS NOT NULL"));
-        ejecutar(QStringLiteral("INSERT INTO Ventas (Id_Comprobante, NroDeRenglon, Id_Articulo, CodigoArticulo, Cantidad, "
-                                "Fecha, Estado) VALUES (1, 1, 501, 'A501', 1, '2026-03-05', 20), (1, 2, 501, 'A501', 2, "
-                                "'2026-03-05', 20), (1, 3, 501, 'A501', 3, '2026-03-05', 20), (3, 1, 501, 'A501', 1, "
-                                "'2026-03-05', 20), (6, 1, 501, 'A501', 1, '2026-03-05', 20), (2, 1, 502, 'A502', 1, "
-                                "'2026-03-01', 20)"));
+        ejecutar(
+            QStringLiteral("UPDATE Facturas SET PorcComisionVendedor = 2.5 WHERE Id_Vendedor IS NOT NULL"));
+        ejecutar(QStringLiteral(
+            "INSERT INTO Ventas (Id_Comprobante, NroDeRenglon, Id_Articulo, CodigoArticulo, Cantidad, "
+            "Fecha, Estado) VALUES (1, 1, 501, 'A501', 1, '2026-03-05', 20), (1, 2, 501, 'A501', 2, "
+            "'2026-03-05', 20), (1, 3, 501, 'A501', 3, '2026-03-05', 20), (3, 1, 501, 'A501', 1, "
+            "'2026-03-05', 20), (6, 1, 501, 'A501', 1, '2026-03-05', 20), (2, 1, 502, 'A502', 1, "
+            "'2026-03-01', 20)"));
         // The session user keeps to the active own company and branch.
         UsuarioActivo.IdUsuario = 7;
         UsuarioActivo.FiltraSisXEntActiva = true;
@@ -200,16 +209,22 @@ private slots:
         TParamRptVencimientos v = paramVencimientos();
         v.Filtro.ClaseEmpresa = u'C';
         comparar(SqlRptVencimientos(v),
-            formaFunciones(QStringLiteral(
-                "SELECT F.Fecha, F.Vence, GetNombreAbrevComprobante(F.TipoComprobante) AS TipoComprobante, "
-                "CONCAT(F.NroPtoVta,'-',LPAD(F.NROCOMPROBANTE,8,'0')) AS NroComprobanteLegal, F.CodigoEmpresa, "
-                "F.NombreEmpresa, (SELECT Contacto FROM Empresas WHERE Codigo = F.CodigoEmpresa) AS ContactoEmpresa, "
-                "(SELECT Direccion FROM Empresas WHERE Codigo = F.CodigoEmpresa) AS DireccionEmpresa, "
-                "(SELECT Localidad FROM Empresas WHERE Codigo = F.CodigoEmpresa) AS LocalidadEmpresa, "
-                "(SELECT Provincia FROM Empresas WHERE Codigo = F.CodigoEmpresa) AS ProvinciaEmpresa, "
-                "(SELECT Telefono FROM Empresas WHERE Codigo = F.CodigoEmpresa) AS TelEmpresa, F.Total, F.Saldo, "
-                "F.Estado, GetNombreEstado(F.Estado) AS EstadoComprobante FROM FACTURAS AS F"),
-                SqlRptVencimientos(v), { { QStringLiteral("EC.Clase"), QStringLiteral("GetIdClaseEmpresa(F.Id_Empresa)") } }),
+            formaFunciones(
+                QStringLiteral(
+                    "SELECT F.Fecha, F.Vence, GetNombreAbrevComprobante(F.TipoComprobante) AS "
+                    "TipoComprobante, "
+                    "CONCAT(F.NroPtoVta,'-',LPAD(F.NROCOMPROBANTE,8,'0')) AS NroComprobanteLegal, "
+                    "F.CodigoEmpresa, "
+                    "F.NombreEmpresa, (SELECT Contacto FROM Empresas WHERE Codigo = F.CodigoEmpresa) AS "
+                    "ContactoEmpresa, "
+                    "(SELECT Direccion FROM Empresas WHERE Codigo = F.CodigoEmpresa) AS DireccionEmpresa, "
+                    "(SELECT Localidad FROM Empresas WHERE Codigo = F.CodigoEmpresa) AS LocalidadEmpresa, "
+                    "(SELECT Provincia FROM Empresas WHERE Codigo = F.CodigoEmpresa) AS ProvinciaEmpresa, "
+                    "(SELECT Telefono FROM Empresas WHERE Codigo = F.CodigoEmpresa) AS TelEmpresa, F.Total, "
+                    "F.Saldo, "
+                    "F.Estado, GetNombreEstado(F.Estado) AS EstadoComprobante FROM FACTURAS AS F"),
+                SqlRptVencimientos(v),
+                { { QStringLiteral("EC.Clase"), QStringLiteral("GetIdClaseEmpresa(F.Id_Empresa)") } }),
             3);
 
         TParamRptConArticulo a;
@@ -217,13 +232,16 @@ private slots:
         a.Hasta = QDate(2026, 12, 31);
         a.Articulo.IdArticulo = 501;
         comparar(SqlRptConArticulo(a),
-            formaFunciones(QStringLiteral(
-                "SELECT DISTINCT GetNombreAbrevComprobante(F.TipoComprobante) AS TipoAbrev, "
-                "CONCAT(F.NroPtoVta,'-',LPAD(F.NROCOMPROBANTE,8,'0')) AS NroComprobanteLegal, F.Fecha, F.Vence, "
-                "F.NombreEmpresa, F.NroCuit, F.SubTotal, F.IVA, F.IVARNI, F.Total, F.Saldo, "
-                "GetNombreEstado(F.Estado) AS EstadoComprobante FROM FACTURAS AS F, VENTAS AS V"),
+            formaFunciones(
+                QStringLiteral(
+                    "SELECT DISTINCT GetNombreAbrevComprobante(F.TipoComprobante) AS TipoAbrev, "
+                    "CONCAT(F.NroPtoVta,'-',LPAD(F.NROCOMPROBANTE,8,'0')) AS NroComprobanteLegal, F.Fecha, "
+                    "F.Vence, "
+                    "F.NombreEmpresa, F.NroCuit, F.SubTotal, F.IVA, F.IVARNI, F.Total, F.Saldo, "
+                    "GetNombreEstado(F.Estado) AS EstadoComprobante FROM FACTURAS AS F, VENTAS AS V"),
                 SqlRptConArticulo(a),
-                { { QStringLiteral("F.Id_Comprobante IN (SELECT V.Id_Comprobante FROM Ventas AS V WHERE V.Id_Articulo = 501"
+                { { QStringLiteral("F.Id_Comprobante IN (SELECT V.Id_Comprobante FROM Ventas AS V WHERE "
+                                   "V.Id_Articulo = 501"
                                    " AND V.Fecha >= '2026-01-01' AND V.Fecha <= '2026-12-31')"),
                     QStringLiteral("(F.Id_Comprobante=V.Id_Comprobante) and (V.Id_Articulo=501)") } }),
             3);
@@ -231,9 +249,11 @@ private slots:
         const QString selectPagos = QStringLiteral(
             "SELECT F.Fecha, GetNombreAbrevComprobante(F.TipoComprobante) AS TipoComprobante, "
             "CONCAT(F.NroPtoVta,'-',LPAD(F.NROCOMPROBANTE,8,'0')) AS NroComprobanteLegal, F.CodigoEmpresa, "
-            "F.NombreEmpresa, F.Total, F.CodigoVendedor, (SELECT Nombre FROM Empresas WHERE Id_Empresa = F.Id_Vendedor) "
+            "F.NombreEmpresa, F.Total, F.CodigoVendedor, (SELECT Nombre FROM Empresas WHERE Id_Empresa = "
+            "F.Id_Vendedor) "
             "AS NombreVendedor, F.PorcComisionVendedor, PasarADivisaXCotizaciones(F.ImporteComisionVendedor, "
-            "F.CotizacionDivisa, GetValorDivisa(GetDivisaEmpresa(F.Id_Vendedor))) AS ImporteComisionVendedor, F.Divisa, "
+            "F.CotizacionDivisa, GetValorDivisa(GetDivisaEmpresa(F.Id_Vendedor))) AS "
+            "ImporteComisionVendedor, F.Divisa, "
             "F.Vence, F.FechaPago, DATEDIFF(F.FechaPago,F.Vence) AS DifDias FROM FACTURAS AS F");
         TParamRptPagos p;
         p.Desde = QDate(2026, 4, 1);
@@ -245,7 +265,8 @@ private slots:
         c.IdCategoria = 5;
         comparar(SqlRptPagosXVendedor(c),
             formaFunciones(selectPagos, SqlRptPagosXVendedor(c),
-                { { QStringLiteral("VE.Id_Categoria"), QStringLiteral("GetIdCategoriaEmpresa(F.Id_Vendedor)") } }),
+                { { QStringLiteral("VE.Id_Categoria"),
+                    QStringLiteral("GetIdCategoriaEmpresa(F.Id_Vendedor)") } }),
             2);
     }
 
@@ -280,10 +301,13 @@ private slots:
             n = n.right(13);
         QCOMPARE(vistos, numeros);
         if (filas == 4) {
-            QCOMPARE(pg.Textos(QStringLiteral("Domicilio")).first(), QStringLiteral("Mitre 120 - Rosario - Santa Fe"));
+            QCOMPARE(pg.Textos(QStringLiteral("Domicilio")).first(),
+                QStringLiteral("Mitre 120 - Rosario - Santa Fe"));
             QCOMPARE(pg.Textos(QStringLiteral("TelContacto")).first(), QStringLiteral("341-4445555 / Marta"));
-            QCOMPARE(pg.Texto(NombresListado::TotalFinal + QStringLiteral("Total")), importe(121 * (2 + 1 + 7 + 6)));
-            QCOMPARE(pg.Texto(NombresListado::TotalFinal + QStringLiteral("Saldo")), importe(60 * (2 + 1 + 7 + 6)));
+            QCOMPARE(pg.Texto(NombresListado::TotalFinal + QStringLiteral("Total")),
+                importe(121 * (2 + 1 + 7 + 6)));
+            QCOMPARE(pg.Texto(NombresListado::TotalFinal + QStringLiteral("Saldo")),
+                importe(60 * (2 + 1 + 7 + 6)));
             QCOMPARE(pg.Texto(NombresListado::CantReng), QStringLiteral("4"));
         }
     }
@@ -292,13 +316,15 @@ private slots:
     {
         TParamRptVencimientos p = paramVencimientos();
         QCOMPARE(TitulosRptVencimientos(p).titulo,
-            QStringLiteral("Reporte Vencimientos de Comprobantes Grupo Vendidos Impagos s Vencer de ClaseEmp: (*)"));
+            QStringLiteral(
+                "Reporte Vencimientos de Comprobantes Grupo Vendidos Impagos s Vencer de ClaseEmp: (*)"));
         p.Filtro.Empresa.IdEmpresa = 11;
         p.Filtro.Empresa.Codigo = QStringLiteral("C01");
         p.Filtro.Empresa.Nombre = QStringLiteral("Almacén Norte");
         p.Filtro.CodProvincia = 3;
         QCOMPARE(TitulosRptVencimientos(p).etiqueta,
-            QStringLiteral("Comprobantes Grupo Vendidos Impagos a Vencer de la Empresa(C01)Almacén Norte de Prov: (3) de "
+            QStringLiteral("Comprobantes Grupo Vendidos Impagos a Vencer de la Empresa(C01)Almacén Norte de "
+                           "Prov: (3) de "
                            "ClaseEmp: (*)"));
         TParamRptPagosXVendedor v;
         v.Desde = QDate(2026, 4, 1);
@@ -324,7 +350,8 @@ private slots:
         const TReporteCompuesto r = ComponerRptConArticulo(p, &filas);
         guardarParaVer(r, QStringLiteral("con_articulo"));
         QCOMPARE(filas, 3);
-        QCOMPARE(r.paginas.first().Texto(NombresListado::TotalFinal + QStringLiteral("Total")), importe(121 * (1 + 3 + 6)));
+        QCOMPARE(r.paginas.first().Texto(NombresListado::TotalFinal + QStringLiteral("Total")),
+            importe(121 * (1 + 3 + 6)));
         QCOMPARE(r.paginas.first().Texto(NombresListado::TituloEtiqueta),
             QStringLiteral("Reporte Comprobantes con Artículo (A501) de ClaseEmp: (*)"));
         // A province narrows the documents, as its title says.
@@ -345,11 +372,14 @@ private slots:
         QCOMPARE(filas, 3);
         const TPaginaReporte& pg = r.paginas.first();
         // By payment date: 9 (04-10), 10 (04-11), 3 (04-18).
-        QCOMPARE(pg.Textos(QStringLiteral("DifDias")), (QStringList { QStringLiteral("-2"), QStringLiteral("10"), QStringLiteral("3") }));
-        QCOMPARE(pg.Textos(QStringLiteral("ImporteComisionVendedor")), (QStringList { importe(10), importe(4), importe(5) }));
+        QCOMPARE(pg.Textos(QStringLiteral("DifDias")),
+            (QStringList { QStringLiteral("-2"), QStringLiteral("10"), QStringLiteral("3") }));
+        QCOMPARE(pg.Textos(QStringLiteral("ImporteComisionVendedor")),
+            (QStringList { importe(10), importe(4), importe(5) }));
         QCOMPARE(pg.Textos(QStringLiteral("Vendedor")).last(), QStringLiteral("V01 Vendedor Uno"));
         QCOMPARE(pg.Textos(QStringLiteral("PorcComisionVendedor")).first(), importe(2.5));
-        QCOMPARE(pg.Texto(NombresListado::TotalFinal + QStringLiteral("ImporteComisionVendedor")), importe(19));
+        QCOMPARE(
+            pg.Texto(NombresListado::TotalFinal + QStringLiteral("ImporteComisionVendedor")), importe(19));
 
         TParamRptPagosXVendedor c;
         c.Desde = p.Desde;
@@ -424,12 +454,14 @@ private slots:
             alAbrirseEnOrden(nullptr, &vistos, { vendidos, sinFechas, acepta }, &ambito);
             AbrirComprobantesRptVencimientos();
         }
-        QCOMPARE(vistos.mid(0, 3), (QStringList { QStringLiteral("Movimientos a Incluir"),
-                                      QStringLiteral("Comprobantes a Vencer Entre Fechas"), vistos.value(2) }));
+        QCOMPARE(vistos.mid(0, 3),
+            (QStringList { QStringLiteral("Movimientos a Incluir"),
+                QStringLiteral("Comprobantes a Vencer Entre Fechas"), vistos.value(2) }));
         QCOMPARE(m_vistos.size(), 1);
         // Without dates every unpaid document with a due date: 1, 2, 4, 6 and 7.
         QCOMPARE(m_vistos.first().paginas.first().filasDetalle, 5);
-        QVERIFY(m_vistos.first().titulo.startsWith(QStringLiteral("Reporte Vencimientos de Comprobantes Grupo Vendidos")));
+        QVERIFY(m_vistos.first().titulo.startsWith(
+            QStringLiteral("Reporte Vencimientos de Comprobantes Grupo Vendidos")));
     }
 };
 

@@ -35,7 +35,8 @@ TColumnaReporte fecha(const char* titulo, const char* columna)
 
 TColumnaReporte importe(const char* titulo, const char* columna, qreal ancho, bool totaliza)
 {
-    return { QString::fromUtf8(titulo), QLatin1String(columna), ancho, TFormatoCampo::Importe, kDer, totaliza };
+    return { QString::fromUtf8(titulo), QLatin1String(columna), ancho, TFormatoCampo::Importe, kDer,
+        totaliza };
 }
 
 TReporteCompuesto componer(const QString& propietario, const QStringList& sql, const TTitulosRpt& t,
@@ -79,7 +80,8 @@ QList<TColumnaReporte> columnasPagos()
 
 TReporteCompuesto ComponerRptVencimientos(const TParamRptVencimientos& p, int* filas)
 {
-    return componer(QStringLiteral("FrmComprobantesRptVencimientos"), SqlRptVencimientos(p), TitulosRptVencimientos(p),
+    return componer(QStringLiteral("FrmComprobantesRptVencimientos"), SqlRptVencimientos(p),
+        TitulosRptVencimientos(p),
         {
             fecha("Fecha", "Fecha"),
             fecha("Vence", "Vence"),
@@ -119,8 +121,8 @@ TReporteCompuesto ComponerRptConArticulo(const TParamRptConArticulo& p, int* fil
 
 TReporteCompuesto ComponerRptPagos(const TParamRptPagos& p, int* filas)
 {
-    return componer(
-        QStringLiteral("FrmComprobantesRptComprobantesPagos"), SqlRptPagos(p), TitulosRptPagos(p), columnasPagos(), filas);
+    return componer(QStringLiteral("FrmComprobantesRptComprobantesPagos"), SqlRptPagos(p), TitulosRptPagos(p),
+        columnasPagos(), filas);
 }
 
 TReporteCompuesto ComponerRptPagosXVendedor(const TParamRptPagosXVendedor& p, int* filas)
@@ -150,8 +152,8 @@ void AbrirComprobantesRptComprobantesConArticulo()
     QString rubros, rango;
     if (AbrirRubrosDeArticulos(rubros, rango) != mrOk)
         return;
-    if (AbrirArticulosMuestra(ArtOrdXDescripcion, kTipoPrecioBusqueda, rubros, TSOBTiposArticulos {}, true, true, false,
-            p.Articulo)
+    if (AbrirArticulosMuestra(ArtOrdXDescripcion, kTipoPrecioBusqueda, rubros, TSOBTiposArticulos {}, true,
+            true, false, p.Articulo)
             != mrOk
         || !p.Articulo.IdArticulo)
         return;
@@ -168,7 +170,8 @@ void AbrirComprobantesRptComprobantesConArticulo()
 void AbrirComprobantesRptComprobantesPagos()
 {
     TParamRptPagos p;
-    if (AbrirFechaDesdeHasta(QStringLiteral("Comprobantes de Venta Pagos Entre Fechas"), p.Desde, p.Hasta) != mrOk)
+    if (AbrirFechaDesdeHasta(QStringLiteral("Comprobantes de Venta Pagos Entre Fechas"), p.Desde, p.Hasta)
+        != mrOk)
         return;
     LimpiaFiltroRptComprobantes(p.Filtro);
     if (AbrirComprobantesRptFiltrarPor(p.Filtro) != mrOk)
@@ -181,15 +184,19 @@ void AbrirComprobantesRptComprobantesPagos()
 void AbrirComprobantesRptComprobantesPagosXVendedor()
 {
     TParamRptPagosXVendedor p;
-    if (AbrirFechaDesdeHasta(QStringLiteral("Comprobantes de Venta Pagos Entre Fechas"), p.Desde, p.Hasta) != mrOk)
+    if (AbrirFechaDesdeHasta(QStringLiteral("Comprobantes de Venta Pagos Entre Fechas"), p.Desde, p.Hasta)
+        != mrOk)
         return;
     if (LeerIniSI(SeccionIni(), QStringLiteral("UsaVendedoresPorCategoria"))
         && ConfirmaSiNo(QStringLiteral("Consulta por Categoria de Vendedor"))) {
         quint16 cat = 0;
-        if (AbrirEmpresasCategoriasABM(QStringLiteral("Seleccione una Categoria de Vendedor"), false, cat) != mrOk || !cat)
+        if (AbrirEmpresasCategoriasABM(QStringLiteral("Seleccione una Categoria de Vendedor"), false, cat)
+                != mrOk
+            || !cat)
             return;
         p.IdCategoria = cat;
-    } else if (AbrirEmpresasCodigo(QStringLiteral("Buscar Vendedor"), p.Vendedor, false, SetOfClasesEmpresas { 'V' })
+    } else if (AbrirEmpresasCodigo(
+                   QStringLiteral("Buscar Vendedor"), p.Vendedor, false, SetOfClasesEmpresas { 'V' })
             != mrOk
         || !p.Vendedor.IdEmpresa) {
         return;

@@ -39,8 +39,8 @@ private:
 
 } // namespace
 
-TFrmReporteGrilla::TFrmReporteGrilla(const QString& caption, const QString& captionBoton, QSqlQueryModel* modelo,
-    TComponerReporteGrilla componer, QWidget* padre)
+TFrmReporteGrilla::TFrmReporteGrilla(const QString& caption, const QString& captionBoton,
+    QSqlQueryModel* modelo, TComponerReporteGrilla componer, QWidget* padre)
     : QDialog(padre)
     , m_modelo(modelo)
     , m_grilla(new QTableView(this))
@@ -106,7 +106,8 @@ void MostrarReporteGrilla(const QString& caption, const QString& captionBoton, Q
         delete modelo;
         return;
     }
-    auto* f = new TFrmReporteGrilla(caption, captionBoton, modelo, std::move(componer), QApplication::activeWindow());
+    auto* f = new TFrmReporteGrilla(
+        caption, captionBoton, modelo, std::move(componer), QApplication::activeWindow());
     f->exec();
     delete f;
 }
