@@ -90,9 +90,11 @@ int main(int argc, char** argv)
     const std::clock_t cpu2 = std::clock();
     std::printf("documentos %d, paginas %lld\n", filas, static_cast<long long>(r.paginas.size()));
     std::printf("consulta %lld ms, + composicion %lld ms, hasta el PDF %lld ms (objetivo < 5000 ms)\n",
-        static_cast<long long>(msConsulta), static_cast<long long>(msComposicion), static_cast<long long>(msTotal));
+        static_cast<long long>(msConsulta), static_cast<long long>(msComposicion),
+        static_cast<long long>(msTotal));
     // Processor time of this process alone, steadier than the clock on a shared machine.
-    std::printf("cpu: composicion %lld ms, PDF %lld ms\n", static_cast<long long>((cpu1 - cpu0) * 1000 / CLOCKS_PER_SEC),
+    std::printf("cpu: composicion %lld ms, PDF %lld ms\n",
+        static_cast<long long>((cpu1 - cpu0) * 1000 / CLOCKS_PER_SEC),
         static_cast<long long>((cpu2 - cpu1) * 1000 / CLOCKS_PER_SEC));
     std::printf("PDF %s, %lld bytes\n", ok ? "escrito" : "NO escrito", static_cast<long long>(QFileInfo(archivo).size()));
     std::fflush(stdout);

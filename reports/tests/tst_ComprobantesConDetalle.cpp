@@ -11,8 +11,8 @@
 #include "ReporteListado.h"
 #include "RptImpagosConDetalleSQL.h"
 #include "TiposComprobantes.h"
-#include "qmkReporte.h"
 #include "qmkRConj.h"
+#include "qmkReporte.h"
 
 #include <QFile>
 #include <QProcess>
@@ -166,17 +166,20 @@ private slots:
     // paid documents, other kinds and other sellers stay out.
     void impagosDeVendedor()
     {
-        m_firma.ejecutar(QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre, Clase, Estado) "
-                                        "VALUES (13, 1, '10', 'Diez', 'C', 20), (14, 1, '9', 'Nueve', 'C', 20)"));
-        m_firma.ejecutar(QStringLiteral(
-            "INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, TipoComprobante, NroPtoVta, NroComprobante, "
-            "Fecha, Id_Empresa, CodigoEmpresa, NombreEmpresa, SubTotal, Total, Saldo, Estado, Id_Vendedor) VALUES "
-            "(4, 1, 1, 12, '0001', '4', '2026-10-08', 13, '10', 'Diez', 10, 10, 10, 2, 21), "
-            "(5, 1, 1, 12, '0001', '5', '2026-10-08', 14, '9', 'Nueve', 10, 10, 10, 1, 21), "
-            "(6, 1, 1, 25, '0001', '6', '2026-10-08', 14, '9', 'Nueve', 10, 10, 10, 2, 21), "
-            "(7, 1, 1, 12, '0001', '7', '2026-10-08', 14, '9', 'Nueve', 10, 10, 10, 2, 22), "
-            "(8, 1, 1, 13, '0001', '8', '2026-10-01', 14, '9', 'Nueve', 20, 20, 15, 2, 21), "
-            "(9, 1, 1, 12, '0001', '9', '2026-09-30', 14, '9', 'Nueve', 20, 20, 15, 2, 21)"));
+        m_firma.ejecutar(
+            QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre, Clase, Estado) "
+                           "VALUES (13, 1, '10', 'Diez', 'C', 20), (14, 1, '9', 'Nueve', 'C', 20)"));
+        m_firma.ejecutar(
+            QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, TipoComprobante, "
+                           "NroPtoVta, NroComprobante, "
+                           "Fecha, Id_Empresa, CodigoEmpresa, NombreEmpresa, SubTotal, Total, Saldo, Estado, "
+                           "Id_Vendedor) VALUES "
+                           "(4, 1, 1, 12, '0001', '4', '2026-10-08', 13, '10', 'Diez', 10, 10, 10, 2, 21), "
+                           "(5, 1, 1, 12, '0001', '5', '2026-10-08', 14, '9', 'Nueve', 10, 10, 10, 1, 21), "
+                           "(6, 1, 1, 25, '0001', '6', '2026-10-08', 14, '9', 'Nueve', 10, 10, 10, 2, 21), "
+                           "(7, 1, 1, 12, '0001', '7', '2026-10-08', 14, '9', 'Nueve', 10, 10, 10, 2, 22), "
+                           "(8, 1, 1, 13, '0001', '8', '2026-10-01', 14, '9', 'Nueve', 20, 20, 15, 2, 21), "
+                           "(9, 1, 1, 12, '0001', '9', '2026-09-30', 14, '9', 'Nueve', 20, 20, 15, 2, 21)"));
         TParamConDetalle p;
         p.Tipos = SCVentas;
         p.Estados.incluir(2);
@@ -188,10 +191,12 @@ private slots:
         if (const QString carpeta = qEnvironmentVariable("NV_CAPTURAS"); !carpeta.isEmpty())
             GuardarReportePdf(r, carpeta + QStringLiteral("/impagos_vendedor.pdf"));
         QCOMPARE(docs, 2);
-        QCOMPARE(textos(r, QStringLiteral("Empresa")), (QStringList { QStringLiteral("9 - Nueve"), QStringLiteral("10 - Diez") }));
+        QCOMPARE(textos(r, QStringLiteral("Empresa")),
+            (QStringList { QStringLiteral("9 - Nueve"), QStringLiteral("10 - Diez") }));
         QCOMPARE(textos(r, QStringLiteral("TitTotalEmpresa")),
             (QStringList { QStringLiteral("TOTAL DE Nueve :"), QStringLiteral("TOTAL DE Diez :") }));
-        QCOMPARE(textos(r, QStringLiteral("TotalEmpresa")), (QStringList { TextoImporteReporte(15), TextoImporteReporte(10) }));
+        QCOMPARE(textos(r, QStringLiteral("TotalEmpresa")),
+            (QStringList { TextoImporteReporte(15), TextoImporteReporte(10) }));
         QCOMPARE(textos(r, QStringLiteral("TitObservacion")).first(), QStringLiteral("Observacion"));
 
         // Without dates, every unpaid sales document of the seller.

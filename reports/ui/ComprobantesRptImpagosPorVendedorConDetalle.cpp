@@ -9,10 +9,10 @@
 #include "EmpresasCodigo.h"
 #include "EmpresasMuestra.h"
 #include "FechaDesdeHasta.h"
-#include "TiposComprobantes.h"
-#include "ZonasABM.h"
 #include "ReporteListado.h"
 #include "RptImpagosConDetalleSQL.h"
+#include "TiposComprobantes.h"
+#include "ZonasABM.h"
 #include "ZtWinReg.h"
 #include "qmkMensajes.h"
 #include "qmkString.h"
@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
-
 #include <memory>
 
 namespace {
@@ -82,11 +81,13 @@ TReporte declarar(const QString& titulo, const QString& captionObs, const QStrin
     // The company block, in a frame, and its total of balances.
     TGrupoReporte empresa;
     empresa.columna = QStringLiteral("GrupoEmpresa");
-    const auto texto = [](const TFilaReporte& f, const char* c) { return f.Valor(QLatin1String(c)).toString().trimmed(); };
+    const auto texto
+        = [](const TFilaReporte& f, const char* c) { return f.Valor(QLatin1String(c)).toString().trimmed(); };
     empresa.encabezado.alto = kAlto + 10;
     empresa.encabezado.Agregar(Rectangulo(QRectF(0, 2, 0, kAlto + 4), QColor(), 1));
     empresa.encabezado.Agregar(Etiqueta(QRectF(4, 4, 50, kAlto), QStringLiteral("Empresa :")).Fuente(negrita));
-    empresa.encabezado.Agregar(CampoCalculado(QRectF(56, 4, 650, kAlto),
+    empresa.encabezado.Agregar(CampoCalculado(
+        QRectF(56, 4, 650, kAlto),
         [texto](const TFilaReporte& f) {
             QStringList datos;
             for (const char* c : { "EmpCodigo", "EmpNombre", "EmpDireccion", "EmpLocalidad", "EmpTelefono" })
@@ -100,7 +101,8 @@ TReporte declarar(const QString& titulo, const QString& captionObs, const QStrin
     empresa.pie.alto = kAlto + 10;
     empresa.pie.Agregar(Linea(378, 2, 338));
     empresa.pie.Agregar(Linea(378, 4, 338));
-    empresa.pie.Agregar(CampoCalculado(QRectF(100, 6, 404, kAlto),
+    empresa.pie.Agregar(CampoCalculado(
+        QRectF(100, 6, 404, kAlto),
         [texto](const TFilaReporte& f) {
             return QVariant(QStringLiteral("TOTAL DE ") + texto(f, "EmpNombre") + QStringLiteral(" :"));
         },
@@ -177,8 +179,8 @@ TReporte declarar(const QString& titulo, const QString& captionObs, const QStrin
 
 namespace {
 
-TReporteCompuesto componer(const QString& titulo, const QStringList& sql, const QString& captionObs, bool conOrden,
-    int* documentos)
+TReporteCompuesto componer(
+    const QString& titulo, const QStringList& sql, const QString& captionObs, bool conOrden, int* documentos)
 {
     const QString seccion = QStringLiteral("Facturador");
     const TReporte r = declarar(titulo, captionObs,
@@ -213,7 +215,8 @@ bool accionZonasHabilitada()
 
 } // namespace
 
-TReporteCompuesto ComponerComprobantesConDetalleLista(const QString& titulo, const QString& ids, int* documentos)
+TReporteCompuesto ComponerComprobantesConDetalleLista(
+    const QString& titulo, const QString& ids, int* documentos)
 {
     return componer(titulo, SqlComprobantesConDetalleLista(ids), captionObservacion(), true, documentos);
 }
@@ -221,8 +224,8 @@ TReporteCompuesto ComponerComprobantesConDetalleLista(const QString& titulo, con
 TReporteCompuesto ComponerComprobantesConDetalle(
     const QString& titulo, const TParamConDetalle& p, bool impagos, int* documentos)
 {
-    return componer(titulo, SqlComprobantesConDetalle(p), impagos ? QStringLiteral("Observacion") : captionObservacion(),
-        !impagos, documentos);
+    return componer(titulo, SqlComprobantesConDetalle(p),
+        impagos ? QStringLiteral("Observacion") : captionObservacion(), !impagos, documentos);
 }
 
 void AbrirComprobantesRptImpagosPorVendedorConDetalle()
@@ -233,7 +236,8 @@ void AbrirComprobantesRptImpagosPorVendedorConDetalle()
             return;
         p.Clases.incluir('*');
         if (ConfirmaSiNo(QStringLiteral("Consultar comprobantes de una sola empresa ?"))) {
-            if (AbrirEmpresasMuestra(QString(), EmpOrdXCodigo, true, p.Empresa, SetOfClasesEmpresas {}) != mrOk
+            if (AbrirEmpresasMuestra(QString(), EmpOrdXCodigo, true, p.Empresa, SetOfClasesEmpresas {})
+                    != mrOk
                 || !p.Empresa.IdEmpresa)
                 return;
         } else if (AbrirClaseEmpresa(p.Clases) != mrOk) {
@@ -243,7 +247,8 @@ void AbrirComprobantesRptImpagosPorVendedorConDetalle()
         if (AbrirFechaDesdeHasta(QStringLiteral("Comprobantes entre Fechas"), p.Desde, p.Hasta) != mrOk)
             continue;
         int docs = 0;
-        const TReporteCompuesto r = ComponerComprobantesConDetalle(QStringLiteral("Reporte Comprobantes "), p, false, &docs);
+        const TReporteCompuesto r
+            = ComponerComprobantesConDetalle(QStringLiteral("Reporte Comprobantes "), p, false, &docs);
         mostrar(r, docs);
         return;
     }

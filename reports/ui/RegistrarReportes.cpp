@@ -2,7 +2,6 @@
 
 #include "Acciones.h"
 #include "ArticulosSinMovimientos.h"
-#include "MovimientosAIncluir.h"
 #include "CRM.h"
 #include "ChequeNuevo.h"
 #include "CobrosPagosMuestraDatos.h"
@@ -47,10 +46,12 @@ void RegistrarReportes()
     registrar("AbrirComprobantesRptVencimientos", AbrirComprobantesRptVencimientos);
     registrar("AbrirComprobantesRptComprobantesConArticulo", AbrirComprobantesRptComprobantesConArticulo);
     registrar("AbrirComprobantesRptComprobantesPagos", AbrirComprobantesRptComprobantesPagos);
-    registrar("AbrirComprobantesRptComprobantesPagosXVendedor", AbrirComprobantesRptComprobantesPagosXVendedor);
+    registrar(
+        "AbrirComprobantesRptComprobantesPagosXVendedor", AbrirComprobantesRptComprobantesPagosXVendedor);
     registrar("AbrirComprobantesRptVerifica", AbrirComprobantesRptVerifica);
     registrar("AbrirRptComprobantesConformacion", AbrirRptComprobantesConformacion);
-    registrar("AbrirComprobantesRptImpagosPorVendedorConDetalle", AbrirComprobantesRptImpagosPorVendedorConDetalle);
+    registrar(
+        "AbrirComprobantesRptImpagosPorVendedorConDetalle", AbrirComprobantesRptImpagosPorVendedorConDetalle);
     registrar("AbrirComprobantesRptImpagos", AbrirComprobantesRptImpagos);
     GanchosComprobantesMuestra::imprimirComprobantes = RptComprobantesLista;
     GanchosComprobantesABM::informeAfectados = [](const QString& titulo, const QString& ids) {

@@ -155,7 +155,8 @@ TReporteCompuesto ComponerListado(const TReporte& reporte, QSqlQuery& q, int* fi
     return compuesto;
 }
 
-TReporteCompuesto ComponerContando(const TReporte& reporte, QSqlQuery& q, const QString& cuenta, int* documentos)
+TReporteCompuesto ComponerContando(
+    const TReporte& reporte, QSqlQuery& q, const QString& cuenta, int* documentos)
 {
     int n = 0;
     std::unique_ptr<TFuenteReporte> fuente = fuenteDe(q);

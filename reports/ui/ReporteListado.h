@@ -28,7 +28,8 @@ TReporteCompuesto ComponerListado(const TReporte& reporte, QSqlQuery& q, int* fi
 
 // The same for reports of several rows per document: documentos gets the sum of the column
 // `cuenta`, which is 1 on a document's first row and 0 on the others.
-TReporteCompuesto ComponerContando(const TReporte& reporte, QSqlQuery& q, const QString& cuenta, int* documentos);
+TReporteCompuesto ComponerContando(
+    const TReporte& reporte, QSqlQuery& q, const QString& cuenta, int* documentos);
 
 // With no rows the box "Consulta sin Resultado." and false; else the preview.
 bool PrevisualizarListado(const TReporte& reporte, QSqlQuery& q);
