@@ -555,6 +555,27 @@ private slots:
         });
     }
 
+    // A customer that receives MiPyME documents turns the invoice into its MiPyME type when the
+    // lines are entered: the title says so once, and an own company without a valid CBU is told.
+    void facturaMiPyME()
+    {
+        ejecutar(QStringLiteral("UPDATE Empresas SET RecibeComprobantesMiPyMEs = TRUE WHERE Id_Empresa = 20"));
+        conEditor(TFFactArticulos, [&](QDialog* w, TEditorFacturador* ed) {
+            guion(ed);
+            teclear(w, "DBEditCodigoEmp", QStringLiteral("C1"));
+            QVERIFY(entrarRenglones(w, ed));
+            QCOMPARE(cabecera(ed, "Tipo").toInt(), 201);
+            QVERIFY2(w->windowTitle().endsWith(QStringLiteral(" - MiPyME")), qPrintable(w->windowTitle()));
+            QCOMPARE(w->windowTitle().count(QStringLiteral("MiPyME")), 1);
+        });
+        ejecutar(QStringLiteral("UPDATE Empresas SET RecibeComprobantesMiPyMEs = FALSE WHERE Id_Empresa = 20"));
+        const QStringList textos = msj().textos();
+        msj().limpiar();
+        QVERIFY2(textos.contains(QStringLiteral("Debe establecer un CBU para %1\resto hago en Datos - Entidades")
+                                     .arg(valor(QStringLiteral("SELECT RazonSocial FROM Entidades WHERE Id_Entidad = 1")).toString())),
+            qPrintable(textos.join(u'|')));
+    }
+
     void claseDeLetraYPuntoDeVenta()
     {
         conEditor(TFFactArticulos, [&](QDialog* w, TEditorFacturador* ed) {
