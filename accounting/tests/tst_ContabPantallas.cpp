@@ -1,7 +1,9 @@
 // The chart-of-accounts window and the journal-entry editor, offscreen, on a firm database made by
 // the program's scripts.
 
+#include "CentroDeCostosCptosABM.h"
 #include "ContabAsientos.h"
+#include "ContabAsignaImputaciones.h"
 #include "ContabPlanDeCuentasABM.h"
 #include "DtModContab.h"
 #include "NvCapturas.h"
@@ -12,7 +14,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -263,6 +268,152 @@ private slots:
         });
         QCOMPARE(VerAsientoContable(id), 0);
         QVERIFY(visto);
+    }
+    // ---- Posting rules and cost centres ---------------------------------------------------------
+
+    // The editor seeds the rules once; the rules without object refuse deletion without a word,
+    // and the question names the rule only when one row is chosen.
+    void editorDeImputaciones()
+    {
+        const auto elegirTipo = [](QTreeWidget* arbol, const QString& tipo) {
+            for (QTreeWidgetItemIterator it(arbol); *it; ++it)
+                if ((*it)->parent() && (*it)->text(0) == tipo) {
+                    arbol->setCurrentItem(*it);
+                    return true;
+                }
+            return false;
+        };
+        for (int vez = 0; vez < 2; ++vez) {
+            bool visto = false;
+            alAbrirse([&](QDialog* d) {
+                auto* arbol = hijo<QTreeWidget>(d, "TreeImps");
+                auto* grilla = hijo<QTableView>(d, "DBGImps");
+                QVERIFY(arbol && grilla);
+                QCOMPARE(arbol->topLevelItemCount(), 4);
+                QVERIFY(elegirTipo(arbol, QStringLiteral("Tarjetas")));
+                QCOMPARE(grilla->model()->rowCount(), 0);
+                QVERIFY(elegirTipo(arbol, QStringLiteral("Percepciones")));
+                QCOMPARE(grilla->model()->rowCount(), 27);
+                QCOMPARE(hijo<QGroupBox>(d, "GbImputaciones")->title(), QStringLiteral("Imputaciones relacionadas a Percepciones"));
+                if (vez == 0)
+                    capturarVentana(d, QStringLiteral("EditorImputaciones"));
+
+                QVERIFY(elegirTipo(arbol, QStringLiteral("Cajas")));
+                QCOMPARE(grilla->model()->rowCount(), 1);
+                grilla->selectRow(0);
+                hijo<QPushButton>(d, "BtnEliminar")->click();
+                QVERIFY(m_msj.vacio());
+                QCOMPARE(grilla->model()->rowCount(), 1);
+
+                QVERIFY(elegirTipo(arbol, QStringLiteral("IVA")));
+                QCOMPARE(grilla->model()->rowCount(), 10);
+                grilla->selectRow(3);
+                m_msj.responder(mrNo);
+                hijo<QPushButton>(d, "BtnEliminar")->click();
+                grilla->selectAll();
+                m_msj.responder(mrNo);
+                hijo<QPushButton>(d, "BtnEliminar")->click();
+                QCOMPARE(m_msj.textos(),
+                    (QStringList { QStringLiteral("Seguro de eliminar la/s Imputación/es IVA Débito Fiscal %21.00 ?"),
+                        QStringLiteral("Seguro de eliminar la/s Imputación/es  ?") }));
+                m_msj.limpiar();
+                visto = true;
+                pulsar(d, Qt::Key_Escape);
+            });
+            AbrirContabAsignaImputaciones();
+            QVERIFY(visto);
+        }
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ContabImputacion WHERE Estado = 20")).toInt(), 68);
+    }
+
+    void dialogoTipoDeCuenta_data()
+    {
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<int>("resultado");
+        QTest::newRow("apertura") << "BtnApertura" << 12;
+        QTest::newRow("compra") << "BtnCompra" << 14;
+        QTest::newRow("venta") << "BtnVenta" << 13;
+        QTest::newRow("Esc") << "" << 2;
+    }
+    void dialogoTipoDeCuenta()
+    {
+        QFETCH(QString, boton);
+        alAbrirse([&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Saleccione un tipo de cuenta"));
+            if (boton.isEmpty())
+                pulsar(d, Qt::Key_Escape);
+            else
+                hijo<QPushButton>(d, boton.toLatin1().constData())->click();
+        });
+        QTEST(AbrirContabDlgTipoCta(QStringLiteral("Saleccione un tipo de cuenta")), "resultado");
+    }
+
+    // Concepts and sub-concepts are typed in upper case; the dialog refuses an empty code or
+    // description and stays open; the picker gives back what it was opened on, or 0 and 0.
+    void centroDeCostos()
+    {
+        const auto cargar = [this](const QString& codigo, const QString& descripcion, bool chequea, const QString& limite) {
+            alAbrirse([=, this](QDialog* e) {
+                auto* cod = hijo<QLineEdit>(e, "EdCodigo");
+                auto* desc = hijo<QLineEdit>(e, "EdDescripcion");
+                QTest::keyClicks(desc, descripcion);
+                pulsar(e, Qt::Key_F2);
+                QVERIFY(e->isVisible());
+                QTest::keyClicks(cod, codigo);
+                desc->clear();
+                pulsar(e, Qt::Key_F2);
+                QVERIFY(e->isVisible());
+                QCOMPARE(m_msj.textos(),
+                    (QStringList { QStringLiteral("Debe establecer un Codigo para el Concepto"),
+                        QStringLiteral("Debe establecer una descripcion para el Concepto") }));
+                m_msj.limpiar();
+                QTest::keyClicks(desc, descripcion);
+                auto* lim = e->findChild<QDoubleSpinBox*>(QStringLiteral("EdLimite"));
+                lim->setValue(limite.toDouble());
+                hijo<QCheckBox>(e, "ChkLimite")->setChecked(chequea);
+                pulsar(e, Qt::Key_F2);
+            });
+        };
+        bool visto = false;
+        alAbrirse([&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Centro de Costos - Conceptos"));
+            QVERIFY(!hijo<QPushButton>(d, "BtnEditaCpto")->isEnabled());
+            QVERIFY(!hijo<QPushButton>(d, "BtnNuevoSub")->isEnabled());
+            cargar(QStringLiteral("gastos"), QStringLiteral("gastos generales"), true, QStringLiteral("1500"));
+            hijo<QPushButton>(d, "BtnNuevoCpto")->click();
+            QVERIFY(hijo<QPushButton>(d, "BtnNuevoSub")->isEnabled());
+            cargar(QStringLiteral("luz"), QStringLiteral("energia"), false, QStringLiteral("0"));
+            hijo<QPushButton>(d, "BtnNuevoSub")->click();
+            QCOMPARE(hijo<QGroupBox>(d, "GbSubConceptos")->title(), QStringLiteral("Sub-Concepto de GASTOS GENERALES"));
+            QCOMPARE(hijo<QTableView>(d, "DBGSubConceptos")->model()->rowCount(), 1);
+            hijo<QPushButton>(d, "BtnEliminaCpto")->click();
+            QCOMPARE(m_msj.textos(),
+                QStringList { QStringLiteral("El Concepto que deasea elimina contiene Sub-Conceptos, Primero elimine estos.") });
+            m_msj.limpiar();
+            capturarVentana(d, QStringLiteral("CentroDeCostos"));
+            visto = true;
+            pulsar(d, Qt::Key_Escape);
+        });
+        AbrirCentroDeCostosCptosABM();
+        QVERIFY(visto);
+        QCOMPARE(valor(QStringLiteral("SELECT CONCAT(Codigo, '|', Descripcion, '|', Limite, '|', ChequearLimite) "
+                                      "FROM CajaCentroDeCostosConceptos"))
+                     .toString(),
+            QStringLiteral("GASTOS|GASTOS GENERALES|1500.000000000|1"));
+        const qint64 cpto = valor(QStringLiteral("SELECT Id_CCCpto FROM CajaCentroDeCostosConceptos")).toLongLong();
+        const qint64 sub = valor(QStringLiteral("SELECT Id_SubCCCpto FROM CajaCentroDeCostosSubConceptos")).toLongLong();
+
+        for (const bool acepta : { true, false }) {
+            alAbrirse([&](QDialog* d) {
+                QVERIFY(!hijo<QPushButton>(d, "BtnNuevoCpto")->isVisible());
+                pulsar(d, acepta ? Qt::Key_F2 : Qt::Key_Escape);
+            });
+            qint64 c = cpto;
+            qint64 s = sub;
+            QCOMPARE(SeleccionarCentroDeCostos(c, s), acepta ? int(mrOk) : int(mrCancel));
+            QCOMPARE(c, acepta ? cpto : 0);
+            QCOMPARE(s, acepta ? sub : 0);
+        }
     }
 };
 
