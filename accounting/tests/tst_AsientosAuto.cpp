@@ -426,6 +426,12 @@ private slots:
         QTest::newRow("recibo con un renglón en cero")
             << cp(TAAutoCobros, [=, this] { return n(documento(4, m_c1, 2, {}, 300, { { 3, 300 }, { 5, 0 } })); })
             << QStringList { "CHQ D 0.00", "CAJA D 300.00", "DEUD H 300.00" };
+        QTest::newRow("depósito bancario: efectivo y cheque")
+            << F([=, this](TAsientoConDetalle& a, QString& e) {
+                   QString ids = n(documento(8, m_p1, 2, {}, 700, { { 3, 400 }, { 5, 300 } }));
+                   return ArmaAsientoMovsFondos(TAAutoMovsFondos, false, ids, a, e);
+               })
+            << QStringList { "CHQ H 300.00", "CAJA H 400.00", "PROV D 700.00" };
         QTest::newRow("lista vacía") << cv(TAAutoVentas, false, ventas, [] { return QString(); }) << QStringList {};
     }
     void constructores()

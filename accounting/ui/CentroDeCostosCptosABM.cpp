@@ -5,6 +5,7 @@
 #include "GanchosDialogos.h"
 #include "TAppMsg.h"
 #include "qmkMensajes.h"
+#include "qmkNumero.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -20,10 +21,37 @@
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
+
+// The limit as money, right-aligned; the check as "Sí" or "No".
+class TDelegadoConcepto : public QStyledItemDelegate {
+public:
+    TDelegadoConcepto(QSqlQueryModel* m, QObject* padre)
+        : QStyledItemDelegate(padre)
+        , m_m(m)
+    {
+    }
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, i);
+        const QString campo = m_m->record().fieldName(i.column());
+        if (campo == QLatin1String("Limite")) {
+            o->text = TextoImporte(i.data().toDouble());
+            o->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        } else if (campo == QLatin1String("ChequearLimite")) {
+            o->text = i.data().toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
+            o->displayAlignment = Qt::AlignCenter;
+        }
+    }
+
+private:
+    QSqlQueryModel* m_m;
+};
 
 class TFrmDlgCentroDeCostosCpto : public QDialog {
 public:
@@ -248,6 +276,7 @@ private:
         g->setAlternatingRowColors(true);
         g->verticalHeader()->hide();
         g->verticalHeader()->setDefaultSectionSize(22);
+        g->setItemDelegate(new TDelegadoConcepto(m, g));
         return g;
     }
     QPushButton* boton(const QString& texto, const QString& nombre, QHBoxLayout* l)
@@ -272,8 +301,14 @@ private:
         };
         mostrar(QStringLiteral("Codigo"), QStringLiteral("Código"), 110);
         mostrar(QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 330);
-        mostrar(QStringLiteral("Limite"), QStringLiteral("Límite"), 110);
-        mostrar(QStringLiteral("ChequearLimite"), QStringLiteral("Chequea"), 70);
+        mostrar(QStringLiteral("Limite"), QStringLiteral("Límite"), 120);
+        mostrar(QStringLiteral("ChequearLimite"), QStringLiteral("Chequea Límite"), 120);
+        // Limit before its check, as the dialog shows them.
+        QHeaderView* h = g->horizontalHeader();
+        const int lim = m->record().indexOf(QStringLiteral("Limite"));
+        const int chq = m->record().indexOf(QStringLiteral("ChequearLimite"));
+        if (lim >= 0 && chq >= 0 && h->visualIndex(lim) > h->visualIndex(chq))
+            h->moveSection(h->visualIndex(lim), h->visualIndex(chq));
     }
     static qint64 valor(QTableView* g, QSqlQueryModel* m, const QString& campo)
     {

@@ -111,7 +111,7 @@ public:
     {
         setObjectName(QStringLiteral("FrmContabAsignaImputaciones"));
         setWindowTitle(QStringLiteral("Editor de Imputaciones y Relaciónes Contables"));
-        resize(1000, 560);
+        resize(1120, 600);
         m_q = new QSqlQueryModel(this);
         auto* raiz = new QVBoxLayout(this);
         auto* split = new QSplitter(this);
@@ -167,7 +167,7 @@ public:
         lc->addLayout(derecha, 1);
         split->addWidget(m_caja);
         split->setStretchFactor(1, 1);
-        split->setSizes({ 280, 720 });
+        split->setSizes({ 250, 870 });
 
         auto* pie = new QHBoxLayout;
         pie->addStretch();
@@ -270,11 +270,11 @@ private:
             m_grilla->setColumnWidth(c, ancho);
         };
         mostrar(QStringLiteral("Codigo"), QStringLiteral("Código"), 90);
-        mostrar(QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 230);
+        mostrar(QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 210);
         const QList<TColumnaVisible> cols = columnasTipo(m_tipo);
         for (const TColumnaVisible& v : cols)
             mostrar((v.descripcion ? QStringLiteral("Desc_") : QStringLiteral("Codigo_")) + v.columna, v.titulo,
-                v.descripcion ? 200 : 90);
+                v.descripcion ? 150 : 90);
         // The shown columns in the order of their captions: the rule, then its accounts.
         QHeaderView* h = m_grilla->horizontalHeader();
         int destino = 0;
@@ -297,7 +297,9 @@ private:
     {
         const bool hayTipo = m_tipo != 0;
         const bool filas = m_q->rowCount() > 0;
-        m_agregar->setEnabled(hayTipo);
+        // Only these types have objects to add from a list (or the cash rule).
+        static const QList<int> conAgregar { 20, 21, 22, 30, 31, 32 };
+        m_agregar->setEnabled(hayTipo && conAgregar.contains(m_tipo));
         m_eliminar->setEnabled(filas);
         m_relacionar->setEnabled(filas);
         m_quitar->setEnabled(filas);
