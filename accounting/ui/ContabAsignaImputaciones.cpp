@@ -167,7 +167,7 @@ public:
         lc->addLayout(derecha, 1);
         split->addWidget(m_caja);
         split->setStretchFactor(1, 1);
-        split->setSizes({ 250, 870 });
+        split->setSizes({ 285, 835 });
 
         auto* pie = new QHBoxLayout;
         pie->addStretch();
@@ -208,6 +208,7 @@ public:
         }
         m_arbol->setSortingEnabled(true);
         m_arbol->sortByColumn(0, Qt::AscendingOrder);
+        m_arbol->header()->setSortIndicatorShown(false);
         m_arbol->expandAll();
         m_caja->setTitle(QString());
     }
@@ -270,11 +271,11 @@ private:
             m_grilla->setColumnWidth(c, ancho);
         };
         mostrar(QStringLiteral("Codigo"), QStringLiteral("Código"), 90);
-        mostrar(QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 210);
+        mostrar(QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 200);
         const QList<TColumnaVisible> cols = columnasTipo(m_tipo);
         for (const TColumnaVisible& v : cols)
             mostrar((v.descripcion ? QStringLiteral("Desc_") : QStringLiteral("Codigo_")) + v.columna, v.titulo,
-                v.descripcion ? 150 : 90);
+                v.descripcion ? 145 : 85);
         // The shown columns in the order of their captions: the rule, then its accounts.
         QHeaderView* h = m_grilla->horizontalHeader();
         int destino = 0;

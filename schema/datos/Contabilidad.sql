@@ -183,6 +183,9 @@ CREATE TABLE IF NOT EXISTS ContabImputacion (
     PRIMARY KEY (Id_ImputacionContab)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
 
+-- The look-ups read the newest rule of one object of one type: this key serves them.
+CREATE INDEX IF NOT EXISTS Inx1 ON ContabImputacion (Id_Entidad, Id_TipoImputContab, Id_Objeto);
+
 DROP FUNCTION IF EXISTS GetDescripcionCuentaContab;
 DROP FUNCTION IF EXISTS GetCodigoCuentaContab;
 DROP FUNCTION IF EXISTS GetNroAsientoContab;
