@@ -2,6 +2,7 @@
 
 #include "ConsultaSQL.h"
 #include "DtMod.h"
+#include "DtModContab.h"
 #include "DtModArticulos.h"
 #include "Empresas.h"
 #include "FiltroSis.h"
@@ -86,8 +87,8 @@ bool CargarImputacionesPorDefecto()
         return false;
     const qint64 entidad = GetIdEntidadActiva();
     // The settings row must exist to be locked.
-    ConsultaSQL(kPropietario, QStringLiteral("MySptTMP"))
-        .ejecutar(QStringLiteral("INSERT IGNORE INTO ContabDatos(Id_Entidad) VALUES (%1);").arg(entidad));
+    if (!CargarContabDatos(false))
+        return false;
     int cantidad = 0;
     TransaccionSQL t(kPropietario);
     const bool ok = t.ejecutar([&] {
