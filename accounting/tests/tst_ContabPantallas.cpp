@@ -20,7 +20,10 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTableView>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -324,6 +327,66 @@ private slots:
             QVERIFY(visto);
         }
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ContabImputacion WHERE Estado = 20")).toInt(), 68);
+    }
+
+    // The account cell's button sets that row's account; the relate button sets every chosen row's,
+    // the picker opened on the account picked last; the remove button clears them again.
+    void relacionarCuentas()
+    {
+        // Caja en Dólares: not the first account the picker would stand on by itself.
+        const int caja = valor(QStringLiteral("SELECT Id_CuentaContab FROM ContabCuentas WHERE Codigo = '1110102'")).toInt();
+        const auto reglaCuenta = [this](const QString& codigo) {
+            return valor(QStringLiteral("SELECT IFNULL(Id_CuentaContab1, 0) FROM ContabImputacion WHERE Codigo = '%1'").arg(codigo)).toInt();
+        };
+        bool visto = false;
+        alAbrirse([&](QDialog* d) {
+            auto* arbol = hijo<QTreeWidget>(d, "TreeImps");
+            auto* grilla = hijo<QTableView>(d, "DBGImps");
+            for (QTreeWidgetItemIterator it(arbol); *it; ++it)
+                if ((*it)->parent() && (*it)->text(0) == QStringLiteral("IVA"))
+                    arbol->setCurrentItem(*it);
+            QCOMPARE(grilla->model()->rowCount(), 10);
+            const auto* m = qobject_cast<const QSqlQueryModel*>(grilla->model());
+            const int col = m->record().indexOf(QStringLiteral("Codigo_Id_CuentaContab1"));
+            const QRect celda = grilla->visualRect(grilla->model()->index(3, col));
+            alAbrirse([&](QDialog* picker) {
+                QVERIFY(picker->windowTitle().endsWith(QStringLiteral("IVA Débito Fiscal %21.00")));
+                auto* desc = hijo<QLineEdit>(picker, "EdtBuscarDescripcion");
+                desc->setText(QStringLiteral("CAJA"));
+                QTest::keyClick(desc, Qt::Key_Return);
+                auto* lista = hijo<QTableView>(picker, "cxGridPlanDeCuentas");
+                const QAbstractItemModel* pm = lista->model();
+                for (int f = 0; f < pm->rowCount(); ++f)
+                    for (int c = 0; c < pm->columnCount(); ++c)
+                        if (pm->index(f, c).data().toString().startsWith(QStringLiteral("Caja en Dólares")))
+                            lista->setCurrentIndex(pm->index(f, 0));
+                pulsar(picker, Qt::Key_F2);
+            });
+            QTest::mouseClick(grilla->viewport(), Qt::LeftButton, {}, QPoint(celda.right() - 8, celda.center().y()));
+            QCOMPARE(reglaCuenta(QStringLiteral("IVAdf21")), caja);
+            QCOMPARE(reglaCuenta(QStringLiteral("IVAdf105")), 0);
+
+            grilla->clearSelection();
+            grilla->setCurrentIndex(grilla->model()->index(0, 0));
+            grilla->selectionModel()->select(grilla->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            grilla->selectionModel()->select(grilla->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            alAbrirse([&](QDialog* picker) { pulsar(picker, Qt::Key_F2); });
+            hijo<QToolButton>(d, "BtnRelacionar")->click();
+            QCOMPARE(reglaCuenta(QStringLiteral("IVAdfExe")), caja);
+            QCOMPARE(reglaCuenta(QStringLiteral("IVAdf0")), caja);
+            QCOMPARE(reglaCuenta(QStringLiteral("IVAdf27")), 0);
+
+            grilla->selectRow(3);
+            m_msj.responder(mrYes);
+            hijo<QToolButton>(d, "BtnQuitarRelacion")->click();
+            QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("Seguro de eliminar la relacion ?") });
+            m_msj.limpiar();
+            QCOMPARE(reglaCuenta(QStringLiteral("IVAdf21")), 0);
+            visto = true;
+            pulsar(d, Qt::Key_Escape);
+        });
+        AbrirContabAsignaImputaciones();
+        QVERIFY(visto);
     }
 
     void dialogoTipoDeCuenta_data()

@@ -9,11 +9,15 @@
 #include "qmkAppMessage.h"
 #include "qmkMensajes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -71,6 +75,46 @@ QList<TColumnaVisible> columnasTipo(int tipo)
         return {};
     }
 }
+
+// An account-code cell carries a small button that picks that column's account for its row.
+class TDelegadoBotonCuenta : public QStyledItemDelegate {
+public:
+    TDelegadoBotonCuenta(QSqlQueryModel* m, std::function<void(const QModelIndex&)> alPulsar, QObject* padre)
+        : QStyledItemDelegate(padre)
+        , m_m(m)
+        , m_alPulsar(std::move(alPulsar))
+    {
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        QStyledItemDelegate::paint(p, o, i);
+        if (!conBoton(i))
+            return;
+        QStyleOptionButton b;
+        b.rect = boton(o.rect);
+        b.text = QStringLiteral("…");
+        b.state = QStyle::State_Enabled | QStyle::State_Raised;
+        QApplication::style()->drawControl(QStyle::CE_PushButton, &b, p);
+    }
+
+    bool editorEvent(QEvent* e, QAbstractItemModel* m, const QStyleOptionViewItem& o, const QModelIndex& i) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease && conBoton(i)
+            && boton(o.rect).contains(static_cast<QMouseEvent*>(e)->position().toPoint())) {
+            m_alPulsar(i);
+            return true;
+        }
+        return QStyledItemDelegate::editorEvent(e, m, o, i);
+    }
+
+private:
+    bool conBoton(const QModelIndex& i) const { return m_m->record().fieldName(i.column()).startsWith(QLatin1String("Codigo_")); }
+    static QRect boton(const QRect& celda) { return QRect(celda.right() - 19, celda.top() + 1, 19, celda.height() - 2); }
+
+    QSqlQueryModel* m_m;
+    std::function<void(const QModelIndex&)> m_alPulsar;
+};
 
 class TFrmContabDlgTipoCta : public QDialog {
 public:
@@ -150,7 +194,10 @@ public:
         m_grilla->setAlternatingRowColors(true);
         m_grilla->verticalHeader()->setDefaultSectionSize(22);
         m_grilla->verticalHeader()->hide();
-        m_grilla->setToolTip(QStringLiteral("Doble click sobre una cuenta para elegirla"));
+        m_grilla->setItemDelegate(new TDelegadoBotonCuenta(m_q, [this](const QModelIndex& i) {
+            m_grilla->setCurrentIndex(i);
+            botonCelda(i);
+        }, m_grilla));
         derecha->addWidget(m_grilla, 1);
         auto* abajo = new QHBoxLayout;
         m_todos = new QCheckBox(QStringLiteral("Seleccionar todos"), m_caja);
