@@ -155,7 +155,7 @@ public:
     {
         setObjectName(QStringLiteral("FrmContabAsignaImputaciones"));
         setWindowTitle(QStringLiteral("Editor de Imputaciones y Relaciónes Contables"));
-        resize(1120, 600);
+        resize(1200, 600);
         m_q = new QSqlQueryModel(this);
         auto* raiz = new QVBoxLayout(this);
         auto* split = new QSplitter(this);
@@ -214,7 +214,7 @@ public:
         lc->addLayout(derecha, 1);
         split->addWidget(m_caja);
         split->setStretchFactor(1, 1);
-        split->setSizes({ 285, 835 });
+        split->setSizes({ 285, 915 });
 
         auto* pie = new QHBoxLayout;
         pie->addStretch();
@@ -318,11 +318,11 @@ private:
             m_grilla->setColumnWidth(c, ancho);
         };
         mostrar(QStringLiteral("Codigo"), QStringLiteral("Código"), 90);
-        mostrar(QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 200);
+        mostrar(QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 240);
         const QList<TColumnaVisible> cols = columnasTipo(m_tipo);
         for (const TColumnaVisible& v : cols)
             mostrar((v.descripcion ? QStringLiteral("Desc_") : QStringLiteral("Codigo_")) + v.columna, v.titulo,
-                v.descripcion ? 145 : 85);
+                v.descripcion ? 145 : 100);
         // The shown columns in the order of their captions: the rule, then its accounts.
         QHeaderView* h = m_grilla->horizontalHeader();
         int destino = 0;
