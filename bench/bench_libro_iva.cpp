@@ -1,16 +1,21 @@
 // The sales VAT book of a month of 100,000 documents (each with two VAT rates and a gross-income
 // perception): the book's table built with grouped joins over the rate and other-tax rows, against
-// the same table built with the per-document stored functions, and the conversion of the currency.
+// the same table built with the per-document stored functions (with "funciones"), the conversion of
+// the currency, and the printed book laid out and written as a PDF.
 // Needs the private server (NV_DB_SOCKET) and zttables.
 //
-//   cmake --build build --target bench_libro_iva && NV_DB_SOCKET=... build/bench/bench_libro_iva [documents]
+//   cmake --build build --target bench_libro_iva && NV_DB_SOCKET=... build/bench/bench_libro_iva [documents] [funciones]
 
 #include "BenchFirma.h"
+#include "LibroIVAImpresion.h"
+#include "LibroIVAReporte.h"
 #include "SeleccionLibroIVA.h"
 #include "TiposComprobantes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <cstdio>
 #include <memory>
 
@@ -69,8 +74,11 @@ int main(int argc, char** argv)
     p.Desde = QDate(2024, 5, 1);
     p.Hasta = QDate(2024, 5, 31);
     p.SoloAutorizados = true;
+    const bool funciones = argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("funciones");
     for (const auto& [forma, nombre] : { std::pair { TFormaSeleccionLIVA::Agrupada, "uniones agrupadas" },
              std::pair { TFormaSeleccionLIVA::Funciones, "funciones por documento" } }) {
+        if (forma == TFormaSeleccionLIVA::Funciones && !funciones)
+            break;
         QElapsedTimer reloj;
         reloj.start();
         const int filas = ArmarTmpCompLIVA(p, forma);
@@ -79,6 +87,52 @@ int main(int argc, char** argv)
         ConvertirDivisasTmpCompLIVA(u'P', 1);
         const double divisas = reloj.nsecsElapsed() / 1e6;
         std::printf("%s: %d comprobantes en %.0f ms, divisas %.0f ms\n", nombre, filas, armar, divisas);
+        std::fflush(stdout);
+        if (forma != TFormaSeleccionLIVA::Agrupada)
+            continue;
+        // The printed book: its lines read, laid out with the summaries, and written as a PDF.
+        TFormatoLIVA formato;
+        formato.Titulo = QStringLiteral("Libro de IVA @CLASE");
+        const struct {
+            const char* titulo;
+            const char* campo;
+            int ancho;
+            bool importe;
+        } cols[] = { { "Fecha", "Fecha", 10, false }, { "Tipo", "TipoAbrevComprobante", 6, false },
+            { "Número", "NroComprobante", 14, false }, { "Cliente", "NombreEmpresa", 24, false },
+            { "CUIT", "NroCUIT", 13, false }, { "Neto", "SubTotal", 10, true }, { "IVA 21", "IVA21", 10, true },
+            { "IVA 10.5", "IVA105", 10, true }, { "Perc. IB", "ImpRetPercIngBrutos", 10, true },
+            { "Total", "Total", 10, true } };
+        int i = 0;
+        for (const auto& c : cols) {
+            TColumnaLIVA& col = formato.Columnas[i++];
+            col.Titulo = QString::fromUtf8(c.titulo);
+            col.Campo = QLatin1String(c.campo);
+            col.Ancho = c.ancho;
+            col.EsImporte = c.importe;
+            col.Totaliza = c.importe;
+        }
+        formato.Apaisado = true;
+        reloj.restart();
+        QList<TLineaLIVA> lineas;
+        LeerLineasLibroIVA(formato, true, lineas);
+        const double leer = reloj.nsecsElapsed() / 1e6;
+        reloj.restart();
+        const QList<TResumenLIVA> cond = ResumenCondIVALibroIVA();
+        const QList<TResumenLIVA> prov = ResumenProvinciasLibroIVA();
+        const TTitulosLIVA titulos
+            = TitulosLibroIVA(formato, LIvaVentas, p.Desde, p.Hasta, p.Hasta, QString(), false, 1);
+        const TReporteCompuesto r = ComponerLibroIVA(formato, titulos, lineas, &cond, &prov);
+        const double componer = reloj.nsecsElapsed() / 1e6;
+        reloj.restart();
+        const QString pdf = QDir::temp().filePath(QStringLiteral("bench_libro_iva.pdf"));
+        GuardarReportePdf(r, pdf);
+        const double escribir = reloj.nsecsElapsed() / 1e6;
+        QFile::remove(pdf);
+        std::printf("libro impreso: %lld líneas, %lld páginas; leer %.0f ms, componer %.0f ms, PDF %.0f ms; "
+                    "selección y libro %.1f s\n",
+            qint64(lineas.size()), qint64(r.paginas.size()), leer, componer, escribir,
+            (armar + divisas + leer + componer + escribir) / 1000);
         std::fflush(stdout);
     }
     BorrarTmpCompLIVA();

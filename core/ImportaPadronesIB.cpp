@@ -16,7 +16,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -255,6 +259,14 @@ public:
     qint64 lineas() const { return m_lineas; }
 
 private:
+    // One statement for the server and the lines read when it was written (0: not a batch).
+    struct TLote {
+        QString sql;
+        qint64 lineas = 0;
+    };
+
+    // The file is read and its statements written on a thread of their own while the server runs
+    // the previous batch; this thread alone speaks to the server and shows the messages.
     bool cargarArchivo(const TArchivoPadron& a)
     {
         QFile f(a.ruta);
@@ -262,6 +274,64 @@ private:
             MsjError(QStringLiteral("No se puede abrir el archivo %1: %2").arg(a.nombre, f.errorString()));
             return false;
         }
+        std::mutex mx;
+        std::condition_variable cv;
+        std::deque<TLote> cola;
+        bool fin = false;
+        bool cancelado = false;
+        QString error;
+        const auto entregar = [&](TLote&& lote) {
+            std::unique_lock l(mx);
+            cv.wait(l, [&] { return cola.size() < 2 || cancelado; });
+            if (cancelado)
+                return false;
+            cola.push_back(std::move(lote));
+            cv.notify_all();
+            return true;
+        };
+        std::thread lector([&] {
+            const QString motivo = leerArchivo(f, a, entregar);
+            std::lock_guard l(mx);
+            error = motivo;
+            fin = true;
+            cv.notify_all();
+        });
+        bool ok = true;
+        for (;;) {
+            TLote lote;
+            {
+                std::unique_lock l(mx);
+                cv.wait(l, [&] { return !cola.empty() || fin; });
+                if (cola.empty())
+                    break;
+                lote = std::move(cola.front());
+                cola.pop_front();
+                cv.notify_all();
+            }
+            if (!correr(lote.sql)) {
+                ok = false;
+                break;
+            }
+            if (lote.lineas > 0 && m_progreso)
+                m_progreso(QStringLiteral("Importando Padrón %1... %2").arg(nombreDe(m_padron)).arg(lote.lineas));
+        }
+        {
+            std::lock_guard l(mx);
+            cancelado = true;
+            cv.notify_all();
+        }
+        lector.join();
+        if (ok && !error.isEmpty()) {
+            MsjError(error);
+            return false;
+        }
+        return ok;
+    }
+
+    // The reading thread: every line checked and gathered into batches handed to `entregar`. The
+    // refusal's message, empty when the whole file was read (or the other side stopped first).
+    template <class F> QString leerArchivo(QFile& f, const TArchivoPadron& a, F&& entregar)
+    {
         char regimen = 0;
         qint64 nro = 0;
         while (!f.atEnd()) {
@@ -278,26 +348,23 @@ private:
             if (motivo.isEmpty() && m_desde.isValid() && r.desde != m_desde)
                 motivo = QStringLiteral("la vigencia desde no es la del resto del padrón (%1)")
                              .arg(m_desde.toString(QStringLiteral("dd/MM/yyyy")));
-            if (!motivo.isEmpty()) {
-                MsjError(QStringLiteral("Archivo %1, línea %2: %3. No se importó el padrón.")
-                             .arg(a.nombre)
-                             .arg(nro)
-                             .arg(motivo));
-                return false;
-            }
+            if (!motivo.isEmpty())
+                return QStringLiteral("Archivo %1, línea %2: %3. No se importó el padrón.").arg(a.nombre).arg(nro).arg(motivo);
             regimen = r.regimen;
             if (!m_desde.isValid()) {
                 m_desde = r.desde;
                 // Importing a month again replaces it, inside this same transaction.
-                if (!correr(QStringLiteral("DELETE FROM %1 WHERE Desde = %2").arg(m_tabla, FechaSQL(m_desde))))
-                    return false;
+                if (!entregar(TLote { QStringLiteral("DELETE FROM %1 WHERE Desde = %2").arg(m_tabla, FechaSQL(m_desde)), 0 }))
+                    return QString();
             }
             agregar(r);
             ++m_lineas;
-            if (m_enLote == kFilasPorLote && !volcar())
-                return false;
+            if (m_enLote == kFilasPorLote && !entregar(cerrarLote()))
+                return QString();
         }
-        return volcar();
+        if (m_enLote > 0)
+            entregar(cerrarLote());
+        return QString();
     }
 
     void agregar(const TLineaPadron& r)
@@ -331,10 +398,9 @@ private:
         ++m_enLote;
     }
 
-    bool volcar()
+    // The batch's statement; the next line starts a new one.
+    TLote cerrarLote()
     {
-        if (m_enLote == 0)
-            return true;
         // The perception and withholding files of ARBA meet in one row per CUIT: each half fills
         // its own columns of the row the other half may have written already.
         if (m_regimenLote == 'P')
@@ -343,12 +409,10 @@ private:
         else if (m_regimenLote == 'R')
             m_sql += QStringLiteral(" ON DUPLICATE KEY UPDATE Retencion = VALUES(Retencion), "
                                     "GrupoRetencion = VALUES(GrupoRetencion)");
-        const bool ok = correr(m_sql);
+        TLote lote { std::move(m_sql), m_lineas };
         m_sql.clear();
         m_enLote = 0;
-        if (ok && m_progreso)
-            m_progreso(QStringLiteral("Importando Padrón %1... %2").arg(nombreDe(m_padron)).arg(m_lineas));
-        return ok;
+        return lote;
     }
 
     bool correr(const QString& sql)

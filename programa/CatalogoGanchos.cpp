@@ -86,6 +86,7 @@
 // Treasury: cheques, cards and banks.
 #include "ChequeNuevo.h"
 #include "ChequesABM.h"
+#include "PantallaImpuesto.h"
 
 // A slot whose filler is built.
 #define NV_REQUERIDO(g)                                                                            \
@@ -234,6 +235,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosMailCuentas::elegirPuntoDeVenta),
         NV_REQUERIDO(GanchosMailCuentas::seleccionarPuntoDeVenta),
         NV_REQUERIDO(GanchosEmpresasArchivo::elegirArchivoGuardar),
+        NV_REQUERIDO(GanchosPantallaImpuesto::elegirArchivo),
         NV_REQUERIDO(GanchosEmpresasArchivo::elegirArchivoAbrir),
         NV_REQUERIDO(GanchosEmpresasArchivo::progreso),
         NV_REQUERIDO(GanchosEmpresasArchivo::ocultarProgreso),

@@ -257,7 +257,7 @@ int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma)
         "  F.FechaPago, F.FechaLibroIVA, %2 AS Usuario, F.Vence, F.PorNroComprobante,\n"
         "  F.CodigoProvincia, F.CodigoEmisor, F.NroPtoVta, F.Divisa, F.CotizacionDivisa, F.CodigoGarante,\n"
         "  F.DireccionEmpresa, F.LocalidadEmpresa,\n"
-        "  IFNULL(F.ProvinciaEmpresa, zttables.GetNombreProvincia(F.CodigoProvincia)) AS ProvinciaEmpresa,\n"
+        "  IFNULL(F.ProvinciaEmpresa, %11) AS ProvinciaEmpresa,\n"
         "  F.NroCompHasta, F.Hora,\n"
 "  %3 AS SubTotal, %4 AS IVA,\n  %5,\n  %6\n"
         "FROM Facturas AS F\n%7"
@@ -274,7 +274,13 @@ int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma)
                                 p.OrdenPorTipo
                                     ? QStringLiteral("ORDER BY TipoAbrevComprobante, F.FechaLibroIva, F.Fecha, NroComprobante, F.Id_Comprobante")
                                     : QStringLiteral("ORDER BY F.FechaLibroIva, F.Fecha, TipoAbrevComprobante, NroComprobante, F.Id_Comprobante"))
-                            .arg(definiciones.join(QStringLiteral(", ")));
+                            .arg(definiciones.join(QStringLiteral(", ")),
+                                // The province's name from the server's cached sub-query, not a
+                                // function call per document.
+                                forma == TFormaSeleccionLIVA::Funciones
+                                    ? QStringLiteral("zttables.GetNombreProvincia(F.CodigoProvincia)")
+                                    : QStringLiteral("(SELECT ZP.Provincia FROM zttables.Provincias AS ZP "
+                                                     "WHERE ZP.Id_Provincia = F.CodigoProvincia LIMIT 1)"));
 
     const auto en = [](const SetOfTipoComprobante& s) { return QStringLiteral("(TComp IN (%1))").arg(enLista(s)); };
     QStringList guion = { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpCompLIVA;"), sel };

@@ -192,6 +192,23 @@ private slots:
             QVERIFY2(f.contains(QLatin1String("|2025-04-01|2025-04-30|")), qPrintable(f));
     }
 
+    // A bad line after several batches have reached the server: the month already loaded stays
+    // whole and nothing of the refused file remains.
+    void lineaErroneaTrasVariosLotes()
+    {
+        RegistroMensajes registro;
+        QCOMPARE(importar({ arbaMes("m5.txt", "052025", { "20111111112" }) }).size(), 1);
+        QList<QByteArray> cuits;
+        for (int i = 0; i < 9000; ++i)
+            cuits << QByteArray::number(20000000000LL + i);
+        cuits << "2011111111";
+        QVERIFY(importar({ arbaMes("m6.txt", "062025", cuits) }).isEmpty());
+        QCOMPARE(registro.textos(), QStringList { QStringLiteral("Archivo m6.txt, línea 9001: el CUIT debe tener 11 dígitos. No se importó el padrón.") });
+        const QStringList quedan = filas(QStringLiteral("ArbaIB"));
+        QCOMPARE(quedan.size(), 1);
+        QVERIFY(quedan.first().contains(QLatin1String("|2025-05-01|")));
+    }
+
     // A .rar cannot be read here: the user is told to extract it first; a file of neither
     // registry is named.
     void archivosNoLeidos()

@@ -6,6 +6,7 @@
 #include "DtMod.h"
 #include "DtModDivisas.h"
 #include "LibroIVAFormatos.h"
+#include "LibroIVAReporte.h"
 #include "SeleccionLibroIVA.h"
 #include "qmkAppMessage.h"
 #include "qmkDBGrid.h"
@@ -154,8 +155,6 @@ public:
         m_imprimir = con(new QPushButton(QStringLiteral("&Imprimir [F2]"), this), "BtnImprimir");
         m_excel = con(new QPushButton(QStringLiteral("Exportar a Excel"), this), "BtnExcel");
         auto* salir = con(new QPushButton(QStringLiteral("&Salir"), this), "BtnSalir");
-        // The printed book is not part of this program yet; its spreadsheet is.
-        m_imprimir->setEnabled(false);
         for (QPushButton* b : { m_imprimir, m_excel, salir }) {
             b->setAutoDefault(false);
             botones->addWidget(b);
@@ -192,6 +191,7 @@ public:
                 AbrirLibroIVAEditarFormato(0, m_formato->currentData().toLongLong());
         });
         connect(m_excel, &QPushButton::clicked, this, [this] { exportar(); });
+        connect(m_imprimir, &QPushButton::clicked, this, [this] { imprimir(); });
         connect(salir, &QPushButton::clicked, this, &QDialog::reject);
 
         m_clase->setCurrentIndex(clase == LIvaVentas ? 1 : clase == LIvaCompras ? 0 : 2);
@@ -279,6 +279,13 @@ private:
             ExportarLibroIVAExcel(clase(), formato, ptos, m_desde->date(), m_hasta->date(), porProvincia, id, nombre,
                 m_ordenTipo->isChecked(), m_autorizados->isChecked());
         };
+        porProvincias(una);
+        setEnabled(true);
+    }
+
+    // Every province but id 0 when all are asked for, one book each; else the chosen one.
+    template <class F> void porProvincias(F&& una)
+    {
         if (m_porProvincia->isChecked() && m_todasProvincias->isChecked()) {
             for (int i = 0; i < m_provincia->count(); ++i)
                 if (m_provincia->itemData(i).toInt() != 0)
@@ -286,6 +293,20 @@ private:
         } else {
             una(m_porProvincia->isChecked(), m_provincia->currentData().toInt(), m_provincia->currentText());
         }
+    }
+
+    void imprimir()
+    {
+        setEnabled(false);
+        const qint64 formato = m_formato->currentData().toLongLong();
+        const QString ptos = ptosElegidos();
+        const TClaseLIva c = clase();
+        porProvincias([&](bool porProvincia, int id, const QString& nombre) {
+            ImprimirLibroIVA(c, formato, ptos, m_desde->date(), m_hasta->date(), m_listado->date(), id,
+                m_sucursal.PaginasCorrelativas, m_proxima->value(), m_agrupar->isChecked(), m_ordenTipo->isChecked(),
+                m_resumen->isChecked(), porProvincia, m_resumenProvincias->isChecked(), m_autorizados->isChecked(),
+                nombre);
+        });
         setEnabled(true);
     }
 

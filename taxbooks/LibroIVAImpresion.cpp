@@ -1,0 +1,240 @@
+#include "LibroIVAImpresion.h"
+
+#include "ConsultaSQL.h"
+#include "DtMod.h"
+#include "FiltroSis.h"
+#include "SeleccionLibroIVA.h"
+#include "qmkString.h"
+
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+namespace {
+
+const QString kPropietario = QStringLiteral("FrmLibroIVARpt");
+
+// Ticket, invoice B, invoice C and fiscal invoice B.
+bool tipoAgrupable(int tipo)
+{
+    return tipo == 2 || tipo == 13 || tipo == 14 || tipo == 87;
+}
+
+constexpr int kAnulado = 3;
+
+// Left-filled with zeros to the width; a longer text is kept whole.
+QString ceros(const QString& texto, int ancho)
+{
+    return texto.rightJustified(ancho, u'0');
+}
+constexpr int kConsumidorFinal = 1;
+
+// The sums each summary has, after "Ttl".
+const QStringList kSumasCondIVA = { QStringLiteral("SubTotal"), QStringLiteral("IVA"), QStringLiteral("IVA0"),
+    QStringLiteral("IVA105"), QStringLiteral("IVA21"), QStringLiteral("IVA27"), QStringLiteral("GrabadoIVA0"),
+    QStringLiteral("GrabadoIVA105"), QStringLiteral("GrabadoIVA21"), QStringLiteral("GrabadoIVA27"),
+    QStringLiteral("Total"), QStringLiteral("Saldo"), QStringLiteral("ImporteComisionVendedor"),
+    QStringLiteral("NetoGravado"), QStringLiteral("NetoNoGravado"), QStringLiteral("ImpRetPercImpInternos"),
+    QStringLiteral("ImpRetPercunitaria"), QStringLiteral("ImpRetPercIngBrutos"), QStringLiteral("ImpRetPercGanancias"),
+    QStringLiteral("ImpRetPercIVA") };
+const QStringList kSumasProvincia = { QStringLiteral("SubTotal"), QStringLiteral("IVA"), QStringLiteral("Total"),
+    QStringLiteral("Saldo"), QStringLiteral("ImporteComisionVendedor"), QStringLiteral("NetoGravado"),
+    QStringLiteral("NetoNoGravado"), QStringLiteral("ImpRetPercIVA"), QStringLiteral("ImpRetPercIngBrutos"),
+    QStringLiteral("ImpRetPercGanancias"), QStringLiteral("ImpRetPercunitaria") };
+
+QList<TResumenLIVA> resumen(const QString& clave, const QString& nombre, const QStringList& sumas)
+{
+    QList<TResumenLIVA> r;
+    QStringList columnas;
+    for (const QString& s : sumas)
+        columnas << QStringLiteral("SUM(F.%1) AS Ttl%1").arg(s);
+    const QString alcance = GetFiltroSis(0x60, QStringLiteral("F."));
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQLIVAResumen"));
+    if (!q.ejecutar(QStringLiteral("SELECT %1 AS Nombre, %2 FROM TmpCompLIVA AS F %3 GROUP BY F.%4 ORDER BY F.%4")
+                .arg(nombre, columnas.join(QStringLiteral(", ")),
+                    alcance.isEmpty() ? QString() : QStringLiteral("WHERE ") + alcance, clave)))
+        return r;
+    while (q.siguiente()) {
+        TResumenLIVA l;
+        l.Nombre = q.valor(0).toString();
+        for (int i = 0; i < sumas.size(); ++i)
+            l.Sumas.insert(sumas[i], q.valor(i + 1).toDouble());
+        r << l;
+    }
+    return r;
+}
+
+} // namespace
+
+bool AbreGrupoLIVA(const TDocumentoGrupoLIVA& d)
+{
+    return d.Estado != kAnulado && tipoAgrupable(d.Tipo) && d.Cuit.trimmed().isEmpty() && d.CondIva == kConsumidorFinal
+        && d.Total <= 1000;
+}
+
+bool SigueGrupoLIVA(const TDocumentoGrupoLIVA& a, const TDocumentoGrupoLIVA& s)
+{
+    return a.Estado != kAnulado && s.Estado != kAnulado && tipoAgrupable(a.Tipo) && a.Tipo == s.Tipo
+        && a.CondIva == s.CondIva && a.PtoVta == s.PtoVta && a.Fecha == s.Fecha && s.Numero == a.Numero + 1;
+}
+
+bool LeerLineasLibroIVA(const TFormatoLIVA& formato, bool agrupar, QList<TLineaLIVA>& lineas)
+{
+    lineas.clear();
+    // Only the columns the format shows are read, and the document's own data where runs are folded.
+    const QStringList tabla = ColumnasTmpCompLIVA();
+    QStringList columnas { QStringLiteral("T.Id_Comprobante"), QStringLiteral("T.Estado") };
+    for (const TColumnaLIVA& col : formato.Columnas) {
+        const QString campo = col.Campo.trimmed();
+        const int i = int(tabla.indexOf(QRegularExpression(
+            QStringLiteral("^%1$").arg(QRegularExpression::escape(campo)), QRegularExpression::CaseInsensitiveOption)));
+        if (!col.Titulo.isEmpty() && i >= 0)
+            columnas << QStringLiteral("T.`%1`").arg(tabla[i]);
+    }
+    columnas.removeDuplicates();
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQLIVA"));
+    const bool ok = agrupar
+        ? q.ejecutar(QStringLiteral("SELECT %1, D.TipoComprobante AS G_Tipo, D.Estado AS G_Estado, "
+                                    "D.CodCondIva AS G_CondIva, D.NroCUIT AS G_Cuit, D.Total AS G_Total, "
+                                    "D.NroPtoVta AS G_PtoVta, D.Fecha AS G_Fecha, D.NroComprobante AS G_Numero "
+                                    "FROM TmpCompLIVA AS T LEFT JOIN Facturas AS D ON D.Id_Comprobante = T.Id_Comprobante "
+                                    "ORDER BY T.Orden")
+                         .arg(columnas.join(QStringLiteral(", "))))
+        : q.ejecutar(QStringLiteral("SELECT %1 FROM TmpCompLIVA AS T ORDER BY T.Orden").arg(columnas.join(QStringLiteral(", "))));
+    if (!ok)
+        return false;
+    const QSqlRecord r = q.registro();
+    std::array<int, kColumnasLibroIVA> campo {};
+    for (int c = 0; c < kColumnasLibroIVA; ++c) {
+        const TColumnaLIVA& col = formato.Columnas[c];
+        campo[c] = col.Titulo.isEmpty() || col.Campo.trimmed().isEmpty() ? -1 : r.indexOf(col.Campo.trimmed());
+    }
+    const int iId = r.indexOf(QStringLiteral("Id_Comprobante"));
+    const int iEstado = r.indexOf(QStringLiteral("Estado"));
+    const int g = r.indexOf(QStringLiteral("G_Tipo"));
+
+    struct TFila {
+        TLineaLIVA linea;
+        TDocumentoGrupoLIVA doc;
+    };
+    QList<TFila> filas;
+    const int cantidad = q.query().size();
+    if (cantidad > 0) {
+        filas.reserve(cantidad);
+        lineas.reserve(cantidad);
+    }
+    qint64 idAnterior = 0;
+    while (q.siguiente()) {
+        TFila f;
+        f.linea.IdComprobante = q.valor(iId).toLongLong();
+        if (f.linea.IdComprobante == idAnterior)
+            continue; // the same document twice in a row prints once
+        idAnterior = f.linea.IdComprobante;
+        f.linea.Anulado = q.valor(iEstado).toInt() == kAnulado;
+        for (int c = 0; c < kColumnasLibroIVA; ++c) {
+            if (campo[c] < 0)
+                continue;
+            f.linea.Valores[c] = q.valor(campo[c]);
+            if (formato.Columnas[c].Totaliza && !f.linea.Anulado)
+                f.linea.Totales[c] = q.valor(campo[c]).toDouble();
+        }
+        if (g < 0) {
+            filas << std::move(f);
+            continue;
+        }
+        f.doc.Tipo = q.valor(g).toInt();
+        f.doc.Estado = q.valor(g + 1).toInt();
+        f.doc.CondIva = q.valor(g + 2).toInt();
+        f.doc.Cuit = q.valor(g + 3).toString();
+        f.doc.Total = q.valor(g + 4).toDouble();
+        f.doc.PtoVta = q.valor(g + 5).toString();
+        f.doc.Fecha = q.valor(g + 6).toDate();
+        f.doc.Numero = q.valor(g + 7).toLongLong();
+        filas << std::move(f);
+    }
+
+    // The columns a grouped line rewrites.
+    int colNro = -1;
+    int colHasta = -1;
+    int colNombre = -1;
+    for (int c = 0; c < kColumnasLibroIVA; ++c) {
+        const QString nombre = formato.Columnas[c].Campo.trimmed();
+        if (campo[c] < 0)
+            continue;
+        if (nombre.compare(QStringLiteral("NroComprobante"), Qt::CaseInsensitive) == 0)
+            colNro = c;
+        else if (nombre.compare(QStringLiteral("NroCompHasta"), Qt::CaseInsensitive) == 0)
+            colHasta = c;
+        else if (nombre.compare(QStringLiteral("NombreEmpresa"), Qt::CaseInsensitive) == 0)
+            colNombre = c;
+    }
+
+    for (int i = 0; i < filas.size(); ++i) {
+        TFila& primera = filas[i];
+        int ultima = i;
+        if (agrupar && i + 1 < filas.size() && AbreGrupoLIVA(primera.doc)) {
+            while (ultima + 1 < filas.size() && SigueGrupoLIVA(filas[ultima].doc, filas[ultima + 1].doc))
+                ++ultima;
+        }
+        if (ultima == i) {
+            lineas << std::move(primera.linea);
+            continue;
+        }
+        // The run prints on its last member's line, with the first number, the last one as "to",
+        // no company name and the run's sums.
+        TLineaLIVA l = filas[ultima].linea;
+        l.Documentos = ultima - i + 1;
+        l.Totales.fill(0);
+        for (int k = i; k <= ultima; ++k)
+            for (int c = 0; c < kColumnasLibroIVA; ++c)
+                l.Totales[c] += filas[k].linea.Totales[c];
+        for (int c = 0; c < kColumnasLibroIVA; ++c)
+            if (formato.Columnas[c].Totaliza && campo[c] >= 0)
+                l.Valores[c] = l.Totales[c];
+        if (colNro >= 0)
+            l.Valores[colNro] = ceros(primera.doc.PtoVta, 4) + u'-'
+                + ceros(QString::number(primera.doc.Numero), 8);
+        if (colHasta >= 0)
+            l.Valores[colHasta] = ceros(QString::number(filas[ultima].doc.Numero), 8);
+        if (colNombre >= 0)
+            l.Valores[colNombre] = QString();
+        lineas << l;
+        i = ultima;
+    }
+    return true;
+}
+
+TTitulosLIVA TitulosLibroIVA(const TFormatoLIVA& formato, TClaseLIva clase, const QDate& desde, const QDate& hasta,
+    const QDate& listado, const QString& provincia, bool consecutiva, int proximaPagina)
+{
+    TTitulosLIVA t;
+    t.TituloRpt = TituloLibroIVA(formato.Titulo, desde, hasta, clase, provincia);
+    t.Fecha = listado.toString(QStringLiteral("dd-MM-yyyy"));
+    t.NumeracionConsecutiva = consecutiva;
+    t.NroPagOriginal = consecutiva && proximaPagina > 0 ? proximaPagina : 1;
+    t.NroPagina = t.NroPagOriginal;
+    if (!DtMod)
+        return t;
+    t.NombreEmpresa = DtMod->EntidadTexto(QStringLiteral("RazonSocial"));
+    t.Titulo1 = DtMod->SucursalTexto(QStringLiteral("Titulo1"));
+    t.Titulo2 = DtMod->SucursalTexto(QStringLiteral("Titulo2"));
+    t.Titulo3 = DtMod->SucursalTexto(QStringLiteral("Titulo3"));
+    const QString nombreProvincia
+        = ValorSQL(QStringLiteral("SELECT zttables.GetNombreProvincia(%1)").arg(DtMod->SucursalInt(QStringLiteral("CodigoProvincia"))),
+            kPropietario, QStringLiteral("MyQProvincia"))
+              .toString();
+    t.Domicilio = ArmarDomicilio(DtMod->SucursalTexto(QStringLiteral("Direccion")),
+        DtMod->SucursalTexto(QStringLiteral("Localidad")), nombreProvincia,
+        QString(), DtMod->SucursalTexto(QStringLiteral("CodPostal")));
+    return t;
+}
+
+QList<TResumenLIVA> ResumenCondIVALibroIVA()
+{
+    return resumen(QStringLiteral("CodCondIva"), QStringLiteral("zttables.GetNomCondIVAQel(F.CodCondIva)"), kSumasCondIVA);
+}
+
+QList<TResumenLIVA> ResumenProvinciasLibroIVA()
+{
+    return resumen(QStringLiteral("CodigoProvincia"), QStringLiteral("zttables.GetNombreProvincia(F.CodigoProvincia)"),
+        kSumasProvincia);
+}
