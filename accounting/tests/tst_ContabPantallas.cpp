@@ -2,7 +2,9 @@
 // the program's scripts.
 
 #include "CentroDeCostosCptosABM.h"
+#include "ComprobantesABM.h"
 #include "ContabAsientos.h"
+#include "ContabAsientosDatos.h"
 #include "ContabAsignaImputaciones.h"
 #include "ContabPlanDeCuentasABM.h"
 #include "DtModContab.h"
@@ -10,6 +12,7 @@
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
+#include "RegistrarContabilidad.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -387,6 +390,36 @@ private slots:
         });
         AbrirContabAsignaImputaciones();
         QVERIFY(visto);
+    }
+
+    // While the journal-entry editor is open a document is not posted: building its entry would
+    // replace the lines the user is typing.
+    void noAsientaConElEditorAbierto()
+    {
+        RegistrarContabilidad();
+        m_firma.ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Entidad, TipoComprobante, Fecha, Total, Estado) "
+                                        "VALUES (1, 12, '2024-03-15', 121, 2)"));
+        const int id = valor(QStringLiteral("SELECT MAX(Id_Comprobante) FROM Facturas")).toInt();
+        bool visto = false;
+        alMostrarse("FrmContabAsientos", [&](QDialog* d) {
+            TRCuentaContable c;
+            QVERIFY(LeerCuentaContable(1, QStringLiteral("1110101"), c));
+            QVERIFY(AgregarLineaAsientoTMP(c) != 0);
+            GanchosComprobantesABM::asentar(id);
+            QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("Editor de Asientos, ya se encuentra abierto") });
+            m_msj.limpiar();
+            QCOMPARE(LineasAsientoTMP().size(), 1);
+            QVERIFY(!EsComprobanteAsentado(id));
+            visto = true;
+            m_msj.responder(mrYes);
+            pulsar(d, Qt::Key_Escape);
+        });
+        int ultimo = 0;
+        AbrirContabAsientos(ultimo);
+        QVERIFY(visto);
+        QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("Desea cancelar la Operación?") });
+        m_msj.limpiar();
+        m_firma.ejecutar(QStringLiteral("DELETE FROM Facturas WHERE Id_Comprobante = %1").arg(id));
     }
 
     void dialogoTipoDeCuenta_data()

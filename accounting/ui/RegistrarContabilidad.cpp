@@ -86,15 +86,20 @@ void RegistrarContabilidad()
     GanchosAsientosAuto::revisarAsiento = [](const TAsientoConDetalle& a, const QString& ids, int& idAsiento) {
         return RevisarAsientoContable(a, ids, idAsiento);
     };
+    // Building an entry replaces the work lines of an open journal-entry editor: while it is open,
+    // documents are not posted (the viewer's button or the automatic-entries screen post them later).
     GanchosFacturacion::asentarComprobante = [](const TRComprobante& c) {
-        if (GetGeneraAsientosAuto())
+        if (GetGeneraAsientosAuto() && !EditorDeAsientosOcupado())
             AsentarComprobante(c);
     };
     GanchosCobrosPagos::asentarComprobante = [](int id) {
-        if (GetGeneraAsientosAuto())
+        if (GetGeneraAsientosAuto() && !EditorDeAsientosOcupado())
             AsentarComprobanteId(id);
     };
-    GanchosComprobantesABM::asentar = [](int id) { AsentarComprobanteId(id); };
+    GanchosComprobantesABM::asentar = [](int id) {
+        if (!EditorDeAsientosOcupado())
+            AsentarComprobanteId(id);
+    };
 
     // Cost centres.
     GanchosFacturacion::getIdSubCCCptoEmpresa = GetIdSubCCCptoEmpresa;
