@@ -95,7 +95,8 @@ bool CargarImputacionesPorDefecto()
         cantidad = 0;
         ConsultaSQL l(kPropietario, QStringLiteral("MyQContaDatos"));
         if (!l.ejecutar({ QStringLiteral("SELECT Id_ContabDato FROM ContabDatos"),
-                QStringLiteral("WHERE") + GetFiltroSis(0x21, QString()), QStringLiteral("LIMIT 1 FOR UPDATE;") }))
+                QStringLiteral("WHERE") + GetFiltroSis(0x21, QString()), QStringLiteral("LIMIT 1 FOR UPDATE;") })
+            || !l.siguiente())
             return false;
         ConsultaSQL c(kPropietario, QStringLiteral("MyQGen"));
         if (!c.ejecutar({ QStringLiteral("SELECT COUNT(*) FROM ContabImputacion"),
@@ -105,6 +106,13 @@ bool CargarImputacionesPorDefecto()
         cantidad = c.valor(0).toInt();
         if (cantidad > 0)
             return true;
+        // The locked row is also written, so that on a cluster a second node seeding at the same
+        // time fails its certification, runs again and finds the rules.
+        ConsultaSQL w(kPropietario, QStringLiteral("MySptTMP"));
+        if (!w.ejecutar({ QStringLiteral("UPDATE ContabDatos"),
+                QStringLiteral("SET LastUpdate:= IF(LastUpdate >= NOW(), LastUpdate + INTERVAL 1 SECOND, NOW())"),
+                QStringLiteral("WHERE (Id_ContabDato = %1);").arg(l.valor(0).toInt()) }))
+            return false;
         QStringList valores;
         const QList<TImputacionDefecto> filas = ImputacionesPorDefecto();
         for (const TImputacionDefecto& f : filas)
