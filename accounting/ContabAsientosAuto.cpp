@@ -123,7 +123,9 @@ bool armar(const QList<TParte>& partes, bool ordenDebe, bool conArchivoDebug, TA
             f.write(texto.toUtf8());
     }
     ResultadoScript r;
-    if (!EjecutaScriptSQL(ConexionDtMod(), texto, EsQueryDebug(), 0, &r)) {
+    // The purchase and sale builder leaves its script in debug.sql instead of the query dump
+    // (the automatic-entries screen's own switch asks for that dump).
+    if (!EjecutaScriptSQL(ConexionDtMod(), texto, !conArchivoDebug && EsQueryDebug(), 0, &r)) {
         MError = r.error + u'\r' + kImposible;
         return false;
     }
