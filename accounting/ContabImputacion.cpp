@@ -2,8 +2,8 @@
 
 #include "ConsultaSQL.h"
 #include "DtMod.h"
-#include "DtModContab.h"
 #include "DtModArticulos.h"
+#include "DtModContab.h"
 #include "Empresas.h"
 #include "FiltroSis.h"
 #include "RegistrosArticulos.h"
@@ -48,8 +48,8 @@ QList<TImputacionDefecto> ImputacionesPorDefecto()
         { "CHU", "Chubut" }, { "ETR", "Entre Rios" }, { "FOR", "Formosa" }, { "JJY", "Jujuy" },
         { "LPM", "La Pampa" }, { "LRA", "La Rioja" }, { "MNZ", "Mendoza" }, { "MIS", "Misiones" },
         { "NEU", "Neuquen" }, { "RNG", "Rio Negro" }, { "SAL", "Salta" }, { "SJU", "San Juan" },
-        { "SLU", "San Luis" }, { "SCZ", "Santa Cruz" }, { "SFE", "Santa Fe" }, { "SEO", "Santiago Del Estero" },
-        { "TFO", "Tierra Del Fuego" }, { "TUC", "Tucuman" } };
+        { "SLU", "San Luis" }, { "SCZ", "Santa Cruz" }, { "SFE", "Santa Fe" },
+        { "SEO", "Santiago Del Estero" }, { "TFO", "Tierra Del Fuego" }, { "TUC", "Tucuman" } };
     QList<TImputacionDefecto> r;
     const auto fila = [&r](int g, int t, qint64 obj, int prov, const QString& cod, const QString& desc) {
         r.append(TImputacionDefecto { g, t, obj, prov, cod, desc });
@@ -95,7 +95,8 @@ bool CargarImputacionesPorDefecto()
         cantidad = 0;
         ConsultaSQL l(kPropietario, QStringLiteral("MyQContaDatos"));
         if (!l.ejecutar({ QStringLiteral("SELECT Id_ContabDato FROM ContabDatos"),
-                QStringLiteral("WHERE") + GetFiltroSis(0x21, QString()), QStringLiteral("LIMIT 1 FOR UPDATE;") })
+                QStringLiteral("WHERE") + GetFiltroSis(0x21, QString()),
+                QStringLiteral("LIMIT 1 FOR UPDATE;") })
             || !l.siguiente())
             return false;
         ConsultaSQL c(kPropietario, QStringLiteral("MyQGen"));
@@ -110,7 +111,8 @@ bool CargarImputacionesPorDefecto()
         // time fails its certification, runs again and finds the rules.
         ConsultaSQL w(kPropietario, QStringLiteral("MySptTMP"));
         if (!w.ejecutar({ QStringLiteral("UPDATE ContabDatos"),
-                QStringLiteral("SET LastUpdate:= IF(LastUpdate >= NOW(), LastUpdate + INTERVAL 1 SECOND, NOW())"),
+                QStringLiteral(
+                    "SET LastUpdate:= IF(LastUpdate >= NOW(), LastUpdate + INTERVAL 1 SECOND, NOW())"),
                 QStringLiteral("WHERE (Id_ContabDato = %1);").arg(l.valor(0).toInt()) }))
             return false;
         QStringList valores;
@@ -124,8 +126,9 @@ bool CargarImputacionesPorDefecto()
                            .arg(f.provincia)
                            .arg(SqlStr(f.codigo), SqlStr(f.descripcion));
         ConsultaSQL i(kPropietario, QStringLiteral("MySptTMP"));
-        if (!i.ejecutar(QStringLiteral("INSERT INTO ContabImputacion(Id_Entidad, Id_GrupoImputacionContab, "
-                                       "Id_TipoImputContab, Id_Objeto, Id_Provincia, Codigo, Descripcion)VALUES\n")
+        if (!i.ejecutar(
+                QStringLiteral("INSERT INTO ContabImputacion(Id_Entidad, Id_GrupoImputacionContab, "
+                               "Id_TipoImputContab, Id_Objeto, Id_Provincia, Codigo, Descripcion)VALUES\n")
                 + valores.join(QStringLiteral(",\n")) + u';'))
             return false;
         cantidad = int(filas.size());
@@ -201,7 +204,8 @@ bool GetIdCuentaContabEmpresa(int IdEmpresa)
     if (!GanchosImputacion::elegirCuenta)
         return false;
     int cuenta = 0;
-    if (GanchosImputacion::elegirCuenta((QStringLiteral("Imputar Cuenta a ") + e.Nombre).left(137), cuenta) != 1
+    if (GanchosImputacion::elegirCuenta((QStringLiteral("Imputar Cuenta a ") + e.Nombre).left(137), cuenta)
+            != 1
         || cuenta == 0)
         return false;
     return InsertaImputacionContab(grupo, tipo, IdEmpresa, e.Codigo, e.Nombre, 1, cuenta);
@@ -223,7 +227,8 @@ bool ImputarCuentaArticulo(int idArticulo, quint8 nroCuenta)
     if (GanchosImputacion::elegirCuenta(TituloImputarArticulo(art.Codigo, art.Descripcion), cuenta) != 1
         || cuenta == 0)
         return false;
-    return InsertaImputacionContab(2, TIConceptos, art.IdArticulo, art.Codigo, art.Descripcion, nroCuenta, cuenta);
+    return InsertaImputacionContab(
+        2, TIConceptos, art.IdArticulo, art.Codigo, art.Descripcion, nroCuenta, cuenta);
 }
 
 QList<TGrupoImputacionArbol> GruposTiposImputacion()
@@ -232,11 +237,15 @@ QList<TGrupoImputacionArbol> GruposTiposImputacion()
     if (!HayConexionPrograma())
         return r;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQGen"));
-    if (!q.ejecutar({ QStringLiteral("SELECT G.Id_GrupoImputacionContab, G.Descripcion, T.Id_TipoImputContab, T.Descripcion"),
-            QStringLiteral("FROM ContabGruposImputacion AS G"),
-            QStringLiteral("LEFT JOIN ContabTiposImputacion AS T ON T.Id_GrupoImputacionContab = G.Id_GrupoImputacionContab"),
-            QStringLiteral("      AND NOT (IFNULL(T.Estado, 20) = 22)"), QStringLiteral("WHERE NOT (IFNULL(G.Estado, 20) = 22)"),
-            QStringLiteral("ORDER BY G.Id_GrupoImputacionContab, T.Id_TipoImputContab;") }))
+    if (!q.ejecutar(
+            { QStringLiteral(
+                  "SELECT G.Id_GrupoImputacionContab, G.Descripcion, T.Id_TipoImputContab, T.Descripcion"),
+                QStringLiteral("FROM ContabGruposImputacion AS G"),
+                QStringLiteral("LEFT JOIN ContabTiposImputacion AS T ON T.Id_GrupoImputacionContab = "
+                               "G.Id_GrupoImputacionContab"),
+                QStringLiteral("      AND NOT (IFNULL(T.Estado, 20) = 22)"),
+                QStringLiteral("WHERE NOT (IFNULL(G.Estado, 20) = 22)"),
+                QStringLiteral("ORDER BY G.Id_GrupoImputacionContab, T.Id_TipoImputContab;") }))
         return r;
     while (q.siguiente()) {
         const int g = q.valor(0).toInt();
@@ -254,11 +263,15 @@ bool AbrirImputacionesTipo(QSqlQueryModel* modelo, int idTipo)
         return false;
     QStringList cols;
     for (const QString& c : ColumnasCuentaImputacion())
-        cols << QStringLiteral("GetCodigoCuentaContab(I.%1) AS Codigo_%1, GetDescripcionCuentaContab(I.%1) AS Desc_%1").arg(c);
+        cols << QStringLiteral(
+            "GetCodigoCuentaContab(I.%1) AS Codigo_%1, GetDescripcionCuentaContab(I.%1) AS Desc_%1")
+                    .arg(c);
     ConsultaSQL q(QStringLiteral("FrmContabAsignaImputaciones"), QStringLiteral("MyQImps"));
     if (!q.ejecutar({ QStringLiteral("SELECT I.*, ") + cols.join(QStringLiteral(", ")),
-            QStringLiteral("FROM ContabImputacion AS I"), QStringLiteral("WHERE") + GetFiltroSis(0x21, QStringLiteral("I")),
-            QStringLiteral("  AND (I.Id_TipoImputContab = %1)").arg(idTipo), QStringLiteral("ORDER BY I.Id_ImputacionContab;") }))
+            QStringLiteral("FROM ContabImputacion AS I"),
+            QStringLiteral("WHERE") + GetFiltroSis(0x21, QStringLiteral("I")),
+            QStringLiteral("  AND (I.Id_TipoImputContab = %1)").arg(idTipo),
+            QStringLiteral("ORDER BY I.Id_ImputacionContab;") }))
         return false;
     modelo->setQuery(q.tomar());
     while (modelo->canFetchMore())
@@ -297,7 +310,10 @@ bool AgregarImputacionesEmpresas(int idGrupo, int idTipo, const QString& idsEmpr
     ConsultaSQL q(kPropietario, QStringLiteral("MySptTMP"));
     return q.ejecutar({ QStringLiteral("INSERT INTO ContabImputacion(Id_Entidad, Id_GrupoImputacionContab, "
                                        "Id_TipoImputContab, Id_Objeto, Codigo, Descripcion)"),
-        QStringLiteral("SELECT %1, %2, %3, E.Id_Empresa, E.Codigo, E.Nombre").arg(GetIdEntidadActiva()).arg(idGrupo).arg(idTipo),
+        QStringLiteral("SELECT %1, %2, %3, E.Id_Empresa, E.Codigo, E.Nombre")
+            .arg(GetIdEntidadActiva())
+            .arg(idGrupo)
+            .arg(idTipo),
         QStringLiteral("FROM Empresas AS E WHERE E.Id_Empresa IN (%1);").arg(ids) });
 }
 
@@ -309,6 +325,9 @@ bool AgregarImputacionesArticulos(int idGrupo, int idTipo, const QString& idsArt
     ConsultaSQL q(kPropietario, QStringLiteral("MySptTMP"));
     return q.ejecutar({ QStringLiteral("INSERT INTO ContabImputacion(Id_Entidad, Id_GrupoImputacionContab, "
                                        "Id_TipoImputContab, Id_Objeto, Codigo, Descripcion)"),
-        QStringLiteral("SELECT %1, %2, %3, A.Id_Articulo, A.Codigo, A.Descripcion").arg(GetIdEntidadActiva()).arg(idGrupo).arg(idTipo),
+        QStringLiteral("SELECT %1, %2, %3, A.Id_Articulo, A.Codigo, A.Descripcion")
+            .arg(GetIdEntidadActiva())
+            .arg(idGrupo)
+            .arg(idTipo),
         QStringLiteral("FROM Articulos AS A WHERE A.Id_Articulo IN (%1);").arg(ids) });
 }

@@ -24,7 +24,8 @@ QString descripcion(const QString& funcion, qint64 id)
 {
     if (!HayConexionPrograma())
         return {};
-    return ValorSQL(QStringLiteral("SELECT %1(%2)AS Result;").arg(funcion).arg(id), kPropietario, QStringLiteral("MyQGen"))
+    return ValorSQL(QStringLiteral("SELECT %1(%2)AS Result;").arg(funcion).arg(id), kPropietario,
+        QStringLiteral("MyQGen"))
         .toString();
 }
 
@@ -59,13 +60,16 @@ void GetDescSubCCCpto(qint64 idSubCCCpto, QString& texto)
         texto = descripcion(QStringLiteral("GetCentroDeCostoSubConceptoDescripcion"), idSubCCCpto);
 }
 
-bool InsertaCentroDeCostosDet(qint64 idSubCCCpto, int idComprobante, int idEmpresa, const QDate& fecha, double importe)
+bool InsertaCentroDeCostosDet(
+    qint64 idSubCCCpto, int idComprobante, int idEmpresa, const QDate& fecha, double importe)
 {
     if (idSubCCCpto == 0)
         return false;
-    return escribe({ QStringLiteral("INSERT INTO CajaCentroDeCostosDet(Id_Entidad, Id_Sucursal, Id_CajaEnt, Id_Comprobante, "
+    return escribe({ QStringLiteral("INSERT INTO CajaCentroDeCostosDet(Id_Entidad, Id_Sucursal, Id_CajaEnt, "
+                                    "Id_Comprobante, "
                                     "Id_CCCpto, Id_SubCCCpto, Id_Empresa, Fecha, Hora, Importe)VALUES"),
-        QStringLiteral("(%1, %2, NULL, %3,GetCentroDeCostoGetIdCCCptoFromIdSubCCCpto(%4),%4, %5, %6, CURTIME(), %7);")
+        QStringLiteral(
+            "(%1, %2, NULL, %3,GetCentroDeCostoGetIdCCCptoFromIdSubCCCpto(%4),%4, %5, %6, CURTIME(), %7);")
             .arg(SqlInt64(GetIdEntidadActiva()), SqlInt(GetIdSucursalActiva()), SqlInt(idComprobante),
                 SqlInt64(idSubCCCpto), SqlInt(idEmpresa), FechaSQL(fecha), SqlFloat(importe, 2)) });
 }
@@ -83,9 +87,10 @@ QString DescripcionCentroDeCostos(qint64 idSubCCCpto, qint64& idCCCpto)
     idCCCpto = 0;
     if (idSubCCCpto == 0 || !HayConexionPrograma())
         return {};
-    idCCCpto = ValorSQL(QStringLiteral("SELECT GetCentroDeCostoGetIdCCCptoFromIdSubCCCpto(%1);").arg(idSubCCCpto), kPropietario,
-        QStringLiteral("MyQGen"))
-                   .toLongLong();
+    idCCCpto
+        = ValorSQL(QStringLiteral("SELECT GetCentroDeCostoGetIdCCCptoFromIdSubCCCpto(%1);").arg(idSubCCCpto),
+            kPropietario, QStringLiteral("MyQGen"))
+              .toLongLong();
     QString cpto;
     QString sub;
     GetDescCCCpto(idCCCpto, cpto);
@@ -97,26 +102,31 @@ qint64 GetIdSubCCCptoEmpresa(int idEmpresa)
 {
     if (idEmpresa == 0 || !HayConexionPrograma())
         return 0;
-    return ValorSQL(QStringLiteral("SELECT Id_SubCCCpto AS Result \nFROM Empresas\nWHERE (Id_Empresa = %1)LIMIT 1;").arg(idEmpresa),
+    return ValorSQL(
+        QStringLiteral("SELECT Id_SubCCCpto AS Result \nFROM Empresas\nWHERE (Id_Empresa = %1)LIMIT 1;")
+            .arg(idEmpresa),
         kPropietario, QStringLiteral("MyQGen"))
         .toLongLong();
 }
 
 bool ConsultarConceptos(QSqlQueryModel* modelo)
 {
-    return abrir(modelo, { QStringLiteral("SELECT * FROM CajaCentroDeCostosConceptos"),
-                             QStringLiteral("WHERE ") + GetFiltroSis(0x21, QString()) });
+    return abrir(modelo,
+        { QStringLiteral("SELECT * FROM CajaCentroDeCostosConceptos"),
+            QStringLiteral("WHERE ") + GetFiltroSis(0x21, QString()) });
 }
 
 bool ConsultarSubConceptos(QSqlQueryModel* modelo, qint64 idCCCpto)
 {
-    return abrir(modelo, { QStringLiteral("SELECT * FROM CajaCentroDeCostosSubConceptos"),
-                             QStringLiteral("WHERE (Id_CCCpto = %1)AND NOT(Estado = 22);").arg(idCCCpto) });
+    return abrir(modelo,
+        { QStringLiteral("SELECT * FROM CajaCentroDeCostosSubConceptos"),
+            QStringLiteral("WHERE (Id_CCCpto = %1)AND NOT(Estado = 22);").arg(idCCCpto) });
 }
 
 bool InsertaConceptoCC(const TConceptoCC& c)
 {
-    return escribe({ QStringLiteral("INSERT INTO CajaCentroDeCostosConceptos(Id_Entidad, Codigo, Descripcion, ChequearLimite, Limite)VALUES"),
+    return escribe({ QStringLiteral("INSERT INTO CajaCentroDeCostosConceptos(Id_Entidad, Codigo, "
+                                    "Descripcion, ChequearLimite, Limite)VALUES"),
         QStringLiteral("(%1, %2, %3, %4, %5);")
             .arg(SqlInt64(GetIdEntidadActiva()), SqlStr(c.codigo.left(20)), SqlStr(c.descripcion.left(80)),
                 logico(c.chequearLimite), SqlFloat(c.limite, 2)) });
@@ -126,7 +136,8 @@ bool ActualizaConceptoCC(const TConceptoCC& c)
 {
     return escribe({ QStringLiteral("UPDATE CajaCentroDeCostosConceptos"),
         QStringLiteral("SET Codigo:= %1, Descripcion:= %2, Limite:= %3, ChequearLimite:= %4")
-            .arg(SqlStr(c.codigo.left(20)), SqlStr(c.descripcion.left(80)), SqlFloat(c.limite, 2), logico(c.chequearLimite)),
+            .arg(SqlStr(c.codigo.left(20)), SqlStr(c.descripcion.left(80)), SqlFloat(c.limite, 2),
+                logico(c.chequearLimite)),
         QStringLiteral("WHERE (Id_CCCpto = %1)").arg(c.id) });
 }
 
@@ -140,31 +151,36 @@ int GetCantSubConceptosCC(qint64 idCCCpto)
 {
     if (!HayConexionPrograma())
         return 0;
-    return ValorSQL(QStringLiteral("SELECT COUNT(*) FROM CajaCentroDeCostosSubConceptos WHERE (Id_CCCpto = %1)AND NOT(Estado = 22);")
-                        .arg(idCCCpto),
+    return ValorSQL(
+        QStringLiteral(
+            "SELECT COUNT(*) FROM CajaCentroDeCostosSubConceptos WHERE (Id_CCCpto = %1)AND NOT(Estado = 22);")
+            .arg(idCCCpto),
         kPropietario, QStringLiteral("MyQGen"))
         .toInt();
 }
 
 bool InsertaSubConceptoCC(qint64 idCCCpto, const TConceptoCC& c)
 {
-    return escribe({ QStringLiteral("INSERT INTO CajaCentroDeCostosSubConceptos(Id_Entidad, Id_CCCpto, Codigo, Descripcion, "
-                                    "Limite, ChequearLimite)VALUES"),
-        QStringLiteral("(%1, %2, %3, %4, %5, %6);")
-            .arg(SqlInt64(GetIdEntidadActiva()), SqlInt64(idCCCpto), SqlStr(c.codigo.left(20)), SqlStr(c.descripcion.left(80)),
-                SqlFloat(c.limite, 2), logico(c.chequearLimite)) });
+    return escribe(
+        { QStringLiteral(
+              "INSERT INTO CajaCentroDeCostosSubConceptos(Id_Entidad, Id_CCCpto, Codigo, Descripcion, "
+              "Limite, ChequearLimite)VALUES"),
+            QStringLiteral("(%1, %2, %3, %4, %5, %6);")
+                .arg(SqlInt64(GetIdEntidadActiva()), SqlInt64(idCCCpto), SqlStr(c.codigo.left(20)),
+                    SqlStr(c.descripcion.left(80)), SqlFloat(c.limite, 2), logico(c.chequearLimite)) });
 }
 
 bool ActualizaSubConceptoCC(const TConceptoCC& c)
 {
     return escribe({ QStringLiteral("UPDATE CajaCentroDeCostosSubConceptos"),
         QStringLiteral("SET Codigo:= %1, Descripcion:= %2, Limite:= %3, ChequearLimite:= %4")
-            .arg(SqlStr(c.codigo.left(20)), SqlStr(c.descripcion.left(80)), SqlFloat(c.limite, 2), logico(c.chequearLimite)),
+            .arg(SqlStr(c.codigo.left(20)), SqlStr(c.descripcion.left(80)), SqlFloat(c.limite, 2),
+                logico(c.chequearLimite)),
         QStringLiteral("WHERE (Id_SubCCCpto = %1)").arg(c.id) });
 }
 
 bool EliminaSubConceptoCC(qint64 idSubCCCpto)
 {
-    return escribe({ QStringLiteral("UPDATE CajaCentroDeCostosSubConceptos"), QStringLiteral("SET Estado := 22"),
-        QStringLiteral("WHERE (Id_SubCCCpto = %1);").arg(idSubCCCpto) });
+    return escribe({ QStringLiteral("UPDATE CajaCentroDeCostosSubConceptos"),
+        QStringLiteral("SET Estado := 22"), QStringLiteral("WHERE (Id_SubCCCpto = %1);").arg(idSubCCCpto) });
 }

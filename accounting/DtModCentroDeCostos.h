@@ -14,7 +14,8 @@ void GetDescCCCpto(qint64 idCCCpto, QString& descripcion);
 void GetDescSubCCCpto(qint64 idSubCCCpto, QString& descripcion);
 // One allocation of the sub-concept (and its concept) for the document; false for sub-concept 0 or
 // when the write failed.
-bool InsertaCentroDeCostosDet(qint64 idSubCCCpto, int idComprobante, int idEmpresa, const QDate& fecha, double importe);
+bool InsertaCentroDeCostosDet(
+    qint64 idSubCCCpto, int idComprobante, int idEmpresa, const QDate& fecha, double importe);
 // Cancels (state 22) every allocation of the document, whether it is annulled or deleted. False for
 // id 0 or when the write failed.
 bool AnularCentroDeCostosDeComprobante(int idComprobante);

@@ -2,8 +2,8 @@
 // lines and one VAT rate each, 50 suppliers, 100 articles with their posting rules), grouped by
 // account and detailed. Goal: each under 3 s. Needs the private server (NV_DB_SOCKET).
 //
-//   cmake --build build --target bench_asientos_compras && NV_DB_SOCKET=... build/bench/bench_asientos_compras
-//   [accounting]
+//   cmake --build build --target bench_asientos_compras && NV_DB_SOCKET=...
+//   build/bench/bench_asientos_compras [accounting]
 
 #include "BenchFirma.h"
 #include "ContabAsientosAuto.h"
@@ -35,19 +35,26 @@ int main(int argc, char** argv)
         "INSERT INTO ContabDatos (Id_Entidad, Id_CtaDefCptosCompra) VALUES (1, 1)",
         "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre, Clase) "
         "SELECT seq, 1, CONCAT('P', seq), CONCAT('Proveedor ', seq), 'P' FROM seq_1_to_50",
-        "INSERT INTO ContabImputacion (Id_Entidad, Id_GrupoImputacionContab, Id_TipoImputContab, Id_Objeto, Codigo, "
+        "INSERT INTO ContabImputacion (Id_Entidad, Id_GrupoImputacionContab, Id_TipoImputContab, Id_Objeto, "
+        "Codigo, "
         "Id_CuentaContab1) SELECT 1, 2, 21, seq, CONCAT('P', seq), 2 + seq MOD 3 FROM seq_1_to_50",
-        "INSERT INTO ContabImputacion (Id_Entidad, Id_GrupoImputacionContab, Id_TipoImputContab, Id_Objeto, Codigo, "
+        "INSERT INTO ContabImputacion (Id_Entidad, Id_GrupoImputacionContab, Id_TipoImputContab, Id_Objeto, "
+        "Codigo, "
         "Id_CuentaContab1) SELECT 1, 2, 22, seq, CONCAT('A', seq), 5 + seq MOD 8 FROM seq_1_to_100",
-        "INSERT INTO ContabImputacion (Id_Entidad, Id_GrupoImputacionContab, Id_TipoImputContab, Id_Objeto, Codigo, "
+        "INSERT INTO ContabImputacion (Id_Entidad, Id_GrupoImputacionContab, Id_TipoImputContab, Id_Objeto, "
+        "Codigo, "
         "Id_CuentaContab1) VALUES (1, 1, 1, 5, 'IVAcf21', 15), (1, 3, 30, NULL, 'CAJA', 16)",
-        QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, TipoComprobante, Fecha, Id_Empresa, Id_CondicionPago, "
-                       "NroPtoVta, NroComprobante, Total, Estado) SELECT seq, 1, 27, '2024-03-15', 1 + seq MOD 50, "
-                       "IF(seq MOD 10 = 0, 1, 2), '0001', seq, 121 * (1 + seq MOD 7), 2 FROM seq_1_to_%1")
+        QStringLiteral(
+            "INSERT INTO Facturas (Id_Comprobante, Id_Entidad, TipoComprobante, Fecha, Id_Empresa, "
+            "Id_CondicionPago, "
+            "NroPtoVta, NroComprobante, Total, Estado) SELECT seq, 1, 27, '2024-03-15', 1 + seq MOD 50, "
+            "IF(seq MOD 10 = 0, 1, 2), '0001', seq, 121 * (1 + seq MOD 7), 2 FROM seq_1_to_%1")
             .arg(documentos),
-        QStringLiteral("INSERT INTO Ventas (Id_Comprobante, Id_Entidad, Id_Articulo, CodigoArticulo, Cantidad, Precio) "
-                       "SELECT seq DIV 2 + 1, 1, 1 + seq MOD 100, CONCAT('A', 1 + seq MOD 100), 1, 50 * (1 + (seq DIV 2 + 1) MOD 7) "
-                       "FROM seq_0_to_%1")
+        QStringLiteral(
+            "INSERT INTO Ventas (Id_Comprobante, Id_Entidad, Id_Articulo, CodigoArticulo, Cantidad, Precio) "
+            "SELECT seq DIV 2 + 1, 1, 1 + seq MOD 100, CONCAT('A', 1 + seq MOD 100), 1, 50 * (1 + (seq DIV 2 "
+            "+ 1) MOD 7) "
+            "FROM seq_0_to_%1")
             .arg(documentos * 2 - 1),
         QStringLiteral("INSERT INTO ComprobantesTasasIva (Id_Comprobante, Id_TasaIVA, ImporteIVA) "
                        "SELECT seq, 5, 21 * (1 + seq MOD 7) FROM seq_1_to_%1")
@@ -67,7 +74,8 @@ int main(int argc, char** argv)
         QString lista = ids;
         QElapsedTimer reloj;
         reloj.start();
-        const bool ok = ArmaAsientoCompraVentas(TAAutoCompras, agrupa, lista, SCFacturasCompra + SCNDebitoCompra, a, error);
+        const bool ok = ArmaAsientoCompraVentas(
+            TAAutoCompras, agrupa, lista, SCFacturasCompra + SCNDebitoCompra, a, error);
         const double s = reloj.nsecsElapsed() / 1e9;
         if (!ok) {
             std::fprintf(stderr, "el asiento no se armó: %s\n", qPrintable(error));

@@ -59,10 +59,11 @@ class TstAsientosAuto : public QObject {
 
     int cuenta(const QString& nombre)
     {
-        m_firma.ejecutar(QStringLiteral("INSERT INTO ContabCuentas (Id_Entidad, Codigo, Descripcion, Imputable) "
-                                        "VALUES (1, '%1', '%2', TRUE)")
-                             .arg(10000000 + m_cta.size())
-                             .arg(nombre));
+        m_firma.ejecutar(
+            QStringLiteral("INSERT INTO ContabCuentas (Id_Entidad, Codigo, Descripcion, Imputable) "
+                           "VALUES (1, '%1', '%2', TRUE)")
+                .arg(10000000 + m_cta.size())
+                .arg(nombre));
         const int id = entero(QStringLiteral("SELECT MAX(Id_CuentaContab) FROM ContabCuentas"));
         m_cta[nombre] = id;
         m_nombre[id] = nombre;
@@ -70,22 +71,24 @@ class TstAsientosAuto : public QObject {
     }
     int empresa(const QString& codigo, char clase)
     {
-        m_firma.ejecutar(QStringLiteral("INSERT INTO Empresas (Id_Entidad, Codigo, Nombre, Clase) VALUES (1, '%1', 'Empresa %1', '%2')")
+        m_firma.ejecutar(QStringLiteral(
+            "INSERT INTO Empresas (Id_Entidad, Codigo, Nombre, Clase) VALUES (1, '%1', 'Empresa %1', '%2')")
                              .arg(codigo)
                              .arg(QLatin1Char(clase)));
         return entero(QStringLiteral("SELECT MAX(Id_Empresa) FROM Empresas"));
     }
     void regla(int grupo, int tipo, qint64 objeto, int col, const QString& cta)
     {
-        QVERIFY(InsertaImputacionContab(grupo, tipo, objeto, QStringLiteral("R%1").arg(objeto), QStringLiteral("Regla"),
-            quint8(col), m_cta.value(cta)));
+        QVERIFY(InsertaImputacionContab(grupo, tipo, objeto, QStringLiteral("R%1").arg(objeto),
+            QStringLiteral("Regla"), quint8(col), m_cta.value(cta)));
     }
     void cuentaDeSemilla(const QString& codigo, const QString& cta, int col = 1)
     {
-        m_firma.ejecutar(QStringLiteral("UPDATE ContabImputacion SET Id_CuentaContab%1 = %2 WHERE Codigo = '%3'")
-                             .arg(col)
-                             .arg(m_cta.value(cta))
-                             .arg(codigo));
+        m_firma.ejecutar(
+            QStringLiteral("UPDATE ContabImputacion SET Id_CuentaContab%1 = %2 WHERE Codigo = '%3'")
+                .arg(col)
+                .arg(m_cta.value(cta))
+                .arg(codigo));
     }
 
     // A saved document of the own company dated in March 2024: its lines, its VAT at 21 % and
@@ -99,9 +102,10 @@ class TstAsientosAuto : public QObject {
         const double iva = qRound(neto * 21) / 100.0;
         if (total < 0)
             total = neto + iva;
-        m_firma.ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Entidad, TipoComprobante, Fecha, Id_Empresa, Id_CondicionPago, "
-                                        "NroPtoVta, NroComprobante, Total, Id_Emisor, Estado) "
-                                        "VALUES (1, %1, '2024-03-15', %2, %3, '0001', '%4', %5, %6, 2)")
+        m_firma.ejecutar(QStringLiteral(
+            "INSERT INTO Facturas (Id_Entidad, TipoComprobante, Fecha, Id_Empresa, Id_CondicionPago, "
+            "NroPtoVta, NroComprobante, Total, Id_Emisor, Estado) "
+            "VALUES (1, %1, '2024-03-15', %2, %3, '0001', '%4', %5, %6, 2)")
                              .arg(tipo)
                              .arg(empresa)
                              .arg(condPago)
@@ -110,26 +114,30 @@ class TstAsientosAuto : public QObject {
                              .arg(emisor ? QString::number(emisor) : QStringLiteral("NULL")));
         const int id = entero(QStringLiteral("SELECT MAX(Id_Comprobante) FROM Facturas"));
         for (const TLinea& l : lineas)
-            m_firma.ejecutar(QStringLiteral("INSERT INTO Ventas (Id_Comprobante, Id_Entidad, Id_Articulo, CodigoArticulo, "
-                                            "Cantidad, Precio) VALUES (%1, 1, %2, 'ART%2', %3, %4)")
-                                 .arg(id)
-                                 .arg(l.articulo)
-                                 .arg(l.cantidad)
-                                 .arg(l.precio));
+            m_firma.ejecutar(
+                QStringLiteral("INSERT INTO Ventas (Id_Comprobante, Id_Entidad, Id_Articulo, CodigoArticulo, "
+                               "Cantidad, Precio) VALUES (%1, 1, %2, 'ART%2', %3, %4)")
+                    .arg(id)
+                    .arg(l.articulo)
+                    .arg(l.cantidad)
+                    .arg(l.precio));
         if (!lineas.isEmpty())
-            m_firma.ejecutar(QStringLiteral("INSERT INTO ComprobantesTasasIva (Id_Comprobante, Id_TasaIVA, ImporteIVA) "
-                                            "VALUES (%1, 5, %2)")
-                                 .arg(id)
-                                 .arg(iva));
+            m_firma.ejecutar(
+                QStringLiteral("INSERT INTO ComprobantesTasasIva (Id_Comprobante, Id_TasaIVA, ImporteIVA) "
+                               "VALUES (%1, 5, %2)")
+                    .arg(id)
+                    .arg(iva));
         for (const TMedio& m : medios)
-            m_firma.ejecutar(QStringLiteral("INSERT INTO ComprobantesFormaPagoDetalle (Id_Comprobante, Tipo, TipoMovCaja, "
-                                            "Importe, Id_ComprobanteModoPago, Id_EmpresaModoPago) VALUES (%1, %2, %3, %4, %5, %6)")
+            m_firma.ejecutar(QStringLiteral(
+                "INSERT INTO ComprobantesFormaPagoDetalle (Id_Comprobante, Tipo, TipoMovCaja, "
+                "Importe, Id_ComprobanteModoPago, Id_EmpresaModoPago) VALUES (%1, %2, %3, %4, %5, %6)")
                                  .arg(id)
                                  .arg(tipo)
                                  .arg(m.tipoMov)
                                  .arg(m.importe)
                                  .arg(m.idModoPago ? QString::number(m.idModoPago) : QStringLiteral("NULL"))
-                                 .arg(m.idEmpresaModoPago ? QString::number(m.idEmpresaModoPago) : QStringLiteral("NULL")));
+                                 .arg(m.idEmpresaModoPago ? QString::number(m.idEmpresaModoPago)
+                                                          : QStringLiteral("NULL")));
         return id;
     }
 
@@ -143,7 +151,8 @@ class TstAsientosAuto : public QObject {
                 break;
             const bool debe = d.ValorDebe != 0 || d.ValorHaber == 0;
             r << QStringLiteral("%1 %2 %3")
-                     .arg(m_nombre.value(d.IdCuentaContab, QString::number(d.IdCuentaContab)), debe ? QStringLiteral("D") : QStringLiteral("H"))
+                     .arg(m_nombre.value(d.IdCuentaContab, QString::number(d.IdCuentaContab)),
+                         debe ? QStringLiteral("D") : QStringLiteral("H"))
                      .arg(debe ? d.ValorDebe : d.ValorHaber, 0, 'f', 2);
         }
         return r;
@@ -152,7 +161,8 @@ class TstAsientosAuto : public QObject {
     void vaciarDocumentos()
     {
         for (const char* t : { "Facturas", "Ventas", "ComprobantesTasasIva", "ComprobantesFormaPagoDetalle",
-                 "ComprobantesFacturasOtrosTributos", "ContabAsientos", "ContabAsientosDetalle", "ContabRAsientosComprobantes" })
+                 "ComprobantesFacturasOtrosTributos", "ContabAsientos", "ContabAsientosDetalle",
+                 "ContabRAsientosComprobantes" })
             m_firma.ejecutar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
 
@@ -183,8 +193,9 @@ private slots:
         m_firma.ejecutar(QStringLiteral("INSERT INTO ContabEjercicios (Id_Entidad, Periodo, FDesde, FHasta) "
                                         "VALUES (1, 'Ejercicio 2024', '2024-01-01', '2024-12-31')"));
         QVERIFY(CargarContabDatos(false));
-        m_firma.ejecutar(QStringLiteral("UPDATE ContabDatos SET Id_EjercicioActivo = "
-                                        "(SELECT MAX(Id_Ejercicio) FROM ContabEjercicios) WHERE Id_Entidad = 1"));
+        m_firma.ejecutar(
+            QStringLiteral("UPDATE ContabDatos SET Id_EjercicioActivo = "
+                           "(SELECT MAX(Id_Ejercicio) FROM ContabEjercicios) WHERE Id_Entidad = 1"));
         QVERIFY(CargarContabDatos());
 
         GanchosImputacion::elegirCuenta = [this](const QString& titulo, int& id) {
@@ -196,9 +207,8 @@ private slots:
         };
         GanchosAsientosAuto::abrirComprobantesABM = [this](int id) { m_visor << id; };
         GanchosAsientosAuto::abrirComprobantesABMLIva = [this](int id) { m_visor << -id; };
-        GanchosAsientosAuto::revisarAsiento = [this](const TAsientoConDetalle& a, const QString& ids, int& id) {
-            return revisarComoEditor(a, ids, id);
-        };
+        GanchosAsientosAuto::revisarAsiento = [this](const TAsientoConDetalle& a, const QString& ids,
+                                                  int& id) { return revisarComoEditor(a, ids, id); };
     }
     void cleanupTestCase()
     {
@@ -231,12 +241,15 @@ private slots:
                 QSqlDatabase db = NvTestDb::abrirConexion(QStringLiteral("tst_otro_puesto"), base);
                 QSqlQuery q(db);
                 q.exec(QStringLiteral("START TRANSACTION"));
-                q.exec(QStringLiteral("SELECT Id_ContabDato FROM ContabDatos WHERE Id_Entidad = 1 FOR UPDATE"));
+                q.exec(
+                    QStringLiteral("SELECT Id_ContabDato FROM ContabDatos WHERE Id_Entidad = 1 FOR UPDATE"));
                 bloqueado = true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(600));
                 for (const TImputacionDefecto& f : ImputacionesPorDefecto())
-                    q.exec(QStringLiteral("INSERT INTO ContabImputacion (Id_Entidad, Id_GrupoImputacionContab, Id_TipoImputContab, "
-                                          "Id_Objeto, Id_Provincia, Codigo, Descripcion) VALUES (1, %1, %2, %3, %4, '%5', 'x')")
+                    q.exec(QStringLiteral(
+                        "INSERT INTO ContabImputacion (Id_Entidad, Id_GrupoImputacionContab, "
+                        "Id_TipoImputContab, "
+                        "Id_Objeto, Id_Provincia, Codigo, Descripcion) VALUES (1, %1, %2, %3, %4, '%5', 'x')")
                                .arg(f.grupo)
                                .arg(f.tipo)
                                .arg(f.objeto ? QString::number(f.objeto) : QStringLiteral("NULL"))
@@ -262,18 +275,22 @@ private slots:
                                       "ORDER BY Id_ImputacionContab LIMIT 10, 1"))
                      .toString(),
             QStringLiteral("PIBBCABA|Percepciones IBB Capital Federal"));
-        QCOMPARE(valor(QStringLiteral("SELECT CONCAT(Codigo, '|', Descripcion, '|', Id_Provincia) FROM ContabImputacion "
-                                      "WHERE Id_TipoImputContab = 3 AND Id_Objeto = 2 ORDER BY Id_ImputacionContab DESC LIMIT 1"))
+        QCOMPARE(valor(QStringLiteral(
+                           "SELECT CONCAT(Codigo, '|', Descripcion, '|', Id_Provincia) FROM ContabImputacion "
+                           "WHERE Id_TipoImputContab = 3 AND Id_Objeto = 2 ORDER BY Id_ImputacionContab DESC "
+                           "LIMIT 1"))
                      .toString(),
             QStringLiteral("RIBBTUC|Retenciones IBB Tucuman|24"));
-        QCOMPARE(entero(QStringLiteral("SELECT COUNT(*) FROM ContabImputacion WHERE Id_CuentaContab1 IS NOT NULL")), 0);
+        QCOMPARE(entero(QStringLiteral(
+                     "SELECT COUNT(*) FROM ContabImputacion WHERE Id_CuentaContab1 IS NOT NULL")),
+            0);
     }
 
     // The firm every later test posts with: accounts, companies, articles and their rules.
     void armarFirma()
     {
-        for (const char* n : { "CAJA", "DEUD", "DEUD2", "PROV", "VTAS", "VTAS2", "CMP", "CMPDEF", "IVADF", "IVACF", "CHQ",
-                 "RGAN", "TARJ", "BCO", "PIBB24C", "RIBB24V" })
+        for (const char* n : { "CAJA", "DEUD", "DEUD2", "PROV", "VTAS", "VTAS2", "CMP", "CMPDEF", "IVADF",
+                 "IVACF", "CHQ", "RGAN", "TARJ", "BCO", "PIBB24C", "RIBB24V" })
             cuenta(QLatin1String(n));
         m_c1 = empresa(QStringLiteral("C1"), 'C');
         m_c2 = empresa(QStringLiteral("C2"), 'C');
@@ -293,27 +310,40 @@ private slots:
         regla(2, TIProveedores, m_p1, 1, QStringLiteral("PROV"));
         regla(3, TITarjetas, m_j1, 1, QStringLiteral("TARJ"));
         regla(2, TIConceptos, 1, 1, QStringLiteral("CMP"));
-        QVERIFY(FijarCuentaImputaciones({ valor(QStringLiteral("SELECT MAX(Id_ImputacionContab) FROM ContabImputacion")).toLongLong() },
+        QVERIFY(FijarCuentaImputaciones(
+            { valor(QStringLiteral("SELECT MAX(Id_ImputacionContab) FROM ContabImputacion")).toLongLong() },
             QStringLiteral("Id_CuentaContab2"), m_cta[QStringLiteral("VTAS")]));
         regla(2, TIConceptos, 2, 2, QStringLiteral("VTAS"));
         regla(2, TIConceptos, 3, 2, QStringLiteral("VTAS2"));
-        m_firma.ejecutar(QStringLiteral("UPDATE ContabDatos SET Id_CtaDefCptosCompra = %1 WHERE Id_Entidad = 1").arg(m_cta[QStringLiteral("CMPDEF")]));
+        m_firma.ejecutar(
+            QStringLiteral("UPDATE ContabDatos SET Id_CtaDefCptosCompra = %1 WHERE Id_Entidad = 1")
+                .arg(m_cta[QStringLiteral("CMPDEF")]));
     }
 
     void busquedas_data()
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("cuenta");
-        QTest::newRow("IVA débito de la tasa 5") << "GetIdCuentaIVADebito(1, 5)" << "IVADF";
-        QTest::newRow("IVA crédito de la tasa 5") << "GetIdCuentaIVACredito(1, 5)" << "IVACF";
-        QTest::newRow("percepción IIBB Tucumán, compras") << "GetIdCuentaPercCompra(1, 2, 24)" << "PIBB24C";
-        QTest::newRow("percepción IIBB Tucumán, ventas") << "GetIdCuentaPercVenta(1, 2, 24)" << "";
-        QTest::newRow("retención IIBB Tucumán, cobros") << "GetIdCuentaRetCobros(1, 2, 24)" << "RIBB24V";
-        QTest::newRow("retención IIBB Tucumán, pagos") << "GetIdCuentaRetPagos(1, 2, 24)" << "";
-        QTest::newRow("emisor de tarjeta") << "GetIdCuentaTarjetaCredito(1, %J1)" << "TARJ";
-        QTest::newRow("caja") << "GetIdCuentaCaja(1)" << "CAJA";
-        QTest::newRow("otra empresa propia") << "GetIdCuentaCaja(2)" << "";
-        QTest::newRow("compra por defecto") << "GetIdCtaDefCptosCompra(1)" << "CMPDEF";
+        QTest::newRow("IVA débito de la tasa 5") << "GetIdCuentaIVADebito(1, 5)"
+                                                 << "IVADF";
+        QTest::newRow("IVA crédito de la tasa 5") << "GetIdCuentaIVACredito(1, 5)"
+                                                  << "IVACF";
+        QTest::newRow("percepción IIBB Tucumán, compras") << "GetIdCuentaPercCompra(1, 2, 24)"
+                                                          << "PIBB24C";
+        QTest::newRow("percepción IIBB Tucumán, ventas") << "GetIdCuentaPercVenta(1, 2, 24)"
+                                                         << "";
+        QTest::newRow("retención IIBB Tucumán, cobros") << "GetIdCuentaRetCobros(1, 2, 24)"
+                                                        << "RIBB24V";
+        QTest::newRow("retención IIBB Tucumán, pagos") << "GetIdCuentaRetPagos(1, 2, 24)"
+                                                       << "";
+        QTest::newRow("emisor de tarjeta") << "GetIdCuentaTarjetaCredito(1, %J1)"
+                                           << "TARJ";
+        QTest::newRow("caja") << "GetIdCuentaCaja(1)"
+                              << "CAJA";
+        QTest::newRow("otra empresa propia") << "GetIdCuentaCaja(2)"
+                                             << "";
+        QTest::newRow("compra por defecto") << "GetIdCtaDefCptosCompra(1)"
+                                            << "CMPDEF";
     }
     void busquedas()
     {
@@ -328,12 +358,15 @@ private slots:
     void reglaNuevaSinCuentaOcultaLaVieja()
     {
         regla(2, TIClientes, m_c2, 1, QStringLiteral("DEUD2"));
-        QCOMPARE(m_nombre.value(entero(QStringLiteral("SELECT GetIdCuentaCliente(1, %1)").arg(m_c2))), QStringLiteral("DEUD2"));
-        const qint64 nueva = valor(QStringLiteral("SELECT MAX(Id_ImputacionContab) FROM ContabImputacion")).toLongLong();
+        QCOMPARE(m_nombre.value(entero(QStringLiteral("SELECT GetIdCuentaCliente(1, %1)").arg(m_c2))),
+            QStringLiteral("DEUD2"));
+        const qint64 nueva
+            = valor(QStringLiteral("SELECT MAX(Id_ImputacionContab) FROM ContabImputacion")).toLongLong();
         QVERIFY(FijarCuentaImputaciones({ nueva }, QStringLiteral("Id_CuentaContab1"), 0));
         QVERIFY(valor(QStringLiteral("SELECT GetIdCuentaCliente(1, %1)").arg(m_c2)).isNull());
         QVERIFY(EliminarImputaciones({ nueva }));
-        QCOMPARE(m_nombre.value(entero(QStringLiteral("SELECT GetIdCuentaCliente(1, %1)").arg(m_c2))), QStringLiteral("DEUD"));
+        QCOMPARE(m_nombre.value(entero(QStringLiteral("SELECT GetIdCuentaCliente(1, %1)").arg(m_c2))),
+            QStringLiteral("DEUD"));
         QCOMPARE(GetCantImputacionContab(TIClientes, m_c2), 1);
         QCOMPARE(GetCantImputacionContabObj(TIConceptos, 3), 1);
     }
@@ -346,12 +379,13 @@ private slots:
         m_elegidas << m_cta[QStringLiteral("BCO")];
         QVERIFY(GetIdCuentaContabEmpresa(banco));
         QCOMPARE(m_titulos, QStringList { QStringLiteral("Imputar Cuenta a Empresa B1") });
-        QCOMPARE(m_nombre.value(entero(QStringLiteral("SELECT GetIdCuentaBanco(1, %1)").arg(banco))), QStringLiteral("BCO"));
+        QCOMPARE(m_nombre.value(entero(QStringLiteral("SELECT GetIdCuentaBanco(1, %1)").arg(banco))),
+            QStringLiteral("BCO"));
         QVERIFY(!GetIdCuentaContabEmpresa(banco)); // cancelled
         QVERIFY(!GetIdCuentaContabEmpresa(m_j1));
         QCOMPARE(m_msj.textos(),
-            QStringList { QStringLiteral(
-                "Imposible Imuutar cuenta a Empresa ya que no es clase, ni Cliente, ni Proveedor, ni Banco") });
+            QStringList { QStringLiteral("Imposible Imuutar cuenta a Empresa ya que no es clase, ni Cliente, "
+                                         "ni Proveedor, ni Banco") });
         m_msj.limpiar();
         QVERIFY(!GetIdCuentaContabEmpresa(0));
     }
@@ -365,12 +399,13 @@ private slots:
         using F = std::function<bool(TAsientoConDetalle&, QString&)>;
         const SetOfTipoComprobante ventas = SCFacturasVenta + SCNDebitoVenta;
         const SetOfTipoComprobante compras = SCFacturasCompra + SCNDebitoCompra;
-        const auto cv = [](quint8 grupo, bool agrupa, SetOfTipoComprobante tipos, std::function<QString()> docs) {
-            return F([=](TAsientoConDetalle& a, QString& e) {
-                QString ids = docs();
-                return ArmaAsientoCompraVentas(grupo, agrupa, ids, tipos, a, e);
-            });
-        };
+        const auto cv
+            = [](quint8 grupo, bool agrupa, SetOfTipoComprobante tipos, std::function<QString()> docs) {
+                  return F([=](TAsientoConDetalle& a, QString& e) {
+                      QString ids = docs();
+                      return ArmaAsientoCompraVentas(grupo, agrupa, ids, tipos, a, e);
+                  });
+              };
         const auto cp = [](quint8 grupo, std::function<QString()> docs) {
             return F([=](TAsientoConDetalle& a, QString& e) {
                 QString ids = docs();
@@ -379,60 +414,57 @@ private slots:
         };
         const auto n = [](int id) { return QString::number(id); };
 
-        QTest::newRow("venta a crédito")
-            << cv(TAAutoVentas, false, ventas, [=, this] { return n(documento(12, m_c1, 2, { { 1, 2, 100 }, { 2, 1, 50 } })); })
-            << QStringList { "DEUD D 302.50", "IVADF H 52.50", "VTAS H 250.00" };
-        QTest::newRow("venta de contado")
-            << cv(TAAutoVentas, false, ventas, [=, this] { return n(documento(12, m_c1, 1, { { 1, 2, 100 }, { 2, 1, 50 } })); })
-            << QStringList { "CAJA D 302.50", "IVADF H 52.50", "VTAS H 250.00" };
-        QTest::newRow("nota de crédito de venta")
-            << cv(TAAutoVentas, false, SCNCreditoVenta, [=, this] { return n(documento(18, m_c1, 2, { { 1, 1, 100 } })); })
-            << QStringList { "IVADF D 21.00", "VTAS D 100.00", "DEUD H 121.00" };
-        QTest::newRow("nota de crédito de compra")
-            << cv(TAAutoCompras, false, SCNCreditoCompra, [=, this] { return n(documento(34, m_p1, 2, { { 1, 1, 100 } })); })
-            << QStringList { "IVACF H 21.00", "CMP H 100.00", "PROV D 121.00" };
-        QTest::newRow("compra con la cuenta por defecto")
-            << cv(TAAutoCompras, false, compras, [=, this] { return n(documento(27, m_p1, 2, { { 2, 1, 200 } })); })
-            << QStringList { "PROV H 242.00", "IVACF D 42.00", "CMPDEF D 200.00" };
-        QTest::newRow("artículo de importe cero")
-            << cv(TAAutoVentas, false, ventas, [=, this] { return n(documento(12, m_c1, 2, { { 1, 1, 100 }, { 3, 0, 50 } })); })
-            << QStringList { "DEUD D 121.00", "IVADF H 21.00", "VTAS H 100.00" };
-        QTest::newRow("dos facturas de un cliente")
-            << cv(TAAutoVentas, false, ventas,
-                   [=, this] { return n(documento(12, m_c1, 2, { { 1, 1, 100 } })) + u',' + n(documento(12, m_c1, 2, { { 1, 2, 100 } })); })
-            << QStringList { "DEUD D 363.00", "IVADF H 63.00", "VTAS H 300.00" };
-        QTest::newRow("agrupado: dos clientes de una cuenta")
-            << cv(TAAutoVentas, true, ventas,
-                   [=, this] { return n(documento(12, m_c1, 2, { { 1, 1, 100 } })) + u',' + n(documento(12, m_c2, 2, { { 1, 2, 100 } })); })
-            << QStringList { "DEUD D 363.00", "IVADF H 63.00", "VTAS H 300.00" };
-        QTest::newRow("detallado: totales distintos")
-            << cv(TAAutoVentas, false, ventas,
-                   [=, this] { return n(documento(12, m_c1, 2, { { 1, 1, 100 } })) + u',' + n(documento(12, m_c2, 2, { { 1, 2, 100 } })); })
-            << QStringList { "DEUD D 121.00", "DEUD D 242.00", "IVADF H 63.00", "VTAS H 300.00" };
-        QTest::newRow("detallado: totales iguales")
-            << cv(TAAutoVentas, false, ventas,
-                   [=, this] { return n(documento(12, m_c1, 2, { { 1, 1, 100 } })) + u',' + n(documento(12, m_c2, 2, { { 1, 1, 100 } })); })
-            << QStringList { "DEUD D 242.00", "IVADF H 42.00", "VTAS H 200.00" };
-        QTest::newRow("orden de pago")
-            << cp(TAAutoPagos, [=, this] { return n(documento(5, m_p1, 2, {}, 1530, { { 3, 1000 }, { 5, 500 }, { 11, 30 } })); })
-            << QStringList { "RGAN H 30.00", "CHQ H 500.00", "CAJA H 1000.00", "PROV D 1530.00" };
-        QTest::newRow("recibo con cupón de tarjeta")
-            << cp(TAAutoCobros,
-                   [=, this] {
-                       const int cupon = documento(60, m_c1, 2, {}, 500, {}, m_j1);
-                       return n(documento(4, m_c1, 2, {}, 800, { { 3, 300 }, { 6, 500, cupon } }));
-                   })
-            << QStringList { "CAJA D 300.00", "TARJ D 500.00", "DEUD H 800.00" };
-        QTest::newRow("recibo con un renglón en cero")
-            << cp(TAAutoCobros, [=, this] { return n(documento(4, m_c1, 2, {}, 300, { { 3, 300 }, { 5, 0 } })); })
-            << QStringList { "CHQ D 0.00", "CAJA D 300.00", "DEUD H 300.00" };
-        QTest::newRow("depósito bancario: efectivo y cheque")
-            << F([=, this](TAsientoConDetalle& a, QString& e) {
-                   QString ids = n(documento(8, m_p1, 2, {}, 700, { { 3, 400 }, { 5, 300 } }));
-                   return ArmaAsientoMovsFondos(TAAutoMovsFondos, false, ids, a, e);
-               })
-            << QStringList { "CHQ H 300.00", "CAJA H 400.00", "PROV D 700.00" };
-        QTest::newRow("lista vacía") << cv(TAAutoVentas, false, ventas, [] { return QString(); }) << QStringList {};
+        QTest::newRow("venta a crédito") << cv(TAAutoVentas, false, ventas, [=, this] {
+            return n(documento(12, m_c1, 2, { { 1, 2, 100 }, { 2, 1, 50 } }));
+        }) << QStringList { "DEUD D 302.50", "IVADF H 52.50", "VTAS H 250.00" };
+        QTest::newRow("venta de contado") << cv(TAAutoVentas, false, ventas, [=, this] {
+            return n(documento(12, m_c1, 1, { { 1, 2, 100 }, { 2, 1, 50 } }));
+        }) << QStringList { "CAJA D 302.50", "IVADF H 52.50", "VTAS H 250.00" };
+        QTest::newRow("nota de crédito de venta") << cv(TAAutoVentas, false, SCNCreditoVenta, [=, this] {
+            return n(documento(18, m_c1, 2, { { 1, 1, 100 } }));
+        }) << QStringList { "IVADF D 21.00", "VTAS D 100.00", "DEUD H 121.00" };
+        QTest::newRow("nota de crédito de compra") << cv(TAAutoCompras, false, SCNCreditoCompra, [=, this] {
+            return n(documento(34, m_p1, 2, { { 1, 1, 100 } }));
+        }) << QStringList { "IVACF H 21.00", "CMP H 100.00", "PROV D 121.00" };
+        QTest::newRow("compra con la cuenta por defecto") << cv(TAAutoCompras, false, compras, [=, this] {
+            return n(documento(27, m_p1, 2, { { 2, 1, 200 } }));
+        }) << QStringList { "PROV H 242.00", "IVACF D 42.00", "CMPDEF D 200.00" };
+        QTest::newRow("artículo de importe cero") << cv(TAAutoVentas, false, ventas, [=, this] {
+            return n(documento(12, m_c1, 2, { { 1, 1, 100 }, { 3, 0, 50 } }));
+        }) << QStringList { "DEUD D 121.00", "IVADF H 21.00", "VTAS H 100.00" };
+        QTest::newRow("dos facturas de un cliente") << cv(TAAutoVentas, false, ventas, [=, this] {
+            return n(documento(12, m_c1, 2, { { 1, 1, 100 } })) + u','
+                + n(documento(12, m_c1, 2, { { 1, 2, 100 } }));
+        }) << QStringList { "DEUD D 363.00", "IVADF H 63.00", "VTAS H 300.00" };
+        QTest::newRow("agrupado: dos clientes de una cuenta") << cv(TAAutoVentas, true, ventas, [=, this] {
+            return n(documento(12, m_c1, 2, { { 1, 1, 100 } })) + u','
+                + n(documento(12, m_c2, 2, { { 1, 2, 100 } }));
+        }) << QStringList { "DEUD D 363.00", "IVADF H 63.00", "VTAS H 300.00" };
+        QTest::newRow("detallado: totales distintos") << cv(TAAutoVentas, false, ventas, [=, this] {
+            return n(documento(12, m_c1, 2, { { 1, 1, 100 } })) + u','
+                + n(documento(12, m_c2, 2, { { 1, 2, 100 } }));
+        }) << QStringList { "DEUD D 121.00", "DEUD D 242.00", "IVADF H 63.00", "VTAS H 300.00" };
+        QTest::newRow("detallado: totales iguales") << cv(TAAutoVentas, false, ventas, [=, this] {
+            return n(documento(12, m_c1, 2, { { 1, 1, 100 } })) + u','
+                + n(documento(12, m_c2, 2, { { 1, 1, 100 } }));
+        }) << QStringList { "DEUD D 242.00", "IVADF H 42.00", "VTAS H 200.00" };
+        QTest::newRow("orden de pago") << cp(TAAutoPagos, [=, this] {
+            return n(documento(5, m_p1, 2, {}, 1530, { { 3, 1000 }, { 5, 500 }, { 11, 30 } }));
+        }) << QStringList { "RGAN H 30.00", "CHQ H 500.00", "CAJA H 1000.00", "PROV D 1530.00" };
+        QTest::newRow("recibo con cupón de tarjeta") << cp(TAAutoCobros, [=, this] {
+            const int cupon = documento(60, m_c1, 2, {}, 500, {}, m_j1);
+            return n(documento(4, m_c1, 2, {}, 800, { { 3, 300 }, { 6, 500, cupon } }));
+        }) << QStringList { "CAJA D 300.00", "TARJ D 500.00", "DEUD H 800.00" };
+        QTest::newRow("recibo con un renglón en cero") << cp(TAAutoCobros, [=, this] {
+            return n(documento(4, m_c1, 2, {}, 300, { { 3, 300 }, { 5, 0 } }));
+        }) << QStringList { "CHQ D 0.00", "CAJA D 300.00", "DEUD H 300.00" };
+        QTest::newRow("depósito bancario: efectivo y cheque") << F(
+            [=, this](TAsientoConDetalle& a, QString& e) {
+                QString ids = n(documento(8, m_p1, 2, {}, 700, { { 3, 400 }, { 5, 300 } }));
+                return ArmaAsientoMovsFondos(TAAutoMovsFondos, false, ids, a, e);
+            }) << QStringList { "CHQ H 300.00", "CAJA H 400.00", "PROV D 700.00" };
+        QTest::newRow("lista vacía") << cv(TAAutoVentas, false, ventas, [] { return QString(); })
+                                     << QStringList {};
     }
     void constructores()
     {
@@ -454,7 +486,8 @@ private slots:
         TAsientoConDetalle a;
         QString ids = QString::number(venta);
         QString error;
-        QVERIFY(!ArmaAsientoCompraVentas(TAAutoVentas, false, ids, SCFacturasVenta + SCNDebitoVenta, a, error));
+        QVERIFY(
+            !ArmaAsientoCompraVentas(TAAutoVentas, false, ids, SCFacturasVenta + SCNDebitoVenta, a, error));
         QCOMPARE(error.section(u'\r', 0, 0), QStringLiteral("El Artículo/Servicio (ART9) del comprobante "));
         QCOMPARE(error.section(u'\r', 2), QStringLiteral("Imposible generar el Asiento."));
         QCOMPARE(m_msj.textos(), QStringList { error });
@@ -464,7 +497,8 @@ private slots:
         // An article line without article opens the document by totals.
         const int sinArticulo = documento(12, m_c1, 2, { { 0, 1, 100 } });
         ids = QString::number(sinArticulo);
-        QVERIFY(!ArmaAsientoCompraVentas(TAAutoVentas, false, ids, SCFacturasVenta + SCNDebitoVenta, a, error));
+        QVERIFY(
+            !ArmaAsientoCompraVentas(TAAutoVentas, false, ids, SCFacturasVenta + SCNDebitoVenta, a, error));
         QCOMPARE(m_visor, QList<int> { -sinArticulo });
         m_msj.limpiar();
         m_visor.clear();
@@ -472,10 +506,13 @@ private slots:
         // A company without account: its message and the company prompt (cancelled here).
         const int sinCliente = documento(12, empresa(QStringLiteral("C9"), 'C'), 2, { { 1, 1, 100 } });
         ids = QString::number(sinCliente);
-        QVERIFY(!ArmaAsientoCompraVentas(TAAutoVentas, false, ids, SCFacturasVenta + SCNDebitoVenta, a, error));
-        QVERIFY2(error.startsWith(QStringLiteral("La Empresa \"C9-Empresa C9\" en el comprobante \r")), qPrintable(error));
-        QVERIFY(error.endsWith(QStringLiteral(", no posee Cuenta asignada para la operación correspondiente.\r"
-                                              "Imposible generar el Asiento.")));
+        QVERIFY(
+            !ArmaAsientoCompraVentas(TAAutoVentas, false, ids, SCFacturasVenta + SCNDebitoVenta, a, error));
+        QVERIFY2(error.startsWith(QStringLiteral("La Empresa \"C9-Empresa C9\" en el comprobante \r")),
+            qPrintable(error));
+        QVERIFY(
+            error.endsWith(QStringLiteral(", no posee Cuenta asignada para la operación correspondiente.\r"
+                                          "Imposible generar el Asiento.")));
         QCOMPARE(m_titulos.last(), QStringLiteral("Imputar Cuenta a Empresa C9"));
         m_msj.limpiar();
 
@@ -483,8 +520,10 @@ private slots:
         m_firma.ejecutar(QStringLiteral("UPDATE ContabImputacion SET Estado = 22 WHERE Codigo = 'CAJA'"));
         ids = QString::number(documento(4, m_c1, 2, {}, 100, { { 3, 100 } }));
         QVERIFY(!ArmaAsientoCobrosPagos(TAAutoCobros, false, ids, a, error));
-        QCOMPARE(error, QStringLiteral("La parte en Efectivo de o los Comprobante/s a procesar, no posee Cuenta asignada.\r"
-                                       "Imposible generar el Asiento."));
+        QCOMPARE(error,
+            QStringLiteral(
+                "La parte en Efectivo de o los Comprobante/s a procesar, no posee Cuenta asignada.\r"
+                "Imposible generar el Asiento."));
         QVERIFY(m_msj.vacio());
         m_firma.ejecutar(QStringLiteral("UPDATE ContabImputacion SET Estado = 20 WHERE Codigo = 'CAJA'"));
         QCOMPARE(lineas(a), QStringList {});
@@ -497,9 +536,10 @@ private slots:
     {
         for (const bool venta : { true, false }) {
             const int articulo = venta ? 31 : 32;
-            m_firma.ejecutar(QStringLiteral("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion) "
-                                            "VALUES (%1, 1, 'A%1', 'Articulo %1')")
-                                 .arg(articulo));
+            m_firma.ejecutar(
+                QStringLiteral("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion) "
+                               "VALUES (%1, 1, 'A%1', 'Articulo %1')")
+                    .arg(articulo));
             m_firma.ejecutar(QStringLiteral("UPDATE ContabDatos SET Id_CtaDefCptosCompra = NULL"));
             const int id = documento(venta ? 12 : 27, venta ? m_c1 : m_p1, 2, { { articulo, 1, 10 } });
             TAsientoConDetalle a;
@@ -509,13 +549,16 @@ private slots:
             QVERIFY(!ArmaAsientoCompraVentas(venta ? TAAutoVentas : TAAutoCompras, false, ids,
                 venta ? SCFacturasVenta + SCNDebitoVenta : SCFacturasCompra + SCNDebitoCompra, a, error));
             QCOMPARE(m_titulos.last(), QStringLiteral("Imputar Cuenta a A%1 - Articulo %1").arg(articulo));
-            QVERIFY2(ArmaAsientoCompraVentas(venta ? TAAutoVentas : TAAutoCompras, false, ids,
-                         venta ? SCFacturasVenta + SCNDebitoVenta : SCFacturasCompra + SCNDebitoCompra, a, error),
+            QVERIFY2(
+                ArmaAsientoCompraVentas(venta ? TAAutoVentas : TAAutoCompras, false, ids,
+                    venta ? SCFacturasVenta + SCNDebitoVenta : SCFacturasCompra + SCNDebitoCompra, a, error),
                 qPrintable(error));
-            QVERIFY(lineas(a).contains(venta ? QStringLiteral("VTAS2 H 10.00") : QStringLiteral("VTAS2 D 10.00")));
+            QVERIFY(lineas(a).contains(
+                venta ? QStringLiteral("VTAS2 H 10.00") : QStringLiteral("VTAS2 D 10.00")));
             m_msj.limpiar();
         }
-        m_firma.ejecutar(QStringLiteral("UPDATE ContabDatos SET Id_CtaDefCptosCompra = %1").arg(m_cta[QStringLiteral("CMPDEF")]));
+        m_firma.ejecutar(QStringLiteral("UPDATE ContabDatos SET Id_CtaDefCptosCompra = %1")
+                             .arg(m_cta[QStringLiteral("CMPDEF")]));
         vaciarDocumentos();
     }
 
@@ -528,7 +571,8 @@ private slots:
         QString ids = QString::number(documento(27, m_p1, 2, l));
         TAsientoConDetalle a;
         QString error;
-        QVERIFY(!ArmaAsientoCompraVentas(TAAutoCompras, false, ids, SCFacturasCompra + SCNDebitoCompra, a, error));
+        QVERIFY(!ArmaAsientoCompraVentas(
+            TAAutoCompras, false, ids, SCFacturasCompra + SCNDebitoCompra, a, error));
         QCOMPARE(error, MsjAsientoExcedeLineas(258) + QStringLiteral("\rImposible generar el Asiento."));
         QCOMPARE(lineas(a), QStringList {});
         QVERIFY(QFile::exists(ArchivoDebugAsientos()));
@@ -546,8 +590,11 @@ private slots:
         c.Fecha = QDate(2024, 3, 15);
         QVERIFY2(AsentarComprobante(c), qPrintable(m_errorEditor));
         QVERIFY(EsComprobanteAsentado(id));
-        const int asiento = entero(QStringLiteral("SELECT Id_Asiento FROM ContabRAsientosComprobantes WHERE Id_Comp = %1").arg(id));
-        QCOMPARE(valor(QStringLiteral("SELECT CONCAT(Fecha, '|', Concepto) FROM ContabAsientos WHERE Id_Asiento = %1").arg(asiento))
+        const int asiento = entero(
+            QStringLiteral("SELECT Id_Asiento FROM ContabRAsientosComprobantes WHERE Id_Comp = %1").arg(id));
+        QCOMPARE(valor(QStringLiteral(
+                           "SELECT CONCAT(Fecha, '|', Concepto) FROM ContabAsientos WHERE Id_Asiento = %1")
+                           .arg(asiento))
                      .toString(),
             QStringLiteral("2024-03-15|") + GetNombreAbrevYNroComprobante(id));
 
@@ -567,13 +614,17 @@ private slots:
         otro.AAD[2].ValorHaber = 1;
         int nuevo = 0;
         QCOMPARE(revisarComoEditor(otro, QString::number(id), nuevo), 0);
-        QCOMPARE(m_errorEditor, QStringLiteral("El comprobante ") + GetNombreAbrevYNroComprobante(id)
+        QCOMPARE(m_errorEditor,
+            QStringLiteral("El comprobante ") + GetNombreAbrevYNroComprobante(id)
                 + QStringLiteral(", ya se encuentra asentado."));
         QCOMPARE(entero(QStringLiteral("SELECT COUNT(*) FROM ContabAsientos")), 1);
 
         QVERIFY(BorrarAsiento(asiento));
         QVERIFY(AsentarComprobante(c));
-        QCOMPARE(entero(QStringLiteral("SELECT COUNT(*) FROM ContabRAsientosComprobantes WHERE Id_Comp = %1 AND Estado = 20").arg(id)), 1);
+        QCOMPARE(entero(QStringLiteral(
+                     "SELECT COUNT(*) FROM ContabRAsientosComprobantes WHERE Id_Comp = %1 AND Estado = 20")
+                            .arg(id)),
+            1);
         vaciarDocumentos();
     }
 
@@ -622,11 +673,15 @@ private slots:
             c.IdComprobante = d.id;
             c.TipoComprobante = quint8(d.tipo);
             c.Fecha = QDate(2024, 3, 15);
-            QVERIFY2(AsentarComprobante(c), qPrintable(QStringLiteral("%1: %2").arg(d.tipo).arg(m_errorEditor)));
+            QVERIFY2(
+                AsentarComprobante(c), qPrintable(QStringLiteral("%1: %2").arg(d.tipo).arg(m_errorEditor)));
         }
-        QCOMPARE(entero(QStringLiteral("SELECT COUNT(*) FROM ContabAsientos WHERE Estado = 20")), docs.size());
-        QCOMPARE(entero(QStringLiteral("SELECT COUNT(*) FROM (SELECT Id_Asiento FROM ContabAsientosDetalle WHERE Estado = 20 "
-                                       "GROUP BY Id_Asiento HAVING ROUND(SUM(IFNULL(ValorDebe, 0)) - SUM(IFNULL(ValorHaber, 0)), 2) <> 0) AS X")),
+        QCOMPARE(
+            entero(QStringLiteral("SELECT COUNT(*) FROM ContabAsientos WHERE Estado = 20")), docs.size());
+        QCOMPARE(entero(QStringLiteral(
+                     "SELECT COUNT(*) FROM (SELECT Id_Asiento FROM ContabAsientosDetalle WHERE Estado = 20 "
+                     "GROUP BY Id_Asiento HAVING ROUND(SUM(IFNULL(ValorDebe, 0)) - SUM(IFNULL(ValorHaber, "
+                     "0)), 2) <> 0) AS X")),
             0);
 
         const int descuadrado = documento(12, m_c1, 2, { { 1, 1, 100 } }, 130);
@@ -637,10 +692,12 @@ private slots:
         QVERIFY(!AsentarComprobante(c));
         QCOMPARE(m_errorEditor, MsjAsientoNoBalancea(130, 121));
         QVERIFY(!EsComprobanteAsentado(descuadrado));
-        QCOMPARE(entero(QStringLiteral("SELECT COUNT(*) FROM ContabAsientos WHERE Estado = 20")), docs.size());
-        QCOMPARE(valor(QStringLiteral("SELECT ROUND(SUM(IFNULL(ValorDebe, 0)) - SUM(IFNULL(ValorHaber, 0)), 2) "
-                                      "FROM ContabAsientosDetalle WHERE Estado = 20"))
-                     .toDouble(),
+        QCOMPARE(
+            entero(QStringLiteral("SELECT COUNT(*) FROM ContabAsientos WHERE Estado = 20")), docs.size());
+        QCOMPARE(
+            valor(QStringLiteral("SELECT ROUND(SUM(IFNULL(ValorDebe, 0)) - SUM(IFNULL(ValorHaber, 0)), 2) "
+                                 "FROM ContabAsientosDetalle WHERE Estado = 20"))
+                .toDouble(),
             0.0);
         vaciarDocumentos();
     }
@@ -649,15 +706,22 @@ private slots:
 
     void centrosDeCostos()
     {
-        QVERIFY(InsertaConceptoCC(TConceptoCC { 0, QStringLiteral("GASTOS"), QStringLiteral("GASTOS GENERALES"), true, 1500 }));
-        const qint64 cpto = valor(QStringLiteral("SELECT MAX(Id_CCCpto) FROM CajaCentroDeCostosConceptos")).toLongLong();
-        QCOMPARE(valor(QStringLiteral("SELECT CONCAT(Limite, '|', ChequearLimite) FROM CajaCentroDeCostosConceptos WHERE Id_CCCpto = %1")
+        QVERIFY(InsertaConceptoCC(
+            TConceptoCC { 0, QStringLiteral("GASTOS"), QStringLiteral("GASTOS GENERALES"), true, 1500 }));
+        const qint64 cpto
+            = valor(QStringLiteral("SELECT MAX(Id_CCCpto) FROM CajaCentroDeCostosConceptos")).toLongLong();
+        QCOMPARE(valor(QStringLiteral("SELECT CONCAT(Limite, '|', ChequearLimite) FROM "
+                                      "CajaCentroDeCostosConceptos WHERE Id_CCCpto = %1")
                            .arg(cpto))
                      .toString(),
             QStringLiteral("1500.000000000|1"));
-        QVERIFY(InsertaSubConceptoCC(cpto, TConceptoCC { 0, QStringLiteral("LUZ"), QStringLiteral("ENERGIA"), false, 0 }));
-        const qint64 sub = valor(QStringLiteral("SELECT MAX(Id_SubCCCpto) FROM CajaCentroDeCostosSubConceptos")).toLongLong();
-        m_firma.ejecutar(QStringLiteral("UPDATE Empresas SET Id_SubCCCpto = %1 WHERE Id_Empresa = %2").arg(sub).arg(m_p1));
+        QVERIFY(InsertaSubConceptoCC(
+            cpto, TConceptoCC { 0, QStringLiteral("LUZ"), QStringLiteral("ENERGIA"), false, 0 }));
+        const qint64 sub
+            = valor(QStringLiteral("SELECT MAX(Id_SubCCCpto) FROM CajaCentroDeCostosSubConceptos"))
+                  .toLongLong();
+        m_firma.ejecutar(
+            QStringLiteral("UPDATE Empresas SET Id_SubCCCpto = %1 WHERE Id_Empresa = %2").arg(sub).arg(m_p1));
         QCOMPARE(GetIdSubCCCptoEmpresa(m_p1), sub);
         QCOMPARE(GetIdSubCCCptoEmpresa(m_c1), qint64(0));
         QCOMPARE(GetIdSubCCCptoEmpresa(0), qint64(0));
@@ -667,14 +731,18 @@ private slots:
 
         // Written inside the purchase's transaction: a rollback takes it away.
         TransaccionSQL t(QStringLiteral("tst"));
-        QVERIFY(!t.ejecutar([&] { return InsertaCentroDeCostosDet(sub, 77, m_p1, QDate(2024, 3, 15), -242) && false; }));
+        QVERIFY(!t.ejecutar(
+            [&] { return InsertaCentroDeCostosDet(sub, 77, m_p1, QDate(2024, 3, 15), -242) && false; }));
         QCOMPARE(entero(QStringLiteral("SELECT COUNT(*) FROM CajaCentroDeCostosDet")), 0);
 
         QVERIFY(!InsertaCentroDeCostosDet(0, 77, m_p1, QDate(2024, 3, 15), -242));
         QVERIFY(InsertaCentroDeCostosDet(sub, 77, m_p1, QDate(2024, 3, 15), -242.456));
-        QCOMPARE(valor(QStringLiteral("SELECT CONCAT(Id_CCCpto, '|', Id_SubCCCpto, '|', Id_Empresa, '|', Fecha, '|', Importe, "
-                                      "'|', Estado, '|', Id_CajaEnt IS NULL) FROM CajaCentroDeCostosDet"))
-                     .toString(),
+        QCOMPARE(
+            valor(
+                QStringLiteral(
+                    "SELECT CONCAT(Id_CCCpto, '|', Id_SubCCCpto, '|', Id_Empresa, '|', Fecha, '|', Importe, "
+                    "'|', Estado, '|', Id_CajaEnt IS NULL) FROM CajaCentroDeCostosDet"))
+                .toString(),
             QStringLiteral("%1|%2|%3|2024-03-15|-242.450000000|20|1").arg(cpto).arg(sub).arg(m_p1));
 
         // Cancelling: a document without allocations changes nothing.

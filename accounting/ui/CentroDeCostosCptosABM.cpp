@@ -16,8 +16,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -35,6 +35,7 @@ public:
         , m_m(m)
     {
     }
+
 protected:
     void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override
     {
@@ -220,8 +221,10 @@ public:
         connect(m_aceptar, &QPushButton::clicked, this, [this] { done(mrOk); });
         connect(m_cancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
         connect(m_salir, &QPushButton::clicked, this, [this] { done(mrCancel); });
-        connect(m_gc->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { alMoverConcepto(); });
-        connect(m_gs->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { actualizarBotones(); });
+        connect(m_gc->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { alMoverConcepto(); });
+        connect(m_gs->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { actualizarBotones(); });
     }
 
     void consultar(qint64 concepto = 0)
@@ -348,8 +351,8 @@ private:
     void nuevoConcepto()
     {
         TConceptoCC c;
-        if (EditarConceptoCentroDeCostos(QStringLiteral("Agregar Concepto de Centro de Costos"), c.codigo, c.descripcion,
-                c.chequearLimite, c.limite)
+        if (EditarConceptoCentroDeCostos(QStringLiteral("Agregar Concepto de Centro de Costos"), c.codigo,
+                c.descripcion, c.chequearLimite, c.limite)
             != mrOk)
             return;
         InsertaConceptoCC(c);
@@ -361,8 +364,8 @@ private:
         if (f < 0)
             return;
         TConceptoCC c = conceptoDeFila(m_qc, f, QStringLiteral("Id_CCCpto"));
-        if (EditarConceptoCentroDeCostos(QStringLiteral("Editar Concepto de Centro de Costos"), c.codigo, c.descripcion,
-                c.chequearLimite, c.limite)
+        if (EditarConceptoCentroDeCostos(QStringLiteral("Editar Concepto de Centro de Costos"), c.codigo,
+                c.descripcion, c.chequearLimite, c.limite)
             != mrOk)
             return;
         ActualizaConceptoCC(c);
@@ -375,11 +378,12 @@ private:
             return;
         const TConceptoCC c = conceptoDeFila(m_qc, f, QStringLiteral("Id_CCCpto"));
         if (GetCantSubConceptosCC(c.id) > 0) {
-            MsjInfo(QStringLiteral("El Concepto que deasea elimina contiene Sub-Conceptos, Primero elimine estos."));
+            MsjInfo(QStringLiteral(
+                "El Concepto que deasea elimina contiene Sub-Conceptos, Primero elimine estos."));
             return;
         }
-        if (!ConfirmaSiNo(QStringLiteral("Seguro de eliminar el Concepto \"") + c.codigo + u'-' + c.descripcion
-                + QStringLiteral("\" ?")))
+        if (!ConfirmaSiNo(QStringLiteral("Seguro de eliminar el Concepto \"") + c.codigo + u'-'
+                + c.descripcion + QStringLiteral("\" ?")))
             return;
         EliminaConceptoCC(c.id);
         consultar();
@@ -391,8 +395,8 @@ private:
             return;
         const TConceptoCC cpto = conceptoDeFila(m_qc, f, QStringLiteral("Id_CCCpto"));
         TConceptoCC c;
-        if (EditarConceptoCentroDeCostos(QStringLiteral("Agregar un Sub-Concepto de ") + cpto.descripcion, c.codigo,
-                c.descripcion, c.chequearLimite, c.limite)
+        if (EditarConceptoCentroDeCostos(QStringLiteral("Agregar un Sub-Concepto de ") + cpto.descripcion,
+                c.codigo, c.descripcion, c.chequearLimite, c.limite)
             != mrOk)
             return;
         InsertaSubConceptoCC(cpto.id, c);
@@ -404,8 +408,8 @@ private:
         if (f < 0)
             return;
         TConceptoCC c = conceptoDeFila(m_qs, f, QStringLiteral("Id_SubCCCpto"));
-        if (EditarConceptoCentroDeCostos(QStringLiteral("Editar Sub-Concepto ") + c.descripcion, c.codigo, c.descripcion,
-                c.chequearLimite, c.limite)
+        if (EditarConceptoCentroDeCostos(QStringLiteral("Editar Sub-Concepto ") + c.descripcion, c.codigo,
+                c.descripcion, c.chequearLimite, c.limite)
             != mrOk)
             return;
         ActualizaSubConceptoCC(c);
@@ -418,8 +422,8 @@ private:
         if (f < 0)
             return;
         const TConceptoCC c = conceptoDeFila(m_qs, f, QStringLiteral("Id_SubCCCpto"));
-        if (!ConfirmaSiNo(QStringLiteral("Seguro de eliminar el Sub-Concepto \"") + c.codigo + u'-' + c.descripcion
-                + QStringLiteral("\" ?")))
+        if (!ConfirmaSiNo(QStringLiteral("Seguro de eliminar el Sub-Concepto \"") + c.codigo + u'-'
+                + c.descripcion + QStringLiteral("\" ?")))
             return;
         EliminaSubConceptoCC(c.id);
         alMoverConcepto();

@@ -11,5 +11,5 @@ void AbrirCentroDeCostosCptosABM();
 // sub-concept (0 when the concept has none), otherwise both 0.
 int SeleccionarCentroDeCostos(qint64& idCCCpto, qint64& idSubCCCpto);
 // "Concepto de Centro de Costos": on 1 the four values as edited.
-int EditarConceptoCentroDeCostos(const QString& Caption, QString& Codigo, QString& Descripcion, bool& ChequearLimite,
-    double& Limite);
+int EditarConceptoCentroDeCostos(
+    const QString& Caption, QString& Codigo, QString& Descripcion, bool& ChequearLimite, double& Limite);

@@ -1,10 +1,10 @@
 #include "ContabAsignaImputaciones.h"
 
+#include "ArticulosMuestra.h"
 #include "ContabImputacion.h"
 #include "ContabPlanDeCuentasABM.h"
 #include "DlgComun.h"
 #include "EmpresasMuestra.h"
-#include "ArticulosMuestra.h"
 #include "RubrosArticulos.h"
 #include "qmkAppMessage.h"
 #include "qmkMensajes.h"
@@ -15,15 +15,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -52,8 +52,9 @@ QList<TColumnaVisible> columnasTipo(int tipo)
         return { { c1, false, QStringLiteral("Cuenta") }, { c1, true, QStringLiteral("Desc.Cuenta") } };
     case 2:
     case 3:
-        return { { c1, false, QStringLiteral("Cta.Compras") }, { c1, true, QStringLiteral("Desc.Cta por Pagos") },
-            { c2, false, QStringLiteral("Cta.Ventas") }, { c2, true, QStringLiteral("Desc.Cta por Cobros") } };
+        return { { c1, false, QStringLiteral("Cta.Compras") },
+            { c1, true, QStringLiteral("Desc.Cta por Pagos") }, { c2, false, QStringLiteral("Cta.Ventas") },
+            { c2, true, QStringLiteral("Desc.Cta por Cobros") } };
     case 4:
     case 30:
     case 31:
@@ -61,16 +62,19 @@ QList<TColumnaVisible> columnasTipo(int tipo)
     case 40:
     case 41:
     case 43:
-        return { { c1, false, QStringLiteral("Cuenta") }, { c1, true, QStringLiteral("Desc.Cuenta") }, apertura };
+        return { { c1, false, QStringLiteral("Cuenta") }, { c1, true, QStringLiteral("Desc.Cuenta") },
+            apertura };
     case 22:
     case 44:
     case 45:
-        return { { c1, false, QStringLiteral("Cta.Compras") }, { c1, true, QStringLiteral("Desc.Cta para Compras") },
-            { c2, false, QStringLiteral("Cta.Ventas") }, { c2, true, QStringLiteral("Desc.Cta para Ventas") }, apertura };
+        return { { c1, false, QStringLiteral("Cta.Compras") },
+            { c1, true, QStringLiteral("Desc.Cta para Compras") },
+            { c2, false, QStringLiteral("Cta.Ventas") }, { c2, true, QStringLiteral("Desc.Cta para Ventas") },
+            apertura };
     case 42:
         return { { c1, false, QStringLiteral("Cuenta") }, { c1, true, QStringLiteral("Desc.Cuenta") },
-            { c2, false, QStringLiteral("Cuenta Rechazos") }, { c2, true, QStringLiteral("Desc.Cta para Rechazos") },
-            apertura };
+            { c2, false, QStringLiteral("Cuenta Rechazos") },
+            { c2, true, QStringLiteral("Desc.Cta para Rechazos") }, apertura };
     default:
         return {};
     }
@@ -98,7 +102,8 @@ public:
         QApplication::style()->drawControl(QStyle::CE_PushButton, &b, p);
     }
 
-    bool editorEvent(QEvent* e, QAbstractItemModel* m, const QStyleOptionViewItem& o, const QModelIndex& i) override
+    bool editorEvent(
+        QEvent* e, QAbstractItemModel* m, const QStyleOptionViewItem& o, const QModelIndex& i) override
     {
         if (e->type() == QEvent::MouseButtonRelease && conBoton(i)
             && boton(o.rect).contains(static_cast<QMouseEvent*>(e)->position().toPoint())) {
@@ -109,8 +114,14 @@ public:
     }
 
 private:
-    bool conBoton(const QModelIndex& i) const { return m_m->record().fieldName(i.column()).startsWith(QLatin1String("Codigo_")); }
-    static QRect boton(const QRect& celda) { return QRect(celda.right() - 19, celda.top() + 1, 19, celda.height() - 2); }
+    bool conBoton(const QModelIndex& i) const
+    {
+        return m_m->record().fieldName(i.column()).startsWith(QLatin1String("Codigo_"));
+    }
+    static QRect boton(const QRect& celda)
+    {
+        return QRect(celda.right() - 19, celda.top() + 1, 19, celda.height() - 2);
+    }
 
     QSqlQueryModel* m_m;
     std::function<void(const QModelIndex&)> m_alPulsar;
@@ -194,10 +205,13 @@ public:
         m_grilla->setAlternatingRowColors(true);
         m_grilla->verticalHeader()->setDefaultSectionSize(22);
         m_grilla->verticalHeader()->hide();
-        m_grilla->setItemDelegate(new TDelegadoBotonCuenta(m_q, [this](const QModelIndex& i) {
-            m_grilla->setCurrentIndex(i);
-            botonCelda(i);
-        }, m_grilla));
+        m_grilla->setItemDelegate(new TDelegadoBotonCuenta(
+            m_q,
+            [this](const QModelIndex& i) {
+                m_grilla->setCurrentIndex(i);
+                botonCelda(i);
+            },
+            m_grilla));
         derecha->addWidget(m_grilla, 1);
         auto* abajo = new QHBoxLayout;
         m_todos = new QCheckBox(QStringLiteral("Seleccionar todos"), m_caja);
@@ -225,7 +239,8 @@ public:
         raiz->addLayout(pie);
 
         connect(salir, &QPushButton::clicked, this, &QDialog::reject);
-        connect(m_arbol, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it) { elegirNodo(it); });
+        connect(
+            m_arbol, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it) { elegirNodo(it); });
         connect(m_todos, &QCheckBox::clicked, this, [this](bool si) {
             if (si)
                 m_grilla->selectAll();
@@ -259,20 +274,6 @@ public:
         m_arbol->expandAll();
         m_caja->setTitle(QString());
     }
-
-    // Chooses a type node as if the user had clicked it (also the screen test's way in).
-    bool elegirTipo(int tipo)
-    {
-        for (QTreeWidgetItemIterator it(m_arbol); *it; ++it)
-            if ((*it)->data(0, Qt::UserRole).toInt() == tipo) {
-                m_arbol->setCurrentItem(*it);
-                elegirNodo(*it);
-                return true;
-            }
-        return false;
-    }
-
-    QTableView* grilla() const { return m_grilla; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override
@@ -321,8 +322,8 @@ private:
         mostrar(QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 240);
         const QList<TColumnaVisible> cols = columnasTipo(m_tipo);
         for (const TColumnaVisible& v : cols)
-            mostrar((v.descripcion ? QStringLiteral("Desc_") : QStringLiteral("Codigo_")) + v.columna, v.titulo,
-                v.descripcion ? 145 : 100);
+            mostrar((v.descripcion ? QStringLiteral("Desc_") : QStringLiteral("Codigo_")) + v.columna,
+                v.titulo, v.descripcion ? 145 : 100);
         // The shown columns in the order of their captions: the rule, then its accounts.
         QHeaderView* h = m_grilla->horizontalHeader();
         int destino = 0;
@@ -381,7 +382,9 @@ private:
         case 31:
         case 32: {
             const char clase = m_tipo == 31 ? 'B' : m_tipo == 32 ? 'J' : '*';
-            if (AbrirEmpresasMuestraMultiSel(QString(), EmpOrdXNombre, true, lista, SetOfClasesEmpresas { clase }) != mrOk
+            if (AbrirEmpresasMuestraMultiSel(
+                    QString(), EmpOrdXNombre, true, lista, SetOfClasesEmpresas { clase })
+                    != mrOk
                 || lista.isEmpty())
                 return;
             AgregarImputacionesEmpresas(grupo, m_tipo, lista);
@@ -392,7 +395,8 @@ private:
             QString rango;
             if (AbrirRubrosDeArticulos(rubros, rango) != mrOk)
                 return;
-            if (AbrirArticulosMuestraMultiSel(ArtOrdXDescripcion, 2, rubros, TSOBTiposArticulos {}, true, true, false, lista)
+            if (AbrirArticulosMuestraMultiSel(
+                    ArtOrdXDescripcion, 2, rubros, TSOBTiposArticulos {}, true, true, false, lista)
                     != mrOk
                 || lista.isEmpty())
                 return;
@@ -415,8 +419,10 @@ private:
         const QList<qint64> ids = idsElegidos();
         if (ids.isEmpty())
             return;
-        const QString desc = ids.size() > 1 ? QString() : valorActual(QStringLiteral("Descripcion")).toString();
-        if (!ConfirmaSiNo(QStringLiteral("Seguro de eliminar la/s Imputación/es ") + desc + QStringLiteral(" ?")))
+        const QString desc
+            = ids.size() > 1 ? QString() : valorActual(QStringLiteral("Descripcion")).toString();
+        if (!ConfirmaSiNo(
+                QStringLiteral("Seguro de eliminar la/s Imputación/es ") + desc + QStringLiteral(" ?")))
             return;
         EliminarImputaciones(ids);
         refrescar();
@@ -476,8 +482,8 @@ private:
             return;
         QString col = QStringLiteral("Id_CuentaContab1");
         if (m_tipo == 22) {
-            col = columnaDeTipoCta(
-                AbrirContabDlgTipoCta(QStringLiteral("Saleccione un tipo de cuenta para los conceptos a Eliminar")));
+            col = columnaDeTipoCta(AbrirContabDlgTipoCta(
+                QStringLiteral("Saleccione un tipo de cuenta para los conceptos a Eliminar")));
             if (col.isEmpty())
                 return;
         }
@@ -503,7 +509,8 @@ private:
         int cuenta = 0;
         if (!elegirCuenta(col, cuenta))
             return;
-        FijarCuentaImputaciones({ valorActual(QStringLiteral("Id_ImputacionContab")).toLongLong() }, col, cuenta);
+        FijarCuentaImputaciones(
+            { valorActual(QStringLiteral("Id_ImputacionContab")).toLongLong() }, col, cuenta);
         refrescar();
         m_ultimaCuenta = cuenta;
     }
