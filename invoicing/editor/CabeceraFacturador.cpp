@@ -413,6 +413,35 @@ void TEditorFacturador::AplicaDivisas()
         QStringLiteral("MyQComprobante"));
 }
 
+bool TEditorFacturador::PreguntaCotizacionEq() const
+{
+    return !EsMovIntStk && sucursalBool("PreguntaDivisaAlFactura");
+}
+
+void TEditorFacturador::FijarCotizacionEq(double cotizacion)
+{
+    CotizacionDivisaEq = cotizacion;
+    TCambiosFila c;
+    c.fijar(QStringLiteral("CotizacionDivisaEQ"), cotizacion);
+    // The typed rate is the equivalence currency's: it is the document's own rate only when the
+    // document is in that currency.
+    if (DivisaAlFact == DivisaEq)
+        c.fijar(QStringLiteral("CotizacionDivisaComprobante"), cotizacion);
+    c.grabar(m_db, QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), IdCompTmp, IdCompTmp,
+        QStringLiteral("MyQComprobante"));
+}
+
+QString TEditorFacturador::AbreviacionDivisa(QChar divisa) const
+{
+    ConsultaSQL q(m_db, QStringLiteral("FrmFacturador"), QStringLiteral("MyQDivisa"));
+    if (q.preparar(QStringLiteral("SELECT Abreviacion FROM Divisas WHERE (Codigo = ?) AND NOT (Estado <=> 22) LIMIT 1"))) {
+        q.enlazar(0, QString(divisa));
+        if (q.ejecutarPreparada() && q.siguiente() && !q.valor(0).toString().trimmed().isEmpty())
+            return q.valor(0).toString().trimmed();
+    }
+    return QString(divisa);
+}
+
 quint16 IdDepositoINForzado = 0;
 quint16 IdDepositoOUTForzado = 0;
 

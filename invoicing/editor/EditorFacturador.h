@@ -101,6 +101,14 @@ public:
     bool InicComprobante();
     void PreparaDivisas();
     void AplicaDivisas();
+    // The equivalent-rate edit is offered (not for internal moves) when the branch asks the
+    // currency when invoicing.
+    bool PreguntaCotizacionEq() const;
+    // A rate typed in the equivalent-rate edit: the editor's and the draft's equivalent rate (and
+    // the document's own rate when the document is in the equivalence currency).
+    void FijarCotizacionEq(double cotizacion);
+    // The currency's short name ("U$S"); its letter when the firm has none.
+    QString AbreviacionDivisa(QChar divisa) const;
     // The document moved to another point of sale; false when it stays on the old one.
     bool CambiarPtoVta(int idPVNew);
     void PreparaDeposito();

@@ -10,6 +10,7 @@
 #include "Empresas.h"
 #include "FrmFacturador.h"
 #include "GanchosFacturacion.h"
+#include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
@@ -20,6 +21,7 @@
 #include "qmkGanchos.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
@@ -367,6 +369,33 @@ private slots:
             (QStringList { QStringLiteral("Desea cancelar la Operación?"), QStringLiteral("Debe asignar CUIT a la empresa."),
                 QStringLiteral("El Nro.de C.U.I.T. no es válido."), QStringLiteral("Desea cancelar la Operación?") }).join(u'|'));
         msj().limpiar();
+    }
+
+    // With the branch asking the currency the equivalent rate is typed in the header: the draft
+    // keeps it as its equivalent rate; without it the edit is not shown.
+    void cotizacionEquivalente()
+    {
+        ejecutar(QStringLiteral("UPDATE Sucursales SET PreguntaDivisaAlFactura = TRUE"));
+        DtMod->RefrescaSucursal();
+        conEditor(TFFactArticulos, [&](QDialog* w, TEditorFacturador* ed) {
+            guion(ed);
+            auto* cot = w->findChild<QDoubleSpinBox*>(QStringLiteral("JvCalcEdtMonedaEq"));
+            QVERIFY(cot);
+            QVERIFY(!cot->isHidden());
+            cot->setFocus();
+            cot->selectAll();
+            QTest::keyClicks(cot, QStringLiteral("1234.5"));
+            QTest::keyClick(cot, Qt::Key_Tab);
+            QCOMPARE(ed->CotizacionDivisaEq, 1234.5);
+            QCOMPARE(cabecera(ed, "CotizacionDivisaEQ").toDouble(), 1234.5);
+            capturarVentana(w, QStringLiteral("editor-cotizacion-eq"));
+        });
+        ejecutar(QStringLiteral("UPDATE Sucursales SET PreguntaDivisaAlFactura = FALSE"));
+        DtMod->RefrescaSucursal();
+        conEditor(TFFactArticulos, [&](QDialog* w, TEditorFacturador* ed) {
+            guion(ed);
+            QVERIFY(w->findChild<QDoubleSpinBox*>(QStringLiteral("JvCalcEdtMonedaEq"))->isHidden());
+        });
     }
 
     void empresaBloqueada()
