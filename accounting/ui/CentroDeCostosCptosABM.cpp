@@ -166,7 +166,7 @@ public:
     {
         setObjectName(QStringLiteral("FrmCentroDeCostosCptosABM"));
         setWindowTitle(QStringLiteral("Centro de Costos - Conceptos"));
-        resize(720, 520);
+        resize(770, 520);
         m_qc = new QSqlQueryModel(this);
         m_qs = new QSqlQueryModel(this);
         auto* raiz = new QVBoxLayout(this);
