@@ -10,6 +10,7 @@
 #include "RegistrarFiscal.h"
 #include "RegistrarImpresion.h"
 #include "RegistrarLibrosIVA.h"
+#include "RegistrarImpuestosAgentes.h"
 #include "RegistrarLogistica.h"
 #include "RegistrarReportes.h"
 #include "RegistrarTesoreria.h"
@@ -30,6 +31,7 @@ void RegistrarTodo()
     RegistrarTesoreriaUi();
     RegistrarContabilidad();
     RegistrarLibrosIVA();
+    RegistrarImpuestosAgentes();
     RegistrarLogistica();
     RegistrarReportes();
     // Last: the window's operations register once every slot they chain is filled.

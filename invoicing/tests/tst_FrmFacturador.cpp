@@ -224,6 +224,25 @@ private slots:
             int(mrCancel));
     }
 
+    // With customs import an internal move takes one dispatch for all its imported lines, chosen
+    // in the dispatch browser.
+    void despachoUnico()
+    {
+        ejecutar(QStringLiteral("INSERT INTO Despachos (Id_Despacho, Id_Entidad, Despacho, Estado) "
+                                "VALUES (77, 1, '24001IC04000123A', 20)"));
+        conEditor(TFIngresoStock, [&](QDialog* w, TEditorFacturador* ed) {
+            auto* panel = w->findChild<QWidget*>(QStringLiteral("cxGrpBoxDespacho"));
+            QVERIFY(panel);
+            QCOMPARE(!panel->isHidden(), ed->accion(QStringLiteral("ActImportador")));
+            guion(ed)->responder(77);
+            w->findChild<QPushButton*>(QStringLiteral("cxBtnBuscaDespacho"))->click();
+            QCOMPARE(ed->IdDespachoUnico, 77);
+            QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("EdtDespachoUnico"))->text(), QStringLiteral("24001IC04000123A"));
+            w->reject();
+        });
+        ejecutar(QStringLiteral("DELETE FROM Despachos WHERE Id_Despacho = 77"));
+    }
+
     // The warehouses a transfer forces are the editor's while they are set, and only then.
     void depositosForzados()
     {
@@ -511,6 +530,28 @@ private slots:
             teclear(w, "DBEditCodigoEmp", QStringLiteral("P1"));
             QVERIFY(!entrarRenglones(w, ed));
             QCOMPARE(compra->propuesto, hoy.toString(QStringLiteral("yyMMdd")));
+        });
+    }
+
+    // A customs clearance with customs import starts its import-data row from the header.
+    void datosImportacionDelDespacho()
+    {
+        ejecutar(QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
+                                "TipoDocumento, CUIT, CodCondIVA, CodigoProvincia, Estado) VALUES "
+                                "(40, 1, 1, 'ADU', 'Aduana Buenos Aires', 'U', 80, '33-69345023-9', 2, 1, 20)"));
+        const QDate hoy = GetFechaHoraServidor().date();
+        conEditor(TFDespachoAPlaza, [&](QDialog* w, TEditorFacturador* ed) {
+            ed->Acciones.insert(QStringLiteral("ActImportador"));
+            TInteraccionGuion* g = guion(ed);
+            g->responder(QStringList { QString(), QStringLiteral("24001IC04") });
+            g->responder(QVariantList { hoy, hoy, hoy });
+            teclear(w, "DBEditCodigoEmp", QStringLiteral("ADU"));
+            QVERIFY(entrarRenglones(w, ed));
+            QCOMPARE(valor(QStringLiteral("SELECT CONCAT_WS('|', Despacho, FOficializacion, Id_Aduana, Id_Origen, Via, "
+                                          "Divisa) FROM TMP_CompExpImp WHERE Id_TmpComp = %1")
+                               .arg(ed->IdCompTmp))
+                         .toString(),
+                QStringLiteral("24001IC04|%1|40|310|BARCO|D").arg(hoy.toString(Qt::ISODate)));
         });
     }
 

@@ -211,6 +211,7 @@ private:
     QPushButton* m_btnPtoVta = nullptr;
     QLabel* m_divisa = nullptr;
     QDoubleSpinBox* m_cotizacionEq = nullptr;
+    QLineEdit* m_despachoUnico = nullptr;
     QChar m_divisaEqMostrada;
     QLabel* m_deposito = nullptr;
     QPushButton* m_btnDeposito = nullptr;
@@ -420,6 +421,24 @@ void TFrmFacturador::construir()
     m_proxRemito->setObjectName(QStringLiteral("cxLblProxRemito"));
     fd->addRow(m_proxRemito);
     cabecera->addWidget(m_panelDatos, 2);
+    // The single customs dispatch of an internal move, when the firm imports.
+    auto* panelDespacho = new QGroupBox(QStringLiteral("Despacho"), this);
+    panelDespacho->setObjectName(QStringLiteral("cxGrpBoxDespacho"));
+    auto* filaDespacho = new QHBoxLayout(panelDespacho);
+    m_despachoUnico = new QLineEdit(panelDespacho);
+    m_despachoUnico->setObjectName(QStringLiteral("EdtDespachoUnico"));
+    m_despachoUnico->setReadOnly(true);
+    auto* buscaDespacho = new QPushButton(QStringLiteral("..."), panelDespacho);
+    buscaDespacho->setObjectName(QStringLiteral("cxBtnBuscaDespacho"));
+    buscaDespacho->setMaximumWidth(32);
+    filaDespacho->addWidget(m_despachoUnico);
+    filaDespacho->addWidget(buscaDespacho);
+    panelDespacho->setVisible(m_ed.EsMovIntStk && m_ed.accion(QStringLiteral("ActImportador")));
+    cabecera->addWidget(panelDespacho, 1);
+    connect(buscaDespacho, &QPushButton::clicked, this, [this] {
+        if (m_ed.ElegirDespachoUnico())
+            m_despachoUnico->setText(m_ed.NumeroDespachoUnico);
+    });
 
     if (m_express)
         construirExpress(cuerpo);
