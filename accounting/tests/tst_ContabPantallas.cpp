@@ -7,6 +7,8 @@
 #include "ContabAsientosDatos.h"
 #include "ContabAsignaImputaciones.h"
 #include "ContabPlanDeCuentasABM.h"
+#include "ContabPrincipal.h"
+#include "DtMod.h"
 #include "DtModContab.h"
 #include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
@@ -275,6 +277,33 @@ private slots:
         QCOMPARE(VerAsientoContable(id), 0);
         QVERIFY(visto);
     }
+    // The module's window names the active fiscal year and opens the entry browser; without a
+    // fiscal year the actions that need one say so and open nothing.
+    void moduloDeContabilidad()
+    {
+        QStringList titulos;
+        alAbrirse([&](QDialog* d) {
+            titulos << d->windowTitle();
+            QVERIFY(d->findChild<QPushButton*>(QStringLiteral("BtnExportarAsientos"))->isHidden() != EsUsuarioTecnico());
+            alAbrirse([&](QDialog* muestra) {
+                titulos << muestra->windowTitle();
+                pulsar(muestra, Qt::Key_Escape);
+            });
+            d->findChild<QPushButton*>(QStringLiteral("BtnConsultaAsientos"))->click();
+            m_firma.ejecutar(QStringLiteral("UPDATE ContabDatos SET Id_EjercicioActivo = 0 WHERE Id_Entidad = 1"));
+            d->findChild<QPushButton*>(QStringLiteral("BtnIngresoAsientos"))->click();
+            d->findChild<QPushButton*>(QStringLiteral("BtnSalir"))->click();
+        });
+        AbrirContabPrincipal();
+        m_firma.ejecutar(QStringLiteral("UPDATE ContabDatos SET Id_EjercicioActivo = "
+                                        "(SELECT MAX(Id_Ejercicio) FROM ContabEjercicios) WHERE Id_Entidad = 1"));
+        QVERIFY(CargarEjercicioActivo());
+        QCOMPARE(titulos.value(0), QStringLiteral("Módulo de Contabilidad - Ejercicio : Ejercicio Largo"));
+        QCOMPARE(titulos.size(), 2);
+        QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("No se encuentran Ejercicios esteblecidos.") });
+        m_msj.limpiar();
+    }
+
     // ---- Posting rules and cost centres ---------------------------------------------------------
 
     // The editor seeds the rules once; the rules without object refuse deletion without a word,

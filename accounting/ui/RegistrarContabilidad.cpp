@@ -17,6 +17,7 @@
 #include "ContabAsientos.h"
 #include "ContabAsientosMuestra.h"
 #include "ContabPlanDeCuentasABM.h"
+#include "ContabPrincipal.h"
 #include "DtModCentroDeCostos.h"
 #include "DtModComprobantesAnulacion.h"
 #include "DtModContab.h"
@@ -127,6 +128,10 @@ void RegistrarContabilidad()
     });
     RegistroPantallas::Registrar(QStringLiteral("AbrirCentroDeCostosCptosABM"), [](const QVariant&) {
         AbrirCentroDeCostosCptosABM();
+        return true;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirContabPrincipal"), [](const QVariant&) {
+        AbrirContabPrincipal();
         return true;
     });
     RegistroPantallas::Registrar(QStringLiteral("AbrirContabAsientosMuestra"), [](const QVariant&) {
