@@ -9,6 +9,7 @@
 #include "RegistrarFacturacion.h"
 #include "RegistrarFiscal.h"
 #include "RegistrarImpresion.h"
+#include "RegistrarImpuestosAFIP.h"
 #include "RegistrarLibrosIVA.h"
 #include "RegistrarLogistica.h"
 #include "RegistrarReportes.h"
@@ -30,6 +31,7 @@ void RegistrarTodo()
     RegistrarTesoreriaUi();
     RegistrarContabilidad();
     RegistrarLibrosIVA();
+    RegistrarImpuestosAFIP();
     RegistrarLogistica();
     RegistrarReportes();
     // Last: the window's operations register once every slot they chain is filled.
