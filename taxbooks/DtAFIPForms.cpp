@@ -26,7 +26,7 @@ constexpr quint8 kTributoGanancias = 4;
 
 } // namespace
 
-int TotalesForm799(const QDate& desde, const QDate& hasta, TAROtrosTributos& entradas)
+int TDtAFIPForms::TotalesForm799(const QDate& desde, const QDate& hasta, TAROtrosTributos& entradas)
 {
     entradas.fill(TROtrosTributos {});
     ConsultaSQL q(kPropietario, QStringLiteral("MyQGen"));

@@ -16,10 +16,14 @@
 #include <QDateTime>
 #include <QString>
 
-// The entries of form 799 for the period, one per tax withheld, in type order: type 100 gives
-// "217" "Impuesto a las Ganancias", type 116 "767" "Impuesto al Valor Agregado", with the sum of
-// their totals. Answers how many entries there are (0 also when the query failed).
-int TotalesForm799(const QDate& desde, const QDate& hasta, TAROtrosTributos& entradas);
+// The data module of the form-799 print: made by the print for its query and freed at its end.
+class TDtAFIPForms {
+public:
+    // The entries of form 799 for the period, one per tax withheld, in type order: type 100 gives
+    // "217" "Impuesto a las Ganancias", type 116 "767" "Impuesto al Valor Agregado", with the sum
+    // of their totals. Answers how many entries there are (0 also when the query failed).
+    int TotalesForm799(const QDate& desde, const QDate& hasta, TAROtrosTributos& entradas);
+};
 
 // The receipt or credit-note number as the document's concept carries it: the typed text's digits,
 // filled on the left with "0" to 12.

@@ -188,18 +188,19 @@ private slots:
                          "(1, 1, 1, 100, '2026-03-21', 8888, 3), (1, 1, 1, 116, '2026-04-10', 70, 20), "
                          "(1, 1, 1, 12, '2026-04-11', 5000, 20)");
         auto e = std::make_unique<TAROtrosTributos>();
-        QCOMPARE(TotalesForm799(QDate(2026, 3, 1), QDate(2026, 3, 31), *e), 2);
+        TDtAFIPForms dt;
+        QCOMPARE(dt.TotalesForm799(QDate(2026, 3, 1), QDate(2026, 3, 31), *e), 2);
         QCOMPARE((*e)[0].CodigoImpuesto, QStringLiteral("217"));
         QCOMPARE((*e)[0].Concepto, QStringLiteral("Impuesto a las Ganancias"));
         QCOMPARE((*e)[0].Importe, 1250.5);
         QCOMPARE((*e)[1].CodigoImpuesto, QStringLiteral("767"));
         QCOMPARE((*e)[1].Concepto, QStringLiteral("Impuesto al Valor Agregado"));
         QCOMPARE((*e)[1].Importe, 300.0);
-        QCOMPARE(TotalesForm799(QDate(2026, 4, 1), QDate(2026, 4, 30), *e), 1);
+        QCOMPARE(dt.TotalesForm799(QDate(2026, 4, 1), QDate(2026, 4, 30), *e), 1);
         QCOMPARE((*e)[0].CodigoImpuesto, QStringLiteral("767"));
         QCOMPARE((*e)[0].Importe, 70.0);
         QCOMPARE((*e)[1].Importe, 0.0);
-        QCOMPARE(TotalesForm799(QDate(2026, 5, 1), QDate(2026, 5, 31), *e), 0);
+        QCOMPARE(dt.TotalesForm799(QDate(2026, 5, 1), QDate(2026, 5, 31), *e), 0);
     }
 
     // The entry as the user runs it: the form is loaded, the date and the period asked, the

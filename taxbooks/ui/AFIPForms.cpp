@@ -63,6 +63,7 @@ SetOfEstadoComprobante estadosVivos()
 
 void ImprimirForm799PagoACuenta()
 {
+    TDtAFIPForms dt;
     if (!CargaFormularioEspecial(780))
         return;
     QDate fecha = fechaServidor();
@@ -74,7 +75,7 @@ void ImprimirForm799PagoACuenta()
     if (AbrirDlgPeriodo(QString(), periodo, desde, hasta) != mrOk)
         return;
     auto entradas = std::make_unique<TAROtrosTributos>();
-    if (TotalesForm799(desde, hasta, *entradas) == 0) {
+    if (dt.TotalesForm799(desde, hasta, *entradas) == 0) {
         MsjInfo(QStringLiteral("No se registran Retenciones de ganancias del período ") + periodo + u'.');
         return;
     }
@@ -126,7 +127,7 @@ void GenerarRetGanDevolucion()
                 SCNCreditoVenta, d.empresa.IdEmpresa)
                 == mrOk
             && nc.IdComprobante != 0) {
-            d.numero = nc.NroComprobante;
+            d.numero = nc.NroPtoVta + u'-' + nc.NroComprobante;
             d.baseImponible = nc.NetoGravado;
         } else if (AbrirLinea(QStringLiteral("Número de Nota de Crédito"), d.numero, true) != mrOk) {
             return;

@@ -7,6 +7,7 @@
 
 void RegistrarImpuestosAFIP()
 {
+    GanchosVEPAlta::elegirOrganismo = ElegirOrganismoVEP;
     const auto registrar = [](const char* nombre, void (*entrada)()) {
         RegistroPantallas::Registrar(QString::fromLatin1(nombre), [entrada](const QVariant&) {
             entrada();

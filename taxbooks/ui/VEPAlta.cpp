@@ -36,15 +36,6 @@ QDateTime ahoraServidor()
     return t.isValid() ? t : QDateTime::currentDateTime();
 }
 
-int elegirOrganismo(TREmpresa& e)
-{
-    if (GanchosVEPAlta::elegirOrganismo)
-        return GanchosVEPAlta::elegirOrganismo(e);
-    SetOfClasesEmpresas clases;
-    clases.incluir('F');
-    return AbrirEmpresasCodigo(QStringLiteral("Seleccione Organismo"), e, false, clases);
-}
-
 class TFrmVEPAlta : public QDialog {
 public:
     TFrmVEPAlta()
@@ -164,6 +155,13 @@ private:
 
 } // namespace
 
+int ElegirOrganismoVEP(TREmpresa& organismo)
+{
+    SetOfClasesEmpresas clases;
+    clases.incluir('F');
+    return AbrirEmpresasCodigo(QStringLiteral("Seleccione Organismo"), organismo, false, clases);
+}
+
 void AbrirVEPAlta()
 {
     const bool enterComoTab = EnterComoTabActivo();
@@ -174,7 +172,8 @@ void AbrirVEPAlta()
         LimpiaREmpresa(f->Emp);
         TREmpresa organismo;
         LimpiaREmpresa(organismo);
-        if (elegirOrganismo(organismo) != mrOk || organismo.IdEmpresa == 0)
+        const int elegido = GanchosVEPAlta::elegirOrganismo ? GanchosVEPAlta::elegirOrganismo(organismo) : mrCancel;
+        if (elegido != mrOk || organismo.IdEmpresa == 0)
             break;
         if (EsEmpresaBloqueada(organismo.IdEmpresa, true))
             continue;

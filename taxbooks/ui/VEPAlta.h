@@ -7,9 +7,11 @@
 #include <functional>
 
 namespace GanchosVEPAlta {
-// The agency's choice (title, record); answers the modal result. Empty: the company code
-// look-up among the agencies (class "F"). Tests answer it.
+// The agency's choice; answers the modal result. Filled with ElegirOrganismoVEP; tests answer it.
 extern std::function<int(TREmpresa& organismo)> elegirOrganismo;
 } // namespace GanchosVEPAlta
+
+// The company code look-up "Seleccione Organismo" among the agencies (class "F").
+int ElegirOrganismoVEP(TREmpresa& organismo);
 
 void AbrirVEPAlta();
