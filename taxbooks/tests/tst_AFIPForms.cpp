@@ -13,6 +13,7 @@
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
 #include "RegistroEntidad.h"
+#include "ReporteListado.h"
 #include "TiposComprobantes.h"
 #include "ZtWinReg.h"
 #include "qmkFecha.h"
@@ -148,17 +149,26 @@ private slots:
         int filas = -1;
         QString estado;
         QString titulo;
+        QList<TReporteCompuesto> vistas;
+        FijarVistaPreviaReportes([&](const TReporteCompuesto& r) { vistas << r; });
         alAbrirse([&](QDialog* d) {
             titulo = d->windowTitle();
             filas = hijo<QTableView>(d, "DBGrid1")->model()->rowCount();
             estado = hijo<QStatusBar>(d, "StatusBar1")->currentMessage();
             capturarVentana(d, QStringLiteral("EmpresasVerificaCUIT"));
+            pulsar(d, Qt::Key_F7);
             pulsar(d, Qt::Key_Escape);
         });
         AbrirEmpresasVerificaCUIT();
+        FijarVistaPreviaReportes({});
         QCOMPARE(titulo, QStringLiteral("Números de CUIT incorrectos"));
         QCOMPARE(filas, 2);
         QCOMPARE(estado, QStringLiteral("Empresa con CUIT Incorrecto : 2"));
+        QCOMPARE(vistas.size(), 1);
+        QCOMPARE(vistas.first().titulo, QStringLiteral("C.U.I.T.  Empresas a Verificar "));
+        const TPaginaReporte& pagina = vistas.first().paginas.last();
+        QCOMPARE(pagina.Texto(NombresListado::CantReng), QStringLiteral("2"));
+        QCOMPARE(pagina.Textos(QStringLiteral("Cuit")), (QStringList { "30-1111111", "20-12345678-5" }));
         m_firma.verificarSinMensajes();
 
         // Every company valid: the message and no screen.
