@@ -5,6 +5,7 @@
 #include "AFIPForms.h"
 #include "ClasesEmpresas.h"
 #include "DtAFIPForms.h"
+#include "Empresas.h"
 #include "EmpresasCUITIncorrecto.h"
 #include "EmpresasVerificaCUIT.h"
 #include "ImprimeComprobante.h"
@@ -23,6 +24,9 @@
 #include "../../printing/tests/ImpresionPrueba.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QSpinBox>
 #include <QSqlError>
@@ -87,9 +91,14 @@ private slots:
         m_firma.ejecutar("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (1, 100, 41)");
         // The class names the list shows.
         QVERIFY(CreaClasesEmpresaPorDefecto(1));
+        CreaDtModEmpresas();
     }
 
-    void cleanupTestCase() { m_firma.liberar(); }
+    void cleanupTestCase()
+    {
+        LiberaDtModEmpresas();
+        m_firma.liberar();
+    }
     void init() { m_firma.mensajes().limpiar(); }
     void cleanup() { FijarImprimeFormularioComprobantes({}); }
 
@@ -325,6 +334,54 @@ private slots:
         QCOMPARE(q.value(13).toInt(), 50);
         QVERIFY(!q.next());
         QCOMPARE(valor("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos").toInt(), 0);
+    }
+
+    // The salary withholding as the user runs it: the employee, the date, the receipt and the two
+    // amounts, asked in that order; then the document is stored.
+    void retencionSueldoDialogos()
+    {
+        vaciarComprobantes();
+        m_firma.ejecutar("DELETE FROM Empresas");
+        m_firma.ejecutar("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, CUIT, Clase, "
+                         "Divisa, Estado) VALUES (50, 1, 1, 'EMP1', 'Pérez Juan', '20-12345678-6', 'E', 'P', 20)");
+        const auto importe = [](double v) {
+            return [v](QDialog* d) {
+                hijo<QDoubleSpinBox>(d, "JvCalcEdit")->setValue(v);
+                pulsar(d, Qt::Key_F2);
+            };
+        };
+        QStringList vistos;
+        alAbrirseEnOrden(nullptr, &vistos,
+            { [](QDialog* d) {
+                 auto* codigo = hijo<QLineEdit>(d, "JvEditCod");
+                 codigo->setFocus();
+                 QTest::keyClicks(codigo, "EMP1");
+                 QTest::keyClick(codigo, Qt::Key_Return);
+                 pulsar(d, Qt::Key_F2);
+             },
+                [](QDialog* d) {
+                    hijo<QDateEdit>(d, "DtTmPckFecha")->setDate(QDate(2024, 3, 10));
+                    pulsar(d, Qt::Key_F2);
+                },
+                [](QDialog* d) {
+                    hijo<QLineEdit>(d, "EditLinea")->setText(QStringLiteral("0001-2345"));
+                    pulsar(d, Qt::Key_F2);
+                },
+                importe(90000), importe(1500) },
+            this);
+        GenerarRetGanSueldo();
+        QCOMPARE(vistos.mid(1),
+            (QStringList { "Fecha de la Retención", "Número Recibo de Sueldo", "Base Imponible de la Retención",
+                "Monto de la Retención" }));
+        QCOMPARE(valor("SELECT CONCAT(Id_Empresa, '|', NroPtoVta, '|', Concepto, '|', CAST(Total AS DOUBLE)) "
+                       "FROM Facturas WHERE TipoComprobante = 100")
+                     .toString(),
+            QStringLiteral("50|2024|Recibo de Sueldo Nro. 000000012345|1500"));
+        QCOMPARE(valor("SELECT CAST(BaseImp AS DOUBLE) FROM ComprobantesFacturasOtrosTributos").toDouble(), 90000.0);
+        // Printed after the save: without a form for the type the print says so and the document stays.
+        QCOMPARE(m_firma.mensajes().textos().size(), 1);
+        QVERIFY(m_firma.mensajes().textos().first().startsWith(
+            QStringLiteral("Imposible Imprimir, no se encuentra Formulario de Impresion")));
     }
 
     void devoluciones_data()
