@@ -32,9 +32,10 @@ int TDtAFIPForms::TotalesForm799(const QDate& desde, const QDate& hasta, TAROtro
     ConsultaSQL q(kPropietario, QStringLiteral("MyQGen"));
     const QStringList sql { QStringLiteral("SELECT TipoComprobante, SUM(Total)AS TotalTtl"),
         QStringLiteral("FROM Facturas"),
-        QStringLiteral("WHERE (TipoComprobante IN(") + ConjuntoBytesATexto(SCRetGananciasIVAPagos) + QStringLiteral("))"),
-        QStringLiteral("      AND(Fecha >= ") + FechaSQL(desde) + QStringLiteral(")AND(Fecha <= ") + FechaSQL(hasta)
-            + u')',
+        QStringLiteral("WHERE (TipoComprobante IN(") + ConjuntoBytesATexto(SCRetGananciasIVAPagos)
+            + QStringLiteral("))"),
+        QStringLiteral("      AND(Fecha >= ") + FechaSQL(desde) + QStringLiteral(")AND(Fecha <= ")
+            + FechaSQL(hasta) + u')',
         QStringLiteral("      AND") + GetFiltroPtoVtaDenegados(0x61, QString()),
         QStringLiteral("GROUP BY TipoComprobante") };
     if (!q.ejecutar(sql))
@@ -139,8 +140,8 @@ bool GrabaRetencionGanancias(const TRetGanDatos& d, TRComprobante& c)
             return true;
         // The refund is applied to the withholding it gives back; a withholding carries no
         // balance, so the amounts recorded are its total and what remains of it.
-        return InsertaComprobanteAfectadoSaldo(n.IdComprobante, 0, original.IdComprobante, original.Total, d.importe,
-            original.Total - d.importe, 20);
+        return InsertaComprobanteAfectadoSaldo(n.IdComprobante, 0, original.IdComprobante, original.Total,
+            d.importe, original.Total - d.importe, 20);
     });
 }
 

@@ -2,6 +2,8 @@
 // withholding and refund documents: what is listed, what is printed, what is stored, and that a
 // failed step keeps nothing (the number included).
 
+#include "../../printing/tests/FormularioPrueba.h"
+#include "../../printing/tests/ImpresionPrueba.h"
 #include "AFIPForms.h"
 #include "ClasesEmpresas.h"
 #include "DtAFIPForms.h"
@@ -20,14 +22,11 @@
 #include "qmkFecha.h"
 #include "qmkString.h"
 
-#include "../../printing/tests/FormularioPrueba.h"
-#include "../../printing/tests/ImpresionPrueba.h"
-
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
-#include <QDir>
 #include <QSpinBox>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -50,8 +49,9 @@ class TstAFIPForms : public QObject {
     }
     int proximo(int tipo)
     {
-        return valor(QStringLiteral("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = %1")
-                         .arg(tipo))
+        return valor(
+            QStringLiteral("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = %1")
+                .arg(tipo))
             .toInt();
     }
     static TREmpresa empresa(int id)
@@ -88,7 +88,8 @@ private slots:
         RegCreaClavePtoVta(1, 1);
         m_firma.ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, Estado) "
                          "VALUES (1, 1, '0001', 'Mostrador', 20)");
-        m_firma.ejecutar("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (1, 100, 41)");
+        m_firma.ejecutar(
+            "INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (1, 100, 41)");
         // The class names the list shows.
         QVERIFY(CreaClasesEmpresaPorDefecto(1));
         CreaDtModEmpresas();
@@ -128,12 +129,14 @@ private slots:
         QFETCH(bool, listada);
         m_firma.ejecutar("DELETE FROM Empresas");
         // A valid company beside the case, which is never listed.
-        m_firma.ejecutar("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, CUIT, Clase, "
-                         "Estado) VALUES (1, 1, 1, 'OK', 'Correcta', '30-11111111-8', 'C', 20)");
-        m_firma.ejecutar(QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, CUIT, "
-                                        "Clase, Estado) VALUES (2, 1, 1, 'CASO', 'Caso', %1, 'P', %2)")
-                             .arg(cuit == QLatin1String("<NULL>") ? QStringLiteral("NULL") : SqlStr(cuit))
-                             .arg(estado));
+        m_firma.ejecutar(
+            "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, CUIT, Clase, "
+            "Estado) VALUES (1, 1, 1, 'OK', 'Correcta', '30-11111111-8', 'C', 20)");
+        m_firma.ejecutar(
+            QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, CUIT, "
+                           "Clase, Estado) VALUES (2, 1, 1, 'CASO', 'Caso', %1, 'P', %2)")
+                .arg(cuit == QLatin1String("<NULL>") ? QStringLiteral("NULL") : SqlStr(cuit))
+                .arg(estado));
         QSqlQuery q(m_db.db());
         const QList<int> ids = IdsEmpresasCUITIncorrecto();
         QStringList codigos;
@@ -149,12 +152,13 @@ private slots:
     void cuitIncorrectoPantalla()
     {
         m_firma.ejecutar("DELETE FROM Empresas");
-        m_firma.ejecutar("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, CUIT, Contacto, "
-                         "Clase, FechaUltimaOper, Estado) VALUES "
-                         "(1, 1, 1, 'C001', 'Correcta SA', '30-11111111-8', 'Ana', 'C', '2026-11-02', 20), "
-                         "(2, 1, 1, 'C002', 'Gómez Hnos.', '30-1111111', 'Luis', 'C', '2026-10-15', 20), "
-                         "(3, 1, 1, 'P001', 'Proveedora del Sur', '20-12345678-5', 'Marta', 'P', NULL, 20), "
-                         "(4, 1, 1, 'P002', 'Borrada SRL', '1', '', 'P', NULL, 22)");
+        m_firma.ejecutar(
+            "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, CUIT, Contacto, "
+            "Clase, FechaUltimaOper, Estado) VALUES "
+            "(1, 1, 1, 'C001', 'Correcta SA', '30-11111111-8', 'Ana', 'C', '2026-11-02', 20), "
+            "(2, 1, 1, 'C002', 'Gómez Hnos.', '30-1111111', 'Luis', 'C', '2026-10-15', 20), "
+            "(3, 1, 1, 'P001', 'Proveedora del Sur', '20-12345678-5', 'Marta', 'P', NULL, 20), "
+            "(4, 1, 1, 'P002', 'Borrada SRL', '1', '', 'P', NULL, 22)");
         int filas = -1;
         QString estado;
         QString titulo;
@@ -192,7 +196,8 @@ private slots:
         });
         vigia.start(5);
         AbrirEmpresasVerificaCUIT();
-        QCOMPARE(m_firma.mensajes().textos(), QStringList { "No se encontraron empresas con el CUIT incorrecto." });
+        QCOMPARE(m_firma.mensajes().textos(),
+            QStringList { "No se encontraron empresas con el CUIT incorrecto." });
         QVERIFY(!abierta);
     }
 
@@ -201,11 +206,13 @@ private slots:
     void form799Totales()
     {
         vaciarComprobantes();
-        m_firma.ejecutar("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, Fecha, Total, Estado) "
-                         "VALUES (1, 1, 1, 100, '2026-03-02', 1000, 20), (1, 1, 1, 100, '2026-03-31', 250.5, 20), "
-                         "(1, 1, 1, 116, '2026-03-15', 300, 20), (1, 1, 1, 100, '2026-03-20', 9999, 22), "
-                         "(1, 1, 1, 100, '2026-03-21', 8888, 3), (1, 1, 1, 116, '2026-04-10', 70, 20), "
-                         "(1, 1, 1, 12, '2026-04-11', 5000, 20)");
+        m_firma.ejecutar(
+            "INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, Fecha, Total, "
+            "Estado) "
+            "VALUES (1, 1, 1, 100, '2026-03-02', 1000, 20), (1, 1, 1, 100, '2026-03-31', 250.5, 20), "
+            "(1, 1, 1, 116, '2026-03-15', 300, 20), (1, 1, 1, 100, '2026-03-20', 9999, 22), "
+            "(1, 1, 1, 100, '2026-03-21', 8888, 3), (1, 1, 1, 116, '2026-04-10', 70, 20), "
+            "(1, 1, 1, 12, '2026-04-11', 5000, 20)");
         auto e = std::make_unique<TAROtrosTributos>();
         TDtAFIPForms dt;
         QCOMPARE(dt.TotalesForm799(QDate(2026, 3, 1), QDate(2026, 3, 31), *e), 2);
@@ -235,7 +242,8 @@ private slots:
         ini.write("[AFIPForms]\r\nAFIPForm799s=f799\r\n");
         ini.close();
         QVERIFY(FormularioPrueba().guardar(forms + QStringLiteral("f799.frm")));
-        m_firma.ejecutar("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, Fecha, Total, Estado) "
+        m_firma.ejecutar("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, Fecha, "
+                         "Total, Estado) "
                          "VALUES (1, 1, 1, 116, CURDATE(), 40, 20), (1, 1, 1, 100, CURDATE(), 120, 20)");
         QStringList titulos;
         FijarImprimeFormularioComprobantes([&](const TLlamadaImprimeFormulario& l) { titulos << l.titulo; });
@@ -257,7 +265,8 @@ private slots:
         ImprimirForm799PagoACuenta();
         QVERIFY(titulos.isEmpty());
         QCOMPARE(m_firma.mensajes().textos(),
-            QStringList { QStringLiteral("No se registran Retenciones de ganancias del período ") + periodo + u'.' });
+            QStringList {
+                QStringLiteral("No se registran Retenciones de ganancias del período ") + periodo + u'.' });
         RegSetDefaultFormsPath(QString());
     }
 
@@ -300,9 +309,10 @@ private slots:
         QVERIFY(GrabaRetencionGanancias(d, c));
         QCOMPARE(proximo(100), antes + 1);
         QSqlQuery q(m_db.db());
-        QVERIFY(q.exec(QStringLiteral("SELECT TipoComprobante, NroPtoVta, NroComprobante, Fecha, Concepto, SubTotal, "
-                                      "Total, Estado, Id_Empresa FROM Facturas WHERE Id_Comprobante = %1")
-                           .arg(c.IdComprobante)));
+        QVERIFY(q.exec(
+            QStringLiteral("SELECT TipoComprobante, NroPtoVta, NroComprobante, Fecha, Concepto, SubTotal, "
+                           "Total, Estado, Id_Empresa FROM Facturas WHERE Id_Comprobante = %1")
+                .arg(c.IdComprobante)));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 100);
         QCOMPARE(q.value(1).toString(), QStringLiteral("2024"));
@@ -313,10 +323,11 @@ private slots:
         QCOMPARE(q.value(6).toDouble(), 1234.56);
         QCOMPARE(q.value(7).toInt(), 20);
         QCOMPARE(q.value(8).toInt(), 50);
-        QVERIFY(q.exec(QStringLiteral("SELECT Id_Comprobante, Id_CompCertificado, TipoCompCertificado, "
-                                      "Id_TipoAnticipoTributo, Id_Tributo, Id_GrupoAFIP, Id_Provincia, EsInscripto, "
-                                      "EsDevolucion, CodigoRegimen, Concepto, BaseImp, Importe, Id_Empresa "
-                                      "FROM ComprobantesFacturasOtrosTributos")));
+        QVERIFY(q.exec(
+            QStringLiteral("SELECT Id_Comprobante, Id_CompCertificado, TipoCompCertificado, "
+                           "Id_TipoAnticipoTributo, Id_Tributo, Id_GrupoAFIP, Id_Provincia, EsInscripto, "
+                           "EsDevolucion, CodigoRegimen, Concepto, BaseImp, Importe, Id_Empresa "
+                           "FROM ComprobantesFacturasOtrosTributos")));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), c.IdComprobante);
         QCOMPARE(q.value(1).toInt(), c.IdComprobante);
@@ -328,7 +339,8 @@ private slots:
         QCOMPARE(q.value(7).toBool(), true);
         QCOMPARE(q.value(8).toBool(), false);
         QCOMPARE(q.value(9).toString(), QStringLiteral("160"));
-        QCOMPARE(q.value(10).toString(), QStringLiteral("Rentas del Trabajo Personal bajo Relación de Depen"));
+        QCOMPARE(
+            q.value(10).toString(), QStringLiteral("Rentas del Trabajo Personal bajo Relación de Depen"));
         QCOMPARE(q.value(11).toDouble(), 80000.0);
         QCOMPARE(q.value(12).toDouble(), 1234.56);
         QCOMPARE(q.value(13).toInt(), 50);
@@ -342,8 +354,9 @@ private slots:
     {
         vaciarComprobantes();
         m_firma.ejecutar("DELETE FROM Empresas");
-        m_firma.ejecutar("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, CUIT, Clase, "
-                         "Divisa, Estado) VALUES (50, 1, 1, 'EMP1', 'Pérez Juan', '20-12345678-6', 'E', 'P', 20)");
+        m_firma.ejecutar(
+            "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, CUIT, Clase, "
+            "Divisa, Estado) VALUES (50, 1, 1, 'EMP1', 'Pérez Juan', '20-12345678-6', 'E', 'P', 20)");
         const auto importe = [](double v) {
             return [v](QDialog* d) {
                 hijo<QDoubleSpinBox>(d, "JvCalcEdit")->setValue(v);
@@ -371,13 +384,14 @@ private slots:
             this);
         GenerarRetGanSueldo();
         QCOMPARE(vistos.mid(1),
-            (QStringList { "Fecha de la Retención", "Número Recibo de Sueldo", "Base Imponible de la Retención",
-                "Monto de la Retención" }));
+            (QStringList { "Fecha de la Retención", "Número Recibo de Sueldo",
+                "Base Imponible de la Retención", "Monto de la Retención" }));
         QCOMPARE(valor("SELECT CONCAT(Id_Empresa, '|', NroPtoVta, '|', Concepto, '|', CAST(Total AS DOUBLE)) "
                        "FROM Facturas WHERE TipoComprobante = 100")
                      .toString(),
             QStringLiteral("50|2024|Recibo de Sueldo Nro. 000000012345|1500"));
-        QCOMPARE(valor("SELECT CAST(BaseImp AS DOUBLE) FROM ComprobantesFacturasOtrosTributos").toDouble(), 90000.0);
+        QCOMPARE(valor("SELECT CAST(BaseImp AS DOUBLE) FROM ComprobantesFacturasOtrosTributos").toDouble(),
+            90000.0);
         // Printed after the save: without a form for the type the print says so and the document stays.
         QCOMPARE(m_firma.mensajes().textos().size(), 1);
         QVERIFY(m_firma.mensajes().textos().first().startsWith(
@@ -418,18 +432,24 @@ private slots:
         d.idOriginal = original.IdComprobante;
         TRComprobante c;
         QVERIFY(GrabaRetencionGanancias(d, c));
-        QCOMPARE(valor(QStringLiteral("SELECT Total FROM Facturas WHERE Id_Comprobante = %1").arg(c.IdComprobante)).toDouble(),
+        QCOMPARE(
+            valor(QStringLiteral("SELECT Total FROM Facturas WHERE Id_Comprobante = %1").arg(c.IdComprobante))
+                .toDouble(),
             -500.0);
-        QCOMPARE(valor(QStringLiteral("SELECT SubTotal FROM Facturas WHERE Id_Comprobante = %1").arg(c.IdComprobante))
+        QCOMPARE(valor(QStringLiteral("SELECT SubTotal FROM Facturas WHERE Id_Comprobante = %1")
+                           .arg(c.IdComprobante))
                      .toDouble(),
             -500.0);
-        QCOMPARE(valor(QStringLiteral("SELECT CONCAT(CodigoRegimen, '|', Concepto, '|', EsDevolucion, '|', CAST(BaseImp AS DOUBLE), "
-                                      "'|', CAST(Importe AS DOUBLE)) FROM ComprobantesFacturasOtrosTributos WHERE Id_Comprobante = %1")
+        QCOMPARE(valor(QStringLiteral("SELECT CONCAT(CodigoRegimen, '|', Concepto, '|', EsDevolucion, '|', "
+                                      "CAST(BaseImp AS DOUBLE), "
+                                      "'|', CAST(Importe AS DOUBLE)) FROM ComprobantesFacturasOtrosTributos "
+                                      "WHERE Id_Comprobante = %1")
                            .arg(c.IdComprobante))
                      .toString(),
             QStringLiteral("%1|%2|1|%3|500")
                 .arg(regimen, ConceptoRegimenRetGan(TRetGanCaso(caso)), QString::number(base)));
-        QCOMPARE(valor(QStringLiteral("SELECT CONCAT(Tipo, '/', TipoAfectado, '/', CAST(ImporteAplicado AS DOUBLE), '/', Estado) "
+        QCOMPARE(valor(QStringLiteral("SELECT CONCAT(Tipo, '/', TipoAfectado, '/', CAST(ImporteAplicado AS "
+                                      "DOUBLE), '/', Estado) "
                                       "FROM ComprobantesAfectadosSaldos WHERE Id_Comprobante = %1 AND "
                                       "Id_ComprobanteAfectado = %2")
                            .arg(c.IdComprobante)
@@ -456,7 +476,8 @@ private slots:
         QVERIFY(!grabo);
         QCOMPARE(valor("SELECT COUNT(*) FROM Facturas").toInt(), 0);
         QCOMPARE(proximo(100), antes);
-        QVERIFY(m_firma.mensajes().textos().contains(QStringLiteral("Error al grabar Otros Tributos del Comprobante.")));
+        QVERIFY(m_firma.mensajes().textos().contains(
+            QStringLiteral("Error al grabar Otros Tributos del Comprobante.")));
     }
 };
 

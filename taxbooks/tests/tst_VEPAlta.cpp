@@ -4,6 +4,7 @@
 
 #include "DtAFIPForms.h"
 #include "Empresas.h"
+#include "GanchosOperaciones.h"
 #include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
@@ -61,10 +62,12 @@ private slots:
         CreaDtModEmpresas();
         m_firma.ejecutar("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, Estado) "
                          "VALUES (1, 1, '0001', 'Mostrador', 20)");
-        m_firma.ejecutar("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (1, 102, 7)");
-        m_firma.ejecutar(QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
-                                        "Divisa, Estado) VALUES (%1, 1, 1, 'AFIP', 'AFIP - DGI', 'F', 'P', 20), "
-                                        "(%2, 1, 1, 'ARBA', 'ARBA', 'F', 'P', 45)")
+        m_firma.ejecutar(
+            "INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (1, 102, 7)");
+        m_firma.ejecutar(QStringLiteral(
+            "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
+            "Divisa, Estado) VALUES (%1, 1, 1, 'AFIP', 'AFIP - DGI', 'F', 'P', 20), "
+            "(%2, 1, 1, 'ARBA', 'ARBA', 'F', 'P', 45)")
                              .arg(kOrganismo)
                              .arg(kBloqueado));
         GanchosVEPAlta::elegirOrganismo = [this](TREmpresa& e) {
@@ -111,8 +114,9 @@ private slots:
 
     void fechaFueraDelPeriodo()
     {
-        m_firma.ejecutar("INSERT INTO ComprobantesPeriodoActivoDatos (Id_Entidad, SoloMesEnCurso, MesesAtras, "
-                         "MesesAdelante, Activo, Estado) VALUES (1, TRUE, 0, 0, TRUE, 20)");
+        m_firma.ejecutar(
+            "INSERT INTO ComprobantesPeriodoActivoDatos (Id_Entidad, SoloMesEnCurso, MesesAtras, "
+            "MesesAdelante, Activo, Estado) VALUES (1, TRUE, 0, 0, TRUE, 20)");
         m_elecciones = { kOrganismo };
         bool abierta = false;
         bool focoEnFecha = false;
@@ -129,7 +133,8 @@ private slots:
         QVERIFY(abierta);
         QVERIFY(focoEnFecha);
         QCOMPARE(m_firma.mensajes().textos().value(0),
-            QStringLiteral("El Comprobante que desea dar de alta, se encuentra fuera del rango de tiempo establecido"));
+            QStringLiteral(
+                "El Comprobante que desea dar de alta, se encuentra fuera del rango de tiempo establecido"));
         QCOMPARE(vouchers(), 0);
     }
 
@@ -147,6 +152,7 @@ private slots:
             titulo = d->windowTitle();
             grupo = d->findChild<QGroupBox*>()->title();
             capturarVentana(d, QStringLiteral("VEPAlta"));
+            pulsar(d, Qt::Key_F8);
             completar(d, QString(), 0);
             tras << m_firma.mensajes().textos().value(0);
             completar(d, QStringLiteral("iva marzo"), 0);
@@ -158,18 +164,24 @@ private slots:
             });
             completar(d, QString(), 1500);
         });
+        QList<int> cuentas;
+        GanchosOperaciones::AbrirCuentaCorrienteMuestra = [&](const TREmpresa& e, bool) { cuentas << e.IdEmpresa; };
         AbrirVEPAlta();
+        GanchosOperaciones::AbrirCuentaCorrienteMuestra = {};
+        QCOMPARE(cuentas, QList<int> { kOrganismo }); // F8: the agency's current account
         QCOMPARE(titulo, QStringLiteral("VEP de AFIP - DGI"));
         QCOMPARE(grupo, titulo);
-        QCOMPARE(tras, (QStringList { "Debe completar el campo de Concepto.", "Debe completar el campo de Importe." }));
+        QCOMPARE(tras,
+            (QStringList { "Debe completar el campo de Concepto.", "Debe completar el campo de Importe." }));
         QCOMPARE(importeSegundo, 0.0);
         QCOMPARE(conceptoSegundo, QStringLiteral("Iva marzo")); // leaving the field capitalised it
         QCOMPARE(m_preguntas, 3);
         QCOMPARE(m_firma.mensajes().textos().mid(2),
             (QStringList { "VEP creado exitosamente.", "VEP creado exitosamente." }));
         QSqlQuery q(m_db.db());
-        QVERIFY(q.exec("SELECT NroComprobante, Id_Empresa, Total, Saldo, Estado, Divisa, Concepto FROM Facturas "
-                       "WHERE TipoComprobante = 102 ORDER BY Id_Comprobante"));
+        QVERIFY(
+            q.exec("SELECT NroComprobante, Id_Empresa, Total, Saldo, Estado, Divisa, Concepto FROM Facturas "
+                   "WHERE TipoComprobante = 102 ORDER BY Id_Comprobante"));
         QStringList filas;
         while (q.next())
             filas << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
@@ -179,9 +191,11 @@ private slots:
                          .arg(q.value(3).toDouble())
                          .arg(q.value(4).toInt())
                          .arg(q.value(5).toString(), q.value(6).toString());
-        QCOMPARE(filas, (QStringList { "7 70 1500 1500 2 P Iva marzo", "8 70 2500.75 2500.75 2 P Iva marzo" }));
+        QCOMPARE(
+            filas, (QStringList { "7 70 1500 1500 2 P Iva marzo", "8 70 2500.75 2500.75 2 P Iva marzo" }));
         // Each voucher is a debt in the agency's account.
-        QCOMPARE(valor("SELECT COUNT(*) FROM CCEmpre WHERE Id_Empresa = 70 AND TipoComprobante = 102").toInt(), 2);
+        QCOMPARE(
+            valor("SELECT COUNT(*) FROM CCEmpre WHERE Id_Empresa = 70 AND TipoComprobante = 102").toInt(), 2);
         QCOMPARE(proximo(), 9);
     }
 

@@ -149,7 +149,8 @@ void GenerarRetGanDevolucion()
     d.fecha = fechaServidor();
     if (AbrirDlgFecha(QStringLiteral("Fecha de la Retención por Devolución"), d.fecha) != mrOk)
         return;
-    if (!sueldo && !pedirImporte(QStringLiteral("Monto del Comprobante que origina la Retención"), d.baseImponible))
+    if (!sueldo
+        && !pedirImporte(QStringLiteral("Monto del Comprobante que origina la Retención"), d.baseImponible))
         return;
     if (!pedirImporte(QStringLiteral("Monto de la Retención"), d.importe))
         return;

@@ -1,13 +1,12 @@
 #include "VEPAlta.h"
 
-#include "CtaCteEmpresa.h"
-#include "DialogosComprobantes.h"
 #include "DlgComun.h"
 #include "DtAFIPForms.h"
 #include "DtMod.h"
 #include "DtModComprobantesPeriodoActivo.h"
 #include "Empresas.h"
 #include "EmpresasCodigo.h"
+#include "GanchosOperaciones.h"
 #include "TAppMsg.h"
 #include "qmkAppMessage.h"
 #include "qmkMensajes.h"
@@ -93,7 +92,6 @@ public:
         if (DtMod)
             AjustarFormASkin(this, DtMod->EntidadTexto(QStringLiteral("Skin")));
         SetDecimalesForm(this, GetDecimalesImporte() > 0 ? GetDecimalesImporte() : 2);
-        JvCalcEdtImporte->setDecimals(2);
     }
 
     void preparar(const TREmpresa& organismo)
@@ -146,8 +144,8 @@ private:
 
     void verCtaCteOrganismo()
     {
-        if (Emp.IdEmpresa != 0)
-            AbrirCuentaCorrienteMuestra(Emp, false);
+        if (Emp.IdEmpresa != 0 && GanchosOperaciones::AbrirCuentaCorrienteMuestra)
+            GanchosOperaciones::AbrirCuentaCorrienteMuestra(Emp, false);
     }
 
     QGroupBox* m_grupo;
@@ -172,7 +170,8 @@ void AbrirVEPAlta()
         LimpiaREmpresa(f->Emp);
         TREmpresa organismo;
         LimpiaREmpresa(organismo);
-        const int elegido = GanchosVEPAlta::elegirOrganismo ? GanchosVEPAlta::elegirOrganismo(organismo) : mrCancel;
+        const int elegido
+            = GanchosVEPAlta::elegirOrganismo ? GanchosVEPAlta::elegirOrganismo(organismo) : mrCancel;
         if (elegido != mrOk || organismo.IdEmpresa == 0)
             break;
         if (EsEmpresaBloqueada(organismo.IdEmpresa, true))
@@ -181,7 +180,8 @@ void AbrirVEPAlta()
         if (f->exec() != QDialog::Accepted || !f)
             break;
         TRComprobante c;
-        if (!GrabaVEP(organismo, f->DtTmPckFecha->dateTime(), f->EdtConcepto->text(), f->JvCalcEdtImporte->value(), c))
+        if (!GrabaVEP(organismo, f->DtTmPckFecha->dateTime(), f->EdtConcepto->text(),
+                f->JvCalcEdtImporte->value(), c))
             break;
         MsjInfo(QStringLiteral("VEP creado exitosamente."));
         f->JvCalcEdtImporte->setValue(0);
