@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -396,6 +397,65 @@ private slots:
         QCOMPARE(m_firma.mensajes().textos().size(), 1);
         QVERIFY(m_firma.mensajes().textos().first().startsWith(
             QStringLiteral("Imposible Imprimir, no se encuentra Formulario de Impresion")));
+    }
+
+    // A salary refund as the user runs it: the kind asked first, the employee, the receipt, the
+    // original withholding picked, the date and the amount; stored negated and applied.
+    void devolucionSueldoDialogos()
+    {
+        vaciarComprobantes();
+        m_firma.ejecutar("DELETE FROM Empresas");
+        m_firma.ejecutar(
+            "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, CUIT, Clase, "
+            "Divisa, Estado) VALUES (50, 1, 1, 'EMP1', 'Pérez Juan', '20-12345678-6', 'E', 'P', 20)");
+        TRetGanDatos r;
+        r.empresa = empresa(50);
+        r.fecha = QDate::currentDate();
+        r.numero = QStringLiteral("5");
+        r.importe = 700;
+        TRComprobante original;
+        QVERIFY(GrabaRetencionGanancias(r, original));
+
+        m_firma.mensajes().responder(mrYes);
+        QStringList vistos;
+        alAbrirseEnOrden(nullptr, &vistos,
+            { [](QDialog* d) {
+                 auto* codigo = hijo<QLineEdit>(d, "JvEditCod");
+                 codigo->setFocus();
+                 QTest::keyClicks(codigo, "EMP1");
+                 QTest::keyClick(codigo, Qt::Key_Return);
+                 pulsar(d, Qt::Key_F2);
+             },
+                [](QDialog* d) {
+                    hijo<QLineEdit>(d, "EditLinea")->setText(QStringLiteral("0001-77"));
+                    pulsar(d, Qt::Key_F2);
+                },
+                [](QDialog* d) {
+                    hijo<QTableView>(d, "cxGridComprobantes")->selectRow(0);
+                    hijo<QPushButton>(d, "BtnAceptar")->click();
+                },
+                [](QDialog* d) { pulsar(d, Qt::Key_F2); },
+                [](QDialog* d) {
+                    hijo<QDoubleSpinBox>(d, "JvCalcEdit")->setValue(300);
+                    pulsar(d, Qt::Key_F2);
+                } },
+            this);
+        GenerarRetGanDevolucion();
+        const RegistroMensajes::Entrada pregunta = m_firma.mensajes().entradas().value(0);
+        QCOMPARE(pregunta.titulo, QStringLiteral("Retención de Ganancias"));
+        QCOMPARE(pregunta.texto, QStringLiteral("Seleccione Tipo de Retención por Devolución"));
+        QCOMPARE(pregunta.captions, (QStringList { " Sueldo ", " N.Crédito " }));
+        QCOMPARE(vistos.mid(1),
+            (QStringList { "Número Recibo de Sueldo-Devolución", "Retención Original",
+                "Fecha de la Retención por Devolución", "Monto de la Retención" }));
+        QCOMPARE(
+            valor(QStringLiteral("SELECT CONCAT(Concepto, '|', CAST(Total AS DOUBLE), '|', "
+                                 "(SELECT CAST(ImporteAplicado AS DOUBLE) FROM ComprobantesAfectadosSaldos "
+                                 "WHERE Id_Comprobante = F.Id_Comprobante AND Id_ComprobanteAfectado = %1)) "
+                                 "FROM Facturas F WHERE Id_Comprobante <> %1")
+                      .arg(original.IdComprobante))
+                .toString(),
+            QStringLiteral("Recibo de Sueldo-Devolución 000000000177|-300|300"));
     }
 
     void devoluciones_data()
