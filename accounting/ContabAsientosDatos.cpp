@@ -2,6 +2,7 @@
 
 #include "ConsultaSQL.h"
 #include "DtMod.h"
+#include "DtModComprobantesConsultas.h"
 #include "FiltroSis.h"
 #include "qmkFecha.h"
 #include "qmkNumero.h"
@@ -275,6 +276,21 @@ bool GrabarAsientoNuevo(const QString& idsCompProc, int& idAsiento, qint64& nroA
         numero = 0;
         if (!balancea(idTmp, error))
             return false;
+        // A document is posted once: its row stays locked until the entry and its links are
+        // written, and a second workstation's entry for it finds the link and is refused.
+        if (!ids.isEmpty()) {
+            ConsultaSQL b(kPropietario, QStringLiteral("MyQIds"));
+            if (!b.ejecutar({ QStringLiteral("SELECT Id_Comprobante, ComprobanteEnAsientoContable(Id_Comprobante)"),
+                    QStringLiteral("FROM Facturas WHERE Id_Comprobante IN (%1)").arg(ids),
+                    QStringLiteral("ORDER BY Id_Comprobante FOR UPDATE;") }))
+                return false;
+            while (b.siguiente())
+                if (b.valor(1).toBool()) {
+                    error = QStringLiteral("El comprobante ") + GetNombreAbrevYNroComprobante(b.valor(0).toInt())
+                        + QStringLiteral(", ya se encuentra asentado.");
+                    return false;
+                }
+        }
         // The settings row is the counter: locked here, it keeps two workstations apart until
         // this entry is written and the counter advanced.
         ConsultaSQL n(kPropietario, QStringLiteral("MyQContaDatos"));

@@ -6,6 +6,7 @@
 
 #include "BenchFirma.h"
 #include "ComprobantesRptComprobantes.h"
+#include "ReporteListado.h"
 #include "RptComprobantesSQL.h"
 #include "TiposComprobantes.h"
 
@@ -13,7 +14,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -74,14 +77,25 @@ int main(int argc, char** argv)
 
     QElapsedTimer reloj;
     reloj.start();
+    QSqlQuery q;
+    AbrirRptComprobantes(SqlRptComprobantes(p), q);
+    const qint64 msConsulta = reloj.elapsed();
+    const std::clock_t cpu0 = std::clock();
     int filas = 0;
-    const TReporteCompuesto r = ComponerRptComprobantes(SqlRptComprobantes(p), titulo, titulo, p.SEC, &filas);
+    const TReporteCompuesto r = ComponerListado(DeclararRptComprobantes(titulo, titulo, p.SEC), q, &filas);
     const qint64 msComposicion = reloj.elapsed();
+    const std::clock_t cpu1 = std::clock();
     const bool ok = GuardarReportePdf(r, archivo);
     const qint64 msTotal = reloj.elapsed();
+    const std::clock_t cpu2 = std::clock();
     std::printf("documentos %d, paginas %lld\n", filas, static_cast<long long>(r.paginas.size()));
-    std::printf("consulta + composicion %lld ms, hasta el PDF %lld ms (objetivo < 5000 ms)\n",
-        static_cast<long long>(msComposicion), static_cast<long long>(msTotal));
+    std::printf("consulta %lld ms, + composicion %lld ms, hasta el PDF %lld ms (objetivo < 5000 ms)\n",
+        static_cast<long long>(msConsulta), static_cast<long long>(msComposicion),
+        static_cast<long long>(msTotal));
+    // Processor time of this process alone, steadier than the clock on a shared machine.
+    std::printf("cpu: composicion %lld ms, PDF %lld ms\n",
+        static_cast<long long>((cpu1 - cpu0) * 1000 / CLOCKS_PER_SEC),
+        static_cast<long long>((cpu2 - cpu1) * 1000 / CLOCKS_PER_SEC));
     std::printf("PDF %s, %lld bytes\n", ok ? "escrito" : "NO escrito", static_cast<long long>(QFileInfo(archivo).size()));
     std::fflush(stdout);
     // The scratch database goes while the program's connection still exists.

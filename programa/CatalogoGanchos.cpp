@@ -1,5 +1,8 @@
 #include "CatalogoGanchos.h"
 
+#include "ContabAsientosAuto.h"
+#include "ContabImputacion.h"
+
 #include "Acciones.h"
 #include "ActualPrecios.h"
 #include "ArticulosArchivo.h"
@@ -208,16 +211,13 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosEmpresasABM::verCheques),
         NV_REQUERIDO(GanchosEmpresasABM::consultarPadronAFIP),
         NV_REQUERIDO(GanchosEmpresasABM::abrirSituacionDeudores),
-        NV_ESPERA(GanchosEmpresasABM::seleccionarCentroDeCostos, "SeleccionarCentroDeCostos",
-            "the cost-centre concept picker (accounting)"),
-        NV_ESPERA(GanchosEmpresasABM::descripcionCentroDeCostos, "GetCentroDeCostoConceptoDescripcion",
-            "the cost-centre descriptions (accounting)"),
+        NV_REQUERIDO(GanchosEmpresasABM::seleccionarCentroDeCostos),
+        NV_REQUERIDO(GanchosEmpresasABM::descripcionCentroDeCostos),
         NV_REQUERIDO(GanchosEmpresasABM::abrirListaDePreciosEspeciales),
         NV_REQUERIDO(GanchosEmpresasAltaRapida::getProxCodigoAutomatico),
         NV_REQUERIDO(GanchosEmpresasAltaRapida::incProxNroCodigo),
         NV_REQUERIDO(GanchosEmpresasAltaRapida::abrirCodificacionABM),
-        NV_ESPERA(GanchosEmpresasAltaRapida::pedirCuentaContableNuevaEmpresa, "GetIdCuentaContabEmpresa",
-            "the posting account of a new company (accounting)"),
+        NV_REQUERIDO(GanchosEmpresasAltaRapida::pedirCuentaContableNuevaEmpresa),
         NV_REQUERIDO(GanchosEmpresasAltaRapida::actualizarPadronEmpresa),
         NV_REQUERIDO(GanchosRecategorizar::getCantComprobantesEmpresa),
         NV_REQUERIDO(GanchosRecategorizar::getIdUltComprobanteEmpresaXFecha),
@@ -259,8 +259,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosStockArticulos::mostrarTexto),
         NV_REQUERIDO(GanchosArticulosCodigo::geometriaEditor),
         NV_REQUERIDO(GanchosCodigoArtCOT::nomenclador),
-        NV_ESPERA(GanchosCodificacion::imputarCuentaNuevoArticulo, "InsertaImputacionContab",
-            "the posting-account question for a new article, which records a posting rule (accounting)"),
+        NV_REQUERIDO(GanchosCodificacion::imputarCuentaNuevoArticulo),
         NV_REQUERIDO(GanchosListasPrecios::convertirDivisa),
         NV_REQUERIDO(GanchosEtiquetasPrecios::cargaFormularioEtiqueta),
         NV_REQUERIDO(GanchosEtiquetasPrecios::etiquetasPorHoja),
@@ -312,6 +311,10 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosAnulacion::AnularCentroDeCostosDeComprobante),
         NV_REQUERIDO(GanchosPlanDeCuentasModelo::progresoMostrar),
         NV_REQUERIDO(GanchosPlanDeCuentasModelo::progresoPosicion),
+        NV_REQUERIDO(GanchosImputacion::elegirCuenta),
+        NV_REQUERIDO(GanchosAsientosAuto::abrirComprobantesABM),
+        NV_REQUERIDO(GanchosAsientosAuto::abrirComprobantesABMLIva),
+        NV_REQUERIDO(GanchosAsientosAuto::revisarAsiento),
         NV_REQUERIDO(GanchosAnulacion::BajaExpedicionComprobante),
         NV_REQUERIDO(GanchosEstadoComprobantes::saldoCtaCte),
         NV_REQUERIDO(GanchosEstadoComprobantes::calcularRiesgoFinanciero),
@@ -325,7 +328,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosComprobantesABM::reimprimirFiscal),
         NV_REQUERIDO(GanchosComprobantesABM::esPuntoDeVentaFiscal),
         NV_REQUERIDO(GanchosComprobantesABM::enviarPorMail),
-        NV_ESPERA(GanchosComprobantesABM::asentar, "AsentarComprobante", "posting a document (accounting)"),
+        NV_REQUERIDO(GanchosComprobantesABM::asentar),
         NV_ESPERA(GanchosComprobantesABM::expedicion, "AbrirExpedicionComprobante",
             "the dispatch state of a document (logistics)"),
         NV_REQUERIDO(GanchosComprobantesABM::parametrosFinanciacion),
@@ -448,16 +451,14 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosCobrosPagos::imprimirComprobante),
         NV_REQUERIDO(GanchosCobrosPagos::enviarComprobantePorMail),
         // ---- Treasury: cash box ----
-        NV_ESPERA(GanchosCaja::InsertaCentroDeCostosDet, "InsertaCentroDeCostosDet",
-            "the cost-centre allocation of a document (accounting)"),
+        NV_REQUERIDO(GanchosCaja::InsertaCentroDeCostosDet),
         // ---- Treasury: financing ----
         NV_REQUERIDO(GanchosFinanciacion::progreso),
         NV_REQUERIDO(GanchosFinanciacion::ocultarProgreso),
         NV_REQUERIDO(GanchosFtp::progreso),
         NV_REQUERIDO(GanchosFtp::ocultarProgreso),
-        NV_ESPERA(GanchosCobrosPagos::asentarComprobante, "AsentarComprobante", "posting a document (accounting)"),
-        NV_ESPERA(GanchosFacturacion::getCantImputacionContabObj, "GetCantImputacionContabObj",
-            "the account assignments of an object (accounting)"),
+        NV_REQUERIDO(GanchosCobrosPagos::asentarComprobante),
+        NV_REQUERIDO(GanchosFacturacion::getCantImputacionContabObj),
         NV_REQUERIDO(GanchosFacturacion::renglonesFormulario),
         NV_REQUERIDO(GanchosFacturacion::elegirReemplazoArticulo),
         NV_REQUERIDO(GanchosFacturacion::elegirVehiculos),
@@ -483,7 +484,9 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosFacturacion::ordenImpresionRenglones),
         NV_REQUERIDO(GanchosFacturacion::enviarComprobantePorMail),
         NV_REQUERIDO(GanchosFacturacion::imprimeImpagosEmpresa),
-        NV_ESPERA(GanchosFacturacion::asentarComprobante, "AsentarComprobante", "posting a document (accounting)"),
+        NV_REQUERIDO(GanchosFacturacion::asentarComprobante),
+        NV_REQUERIDO(GanchosFacturacion::getIdSubCCCptoEmpresa),
+        NV_REQUERIDO(GanchosFacturacion::insertaCentroDeCostosDet),
         NV_REQUERIDO(GanchosFacturacion::abrirListaDePreciosFormatos),
         // ---- Invoicing: finishing a document and the editor's commands ----
         NV_REQUERIDO(GanchosFacturacion::nombreDivisa),

@@ -11,6 +11,7 @@
 #include "RegistrarImpresion.h"
 #include "RegistrarImpuestosAFIP.h"
 #include "RegistrarLibrosIVA.h"
+#include "RegistrarImpuestosAgentes.h"
 #include "RegistrarLogistica.h"
 #include "RegistrarReportes.h"
 #include "RegistrarTesoreria.h"
@@ -31,6 +32,7 @@ void RegistrarTodo()
     RegistrarTesoreriaUi();
     RegistrarContabilidad();
     RegistrarLibrosIVA();
+    RegistrarImpuestosAgentes();
     RegistrarImpuestosAFIP();
     RegistrarLogistica();
     RegistrarReportes();

@@ -5,6 +5,10 @@
 // document's count and amounts on its first row only, so sums over the rows are sums over the
 // documents.
 
+#include "Registros.h"
+#include "qmkRConj.h"
+
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +17,19 @@ class QSqlQuery;
 // The company under which a list prints: that of its first document in date, type and number
 // order; 0 when the list is empty or holds no document.
 int EmpresaDeListaComprobantes(const QString& ids);
-// Empty when the list is empty or not a list of ids.
+// Empty when the list is empty or not a list of ids. Every row carries the list's company.
 QStringList SqlComprobantesConDetalleLista(const QString& ids);
+
+// The documents chosen by filters, company by company in the order of their completed codes.
+struct TParamConDetalle {
+    SetOfTipoComprobante Tipos;
+    SetOfEstadoComprobante Estados; // empty: every state
+    SetOfClasesEmpresas Clases; // '*' alone or empty: every class
+    TREmpresa Empresa; // one company, before the classes
+    TREmpresa Vendedor;
+    int IdZona = 0;
+    QDate Desde; // null: no dates
+    QDate Hasta;
+};
+QStringList SqlComprobantesConDetalle(const TParamConDetalle& p);
 bool AbrirComprobantesConDetalle(const QStringList& sql, QSqlQuery& q);

@@ -82,11 +82,12 @@ CodificadorCampo ImporteImplicito(int decimales)
     return digitosConSigno(decimales, false);
 }
 
-CodificadorCampo ImporteConSeparador(int decimales)
+namespace {
+CodificadorCampo conSeparador(int decimales, bool redondear)
 {
-    return [decimales](const QVariant& valor, int, QChar separador) {
+    return [decimales, redondear](const QVariant& valor, int, QChar separador) {
         const double v = valor.toDouble();
-        const qint64 u = enUnidades(v, decimales, true);
+        const qint64 u = enUnidades(v, decimales, redondear);
         QString digitos = QString::number(u);
         if (decimales > 0) {
             if (digitos.size() <= decimales)
@@ -95,6 +96,17 @@ CodificadorCampo ImporteConSeparador(int decimales)
         }
         return (v < 0 && u != 0) ? u'-' + digitos : digitos;
     };
+}
+} // namespace
+
+CodificadorCampo ImporteConSeparador(int decimales)
+{
+    return conSeparador(decimales, true);
+}
+
+CodificadorCampo ImporteCortado(int decimales)
+{
+    return conSeparador(decimales, false);
 }
 
 CodificadorCampo Cotizacion(int decimales)

@@ -44,6 +44,8 @@ CodificadorCampo ImporteImplicito(int decimales = 2);
 // An amount rounded to its decimals with the layout's separator, a leading "-" when negative (the
 // filling then stands before the sign, as the files built by queries have it).
 CodificadorCampo ImporteConSeparador(int decimales = 2);
+// The same cut, not rounded, to its decimals (the agencies that ask the amount truncated).
+CodificadorCampo ImporteCortado(int decimales = 2);
 // An exchange rate rounded to its decimals, digits without separator, "-" first when negative.
 CodificadorCampo Cotizacion(int decimales = 6);
 // A date with a numeric pattern ("yyyyMMdd", "dd/MM/yyyy"); an empty date gives an empty text.

@@ -1,21 +1,32 @@
 // The chart-of-accounts window and the journal-entry editor, offscreen, on a firm database made by
 // the program's scripts.
 
+#include "CentroDeCostosCptosABM.h"
+#include "ComprobantesABM.h"
 #include "ContabAsientos.h"
+#include "ContabAsientosDatos.h"
+#include "ContabAsignaImputaciones.h"
 #include "ContabPlanDeCuentasABM.h"
 #include "DtModContab.h"
 #include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
+#include "RegistrarContabilidad.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTableView>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -263,6 +274,242 @@ private slots:
         });
         QCOMPARE(VerAsientoContable(id), 0);
         QVERIFY(visto);
+    }
+    // ---- Posting rules and cost centres ---------------------------------------------------------
+
+    // The editor seeds the rules once; the rules without object refuse deletion without a word,
+    // and the question names the rule only when one row is chosen.
+    void editorDeImputaciones()
+    {
+        const auto elegirTipo = [](QTreeWidget* arbol, const QString& tipo) {
+            for (QTreeWidgetItemIterator it(arbol); *it; ++it)
+                if ((*it)->parent() && (*it)->text(0) == tipo) {
+                    arbol->setCurrentItem(*it);
+                    return true;
+                }
+            return false;
+        };
+        for (int vez = 0; vez < 2; ++vez) {
+            bool visto = false;
+            alAbrirse([&](QDialog* d) {
+                auto* arbol = hijo<QTreeWidget>(d, "TreeImps");
+                auto* grilla = hijo<QTableView>(d, "DBGImps");
+                QVERIFY(arbol && grilla);
+                QCOMPARE(arbol->topLevelItemCount(), 4);
+                QVERIFY(elegirTipo(arbol, QStringLiteral("Tarjetas")));
+                QCOMPARE(grilla->model()->rowCount(), 0);
+                QVERIFY(elegirTipo(arbol, QStringLiteral("Percepciones")));
+                QCOMPARE(grilla->model()->rowCount(), 27);
+                QCOMPARE(hijo<QGroupBox>(d, "GbImputaciones")->title(), QStringLiteral("Imputaciones relacionadas a Percepciones"));
+                if (vez == 0)
+                    capturarVentana(d, QStringLiteral("EditorImputaciones"));
+
+                QVERIFY(elegirTipo(arbol, QStringLiteral("Cajas")));
+                QCOMPARE(grilla->model()->rowCount(), 1);
+                grilla->selectRow(0);
+                hijo<QPushButton>(d, "BtnEliminar")->click();
+                QVERIFY(m_msj.vacio());
+                QCOMPARE(grilla->model()->rowCount(), 1);
+
+                QVERIFY(elegirTipo(arbol, QStringLiteral("IVA")));
+                QCOMPARE(grilla->model()->rowCount(), 10);
+                grilla->selectRow(3);
+                m_msj.responder(mrNo);
+                hijo<QPushButton>(d, "BtnEliminar")->click();
+                grilla->selectAll();
+                m_msj.responder(mrNo);
+                hijo<QPushButton>(d, "BtnEliminar")->click();
+                QCOMPARE(m_msj.textos(),
+                    (QStringList { QStringLiteral("Seguro de eliminar la/s Imputación/es IVA Débito Fiscal %21.00 ?"),
+                        QStringLiteral("Seguro de eliminar la/s Imputación/es  ?") }));
+                m_msj.limpiar();
+                visto = true;
+                pulsar(d, Qt::Key_Escape);
+            });
+            AbrirContabAsignaImputaciones();
+            QVERIFY(visto);
+        }
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ContabImputacion WHERE Estado = 20")).toInt(), 68);
+    }
+
+    // The account cell's button sets that row's account; the relate button sets every chosen row's,
+    // the picker opened on the account picked last; the remove button clears them again.
+    void relacionarCuentas()
+    {
+        // Caja en Dólares: not the first account the picker would stand on by itself.
+        const int caja = valor(QStringLiteral("SELECT Id_CuentaContab FROM ContabCuentas WHERE Codigo = '1110102'")).toInt();
+        const auto reglaCuenta = [this](const QString& codigo) {
+            return valor(QStringLiteral("SELECT IFNULL(Id_CuentaContab1, 0) FROM ContabImputacion WHERE Codigo = '%1'").arg(codigo)).toInt();
+        };
+        bool visto = false;
+        alAbrirse([&](QDialog* d) {
+            auto* arbol = hijo<QTreeWidget>(d, "TreeImps");
+            auto* grilla = hijo<QTableView>(d, "DBGImps");
+            for (QTreeWidgetItemIterator it(arbol); *it; ++it)
+                if ((*it)->parent() && (*it)->text(0) == QStringLiteral("IVA"))
+                    arbol->setCurrentItem(*it);
+            QCOMPARE(grilla->model()->rowCount(), 10);
+            const auto* m = qobject_cast<const QSqlQueryModel*>(grilla->model());
+            const int col = m->record().indexOf(QStringLiteral("Codigo_Id_CuentaContab1"));
+            const QRect celda = grilla->visualRect(grilla->model()->index(3, col));
+            alAbrirse([&](QDialog* picker) {
+                QVERIFY(picker->windowTitle().endsWith(QStringLiteral("IVA Débito Fiscal %21.00")));
+                auto* desc = hijo<QLineEdit>(picker, "EdtBuscarDescripcion");
+                desc->setText(QStringLiteral("CAJA"));
+                QTest::keyClick(desc, Qt::Key_Return);
+                auto* lista = hijo<QTableView>(picker, "cxGridPlanDeCuentas");
+                const QAbstractItemModel* pm = lista->model();
+                for (int f = 0; f < pm->rowCount(); ++f)
+                    for (int c = 0; c < pm->columnCount(); ++c)
+                        if (pm->index(f, c).data().toString().startsWith(QStringLiteral("Caja en Dólares")))
+                            lista->setCurrentIndex(pm->index(f, 0));
+                pulsar(picker, Qt::Key_F2);
+            });
+            QTest::mouseClick(grilla->viewport(), Qt::LeftButton, {}, QPoint(celda.right() - 8, celda.center().y()));
+            QCOMPARE(reglaCuenta(QStringLiteral("IVAdf21")), caja);
+            QCOMPARE(reglaCuenta(QStringLiteral("IVAdf105")), 0);
+
+            grilla->clearSelection();
+            grilla->setCurrentIndex(grilla->model()->index(0, 0));
+            grilla->selectionModel()->select(grilla->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            grilla->selectionModel()->select(grilla->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            alAbrirse([&](QDialog* picker) { pulsar(picker, Qt::Key_F2); });
+            hijo<QToolButton>(d, "BtnRelacionar")->click();
+            QCOMPARE(reglaCuenta(QStringLiteral("IVAdfExe")), caja);
+            QCOMPARE(reglaCuenta(QStringLiteral("IVAdf0")), caja);
+            QCOMPARE(reglaCuenta(QStringLiteral("IVAdf27")), 0);
+
+            grilla->selectRow(3);
+            m_msj.responder(mrYes);
+            hijo<QToolButton>(d, "BtnQuitarRelacion")->click();
+            QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("Seguro de eliminar la relacion ?") });
+            m_msj.limpiar();
+            QCOMPARE(reglaCuenta(QStringLiteral("IVAdf21")), 0);
+            visto = true;
+            pulsar(d, Qt::Key_Escape);
+        });
+        AbrirContabAsignaImputaciones();
+        QVERIFY(visto);
+    }
+
+    // While the journal-entry editor is open a document is not posted: building its entry would
+    // replace the lines the user is typing.
+    void noAsientaConElEditorAbierto()
+    {
+        RegistrarContabilidad();
+        m_firma.ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Entidad, TipoComprobante, Fecha, Total, Estado) "
+                                        "VALUES (1, 12, '2024-03-15', 121, 2)"));
+        const int id = valor(QStringLiteral("SELECT MAX(Id_Comprobante) FROM Facturas")).toInt();
+        bool visto = false;
+        alMostrarse("FrmContabAsientos", [&](QDialog* d) {
+            TRCuentaContable c;
+            QVERIFY(LeerCuentaContable(1, QStringLiteral("1110101"), c));
+            QVERIFY(AgregarLineaAsientoTMP(c) != 0);
+            GanchosComprobantesABM::asentar(id);
+            QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("Editor de Asientos, ya se encuentra abierto") });
+            m_msj.limpiar();
+            QCOMPARE(LineasAsientoTMP().size(), 1);
+            QVERIFY(!EsComprobanteAsentado(id));
+            visto = true;
+            m_msj.responder(mrYes);
+            pulsar(d, Qt::Key_Escape);
+        });
+        int ultimo = 0;
+        AbrirContabAsientos(ultimo);
+        QVERIFY(visto);
+        QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("Desea cancelar la Operación?") });
+        m_msj.limpiar();
+        m_firma.ejecutar(QStringLiteral("DELETE FROM Facturas WHERE Id_Comprobante = %1").arg(id));
+    }
+
+    void dialogoTipoDeCuenta_data()
+    {
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<int>("resultado");
+        QTest::newRow("apertura") << "BtnApertura" << 12;
+        QTest::newRow("compra") << "BtnCompra" << 14;
+        QTest::newRow("venta") << "BtnVenta" << 13;
+        QTest::newRow("Esc") << "" << 2;
+    }
+    void dialogoTipoDeCuenta()
+    {
+        QFETCH(QString, boton);
+        alAbrirse([&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Saleccione un tipo de cuenta"));
+            if (boton.isEmpty())
+                pulsar(d, Qt::Key_Escape);
+            else
+                hijo<QPushButton>(d, boton.toLatin1().constData())->click();
+        });
+        QTEST(AbrirContabDlgTipoCta(QStringLiteral("Saleccione un tipo de cuenta")), "resultado");
+    }
+
+    // Concepts and sub-concepts are typed in upper case; the dialog refuses an empty code or
+    // description and stays open; the picker gives back what it was opened on, or 0 and 0.
+    void centroDeCostos()
+    {
+        const auto cargar = [this](const QString& codigo, const QString& descripcion, bool chequea, const QString& limite) {
+            alAbrirse([=, this](QDialog* e) {
+                auto* cod = hijo<QLineEdit>(e, "EdCodigo");
+                auto* desc = hijo<QLineEdit>(e, "EdDescripcion");
+                QTest::keyClicks(desc, descripcion);
+                pulsar(e, Qt::Key_F2);
+                QVERIFY(e->isVisible());
+                QTest::keyClicks(cod, codigo);
+                desc->clear();
+                pulsar(e, Qt::Key_F2);
+                QVERIFY(e->isVisible());
+                QCOMPARE(m_msj.textos(),
+                    (QStringList { QStringLiteral("Debe establecer un Codigo para el Concepto"),
+                        QStringLiteral("Debe establecer una descripcion para el Concepto") }));
+                m_msj.limpiar();
+                QTest::keyClicks(desc, descripcion);
+                auto* lim = e->findChild<QDoubleSpinBox*>(QStringLiteral("EdLimite"));
+                lim->setValue(limite.toDouble());
+                hijo<QCheckBox>(e, "ChkLimite")->setChecked(chequea);
+                pulsar(e, Qt::Key_F2);
+            });
+        };
+        bool visto = false;
+        alAbrirse([&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Centro de Costos - Conceptos"));
+            QVERIFY(!hijo<QPushButton>(d, "BtnEditaCpto")->isEnabled());
+            QVERIFY(!hijo<QPushButton>(d, "BtnNuevoSub")->isEnabled());
+            cargar(QStringLiteral("gastos"), QStringLiteral("gastos generales"), true, QStringLiteral("1500"));
+            hijo<QPushButton>(d, "BtnNuevoCpto")->click();
+            QVERIFY(hijo<QPushButton>(d, "BtnNuevoSub")->isEnabled());
+            cargar(QStringLiteral("luz"), QStringLiteral("energia"), false, QStringLiteral("0"));
+            hijo<QPushButton>(d, "BtnNuevoSub")->click();
+            QCOMPARE(hijo<QGroupBox>(d, "GbSubConceptos")->title(), QStringLiteral("Sub-Concepto de GASTOS GENERALES"));
+            QCOMPARE(hijo<QTableView>(d, "DBGSubConceptos")->model()->rowCount(), 1);
+            hijo<QPushButton>(d, "BtnEliminaCpto")->click();
+            QCOMPARE(m_msj.textos(),
+                QStringList { QStringLiteral("El Concepto que deasea elimina contiene Sub-Conceptos, Primero elimine estos.") });
+            m_msj.limpiar();
+            capturarVentana(d, QStringLiteral("CentroDeCostos"));
+            visto = true;
+            pulsar(d, Qt::Key_Escape);
+        });
+        AbrirCentroDeCostosCptosABM();
+        QVERIFY(visto);
+        QCOMPARE(valor(QStringLiteral("SELECT CONCAT(Codigo, '|', Descripcion, '|', Limite, '|', ChequearLimite) "
+                                      "FROM CajaCentroDeCostosConceptos"))
+                     .toString(),
+            QStringLiteral("GASTOS|GASTOS GENERALES|1500.000000000|1"));
+        const qint64 cpto = valor(QStringLiteral("SELECT Id_CCCpto FROM CajaCentroDeCostosConceptos")).toLongLong();
+        const qint64 sub = valor(QStringLiteral("SELECT Id_SubCCCpto FROM CajaCentroDeCostosSubConceptos")).toLongLong();
+
+        for (const bool acepta : { true, false }) {
+            alAbrirse([&](QDialog* d) {
+                QVERIFY(!hijo<QPushButton>(d, "BtnNuevoCpto")->isVisible());
+                pulsar(d, acepta ? Qt::Key_F2 : Qt::Key_Escape);
+            });
+            qint64 c = cpto;
+            qint64 s = sub;
+            QCOMPARE(SeleccionarCentroDeCostos(c, s), acepta ? int(mrOk) : int(mrCancel));
+            QCOMPARE(c, acepta ? cpto : 0);
+            QCOMPARE(s, acepta ? sub : 0);
+        }
     }
 };
 

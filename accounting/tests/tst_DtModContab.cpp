@@ -150,7 +150,7 @@ private slots:
             qPrintable(error));
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM ContabCuentas")), 1);
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM ContabDatos")), 1);
-        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM ContabTiposImputacion")), 20);
+        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM ContabTiposImputacion")), 21);
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM ContabGruposImputacion")), 4);
         vaciarCuentas();
     }

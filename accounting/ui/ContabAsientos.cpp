@@ -644,6 +644,14 @@ int ejecutarModal(TFrmContabAsientos* f, std::function<void(TFrmContabAsientos&,
 
 } // namespace
 
+bool EditorDeAsientosOcupado()
+{
+    if (!g_editor)
+        return false;
+    MsjError(QStringLiteral("Editor de Asientos, ya se encuentra abierto"));
+    return true;
+}
+
 int AbrirContabAsientos(int& idUltAsiento)
 {
     idUltAsiento = 0;

@@ -16,3 +16,6 @@ int VerAsientoContable(int idAsiento);
 // An entry prepared by code, with the documents it posts: 1 when the user wrote it (idAsiento set,
 // the documents linked in the same write).
 int RevisarAsientoContable(TAsientoConDetalle Asiento, const QString& IdsCompProc, int& idAsiento);
+// The editor is open (it holds the connection's work tables, which building an entry replaces):
+// says so with the editor's message and answers true.
+bool EditorDeAsientosOcupado();

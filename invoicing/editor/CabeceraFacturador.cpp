@@ -5,6 +5,7 @@
 #include "Acciones.h"
 #include "BorradorComprobante.h"
 #include "ConsultaSQL.h"
+#include "DespachosVehiculos.h"
 #include "DatosEntidades.h"
 #include "DtMod.h"
 #include "DtModComprobantesNumeracion.h"
@@ -413,6 +414,35 @@ void TEditorFacturador::AplicaDivisas()
         QStringLiteral("MyQComprobante"));
 }
 
+bool TEditorFacturador::PreguntaCotizacionEq() const
+{
+    return !EsMovIntStk && sucursalBool("PreguntaDivisaAlFactura");
+}
+
+void TEditorFacturador::FijarCotizacionEq(double cotizacion)
+{
+    CotizacionDivisaEq = cotizacion;
+    TCambiosFila c;
+    c.fijar(QStringLiteral("CotizacionDivisaEQ"), cotizacion);
+    // The typed rate is the equivalence currency's: it is the document's own rate only when the
+    // document is in that currency.
+    if (DivisaAlFact == DivisaEq)
+        c.fijar(QStringLiteral("CotizacionDivisaComprobante"), cotizacion);
+    c.grabar(m_db, QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), IdCompTmp, IdCompTmp,
+        QStringLiteral("MyQComprobante"));
+}
+
+QString TEditorFacturador::AbreviacionDivisa(QChar divisa) const
+{
+    ConsultaSQL q(m_db, QStringLiteral("FrmFacturador"), QStringLiteral("MyQDivisa"));
+    if (q.preparar(QStringLiteral("SELECT Abreviacion FROM Divisas WHERE (Codigo = ?) AND NOT (Estado <=> 22) LIMIT 1"))) {
+        q.enlazar(0, QString(divisa));
+        if (q.ejecutarPreparada() && q.siguiente() && !q.valor(0).toString().trimmed().isEmpty())
+            return q.valor(0).toString().trimmed();
+    }
+    return QString(divisa);
+}
+
 quint16 IdDepositoINForzado = 0;
 quint16 IdDepositoOUTForzado = 0;
 
@@ -641,8 +671,37 @@ bool TEditorFacturador::iniciarCompra()
     c.texto(QStringLiteral("Numero"), numero, 20);
     c.grabar(m_db, QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), IdCompTmp, IdCompTmp,
         QStringLiteral("MyQComprobante"));
+    if (TipoFacturador == TFDespachoAPlaza && accion(QStringLiteral("ActImportador")))
+        CreaDatosImportacion(numero, fecha, cab.IdEmpresa);
     TextoEstado = GetNombreAbrevTipoComp(cab.Tipo) + u' ' + FormateaNroComprobante(nroPtoVta, numero)
         + QStringLiteral(" - ") + fecha.toString(QStringLiteral("dd/MM/yy"));
+    return true;
+}
+
+void TEditorFacturador::CreaDatosImportacion(const QString& numero, const QDate& fecha, int idAduana)
+{
+    // One import-data row per draft: a document started again keeps the row it has.
+    ConsultaSQL q(m_db, QStringLiteral("FrmFacturador"), QStringLiteral("MyQCompExpImp"));
+    if (!q.preparar(QStringLiteral("INSERT INTO TMP_CompExpImp (Id_TmpComp, Despacho, FOficializacion, Id_Aduana, "
+                                   "Id_Origen, Via, Divisa) SELECT ?, ?, ?, ?, 310, 'BARCO', 'D' FROM DUAL "
+                                   "WHERE NOT EXISTS (SELECT 1 FROM TMP_CompExpImp WHERE Id_TmpComp = ?)")))
+        return;
+    q.enlazar(0, IdCompTmp);
+    q.enlazar(1, numero.left(50));
+    q.enlazar(2, fecha);
+    q.enlazar(3, idAduana);
+    q.enlazar(4, IdCompTmp);
+    q.ejecutarPreparada();
+}
+
+bool TEditorFacturador::ElegirDespachoUnico()
+{
+    TInteraccionFacturador* i = interaccion();
+    int id = IdDespachoUnico;
+    if (!i || !i->elegirDespacho(0, id) || id == 0)
+        return false;
+    IdDespachoUnico = id;
+    GetNroDespacho(id, NumeroDespachoUnico);
     return true;
 }
 

@@ -101,6 +101,17 @@ public:
     bool InicComprobante();
     void PreparaDivisas();
     void AplicaDivisas();
+    // The equivalent-rate edit is offered (not for internal moves) when the branch asks the
+    // currency when invoicing.
+    bool PreguntaCotizacionEq() const;
+    // A rate typed in the equivalent-rate edit: the editor's and the draft's equivalent rate (and
+    // the document's own rate when the document is in the equivalence currency).
+    void FijarCotizacionEq(double cotizacion);
+    // The single customs dispatch of an internal move, chosen in the dispatch browser; false when
+    // none was chosen.
+    bool ElegirDespachoUnico();
+    // The currency's short name ("U$S"); its letter when the firm has none.
+    QString AbreviacionDivisa(QChar divisa) const;
     // The document moved to another point of sale; false when it stays on the old one.
     bool CambiarPtoVta(int idPVNew);
     void PreparaDeposito();
@@ -251,6 +262,8 @@ private:
     bool aceptarEmpresa(const TREmpresa& e, bool porCodigo);
     bool iniciarVenta();
     bool iniciarCompra();
+    // The import-data row of a customs clearance: its number, date and customs office.
+    void CreaDatosImportacion(const QString& numero, const QDate& fecha, int idAduana);
     bool cancelarYReiniciar();
 
     QSqlDatabase m_db;

@@ -34,6 +34,8 @@ std::function<quint8()> ordenImpresionRenglones;
 std::function<void(const TRComprobante&)> enviarComprobantePorMail;
 std::function<void(int)> imprimeImpagosEmpresa;
 std::function<void(const TRComprobante&)> asentarComprobante;
+std::function<qint64(int)> getIdSubCCCptoEmpresa;
+std::function<bool(qint64, int, int, const QDate&, double)> insertaCentroDeCostosDet;
 std::function<void(int)> abrirListaDePreciosFormatos;
 std::function<QString(QChar)> nombreDivisa;
 std::function<bool(bool, int, const QList<int>&, TRCheque&)> elegirChequeRechazado;

@@ -52,6 +52,11 @@ extern std::function<bool(const TRComprobante& c, const QString& detalle, double
     insertaCajaCobroMixto;
 // Treasury, inside the save's transaction: the collector's commission of a receipt.
 extern std::function<bool(TRComprobante& recibo, int idCobrador)> generarComisionCobrador;
+// Accounting, inside the save's transaction: a company's default cost-centre sub-concept (0 when
+// none) and one allocation of a document to a sub-concept.
+extern std::function<qint64(int idEmpresa)> getIdSubCCCptoEmpresa;
+extern std::function<bool(qint64 idSubCCCpto, int idComprobante, int idEmpresa, const QDate& fecha, double importe)>
+    insertaCentroDeCostosDet;
 // A collection or payment recorded without its screen, in cash or against the current account, in
 // three parts: prepararCobroPagoSinPantalla asks what the receipt needs before the save's
 // transaction (false: cancelled) and fills the two others; grabar writes it inside that

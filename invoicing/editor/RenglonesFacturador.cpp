@@ -14,6 +14,7 @@
 #include "StockArticulos.h"
 #include "TiposComprobantes.h"
 #include "TotalesFacturaTmp.h"
+#include "ZtWinReg.h"
 #include "qmkMensajes.h"
 #include "qmkNumero.h"
 #include "qmkPermisos.h"
@@ -666,6 +667,27 @@ void NumerarRenglon()
         kPropietario, QStringLiteral("MyQInt"));
     if (nro.isValid())
         fijarLinea(*ed, QStringLiteral("NroRenglon"), nro.toInt());
+}
+
+bool PermiteDescuentoGeneral()
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed || ed->EsMovIntStk)
+        return true;
+    constexpr int kPermisoDescuentoTotal = 8; // "Realizar Descuento en Total Factura"
+    if (!TienePermiso(kPermisoDescuentoTotal, true))
+        return false;
+    if (LeerIniSI(SeccionIni(), QStringLiteral("EsMolt")))
+        return false;
+    TEncabezado enc;
+    if (ed->EsCompra || !leerEncabezado(*ed, enc) || !SCVentas.contiene(enc.Tipo))
+        return true;
+    TLinea l;
+    leerLinea(*ed, l);
+    int idDirectiva = 0;
+    double valor = 0;
+    return ChkDirectivasDeVentas(TDVDenegarDescuentos, enc.IdEmpresa, enc.IdVendedor, idDirectiva, true, valor, 0,
+        enc.IdPtoVta, l.IdArticulo);
 }
 
 bool ChequearLimiteFacturacion()

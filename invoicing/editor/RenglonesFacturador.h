@@ -70,6 +70,11 @@ bool ChequearStockRenglon(int idArticulo, int idDeposito, double cantidad);
 // False (after a message) when a line that needs lotes has none.
 bool ChequearLotesAsignados();
 bool TieneArticulosComprobante();
+// Whether the user may go into the general discount of a started document (internal moves always):
+// not without permission 8 (the check tells the user), not with the INI switch EsMolt, and for a
+// sale not when a sales directive that denies discounts covers the company, seller, point of sale
+// and the current line's article (it tells the user why).
+bool PermiteDescuentoGeneral();
 
 // A lote row and a serial-number row of a line.
 struct TRLoteRenglon {

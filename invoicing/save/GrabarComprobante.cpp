@@ -454,6 +454,12 @@ bool EscribirComprobante(TGrabacion& g, TRComprobante& c)
     }
     if (!ActualizarComprobantesBase(c) || !GrabarChequesRechazados(c) || !GrabarDocumentoEscaneado(c))
         return false;
+    // A purchase is allocated to its supplier's default cost centre, when it has one.
+    if (ed->EsCompra && GanchosFacturacion::getIdSubCCCptoEmpresa && GanchosFacturacion::insertaCentroDeCostosDet) {
+        const qint64 sub = GanchosFacturacion::getIdSubCCCptoEmpresa(c.IdEmpresa);
+        if (sub != 0 && !GanchosFacturacion::insertaCentroDeCostosDet(sub, c.IdComprobante, c.IdEmpresa, c.Fecha, -c.Total))
+            return false;
+    }
     if (g.EfectivoRecibido != 0 && !SetEfectivoRecibido(c.IdComprobante, g.EfectivoRecibido))
         return false;
     g.C = c;

@@ -10,6 +10,7 @@
 #include "Empresas.h"
 #include "FrmFacturador.h"
 #include "GanchosFacturacion.h"
+#include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
@@ -20,6 +21,7 @@
 #include "qmkGanchos.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
@@ -222,6 +224,25 @@ private slots:
             int(mrCancel));
     }
 
+    // With customs import an internal move takes one dispatch for all its imported lines, chosen
+    // in the dispatch browser.
+    void despachoUnico()
+    {
+        ejecutar(QStringLiteral("INSERT INTO Despachos (Id_Despacho, Id_Entidad, Despacho, Estado) "
+                                "VALUES (77, 1, '24001IC04000123A', 20)"));
+        conEditor(TFIngresoStock, [&](QDialog* w, TEditorFacturador* ed) {
+            auto* panel = w->findChild<QWidget*>(QStringLiteral("cxGrpBoxDespacho"));
+            QVERIFY(panel);
+            QCOMPARE(!panel->isHidden(), ed->accion(QStringLiteral("ActImportador")));
+            guion(ed)->responder(77);
+            w->findChild<QPushButton*>(QStringLiteral("cxBtnBuscaDespacho"))->click();
+            QCOMPARE(ed->IdDespachoUnico, 77);
+            QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("EdtDespachoUnico"))->text(), QStringLiteral("24001IC04000123A"));
+            w->reject();
+        });
+        ejecutar(QStringLiteral("DELETE FROM Despachos WHERE Id_Despacho = 77"));
+    }
+
     // The warehouses a transfer forces are the editor's while they are set, and only then.
     void depositosForzados()
     {
@@ -369,6 +390,33 @@ private slots:
         msj().limpiar();
     }
 
+    // With the branch asking the currency the equivalent rate is typed in the header: the draft
+    // keeps it as its equivalent rate; without it the edit is not shown.
+    void cotizacionEquivalente()
+    {
+        ejecutar(QStringLiteral("UPDATE Sucursales SET PreguntaDivisaAlFactura = TRUE"));
+        DtMod->RefrescaSucursal();
+        conEditor(TFFactArticulos, [&](QDialog* w, TEditorFacturador* ed) {
+            guion(ed);
+            auto* cot = w->findChild<QDoubleSpinBox*>(QStringLiteral("JvCalcEdtMonedaEq"));
+            QVERIFY(cot);
+            QVERIFY(!cot->isHidden());
+            cot->setFocus();
+            cot->selectAll();
+            QTest::keyClicks(cot, QStringLiteral("1234.5"));
+            QTest::keyClick(cot, Qt::Key_Tab);
+            QCOMPARE(ed->CotizacionDivisaEq, 1234.5);
+            QCOMPARE(cabecera(ed, "CotizacionDivisaEQ").toDouble(), 1234.5);
+            capturarVentana(w, QStringLiteral("editor-cotizacion-eq"));
+        });
+        ejecutar(QStringLiteral("UPDATE Sucursales SET PreguntaDivisaAlFactura = FALSE"));
+        DtMod->RefrescaSucursal();
+        conEditor(TFFactArticulos, [&](QDialog* w, TEditorFacturador* ed) {
+            guion(ed);
+            QVERIFY(w->findChild<QDoubleSpinBox*>(QStringLiteral("JvCalcEdtMonedaEq"))->isHidden());
+        });
+    }
+
     void empresaBloqueada()
     {
         conEditor(TFFactArticulos, [&](QDialog* w, TEditorFacturador* ed) {
@@ -483,6 +531,49 @@ private slots:
             QVERIFY(!entrarRenglones(w, ed));
             QCOMPARE(compra->propuesto, hoy.toString(QStringLiteral("yyMMdd")));
         });
+    }
+
+    // A customs clearance with customs import starts its import-data row from the header.
+    void datosImportacionDelDespacho()
+    {
+        ejecutar(QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
+                                "TipoDocumento, CUIT, CodCondIVA, CodigoProvincia, Estado) VALUES "
+                                "(40, 1, 1, 'ADU', 'Aduana Buenos Aires', 'U', 80, '33-69345023-9', 2, 1, 20)"));
+        const QDate hoy = GetFechaHoraServidor().date();
+        conEditor(TFDespachoAPlaza, [&](QDialog* w, TEditorFacturador* ed) {
+            ed->Acciones.insert(QStringLiteral("ActImportador"));
+            TInteraccionGuion* g = guion(ed);
+            g->responder(QStringList { QString(), QStringLiteral("24001IC04") });
+            g->responder(QVariantList { hoy, hoy, hoy });
+            teclear(w, "DBEditCodigoEmp", QStringLiteral("ADU"));
+            QVERIFY(entrarRenglones(w, ed));
+            QCOMPARE(valor(QStringLiteral("SELECT CONCAT_WS('|', Despacho, FOficializacion, Id_Aduana, Id_Origen, Via, "
+                                          "Divisa) FROM TMP_CompExpImp WHERE Id_TmpComp = %1")
+                               .arg(ed->IdCompTmp))
+                         .toString(),
+                QStringLiteral("24001IC04|%1|40|310|BARCO|D").arg(hoy.toString(Qt::ISODate)));
+        });
+    }
+
+    // A customer that receives MiPyME documents turns the invoice into its MiPyME type when the
+    // lines are entered: the title says so once, and an own company without a valid CBU is told.
+    void facturaMiPyME()
+    {
+        ejecutar(QStringLiteral("UPDATE Empresas SET RecibeComprobantesMiPyMEs = TRUE WHERE Id_Empresa = 20"));
+        conEditor(TFFactArticulos, [&](QDialog* w, TEditorFacturador* ed) {
+            guion(ed);
+            teclear(w, "DBEditCodigoEmp", QStringLiteral("C1"));
+            QVERIFY(entrarRenglones(w, ed));
+            QCOMPARE(cabecera(ed, "Tipo").toInt(), 201);
+            QVERIFY2(w->windowTitle().endsWith(QStringLiteral(" - MiPyME")), qPrintable(w->windowTitle()));
+            QCOMPARE(w->windowTitle().count(QStringLiteral("MiPyME")), 1);
+        });
+        ejecutar(QStringLiteral("UPDATE Empresas SET RecibeComprobantesMiPyMEs = FALSE WHERE Id_Empresa = 20"));
+        const QStringList textos = msj().textos();
+        msj().limpiar();
+        QVERIFY2(textos.contains(QStringLiteral("Debe establecer un CBU para %1\resto hago en Datos - Entidades")
+                                     .arg(valor(QStringLiteral("SELECT RazonSocial FROM Entidades WHERE Id_Entidad = 1")).toString())),
+            qPrintable(textos.join(u'|')));
     }
 
     void claseDeLetraYPuntoDeVenta()

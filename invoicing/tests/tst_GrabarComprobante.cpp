@@ -10,6 +10,7 @@
 #include "BorradorPrueba.h"
 #include "ConsultaSQL.h"
 #include "DtMod.h"
+#include "DtModCentroDeCostos.h"
 #include "DtModComprobantesAnulacion.h"
 #include "EditorFacturador.h"
 #include "GanchosFacturacion.h"
@@ -415,6 +416,51 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE Id_ComprobanteAfectado = %1").arg(id))
                      .toInt(),
             1);
+    }
+
+    // A purchase is allocated to its supplier's cost centre, the total negated, inside the save:
+    // a failure after the allocation takes it away with the rest.
+    void compraConCentroDeCostos_data()
+    {
+        QTest::addColumn<bool>("falla");
+        QTest::newRow("guardada") << false;
+        QTest::newRow("deshecha") << true;
+    }
+    void compraConCentroDeCostos()
+    {
+        QFETCH(bool, falla);
+        ejecutar(QStringLiteral("DELETE FROM CajaCentroDeCostosDet"));
+        ejecutar(QStringLiteral("INSERT INTO CajaCentroDeCostosConceptos (Id_CCCpto, Id_Entidad, Codigo, Descripcion) "
+                                "VALUES (7, 1, 'GAS', 'GASTOS') ON DUPLICATE KEY UPDATE Estado = 20"));
+        ejecutar(QStringLiteral("INSERT INTO CajaCentroDeCostosSubConceptos (Id_SubCCCpto, Id_Entidad, Id_CCCpto, Codigo, "
+                                "Descripcion) VALUES (9, 1, 7, 'LUZ', 'ENERGIA') ON DUPLICATE KEY UPDATE Estado = 20"));
+        ejecutar(QStringLiteral("UPDATE Empresas SET Id_SubCCCpto = 9 WHERE Id_Empresa = %1").arg(kProveedor));
+        GanchosFacturacion::getIdSubCCCptoEmpresa = GetIdSubCCCptoEmpresa;
+        GanchosFacturacion::insertaCentroDeCostosDet = InsertaCentroDeCostosDet;
+
+        borrador(TFFCompraArticulos, 26, kProveedor, { { 2, 1, 100 } });
+        ejecutar(QStringLiteral("UPDATE TMP_Comprobante SET Saldo_CtaCte = 500 WHERE Id_TmpComp = %1").arg(m_ed->IdCompTmp));
+        m_guion->responder(true);
+        if (TienePermiso(18, false))
+            m_guion->responder(QVariantList { false, false, false });
+        m_guion->responder(true);
+        if (falla)
+            ejecutar(QStringLiteral("CREATE TRIGGER tst_falla BEFORE INSERT ON CCEmpre FOR EACH ROW "
+                                    "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla provocada'"));
+        const bool ok = GrabarComprobante();
+        if (falla)
+            ejecutar(QStringLiteral("DROP TRIGGER tst_falla"));
+        GanchosFacturacion::getIdSubCCCptoEmpresa = {};
+        GanchosFacturacion::insertaCentroDeCostosDet = {};
+        ejecutar(QStringLiteral("UPDATE Empresas SET Id_SubCCCpto = NULL WHERE Id_Empresa = %1").arg(kProveedor));
+        QCOMPARE(ok, !falla);
+        if (falla) {
+            QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM CajaCentroDeCostosDet")).toInt(), 0);
+            m_firma.mensajes().limpiar();
+            return;
+        }
+        QCOMPARE(filas("Id_Comprobante, Id_CCCpto, Id_SubCCCpto, Id_Empresa, Importe + 0e0", QStringLiteral("CajaCentroDeCostosDet")),
+            QStringList { QStringLiteral("%1|7|9|%2|-121").arg(m_ed->IdUltCompGenerado).arg(kProveedor) });
     }
 
     // With EsPelvar the supplier's unapplied payment orders are offered once the purchase is saved:

@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 #include <functional>
 
@@ -240,6 +241,72 @@ private slots:
         for (int p : { 20, 21, 28 })
             permiso(p, p != 28);
         GanchosFacturacion::renglonesFormulario = [] { return 0; };
+    }
+
+    // ---- General discount ----
+
+    // Entering it needs permission 8 and no sales directive denying discounts for the current
+    // line's article; only digits, "+" and the separator are typed; leaving it writes it,
+    // recomputes the totals and goes back to the lines.
+    void descuentoGeneral()
+    {
+        ejecutar(QStringLiteral("INSERT INTO DirectivasDeVentas (Id_Directiva, Id_Entidad, Nombre, Id_Plazo, "
+                                "Id_DirectVenParam, Activa, AplicaATodosEmp, AplicaATodosVendedor, AplicaATodosArt, "
+                                "AplicaATodosPtosVts) VALUES (6, 1, 'Sin descuentos', 0, 6, TRUE, TRUE, TRUE, FALSE, TRUE)"));
+        ejecutar(QStringLiteral("INSERT INTO DirectivasDeVentasArticulos (Id_Directiva, Id_Articulo, TipoPrecio, "
+                                "Porcentaje, ValorVariant) VALUES (6, 12, 0, 0, '')"));
+        const auto quitar = qScopeGuard([this] {
+            ejecutar(QStringLiteral("DELETE FROM DirectivasDeVentasArticulos WHERE Id_Directiva = 6"));
+            ejecutar(QStringLiteral("DELETE FROM DirectivasDeVentas WHERE Id_Directiva = 6"));
+            permiso(8, false);
+        });
+        conEditor(TFFactArticulos, [&](QDialog* w, TEditorFacturador* ed, TInteraccionGuion*) {
+            celda(w, -1, QStringLiteral("codigoarticulo"), QStringLiteral("A1"));
+            auto* desc = w->findChild<QLineEdit*>(QStringLiteral("DBEditPorcDesc"));
+            QVERIFY(desc);
+            const auto entrar = [&] {
+                grilla(w)->setFocus();
+                QTest::qWait(20);
+                desc->setFocus(Qt::TabFocusReason);
+                QTest::qWait(30);
+                return desc->hasFocus();
+            };
+            permiso(8, false);
+            QVERIFY(!entrar());
+            QCOMPARE(msj().textos().size(), 1);
+            QVERIFY2(msj().textos().first().endsWith(QStringLiteral("no posee permisos para realizar esta operación.")),
+                qPrintable(msj().textos().first()));
+            msj().limpiar();
+
+            permiso(8, true);
+            QVERIFY(entrar());
+            const double antes = valor(QStringLiteral("SELECT TotalFinal FROM TMP_Comprobante WHERE Id_TmpComp = %1")
+                                           .arg(ed->IdCompTmp))
+                                     .toDouble();
+            desc->selectAll();
+            QTest::keyClicks(desc, QStringLiteral("1x0"));
+            QCOMPARE(desc->text(), QStringLiteral("10"));
+            QTest::keyClick(desc, Qt::Key_Return);
+            QTest::qWait(20);
+            QVERIFY(!desc->hasFocus());
+            QCOMPARE(valor(QStringLiteral("SELECT PorcDescuento FROM TMP_Comprobante WHERE Id_TmpComp = %1")
+                               .arg(ed->IdCompTmp))
+                         .toDouble(),
+                10.0);
+            const double despues = valor(QStringLiteral("SELECT TotalFinal FROM TMP_Comprobante WHERE Id_TmpComp = %1")
+                                             .arg(ed->IdCompTmp))
+                                       .toDouble();
+            QVERIFY2(antes > 0 && qAbs(despues - antes * 0.9) < 0.011, qPrintable(QStringLiteral("%1 %2").arg(antes).arg(despues)));
+
+            // The directive covers B2: on its line the discount is refused, with the directive's
+            // message.
+            celda(w, -1, QStringLiteral("codigoarticulo"), QStringLiteral("B2"));
+            QVERIFY(!entrar());
+            QCOMPARE(msj().textos().size(), 1);
+            QVERIFY2(msj().textos().first().startsWith(QStringLiteral("La directiva de venta \"Sin descuentos\"")),
+                qPrintable(msj().textos().first()));
+            msj().limpiar();
+        });
     }
 
     // ---- Leaving a column ----

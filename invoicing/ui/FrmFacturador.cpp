@@ -6,6 +6,7 @@
 #include "GrillaRenglones.h"
 #include "RenglonArticulo.h"
 #include "RenglonesFacturador.h"
+#include "TotalesFacturaTmp.h"
 
 #include "AplicaPermisos.h"
 #include "BorradorComprobante.h"
@@ -48,6 +49,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,6 +210,9 @@ private:
     QLabel* m_ptoVta = nullptr;
     QPushButton* m_btnPtoVta = nullptr;
     QLabel* m_divisa = nullptr;
+    QDoubleSpinBox* m_cotizacionEq = nullptr;
+    QLineEdit* m_despachoUnico = nullptr;
+    QChar m_divisaEqMostrada;
     QLabel* m_deposito = nullptr;
     QPushButton* m_btnDeposito = nullptr;
     QLabel* m_proxRemito = nullptr;
@@ -387,6 +392,18 @@ void TFrmFacturador::construir()
     m_divisa = new QLabel(m_panelDatos);
     m_divisa->setObjectName(QStringLiteral("lblDivisa"));
     fd->addRow(QStringLiteral("Moneda :"), m_divisa);
+    // The equivalent rate, typed when the branch asks for the currency when invoicing.
+    m_cotizacionEq = new QDoubleSpinBox(m_panelDatos);
+    m_cotizacionEq->setObjectName(QStringLiteral("JvCalcEdtMonedaEq"));
+    m_cotizacionEq->setDecimals(2);
+    m_cotizacionEq->setRange(0, 999999999.99);
+    m_cotizacionEq->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_cotizacionEq->setAlignment(Qt::AlignRight);
+    m_cotizacionEq->setMaximumWidth(140);
+    fd->addRow(QStringLiteral("Cotización :"), m_cotizacionEq);
+    const bool conCotizacion = m_ed.PreguntaCotizacionEq();
+    fd->labelForField(m_cotizacionEq)->setVisible(conCotizacion);
+    m_cotizacionEq->setVisible(conCotizacion);
     auto* filaDep = new QHBoxLayout;
     m_deposito = new QLabel(QStringLiteral("Sin deposito asignado"), m_panelDatos);
     m_deposito->setObjectName(QStringLiteral("cxTxtDeposito"));
@@ -404,6 +421,24 @@ void TFrmFacturador::construir()
     m_proxRemito->setObjectName(QStringLiteral("cxLblProxRemito"));
     fd->addRow(m_proxRemito);
     cabecera->addWidget(m_panelDatos, 2);
+    // The single customs dispatch of an internal move, when the firm imports.
+    auto* panelDespacho = new QGroupBox(QStringLiteral("Despacho"), this);
+    panelDespacho->setObjectName(QStringLiteral("cxGrpBoxDespacho"));
+    auto* filaDespacho = new QHBoxLayout(panelDespacho);
+    m_despachoUnico = new QLineEdit(panelDespacho);
+    m_despachoUnico->setObjectName(QStringLiteral("EdtDespachoUnico"));
+    m_despachoUnico->setReadOnly(true);
+    auto* buscaDespacho = new QPushButton(QStringLiteral("..."), panelDespacho);
+    buscaDespacho->setObjectName(QStringLiteral("cxBtnBuscaDespacho"));
+    buscaDespacho->setMaximumWidth(32);
+    filaDespacho->addWidget(m_despachoUnico);
+    filaDespacho->addWidget(buscaDespacho);
+    panelDespacho->setVisible(m_ed.EsMovIntStk && m_ed.accion(QStringLiteral("ActImportador")));
+    cabecera->addWidget(panelDespacho, 1);
+    connect(buscaDespacho, &QPushButton::clicked, this, [this] {
+        if (m_ed.ElegirDespachoUnico())
+            m_despachoUnico->setText(m_ed.NumeroDespachoUnico);
+    });
 
     if (m_express)
         construirExpress(cuerpo);
@@ -508,11 +543,22 @@ void TFrmFacturador::construir()
         if (!texto.isEmpty())
             AbrirMemoDlg(QStringLiteral("Percepciones del Comprobante"), true, texto);
     });
+    // Leaving the general discount writes it, recomputes the totals and goes back to the lines.
     connect(m_porcDesc, &QLineEdit::editingFinished, this, [this] {
         if (m_ed.InicializoComp && m_porcDesc->isModified()) {
             m_porcDesc->setModified(false);
-            m_ed.FijarCabecera(QStringLiteral("PorcDescuento"), m_porcDesc->text().left(10));
+            QString texto = m_porcDesc->text().left(10);
+            texto.replace(u',', u'.');
+            m_ed.FijarCabecera(QStringLiteral("PorcDescuento"), texto.isEmpty() ? QStringLiteral("0") : texto);
+            CalcularTotalesFactura();
+            mostrarCabecera();
+            renglonesMovidos();
         }
+    });
+    m_porcDesc->installEventFilter(this);
+    connect(m_cotizacionEq, &QDoubleSpinBox::editingFinished, this, [this] {
+        if (m_ed.IdCompTmp != 0 && !qFuzzyCompare(1 + m_cotizacionEq->value(), 1 + m_ed.CotizacionDivisaEq))
+            m_ed.FijarCotizacionEq(m_cotizacionEq->value());
     });
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
@@ -800,6 +846,13 @@ void TFrmFacturador::mostrarCabecera()
                                                      : QString();
     m_ptoVta->setText(nroPtoVta.isEmpty() ? QString() : nroPtoVta.rightJustified(4, u'0'));
     m_divisa->setText(c.DivisaComprobante.isEmpty() ? QString(m_ed.DivisaAlFact) : c.DivisaComprobante);
+    if (!m_cotizacionEq->isHidden() && !m_cotizacionEq->hasFocus()) {
+        if (m_divisaEqMostrada != m_ed.DivisaEq) {
+            m_divisaEqMostrada = m_ed.DivisaEq;
+            m_cotizacionEq->setPrefix(m_ed.AbreviacionDivisa(m_ed.DivisaEq) + u' ');
+        }
+        m_cotizacionEq->setValue(m_ed.CotizacionDivisaEq);
+    }
     m_proxRemito->setText(m_ed.ProxRemito);
     m_proxRemito->setVisible(!m_ed.ProxRemito.isEmpty());
     if (!m_porcDesc->hasFocus())
@@ -1040,6 +1093,31 @@ bool TFrmFacturador::eventFilter(QObject* o, QEvent* e)
             if (entra)
                 m_grilla->entrar();
         });
+    }
+    if (o == m_porcDesc && e->type() == QEvent::FocusIn) {
+        // The permission, the INI switch and the sales directives decide whether the user may
+        // give a general discount; otherwise the focus goes back to the lines.
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(e)->reason();
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
+            QTimer::singleShot(0, this, [this] {
+                if (m_porcDesc->hasFocus() && !PermiteDescuentoGeneral())
+                    m_grilla->setFocus();
+            });
+    }
+    if (o == m_porcDesc && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Escape
+            || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            m_grilla->setFocus();
+            return true;
+        }
+        // Only digits, "+" and the decimal separator are typed; editing keys pass.
+        const QString t = k->text();
+        if (!t.isEmpty() && t.at(0).isPrint()) {
+            const QChar c = t.at(0);
+            if (!c.isDigit() && c != u'+' && c != u'.' && c != u',')
+                return true;
+        }
     }
     if ((o == m_nombre || o == m_nombre->lineEdit()) && e->type() == QEvent::FocusIn)
         cargarNombres();

@@ -11,6 +11,7 @@
 #include "ReporteListado.h"
 #include "RptImpagosConDetalleSQL.h"
 #include "TiposComprobantes.h"
+#include "qmkRConj.h"
 #include "qmkReporte.h"
 
 #include <QFile>
@@ -158,6 +159,55 @@ private slots:
         QVERIFY(!PDFComprobantesImpagosEmpresa(QStringLiteral("X"), QStringLiteral("(999)"), QString()));
         QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("Consulta sin Resultado.") });
         m_msj.limpiar();
+    }
+
+    // The unpaid sales documents of one seller within the dates, company by company in the order
+    // of their completed codes ("9" before "10"), each company closing with its total of balances;
+    // paid documents, other kinds and other sellers stay out.
+    void impagosDeVendedor()
+    {
+        m_firma.ejecutar(
+            QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre, Clase, Estado) "
+                           "VALUES (13, 1, '10', 'Diez', 'C', 20), (14, 1, '9', 'Nueve', 'C', 20)"));
+        m_firma.ejecutar(
+            QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, TipoComprobante, "
+                           "NroPtoVta, NroComprobante, "
+                           "Fecha, Id_Empresa, CodigoEmpresa, NombreEmpresa, SubTotal, Total, Saldo, Estado, "
+                           "Id_Vendedor) VALUES "
+                           "(4, 1, 1, 12, '0001', '4', '2026-10-08', 13, '10', 'Diez', 10, 10, 10, 2, 21), "
+                           "(5, 1, 1, 12, '0001', '5', '2026-10-08', 14, '9', 'Nueve', 10, 10, 10, 1, 21), "
+                           "(6, 1, 1, 25, '0001', '6', '2026-10-08', 14, '9', 'Nueve', 10, 10, 10, 2, 21), "
+                           "(7, 1, 1, 12, '0001', '7', '2026-10-08', 14, '9', 'Nueve', 10, 10, 10, 2, 22), "
+                           "(8, 1, 1, 13, '0001', '8', '2026-10-01', 14, '9', 'Nueve', 20, 20, 15, 2, 21), "
+                           "(9, 1, 1, 12, '0001', '9', '2026-09-30', 14, '9', 'Nueve', 20, 20, 15, 2, 21)"));
+        TParamConDetalle p;
+        p.Tipos = SCVentas;
+        p.Estados.incluir(2);
+        p.Vendedor.IdEmpresa = 21;
+        p.Desde = QDate(2026, 10, 1);
+        p.Hasta = QDate(2026, 10, 31);
+        int docs = 0;
+        const TReporteCompuesto r = ComponerComprobantesConDetalle(QStringLiteral("Impagos"), p, true, &docs);
+        if (const QString carpeta = qEnvironmentVariable("NV_CAPTURAS"); !carpeta.isEmpty())
+            GuardarReportePdf(r, carpeta + QStringLiteral("/impagos_vendedor.pdf"));
+        QCOMPARE(docs, 2);
+        QCOMPARE(textos(r, QStringLiteral("Empresa")),
+            (QStringList { QStringLiteral("9 - Nueve"), QStringLiteral("10 - Diez") }));
+        QCOMPARE(textos(r, QStringLiteral("TitTotalEmpresa")),
+            (QStringList { QStringLiteral("TOTAL DE Nueve :"), QStringLiteral("TOTAL DE Diez :") }));
+        QCOMPARE(textos(r, QStringLiteral("TotalEmpresa")),
+            (QStringList { TextoImporteReporte(15), TextoImporteReporte(10) }));
+        QCOMPARE(textos(r, QStringLiteral("TitObservacion")).first(), QStringLiteral("Observacion"));
+
+        // Without dates, every unpaid sales document of the seller.
+        p.Desde = QDate();
+        ComponerComprobantesConDetalle(QStringLiteral("Impagos"), p, true, &docs);
+        QCOMPARE(docs, 3);
+        // Company classes: only the chosen ones.
+        p.Vendedor = TREmpresa();
+        p.Clases.incluir('R');
+        ComponerComprobantesConDetalle(QStringLiteral("Impagos"), p, false, &docs);
+        QCOMPARE(docs, 0);
     }
 };
 

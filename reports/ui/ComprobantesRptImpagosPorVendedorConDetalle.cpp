@@ -1,17 +1,27 @@
 #include "ComprobantesRptImpagosPorVendedorConDetalle.h"
 
+#include "AplicaPermisos.h"
+#include "ClaseEmpresa.h"
+#include "ClasesEmpresas.h"
+#include "ComprobantesTiposEstados.h"
+#include "DlgComun.h"
 #include "Empresas.h"
+#include "EmpresasCodigo.h"
+#include "EmpresasMuestra.h"
+#include "FechaDesdeHasta.h"
 #include "ReporteListado.h"
 #include "RptImpagosConDetalleSQL.h"
+#include "TiposComprobantes.h"
+#include "ZonasABM.h"
 #include "ZtWinReg.h"
 #include "qmkMensajes.h"
 #include "qmkString.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
-
 #include <memory>
 
 namespace {
@@ -57,7 +67,7 @@ Qt::Alignment alineacion(const TColumna& c)
     return (c.derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
-TReporte declarar(const QString& titulo, const TREmpresa& e, const QString& captionObs, const QString& captionOrden)
+TReporte declarar(const QString& titulo, const QString& captionObs, const QString& captionOrden)
 {
     // The page header and the fonts of every listing; its plain detail and totals are replaced.
     TReporte r = NuevoListado(titulo, titulo, QPageLayout::Portrait, {}).reporte;
@@ -70,21 +80,35 @@ TReporte declarar(const QString& titulo, const TREmpresa& e, const QString& capt
 
     // The company block, in a frame, and its total of balances.
     TGrupoReporte empresa;
-    empresa.columna = QStringLiteral("Id_Empresa");
-    QStringList datos { e.Codigo.trimmed(), e.Nombre.trimmed(), e.Direccion.trimmed(), e.Localidad.trimmed(),
-        e.Telefono.trimmed() };
-    datos.removeAll(QString());
+    empresa.columna = QStringLiteral("GrupoEmpresa");
+    const auto texto
+        = [](const TFilaReporte& f, const char* c) { return f.Valor(QLatin1String(c)).toString().trimmed(); };
     empresa.encabezado.alto = kAlto + 10;
     empresa.encabezado.Agregar(Rectangulo(QRectF(0, 2, 0, kAlto + 4), QColor(), 1));
     empresa.encabezado.Agregar(Etiqueta(QRectF(4, 4, 50, kAlto), QStringLiteral("Empresa :")).Fuente(negrita));
-    empresa.encabezado.Agregar(
-        Etiqueta(QRectF(56, 4, 650, kAlto), datos.join(QStringLiteral(" - "))).Fuente(negrita).Nombre(QStringLiteral("Empresa")));
+    empresa.encabezado.Agregar(CampoCalculado(
+        QRectF(56, 4, 650, kAlto),
+        [texto](const TFilaReporte& f) {
+            QStringList datos;
+            for (const char* c : { "EmpCodigo", "EmpNombre", "EmpDireccion", "EmpLocalidad", "EmpTelefono" })
+                datos << texto(f, c);
+            datos.removeAll(QString());
+            return QVariant(datos.join(QStringLiteral(" - ")));
+        },
+        TFormatoCampo::Texto)
+                                   .Fuente(negrita)
+                                   .Nombre(QStringLiteral("Empresa")));
     empresa.pie.alto = kAlto + 10;
     empresa.pie.Agregar(Linea(378, 2, 338));
     empresa.pie.Agregar(Linea(378, 4, 338));
-    empresa.pie.Agregar(Etiqueta(QRectF(100, 6, 404, kAlto), QStringLiteral("TOTAL DE ") + e.Nombre.trimmed() + QStringLiteral(" :"),
-        Qt::AlignRight | Qt::AlignVCenter)
-                            .Fuente(negrita));
+    empresa.pie.Agregar(CampoCalculado(
+        QRectF(100, 6, 404, kAlto),
+        [texto](const TFilaReporte& f) {
+            return QVariant(QStringLiteral("TOTAL DE ") + texto(f, "EmpNombre") + QStringLiteral(" :"));
+        },
+        TFormatoCampo::Texto, Qt::AlignRight | Qt::AlignVCenter)
+                            .Fuente(negrita)
+                            .Nombre(QStringLiteral("TitTotalEmpresa")));
     empresa.pie.Agregar(Total(QRectF(506, 6, 62, kAlto), TTotal::Suma, QStringLiteral("DocSaldo"), TAmbitoTotal::Grupo)
                             .Fuente(negrita)
                             .Nombre(QStringLiteral("TotalEmpresa")));
@@ -153,52 +177,103 @@ TReporte declarar(const QString& titulo, const TREmpresa& e, const QString& capt
 
 } // namespace
 
-TReporteCompuesto ComponerComprobantesConDetalleLista(const QString& titulo, const QString& ids, int* documentos)
+namespace {
+
+TReporteCompuesto componer(
+    const QString& titulo, const QStringList& sql, const QString& captionObs, bool conOrden, int* documentos)
 {
-    TREmpresa e;
-    if (const int id = EmpresaDeListaComprobantes(ids))
-        LeerEmpresa(LeerEmpXId, id, e);
     const QString seccion = QStringLiteral("Facturador");
-    const TReporte r = declarar(titulo, e, LeerIniString(seccion, QStringLiteral("CustomFieldCaptionObservacion")),
-        LeerIniString(seccion, QStringLiteral("CustomFieldCaptionOrdenCompra")));
+    const TReporte r = declarar(titulo, captionObs,
+        conOrden ? LeerIniString(seccion, QStringLiteral("CustomFieldCaptionOrdenCompra")) : QString());
     QSqlQuery q;
-    const QStringList sql = SqlComprobantesConDetalleLista(ids);
     if (!sql.isEmpty())
         AbrirComprobantesConDetalle(sql, q);
-    // Every row of the list prints under the one company.
-    struct UnaEmpresa : TFuenteReporte {
-        TFuenteReporte& f;
-        int idEmpresa;
-        int columna = -1;
-        int& docs;
-        int columnaPrimera = -1;
-        UnaEmpresa(TFuenteReporte& f, int id, int& docs)
-            : f(f)
-            , idEmpresa(id)
-            , docs(docs)
-        {
-            const QStringList c = f.Columnas();
-            columna = c.indexOf(QStringLiteral("Id_Empresa"));
-            columnaPrimera = c.indexOf(QStringLiteral("PrimeraLinea"));
+    return ComponerContando(r, q, QStringLiteral("PrimeraLinea"), documentos);
+}
+
+QString captionObservacion()
+{
+    return LeerIniString(QStringLiteral("Facturador"), QStringLiteral("CustomFieldCaptionObservacion"));
+}
+
+void mostrar(const TReporteCompuesto& r, int documentos)
+{
+    if (MsjSinResultado(documentos))
+        return;
+    PrevisualizarReporte(r, QApplication::activeWindow());
+}
+
+// The zone picker is offered to those who may open the zones.
+bool accionZonasHabilitada()
+{
+    QObject forma;
+    auto* accion = new QAction(&forma);
+    accion->setObjectName(QStringLiteral("ActEmpresasZonasDatos"));
+    AplicaPermisosUsuario(&forma);
+    return EsAccionHabilitada(accion);
+}
+
+} // namespace
+
+TReporteCompuesto ComponerComprobantesConDetalleLista(
+    const QString& titulo, const QString& ids, int* documentos)
+{
+    return componer(titulo, SqlComprobantesConDetalleLista(ids), captionObservacion(), true, documentos);
+}
+
+TReporteCompuesto ComponerComprobantesConDetalle(
+    const QString& titulo, const TParamConDetalle& p, bool impagos, int* documentos)
+{
+    return componer(titulo, SqlComprobantesConDetalle(p),
+        impagos ? QStringLiteral("Observacion") : captionObservacion(), !impagos, documentos);
+}
+
+void AbrirComprobantesRptImpagosPorVendedorConDetalle()
+{
+    for (;;) {
+        TParamConDetalle p;
+        if (AbrirComprobantesTiposEstados(p.Tipos, p.Estados, true, true, true) != mrOk)
+            return;
+        p.Clases.incluir('*');
+        if (ConfirmaSiNo(QStringLiteral("Consultar comprobantes de una sola empresa ?"))) {
+            if (AbrirEmpresasMuestra(QString(), EmpOrdXCodigo, true, p.Empresa, SetOfClasesEmpresas {})
+                    != mrOk
+                || !p.Empresa.IdEmpresa)
+                return;
+        } else if (AbrirClaseEmpresa(p.Clases) != mrOk) {
+            return;
         }
-        QStringList Columnas() const override { return f.Columnas(); }
-        bool Siguiente() override
-        {
-            const bool hay = f.Siguiente();
-            if (hay && columnaPrimera >= 0)
-                docs += f.Valor(columnaPrimera).toInt();
-            return hay;
-        }
-        QVariant Valor(int c) const override { return c == columna ? QVariant(idEmpresa) : f.Valor(c); }
-    };
-    std::unique_ptr<TFuenteReporte> fuente
-        = q.isActive() ? FuenteDeQuery(q) : FuenteDeFilas({}, [](QVariantList&) { return false; });
+        // Cancelling the dates goes back to the types and states.
+        if (AbrirFechaDesdeHasta(QStringLiteral("Comprobantes entre Fechas"), p.Desde, p.Hasta) != mrOk)
+            continue;
+        int docs = 0;
+        const TReporteCompuesto r
+            = ComponerComprobantesConDetalle(QStringLiteral("Reporte Comprobantes "), p, false, &docs);
+        mostrar(r, docs);
+        return;
+    }
+}
+
+void AbrirComprobantesRptImpagos()
+{
+    TParamConDetalle p;
+    p.Tipos = SCVentas;
+    p.Estados.incluir(2);
+    if (AbrirFechaDesdeHasta(QStringLiteral("Comprobantes entre Fechas"), p.Desde, p.Hasta) != mrOk)
+        return;
+    SetOfClasesEmpresas vendedores;
+    vendedores.incluir('V');
+    const QString clase = GetNombreClaseEmpresa(vendedores);
+    if (AbrirEmpresasCodigo(QStringLiteral("Buscar ") + clase, p.Vendedor, false, vendedores) != mrOk
+        || !p.Vendedor.IdEmpresa)
+        return;
+    if (accionZonasHabilitada() && AbrirZonasABM(false, p.IdZona) != mrOk)
+        p.IdZona = 0;
+    const QString titulo = QStringLiteral("Reporte Comprobantes Impagos del ") + clase + u' '
+        + p.Vendedor.Codigo.trimmed() + QStringLiteral(" - ") + p.Vendedor.Nombre.trimmed();
     int docs = 0;
-    UnaEmpresa una(*fuente, e.IdEmpresa, docs);
-    TReporteCompuesto compuesto = ComponerReporte(r, una);
-    if (documentos)
-        *documentos = docs;
-    return compuesto;
+    const TReporteCompuesto r = ComponerComprobantesConDetalle(titulo, p, true, &docs);
+    mostrar(r, docs);
 }
 
 bool PDFComprobantesImpagosEmpresa(const QString& titulo, const QString& ids, const QString& archivoPdf)

@@ -2,6 +2,7 @@
 // Documents with their lines, by company: each document with its header values and its lines, a
 // total of balances per company and the final totals.
 
+#include "RptImpagosConDetalleSQL.h"
 #include "qmkReporte.h"
 
 #include <QString>
@@ -12,3 +13,13 @@
 bool PDFComprobantesImpagosEmpresa(const QString& titulo, const QString& ids, const QString& archivoPdf);
 
 TReporteCompuesto ComponerComprobantesConDetalleLista(const QString& titulo, const QString& ids, int* documentos = nullptr);
+
+// The report with its dialogs: chosen types and states, one company or classes, dates.
+void AbrirComprobantesRptImpagosPorVendedorConDetalle();
+// The unpaid sales documents of one seller, of one zone when chosen, between dates.
+void AbrirComprobantesRptImpagos();
+
+// The documents the filters choose, company by company. The unpaid report (impagos) keeps the
+// observation caption "Observacion" and prints no purchase order.
+TReporteCompuesto ComponerComprobantesConDetalle(
+    const QString& titulo, const TParamConDetalle& p, bool impagos, int* documentos = nullptr);

@@ -2,14 +2,16 @@
 
 #include "Acciones.h"
 #include "ArticulosSinMovimientos.h"
-#include "MovimientosAIncluir.h"
 #include "CRM.h"
 #include "ChequeNuevo.h"
 #include "CobrosPagosMuestraDatos.h"
 #include "ComprobantesABM.h"
 #include "ComprobantesMuestra.h"
 #include "ComprobantesRptComprobantes.h"
+#include "ComprobantesRptConformacion.h"
 #include "ComprobantesRptImpagosPorVendedorConDetalle.h"
+#include "ComprobantesRptVencimientosPagos.h"
+#include "ComprobantesRptVerifica.h"
 #include "CtaCteBorrarDeEmpresa.h"
 #include "CtaCteDebitoCredito.h"
 #include "CtaCteEmpresa.h"
@@ -35,6 +37,22 @@ void RegistrarReportes()
         AbrirXtrasRptCuadroResultado();
         return true;
     });
+    const auto registrar = [](const char* nombre, void (*abrir)()) {
+        RegistroPantallas::Registrar(QLatin1String(nombre), [abrir](const QVariant&) {
+            abrir();
+            return true;
+        });
+    };
+    registrar("AbrirComprobantesRptVencimientos", AbrirComprobantesRptVencimientos);
+    registrar("AbrirComprobantesRptComprobantesConArticulo", AbrirComprobantesRptComprobantesConArticulo);
+    registrar("AbrirComprobantesRptComprobantesPagos", AbrirComprobantesRptComprobantesPagos);
+    registrar(
+        "AbrirComprobantesRptComprobantesPagosXVendedor", AbrirComprobantesRptComprobantesPagosXVendedor);
+    registrar("AbrirComprobantesRptVerifica", AbrirComprobantesRptVerifica);
+    registrar("AbrirRptComprobantesConformacion", AbrirRptComprobantesConformacion);
+    registrar(
+        "AbrirComprobantesRptImpagosPorVendedorConDetalle", AbrirComprobantesRptImpagosPorVendedorConDetalle);
+    registrar("AbrirComprobantesRptImpagos", AbrirComprobantesRptImpagos);
     GanchosComprobantesMuestra::imprimirComprobantes = RptComprobantesLista;
     GanchosComprobantesABM::informeAfectados = [](const QString& titulo, const QString& ids) {
         PDFComprobantesImpagosEmpresa(titulo, ids, QString());

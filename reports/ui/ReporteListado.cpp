@@ -35,6 +35,36 @@ private:
     int& m_n;
 };
 
+// Adds up a column on the way.
+class FuenteSumada : public TFuenteReporte {
+public:
+    FuenteSumada(TFuenteReporte& f, const QString& columna, int& n)
+        : m_f(f)
+        , m_columna(f.Columnas().indexOf(columna))
+        , m_n(n)
+    {
+    }
+    QStringList Columnas() const override { return m_f.Columnas(); }
+    bool Siguiente() override
+    {
+        const bool hay = m_f.Siguiente();
+        if (hay && m_columna >= 0)
+            m_n += m_f.Valor(m_columna).toInt();
+        return hay;
+    }
+    QVariant Valor(int c) const override { return m_f.Valor(c); }
+
+private:
+    TFuenteReporte& m_f;
+    int m_columna;
+    int& m_n;
+};
+
+std::unique_ptr<TFuenteReporte> fuenteDe(QSqlQuery& q)
+{
+    return q.isActive() ? FuenteDeQuery(q) : FuenteDeFilas({}, [](QVariantList&) { return false; });
+}
+
 qreal anchoUtil(const TReporte& r)
 {
     const QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
@@ -117,13 +147,23 @@ TListado NuevoListado(const QString& titulo, const QString& tituloEtiqueta, QPag
 TReporteCompuesto ComponerListado(const TReporte& reporte, QSqlQuery& q, int* filas)
 {
     int n = 0;
-    std::unique_ptr<TFuenteReporte> fuente = q.isActive()
-        ? FuenteDeQuery(q)
-        : FuenteDeFilas({}, [](QVariantList&) { return false; });
+    std::unique_ptr<TFuenteReporte> fuente = fuenteDe(q);
     FuenteContada contada(*fuente, n);
     TReporteCompuesto compuesto = ComponerReporte(reporte, contada);
     if (filas)
         *filas = n;
+    return compuesto;
+}
+
+TReporteCompuesto ComponerContando(
+    const TReporte& reporte, QSqlQuery& q, const QString& cuenta, int* documentos)
+{
+    int n = 0;
+    std::unique_ptr<TFuenteReporte> fuente = fuenteDe(q);
+    FuenteSumada sumada(*fuente, cuenta, n);
+    TReporteCompuesto compuesto = ComponerReporte(reporte, sumada);
+    if (documentos)
+        *documentos = n;
     return compuesto;
 }
 

@@ -150,6 +150,7 @@ INSERT IGNORE INTO ContabTiposImputacion (Id_TipoImputContab, Id_GrupoImputacion
   (22, 2, 'Conceptos'),
   (30, 3, 'Cajas'),
   (31, 3, 'Cuentas Bancarias'),
+  (32, 3, 'Tarjetas'),
   (40, 3, 'Orígenes Varios'),
   (41, 3, 'Aplicaciones Varias'),
   (42, 3, 'Cheques de Terceros / Otros'),
@@ -181,6 +182,9 @@ CREATE TABLE IF NOT EXISTS ContabImputacion (
     Estado TINYINT UNSIGNED DEFAULT 20,
     PRIMARY KEY (Id_ImputacionContab)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
+
+-- The look-ups read the newest rule of one object of one type: this key serves them.
+CREATE INDEX IF NOT EXISTS Inx1 ON ContabImputacion (Id_Entidad, Id_TipoImputContab, Id_Objeto);
 
 DROP FUNCTION IF EXISTS GetDescripcionCuentaContab;
 DROP FUNCTION IF EXISTS GetCodigoCuentaContab;
@@ -235,4 +239,188 @@ BEGIN
                               ELSE 0 END
                    FROM ContabCuentas AS C WHERE C.Id_CuentaContab = IdCta LIMIT 1), 0);
 END//
+DELIMITER ;
+
+-- Posting rules: each look-up reads the newest rule of the own company for the object (also when
+-- that rule has no account, which then hides older ones); no rule gives NULL.
+DROP FUNCTION IF EXISTS GetIdCuentaCompraArticulo;
+DROP FUNCTION IF EXISTS GetIdCuentaVentaArticulo;
+DROP FUNCTION IF EXISTS GetIdCuentaIVADebito;
+DROP FUNCTION IF EXISTS GetIdCuentaIVACredito;
+DROP FUNCTION IF EXISTS GetIdCuentaPercCompra;
+DROP FUNCTION IF EXISTS GetIdCuentaPercVenta;
+DROP FUNCTION IF EXISTS GetIdCuentaRetPagos;
+DROP FUNCTION IF EXISTS GetIdCuentaRetCobros;
+DROP FUNCTION IF EXISTS GetIdCuentaCptosNoGravados;
+DROP FUNCTION IF EXISTS GetIdCuentaProveedor;
+DROP FUNCTION IF EXISTS GetIdCuentaCliente;
+DROP FUNCTION IF EXISTS GetIdCuentaBanco;
+DROP FUNCTION IF EXISTS GetIdCuentaTarjetaCredito;
+DROP FUNCTION IF EXISTS GetIdCuentaChequesRecibidos;
+DROP FUNCTION IF EXISTS GetIdCuentaCaja;
+DROP FUNCTION IF EXISTS GetIdCtaDefCptosCompra;
+DROP FUNCTION IF EXISTS GetIdCtaDefCptosVenta;
+
+DELIMITER //
+CREATE FUNCTION GetIdCuentaCompraArticulo(IdEnt BIGINT(20), IdArt BIGINT) RETURNS BIGINT
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT I.Id_CuentaContab1 FROM ContabImputacion AS I
+             WHERE I.Id_Entidad = IdEnt AND I.Id_GrupoImputacionContab = 2 AND I.Id_TipoImputContab = 22
+               AND I.Id_Objeto = IdArt
+               AND NOT (IFNULL(I.Estado, 20) = 22)
+             ORDER BY I.Id_ImputacionContab DESC LIMIT 1);
+END//
+
+CREATE FUNCTION GetIdCuentaVentaArticulo(IdEnt BIGINT(20), IdArt BIGINT) RETURNS BIGINT
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT I.Id_CuentaContab2 FROM ContabImputacion AS I
+             WHERE I.Id_Entidad = IdEnt AND I.Id_GrupoImputacionContab = 2 AND I.Id_TipoImputContab = 22
+               AND I.Id_Objeto = IdArt
+               AND NOT (IFNULL(I.Estado, 20) = 22)
+             ORDER BY I.Id_ImputacionContab DESC LIMIT 1);
+END//
+
+CREATE FUNCTION GetIdCuentaIVADebito(IdEnt BIGINT(20), IdTasa TINYINT) RETURNS BIGINT
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT I.Id_CuentaContab1 FROM ContabImputacion AS I
+             WHERE I.Id_Entidad = IdEnt AND I.Id_GrupoImputacionContab = 1 AND I.Id_TipoImputContab = 1
+               AND I.Id_Objeto = IdTasa AND I.Codigo LIKE '%IVAdf%'
+               AND NOT (IFNULL(I.Estado, 20) = 22)
+             ORDER BY I.Id_ImputacionContab DESC LIMIT 1);
+END//
+
+CREATE FUNCTION GetIdCuentaIVACredito(IdEnt BIGINT(20), IdTasa TINYINT) RETURNS BIGINT
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT I.Id_CuentaContab1 FROM ContabImputacion AS I
+             WHERE I.Id_Entidad = IdEnt AND I.Id_GrupoImputacionContab = 1 AND I.Id_TipoImputContab = 1
+               AND I.Id_Objeto = IdTasa AND I.Codigo LIKE '%IVAcf%'
+               AND NOT (IFNULL(I.Estado, 20) = 22)
+             ORDER BY I.Id_ImputacionContab DESC LIMIT 1);
+END//
+
+CREATE FUNCTION GetIdCuentaPercCompra(IdEnt BIGINT(20), IdTributo TINYINT, IdProvincia TINYINT) RETURNS BIGINT
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT I.Id_CuentaContab1 FROM ContabImputacion AS I
+             WHERE I.Id_Entidad = IdEnt AND I.Id_GrupoImputacionContab = 1 AND I.Id_TipoImputContab = 2
+               AND I.Id_Objeto = IdTributo AND I.Id_Provincia = IdProvincia
+               AND NOT (IFNULL(I.Estado, 20) = 22)
+             ORDER BY I.Id_ImputacionContab DESC LIMIT 1);
+END//
+
+CREATE FUNCTION GetIdCuentaPercVenta(IdEnt BIGINT(20), IdTributo TINYINT, IdProvincia TINYINT) RETURNS BIGINT
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT I.Id_CuentaContab2 FROM ContabImputacion AS I
+             WHERE I.Id_Entidad = IdEnt AND I.Id_GrupoImputacionContab = 1 AND I.Id_TipoImputContab = 2
+               AND I.Id_Objeto = IdTributo AND I.Id_Provincia = IdProvincia
+               AND NOT (IFNULL(I.Estado, 20) = 22)
+             ORDER BY I.Id_ImputacionContab DESC LIMIT 1);
+END//
+
+CREATE FUNCTION GetIdCuentaRetPagos(IdEnt BIGINT(20), IdTributo TINYINT, IdProvincia TINYINT) RETURNS BIGINT
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT I.Id_CuentaContab1 FROM ContabImputacion AS I
+             WHERE I.Id_Entidad = IdEnt AND I.Id_GrupoImputacionContab = 1 AND I.Id_TipoImputContab = 3
+               AND I.Id_Objeto = IdTributo AND I.Id_Provincia = IdProvincia
+               AND NOT (IFNULL(I.Estado, 20) = 22)
+             ORDER BY I.Id_ImputacionContab DESC LIMIT 1);
+END//
+
+CREATE FUNCTION GetIdCuentaRetCobros(IdEnt BIGINT(20), IdTributo TINYINT, IdProvincia TINYINT) RETURNS BIGINT
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT I.Id_CuentaContab2 FROM ContabImputacion AS I
+             WHERE I.Id_Entidad = IdEnt AND I.Id_GrupoImputacionContab = 1 AND I.Id_TipoImputContab = 3
+               AND I.Id_Objeto = IdTributo AND I.Id_Provincia = IdProvincia
+               AND NOT (IFNULL(I.Estado, 20) = 22)
+             ORDER BY I.Id_ImputacionContab DESC LIMIT 1);
+END//
+
+CREATE FUNCTION GetIdCuentaCptosNoGravados(IdEnt BIGINT(20)) RETURNS BIGINT
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT I.Id_CuentaContab1 FROM ContabImputacion AS I
+             WHERE I.Id_Entidad = IdEnt AND I.Id_GrupoImputacionContab = 1 AND I.Id_TipoImputContab = 4
+               AND NOT (IFNULL(I.Estado, 20) = 22)
+             ORDER BY I.Id_ImputacionContab DESC LIMIT 1);
+END//
+
+CREATE FUNCTION GetIdCuentaProveedor(IdEnt BIGINT(20), IdEmp BIGINT) RETURNS BIGINT
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT I.Id_CuentaContab1 FROM ContabImputacion AS I
+             WHERE I.Id_Entidad = IdEnt AND I.Id_GrupoImputacionContab = 2 AND I.Id_TipoImputContab = 21
+               AND I.Id_Objeto = IdEmp
+               AND NOT (IFNULL(I.Estado, 20) = 22)
+             ORDER BY I.Id_ImputacionContab DESC LIMIT 1);
+END//
+
+CREATE FUNCTION GetIdCuentaCliente(IdEnt BIGINT(20), IdEmp BIGINT) RETURNS BIGINT
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT I.Id_CuentaContab1 FROM ContabImputacion AS I
+             WHERE I.Id_Entidad = IdEnt AND I.Id_GrupoImputacionContab = 2 AND I.Id_TipoImputContab = 20
+               AND I.Id_Objeto = IdEmp
+               AND NOT (IFNULL(I.Estado, 20) = 22)
+             ORDER BY I.Id_ImputacionContab DESC LIMIT 1);
+END//
+
+CREATE FUNCTION GetIdCuentaBanco(IdEnt BIGINT(20), IdEmpBco BIGINT) RETURNS BIGINT
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT I.Id_CuentaContab1 FROM ContabImputacion AS I
+             WHERE I.Id_Entidad = IdEnt AND I.Id_GrupoImputacionContab = 3 AND I.Id_TipoImputContab = 31
+               AND I.Id_Objeto = IdEmpBco
+               AND NOT (IFNULL(I.Estado, 20) = 22)
+             ORDER BY I.Id_ImputacionContab DESC LIMIT 1);
+END//
+
+CREATE FUNCTION GetIdCuentaTarjetaCredito(IdEnt BIGINT(20), IdEmisor BIGINT) RETURNS BIGINT
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT I.Id_CuentaContab1 FROM ContabImputacion AS I
+             WHERE I.Id_Entidad = IdEnt AND I.Id_GrupoImputacionContab = 3 AND I.Id_TipoImputContab = 32
+               AND I.Id_Objeto = IdEmisor
+               AND NOT (IFNULL(I.Estado, 20) = 22)
+             ORDER BY I.Id_ImputacionContab DESC LIMIT 1);
+END//
+
+CREATE FUNCTION GetIdCuentaChequesRecibidos(IdEnt BIGINT(20)) RETURNS BIGINT
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT I.Id_CuentaContab1 FROM ContabImputacion AS I
+             WHERE I.Id_Entidad = IdEnt AND I.Id_GrupoImputacionContab = 3 AND I.Id_TipoImputContab = 42
+               AND NOT (IFNULL(I.Estado, 20) = 22)
+             ORDER BY I.Id_ImputacionContab DESC LIMIT 1);
+END//
+
+CREATE FUNCTION GetIdCuentaCaja(IdEnt BIGINT(20)) RETURNS BIGINT
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT I.Id_CuentaContab1 FROM ContabImputacion AS I
+             WHERE I.Id_Entidad = IdEnt AND I.Id_GrupoImputacionContab = 3 AND I.Id_TipoImputContab = 30
+               AND NOT (IFNULL(I.Estado, 20) = 22)
+             ORDER BY I.Id_ImputacionContab DESC LIMIT 1);
+END//
+
+CREATE FUNCTION GetIdCtaDefCptosCompra(IdEnt BIGINT(20)) RETURNS BIGINT
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT D.Id_CtaDefCptosCompra FROM ContabDatos AS D
+             WHERE D.Id_Entidad = IdEnt AND NOT (IFNULL(D.Estado, 20) = 22) LIMIT 1);
+END//
+
+CREATE FUNCTION GetIdCtaDefCptosVenta(IdEnt BIGINT(20)) RETURNS BIGINT
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT D.Id_CtaDefCptosVenta FROM ContabDatos AS D
+             WHERE D.Id_Entidad = IdEnt AND NOT (IFNULL(D.Estado, 20) = 22) LIMIT 1);
+END//
+
 DELIMITER ;

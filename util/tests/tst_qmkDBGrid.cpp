@@ -171,6 +171,10 @@ private slots:
         grilla.setColumnasSuma({ 2 });
         QCOMPARE(grilla.suma(1), 0.0);
         QCOMPARE(grilla.suma(2), 14.0);
+        // A column moved on the grid keeps its sum under it.
+        grilla.grilla()->horizontalHeader()->moveSection(2, 0);
+        QCOMPARE(grilla.pie()->horizontalHeader()->visualIndex(2), 0);
+        QCOMPARE(grilla.pie()->horizontalHeader()->logicalIndex(1), grilla.grilla()->horizontalHeader()->logicalIndex(1));
     }
 
     // The file follows what the grid shows: its order and its visible columns.

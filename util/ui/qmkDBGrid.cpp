@@ -322,6 +322,13 @@ void TqmkGrillaSumas::ajustarAnchos()
         m_pie->setColumnWidth(c, titulos->sectionSize(c));
         m_pie->setColumnHidden(c, m_grilla->isColumnHidden(c));
     }
+    // Columns moved on the grid stand at the same place in the footer.
+    QHeaderView* pie = m_pie->horizontalHeader();
+    for (int v = 0; v < titulos->count() && v < pie->count(); ++v) {
+        const int desde = pie->visualIndex(titulos->logicalIndex(v));
+        if (desde != v && desde >= 0)
+            pie->moveSection(desde, v);
+    }
     // The grid's vertical header takes room the footer lacks: keep the columns aligned.
     const bool indicador = !m_grilla->verticalHeader()->isHidden();
     m_pie->verticalHeader()->setVisible(indicador);
