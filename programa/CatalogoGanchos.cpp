@@ -87,6 +87,7 @@
 #include "ChequeNuevo.h"
 #include "ChequesABM.h"
 #include "PantallaImpuesto.h"
+#include "VEPAlta.h"
 
 // A slot whose filler is built.
 #define NV_REQUERIDO(g)                                                                            \
@@ -236,6 +237,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosMailCuentas::seleccionarPuntoDeVenta),
         NV_REQUERIDO(GanchosEmpresasArchivo::elegirArchivoGuardar),
         NV_REQUERIDO(GanchosPantallaImpuesto::elegirArchivo),
+        NV_REQUERIDO(GanchosVEPAlta::elegirOrganismo),
         NV_REQUERIDO(GanchosEmpresasArchivo::elegirArchivoAbrir),
         NV_REQUERIDO(GanchosEmpresasArchivo::progreso),
         NV_REQUERIDO(GanchosEmpresasArchivo::ocultarProgreso),

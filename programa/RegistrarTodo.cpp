@@ -9,6 +9,7 @@
 #include "RegistrarFacturacion.h"
 #include "RegistrarFiscal.h"
 #include "RegistrarImpresion.h"
+#include "RegistrarImpuestosAFIP.h"
 #include "RegistrarLibrosIVA.h"
 #include "RegistrarImpuestosAgentes.h"
 #include "RegistrarLogistica.h"
@@ -32,6 +33,7 @@ void RegistrarTodo()
     RegistrarContabilidad();
     RegistrarLibrosIVA();
     RegistrarImpuestosAgentes();
+    RegistrarImpuestosAFIP();
     RegistrarLogistica();
     RegistrarReportes();
     // Last: the window's operations register once every slot they chain is filled.

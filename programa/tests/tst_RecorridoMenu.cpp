@@ -10,11 +10,17 @@
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "RegistrarTodo.h"
+#include "RegistroEntidad.h"
 #include "Registros.h"
 #include "Usuarios.h"
 #include "ZtWinReg.h"
+#include "qmkString.h"
+
+#include "../../printing/tests/FormularioPrueba.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -233,6 +239,20 @@ void TstRecorridoMenu::recorrerMenus()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY2(msj.vacio(), qPrintable(msj.textos().join(u'\n')));
+    // The workstation's forms folder with AFIP form 799, so that its print asks its date and period.
+    const QString forms = IncluirBarra(m_firma.archivo(QStringLiteral("forms")));
+    QVERIFY(QDir().mkpath(forms));
+    QFile formsIni(forms + QStringLiteral("Forms.ini"));
+    QVERIFY(formsIni.open(QIODevice::WriteOnly));
+    formsIni.write("[AFIPForms]\r\nAFIPForm799s=f799\r\n");
+    formsIni.close();
+    QVERIFY(FormularioPrueba().guardar(forms + QStringLiteral("f799.frm")));
+    // The workstation's registry, as the program makes it first at start, in the test's scope.
+    if (!ZtWinReg)
+        CrearZtWinReg();
+    RegCreaClaveSucursal(1, 1);
+    RegSetDefaultFormsPath(forms);
+    QCOMPARE(RegGetDefaultFormsPath(), forms);
     // A picture of the window to look at, when asked for.
     if (const QString captura = qEnvironmentVariable("NV_CAPTURA_PRINCIPAL"); !captura.isEmpty())
         QVERIFY(w.grab().save(captura));
