@@ -304,6 +304,24 @@ private slots:
         m_msj.limpiar();
     }
 
+    // A company without fiscal year is told so when the module opens; the window still opens.
+    void moduloSinEjercicio()
+    {
+        m_firma.ejecutar(QStringLiteral("UPDATE ContabDatos SET Id_EjercicioActivo = 0 WHERE Id_Entidad = 1"));
+        QString titulo;
+        alAbrirse([&](QDialog* d) {
+            titulo = d->windowTitle();
+            pulsar(d, Qt::Key_Escape);
+        });
+        AbrirContabPrincipal();
+        m_firma.ejecutar(QStringLiteral("UPDATE ContabDatos SET Id_EjercicioActivo = "
+                                        "(SELECT MAX(Id_Ejercicio) FROM ContabEjercicios) WHERE Id_Entidad = 1"));
+        QVERIFY(CargarEjercicioActivo());
+        QCOMPARE(titulo, QStringLiteral("Módulo de Contabilidad - Ejercicio : "));
+        QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("No se encuentran Ejercicios esteblecidos.") });
+        m_msj.limpiar();
+    }
+
     // ---- Posting rules and cost centres ---------------------------------------------------------
 
     // The editor seeds the rules once; the rules without object refuse deletion without a word,

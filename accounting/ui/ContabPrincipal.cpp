@@ -21,9 +21,9 @@ public:
         : QDialog(PropietarioDialogo())
     {
         setObjectName(QStringLiteral("FrmContabPrincipal"));
-        // The caption keeps the fiscal year the window was opened with; a firm without fiscal
-        // years is told so by the actions that need one.
-        CargarContabDatos(false);
+        // The caption keeps the fiscal year the window was opened with; a firm without one is
+        // told so now and by every action that needs one.
+        CargarContabDatos();
         setWindowTitle(QStringLiteral("Módulo de Contabilidad - Ejercicio : ") + GetPeriodoEjercicio(GetIdEjercicioActivo()));
         auto* raiz = new QVBoxLayout(this);
         auto* menu = new QMenuBar(this);

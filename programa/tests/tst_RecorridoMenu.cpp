@@ -174,6 +174,11 @@ void TstRecorridoMenu::initTestCase()
     m_firma.ejecutar(QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Empresa, Fecha, Importe, TipoComprobante, "
                                     "Concepto, Estado) VALUES (1, 900, CURDATE(), 5000, 30, 'Depósito', 20), "
                                     "(1, 900, CURDATE(), -1200, 96, 'Cheque 0001', 20)"));
+    // The own company's accounting settings with an active fiscal year, so that the accounting
+    // module opens without telling that there is none.
+    m_firma.ejecutar(QStringLiteral("INSERT INTO ContabEjercicios (Id_Ejercicio, Id_Entidad, Periodo, FDesde, FHasta) "
+                                    "VALUES (1, 1, '2026', '2026-01-01', '2026-12-31')"));
+    m_firma.ejecutar(QStringLiteral("INSERT INTO ContabDatos (Id_Entidad, Id_EjercicioActivo) VALUES (1, 1)"));
     // An article, so that exporting the articles opens its file dialog.
     m_firma.ejecutar(QStringLiteral("INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, Descripcion, Estado) VALUES "
                                     "(1, 1, 'ART1', 'Artículo de prueba', 20)"));
