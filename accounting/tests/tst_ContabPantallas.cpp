@@ -7,6 +7,7 @@
 #include "ContabAsientosDatos.h"
 #include "ContabAsignaImputaciones.h"
 #include "ContabPlanDeCuentasABM.h"
+#include "ContabDatos.h"
 #include "ContabPrincipal.h"
 #include "DtMod.h"
 #include "DtModContab.h"
@@ -22,6 +23,8 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -320,6 +323,55 @@ private slots:
         QCOMPARE(titulo, QStringLiteral("Módulo de Contabilidad - Ejercicio : "));
         QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("No se encuentran Ejercicios esteblecidos.") });
         m_msj.limpiar();
+    }
+
+    // The settings screen enables as many level lengths as levels and writes its values when
+    // left; the fiscal years follow the period typed, and "&Nuevo" proposes the calendar year.
+    void datosYEjercicios()
+    {
+        const QVariant proxAntes = valor(QStringLiteral("SELECT ProxNroAsiento FROM ContabDatos WHERE Id_Entidad = 1"));
+        alAbrirse([&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Datos Generales de Contabilidad"));
+            hijo<QSpinBox>(d, "SpnCantidadNiveles")->setValue(5);
+            QVERIFY(hijo<QSpinBox>(d, "SpnLargoNivel5")->isEnabled());
+            QVERIFY(!hijo<QSpinBox>(d, "SpnLargoNivel6")->isEnabled());
+            QVERIFY(!hijo<QSpinBox>(d, "SpnLargoNivel7")->isEnabled());
+            hijo<QSpinBox>(d, "SpnProxNroAsiento")->setValue(50);
+            hijo<QCheckBox>(d, "ChkGeneraAsientosAuto")->setChecked(true);
+            capturarVentana(d, QStringLiteral("contab-datos"));
+            hijo<QPushButton>(d, "BtnSalir")->click();
+        });
+        QCOMPARE(AbrirContabDatos(), int(mrOk));
+        QCOMPARE(valor(QStringLiteral("SELECT CONCAT_WS('|', PCCantidadNiveles, ProxNroAsiento, GeneraAsientosAuto) "
+                                      "FROM ContabDatos WHERE Id_Entidad = 1"))
+                     .toString(),
+            QStringLiteral("5|50|1"));
+        m_firma.ejecutar(QStringLiteral("UPDATE ContabDatos SET ProxNroAsiento = %1, GeneraAsientosAuto = FALSE "
+                                        "WHERE Id_Entidad = 1")
+                             .arg(proxAntes.toLongLong()));
+
+        const int antes = valor(QStringLiteral("SELECT COUNT(*) FROM ContabEjercicios")).toInt();
+        alAbrirse([&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Datos del Ejercicio"));
+            QVERIFY(!hijo<QComboBox>(d, "CmbPeriodo")->isEnabled());
+            QCOMPARE(hijo<QComboBox>(d, "CmbPeriodo")->findText(QStringLiteral("2013")), -1);
+            hijo<QPushButton>(d, "BtnNuevo")->click();
+            const int anio = QDate::currentDate().year();
+            QCOMPARE(hijo<QComboBox>(d, "CmbPeriodo")->currentText(), QString::number(anio));
+            QCOMPARE(hijo<QDateEdit>(d, "DtpFDesde")->date(), QDate(anio, 1, 1));
+            hijo<QComboBox>(d, "CmbPeriodo")->setCurrentText(QStringLiteral("2030"));
+            QCOMPARE(hijo<QDateEdit>(d, "DtpFDesde")->date(), QDate(2030, 1, 1));
+            QCOMPARE(hijo<QDateEdit>(d, "DtpFHasta")->date(), QDate(2030, 12, 31));
+            capturarVentana(d, QStringLiteral("contab-ejercicio"));
+            pulsar(d, Qt::Key_F2);
+        });
+        QCOMPARE(AbrirContabEjerciciosABM(), int(mrOk));
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ContabEjercicios")).toInt(), antes + 1);
+        QCOMPARE(valor(QStringLiteral("SELECT CONCAT_WS('|', Id_Entidad, FDesde, FHasta, Estado) FROM ContabEjercicios "
+                                      "WHERE Periodo = '2030'"))
+                     .toString(),
+            QStringLiteral("1|2030-01-01|2030-12-31|20"));
+        m_firma.ejecutar(QStringLiteral("DELETE FROM ContabEjercicios WHERE Periodo = '2030'"));
     }
 
     // ---- Posting rules and cost centres ---------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "ContabAsientos.h"
 #include "ContabAsientosMuestra.h"
 #include "ContabPlanDeCuentasABM.h"
+#include "ContabDatos.h"
 #include "ContabPrincipal.h"
 #include "DtModCentroDeCostos.h"
 #include "DtModComprobantesAnulacion.h"
@@ -129,6 +130,9 @@ void RegistrarContabilidad()
     RegistroPantallas::Registrar(QStringLiteral("AbrirCentroDeCostosCptosABM"), [](const QVariant&) {
         AbrirCentroDeCostosCptosABM();
         return true;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirContabDatos"), [](const QVariant&) {
+        return AbrirContabDatos() == mrOk;
     });
     RegistroPantallas::Registrar(QStringLiteral("AbrirContabPrincipal"), [](const QVariant&) {
         AbrirContabPrincipal();
