@@ -250,7 +250,7 @@ void TotalesAsientoTMP(double& debe, double& haber)
         sumas(idTmpCabecera(), debe, haber);
 }
 
-bool GrabarAsientoNuevo(const QString& idsCompProc, int& idAsiento, qint64& nroAsiento, QString& error)
+bool GrabarAsientoNuevo(const QString& idsCompProc, int& idAsiento, qint64& nroAsiento, QString& error, bool reasentar)
 {
     idAsiento = 0;
     nroAsiento = 0;
@@ -285,7 +285,7 @@ bool GrabarAsientoNuevo(const QString& idsCompProc, int& idAsiento, qint64& nroA
                     QStringLiteral("ORDER BY Id_Comprobante FOR UPDATE;") }))
                 return false;
             while (b.siguiente())
-                if (b.valor(1).toBool()) {
+                if (!reasentar && b.valor(1).toBool()) {
                     error = QStringLiteral("El comprobante ") + GetNombreAbrevYNroComprobante(b.valor(0).toInt())
                         + QStringLiteral(", ya se encuentra asentado.");
                     return false;

@@ -63,8 +63,10 @@ QString MsjAsientoNoBalancea(double debe, double haber);
 // Writes the work entry as a new entry in one transaction: number from the settings row (locked),
 // header, lines dated with the header, counter advanced and, for a prepared entry, its links to
 // the listed documents. On success idAsiento and nroAsiento hold the new entry; otherwise nothing
-// is stored, the counter is kept, and error says why.
-bool GrabarAsientoNuevo(const QString& idsCompProc, int& idAsiento, qint64& nroAsiento, QString& error);
+// is stored, the counter is kept, and error says why. A listed document already posted is refused,
+// unless reasentar: then it is linked to this entry too (a period posted again on purpose).
+bool GrabarAsientoNuevo(
+    const QString& idsCompProc, int& idAsiento, qint64& nroAsiento, QString& error, bool reasentar = false);
 // Writes the work entry over the stored one it was copied from, in one transaction: header, old
 // lines deleted, the work lines inserted with the header's date. A refusal keeps the stored entry.
 bool GrabarAsientoModificado(QString& error);

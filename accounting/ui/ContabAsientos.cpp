@@ -66,6 +66,7 @@ public:
     bool XParam = false;
     bool ConfirmaNuevoAsiento = true;
     QString IdsCompProc;
+    bool Reasentar = false;
     int IdUltCtaConsultada = 0;
     bool InicEditorContabAsientos = false;
     int IdUltAsientoGenerado = 0;
@@ -531,7 +532,7 @@ private:
         setEnabled(false);
         int id = 0;
         qint64 nro = 0;
-        const bool ok = GrabarAsientoNuevo(IdsCompProc, id, nro, error);
+        const bool ok = GrabarAsientoNuevo(IdsCompProc, id, nro, error, Reasentar);
         setEnabled(true);
         if (!ok) {
             MsjError(error);
@@ -686,11 +687,12 @@ int VerAsientoContable(int idAsiento)
     return ejecutarModal(f);
 }
 
-int RevisarAsientoContable(TAsientoConDetalle Asiento, const QString& IdsCompProc, int& idAsiento)
+int RevisarAsientoContable(TAsientoConDetalle Asiento, const QString& IdsCompProc, int& idAsiento, bool reasentar)
 {
     TFrmContabAsientos* f = crearEditor();
     if (!f)
         return 0;
+    f->Reasentar = reasentar;
     if (!f->revisar(Asiento, IdsCompProc)) {
         delete f;
         return 0;

@@ -14,8 +14,10 @@ int AbrirContabAsientos(int& idUltAsiento);
 // is nothing to show.
 int VerAsientoContable(int idAsiento);
 // An entry prepared by code, with the documents it posts: 1 when the user wrote it (idAsiento set,
-// the documents linked in the same write).
-int RevisarAsientoContable(TAsientoConDetalle Asiento, const QString& IdsCompProc, int& idAsiento);
+// the documents linked in the same write). With reasentar, documents already posted are linked
+// again instead of refused.
+int RevisarAsientoContable(
+    TAsientoConDetalle Asiento, const QString& IdsCompProc, int& idAsiento, bool reasentar = false);
 // The editor is open (it holds the connection's work tables, which building an entry replaces):
 // says so with the editor's message and answers true.
 bool EditorDeAsientosOcupado();

@@ -18,6 +18,7 @@
 #include "ContabAsientosMuestra.h"
 #include "ContabPlanDeCuentasABM.h"
 #include "ContabDatos.h"
+#include "FrmContabAsientosAuto.h"
 #include "ContabPrincipal.h"
 #include "DtModCentroDeCostos.h"
 #include "DtModComprobantesAnulacion.h"
@@ -141,5 +142,8 @@ void RegistrarContabilidad()
     RegistroPantallas::Registrar(QStringLiteral("AbrirContabAsientosMuestra"), [](const QVariant&) {
         int id = 0;
         return AbrirContabAsientosMuestra(id) == mrOk;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirContabAsientosAuto"), [](const QVariant&) {
+        return AbrirContabAsientosAuto() == mrOk;
     });
 }
