@@ -1,6 +1,7 @@
 #include "ContabDatos.h"
 
 #include "ContabEjercicios.h"
+#include "ContabExportacion.h"
 #include "ContabPlanDeCuentasABM.h"
 #include "DlgComun.h"
 #include "DtModContab.h"
@@ -112,6 +113,22 @@ public:
         vr->addWidget(m_pregunta);
         raiz->addWidget(relacion);
 
+        // The codes the exported entries carry for the outside accounting program.
+        auto* exporta = new QGroupBox(QStringLiteral("Exportación de Asientos"), this);
+        auto* fe = new QFormLayout(exporta);
+        m_codigos = CodigosExportacionAsientos();
+        m_codEmpresa = new QLineEdit(m_codigos.empresa, exporta);
+        m_codEmpresa->setObjectName(QStringLiteral("EdtCodigoEmpresaExporta"));
+        m_codEmpresa->setMaxLength(4);
+        m_codEmpresa->setMaximumWidth(60);
+        fe->addRow(QStringLiteral("Código de Empresa :"), m_codEmpresa);
+        m_codUsuario = new QLineEdit(m_codigos.usuario, exporta);
+        m_codUsuario->setObjectName(QStringLiteral("EdtCodigoUsuarioExporta"));
+        m_codUsuario->setMaxLength(17);
+        m_codUsuario->setMaximumWidth(180);
+        fe->addRow(QStringLiteral("Código de Usuario :"), m_codUsuario);
+        raiz->addWidget(exporta);
+
         auto* pie = new QHBoxLayout;
         pie->addStretch();
         auto* salir = boton(this, "BtnSalir", QStringLiteral("Salir"));
@@ -216,6 +233,10 @@ private:
         d.PreguntaImputacionCtaNuevoObjeto = m_pregunta->isChecked();
         if (GrabarContabDatos(d))
             m_d = d;
+        const TCodigosExportacion codigos { m_codEmpresa->text(), m_codUsuario->text() };
+        if ((codigos.empresa != m_codigos.empresa || codigos.usuario != m_codigos.usuario)
+            && GrabarCodigosExportacionAsientos(codigos))
+            m_codigos = codigos;
     }
 
     TContabDatos m_d;
@@ -229,6 +250,9 @@ private:
     QLineEdit* m_ctaVenta = nullptr;
     QCheckBox* m_automaticos;
     QCheckBox* m_pregunta;
+    TCodigosExportacion m_codigos;
+    QLineEdit* m_codEmpresa;
+    QLineEdit* m_codUsuario;
 };
 
 // ---- Fiscal years -----------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "ContabAsientosMuestra.h"
 #include "ContabPlanDeCuentasABM.h"
 #include "ContabDatos.h"
+#include "ContabExportacionAsientos.h"
 #include "FrmContabAsientosAuto.h"
 #include "ContabPrincipal.h"
 #include "DtModCentroDeCostos.h"
@@ -145,5 +146,9 @@ void RegistrarContabilidad()
     });
     RegistroPantallas::Registrar(QStringLiteral("AbrirContabAsientosAuto"), [](const QVariant&) {
         return AbrirContabAsientosAuto() == mrOk;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("ExportarAsientosBejerman"), [](const QVariant&) {
+        ExportarAsientosBejerman();
+        return true;
     });
 }
