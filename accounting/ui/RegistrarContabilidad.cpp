@@ -19,6 +19,8 @@
 #include "ContabPlanDeCuentasABM.h"
 #include "ContabDatos.h"
 #include "ContabExportacionAsientos.h"
+#include "ContabMayoresMuestra.h"
+#include "ContabSumasYSaldosMuestra.h"
 #include "FrmContabAsientosAuto.h"
 #include "ContabPrincipal.h"
 #include "DtModCentroDeCostos.h"
@@ -146,6 +148,12 @@ void RegistrarContabilidad()
     });
     RegistroPantallas::Registrar(QStringLiteral("AbrirContabAsientosAuto"), [](const QVariant&) {
         return AbrirContabAsientosAuto() == mrOk;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirContabMayoresMuestra"), [](const QVariant&) {
+        return AbrirContabMayoresMuestra() == mrOk;
+    });
+    RegistroPantallas::Registrar(QStringLiteral("AbrirContabSumasYSaldosMuestra"), [](const QVariant&) {
+        return AbrirContabSumasYSaldosMuestra() == mrOk;
     });
     RegistroPantallas::Registrar(QStringLiteral("ExportarAsientosBejerman"), [](const QVariant&) {
         ExportarAsientosBejerman();
