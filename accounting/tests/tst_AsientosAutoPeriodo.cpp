@@ -566,7 +566,7 @@ private slots:
             for (const TElementoPagina& e : pg.elementos) {
                 if (e.nombre == QLatin1String("Grupo")) {
                     grupos << e.texto;
-                    sumas.append({});
+                    sumas.append(std::array<double, 6> {});
                 }
                 static const QStringList nombres { QStringLiteral("DebeGrupo"), QStringLiteral("HaberGrupo"),
                     QStringLiteral("SaldoGrupo"), QStringLiteral("Debe"), QStringLiteral("Haber"),

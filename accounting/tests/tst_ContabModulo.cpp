@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -117,7 +119,7 @@ class TstContabModulo : public QObject {
                         return;
                     }
                     f->selectFile(archivo);
-                    f->accept();
+                    d->accept();
                 } },
             &ambito);
         ExportarAsientosBejerman();
