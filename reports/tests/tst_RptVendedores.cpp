@@ -588,8 +588,8 @@ private slots:
         QCOMPARE(pg.Textos(QStringLiteral("ImpComi")), comisiones);
     }
 
-    // The sellers' screen: the grid with the sums of amounts and commissions under it; F7 previews
-    // the printed report over the same rows.
+    // The sellers' screen: the grid with the sums of amounts and commissions under it; "&Imprimir
+    // [F7]" previews the printed report over the same rows.
     void totalesPantalla()
     {
         TParamCobradoresTotales p;
@@ -605,7 +605,8 @@ private slots:
             auto* g = d->findChild<TqmkGrillaSumas*>(QStringLiteral("cxGridDivisas"));
             QVERIFY(g);
             sumas = importe(g->suma(3)) + u'|' + importe(g->suma(4));
-            pulsar(d, Qt::Key_F7);
+            if (auto* imprimir = d->findChild<QPushButton*>(QStringLiteral("BtnImprimir")))
+                imprimir->click();
             pulsar(d, Qt::Key_Escape);
         });
         MostrarCobradoresTotales(p, 0);
