@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -66,9 +67,12 @@ public:
             garantes ? QStringLiteral("Comisión") : QStringLiteral("Total Comi ") + divisa);
         m_grilla = new TqmkGrillaSumas(this);
         m_grilla->setObjectName(QStringLiteral("cxGridDivisas"));
-        m_grilla->setModel(m_modelo);
+        // The grid's companion formats the amounts; the sums read the rows through it.
+        RegistrarGrilla(m_grilla->grilla(), false, m_modelo);
+        m_grilla->setModel(CompanionDeGrilla(m_grilla->grilla())->proxy());
         m_grilla->setColumnasSuma({ 3, 4 });
         m_grilla->grilla()->setColumnHidden(0, true);
+        m_grilla->pie()->setColumnHidden(0, true);
         m_grilla->grilla()->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
         m_grilla->grilla()->resizeColumnToContents(1);
 
@@ -94,6 +98,8 @@ public:
         cuerpo->addLayout(botones);
         resize(720, 480);
     }
+
+    ~TFrmComprobantesCobradoresTotales() override { LiberarGrilla(m_grilla->grilla()); }
 
     void imprimir()
     {

@@ -237,10 +237,10 @@ struct TColumna {
 
 // The documents (portrait A4, 718 units wide).
 const TColumna kDocumento[] = {
-    { "Comprobante", "TipoYNroComprobanteLegal", 0, 78, TFormatoCampo::Texto, false },
-    { "Fecha", "Fecha", 80, 36, TFormatoCampo::Fecha, false },
-    { "Vence", "Vence", 118, 36, TFormatoCampo::Fecha, false },
-    { "Empresa", "NombreEmpresa", 156, 120, TFormatoCampo::Texto, false },
+    { "Comprobante", "TipoYNroComprobanteLegal", 0, 92, TFormatoCampo::Texto, false },
+    { "Fecha", "Fecha", 94, 36, TFormatoCampo::Fecha, false },
+    { "Vence", "Vence", 132, 36, TFormatoCampo::Fecha, false },
+    { "Empresa", "NombreEmpresa", 170, 106, TFormatoCampo::Texto, false },
     { "SubTotal", "SubTotal", 278, 54, TFormatoCampo::Importe, true },
     { "% Com", "PorcComisionVendedor", 334, 30, TFormatoCampo::Importe, true },
     { "Comisión", "ImporteComisionVendedor", 366, 50, TFormatoCampo::Importe, true },
