@@ -6,6 +6,7 @@
 #include "ChequeNuevo.h"
 #include "CobrosPagosMuestraDatos.h"
 #include "ComprobantesABM.h"
+#include "ComprobantesCobradoresTotales.h"
 #include "ComprobantesMuestra.h"
 #include "ComprobantesRptComprobantes.h"
 #include "ComprobantesRptConformacion.h"
@@ -19,9 +20,14 @@
 #include "CtaCteRiesgoFinanciero.h"
 #include "CtaCteRptSaldos.h"
 #include "Empresas.h"
+#include "EmpresasRpt.h"
+#include "EmpresasRptCompraVenta.h"
+#include "EmpresasRptRanking.h"
 #include "GanchosOperaciones.h"
 #include "MovimientosAIncluir.h"
 #include "NotasCreditosPorDiferencia.h"
+#include "RptPedidos.h"
+#include "RptVendedores.h"
 #include "XtrasRptCuadroResultado.h"
 
 void RegistrarReportes()
@@ -66,6 +72,40 @@ void RegistrarReportes()
     GanchosCobrosPagosMuestra::seleccionarPtosVta = SeleccionarPtosVtaAIncluir;
 
     RegistrarCuentasCorrientes();
+    RegistrarReportesVentas();
+}
+
+void RegistrarReportesVentas()
+{
+    const auto registrar = [](const char* nombre, std::function<void(int modo)> abrir) {
+        RegistroPantallas::Registrar(QLatin1String(nombre), [abrir](const QVariant& modo) {
+            abrir(modo.toInt());
+            return true;
+        });
+    };
+    registrar("AbrirRptComprobantesFacturadoConCosto", [](int) { AbrirRptComprobantesFacturadoConCosto(); });
+    registrar(
+        "AbrirRptArticulosMovimientosPorVendedor", [](int) { AbrirRptArticulosMovimientosPorVendedor(); });
+    registrar("AbrirRptArticulosMovimientosConComisiones",
+        [](int) { AbrirRptArticulosMovimientosConComisiones(); });
+    // The menus pass the kind of order: 6 sales orders, 10 purchase orders.
+    registrar("AbrirRptArticulosPedidosDeEmpresa",
+        [](int tipo) { AbrirRptArticulosPedidosDeEmpresa(quint8(tipo)); });
+    registrar("AbrirRptArticulosPedidosDeUnArticulo",
+        [](int tipo) { AbrirRptArticulosPedidosDeUnArticulo(quint8(tipo)); });
+    // 0 and 1: sellers on the screen and printed; 2 and 3: collectors.
+    registrar("AbrirComprobantesCobradoresTotales",
+        [](int modo) { AbrirComprobantesCobradoresTotales(quint8(modo < 2), quint8(modo % 2)); });
+    registrar("AbrirComprobantesCobradoresTotalesGarantes",
+        [](int) { AbrirComprobantesCobradoresTotalesGarantes(0, SetOfTipoComprobante { 25 }); });
+    registrar("AbrirEmpresasRptCompraVenta", [](int) { AbrirEmpresasRptCompraVenta(); });
+    registrar(
+        "AbrirArticulosRptMovimientosPorEmpresas", [](int) { AbrirArticulosRptMovimientosPorEmpresas(); });
+    registrar("AbrirArticulosRptMovimientosTotalesRubros",
+        [](int) { AbrirArticulosRptMovimientosTotalesRubros(); });
+    // 0 by code, 1 by name, 2 the seller's companies (by name).
+    registrar("AbrirEmpresasRpt", [](int modo) { AbrirEmpresasRpt(modo != 0, modo == 2); });
+    registrar("AbrirEmpresasRptRanking", [](int) { AbrirEmpresasRptRanking(); });
 }
 
 void RegistrarCuentasCorrientes()

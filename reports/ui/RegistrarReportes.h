@@ -6,3 +6,6 @@ void RegistrarReportes();
 
 // The current-account screens and reports, and the slots that open them; part of RegistrarReportes.
 void RegistrarCuentasCorrientes();
+
+// The seller, order and company reports; part of RegistrarReportes.
+void RegistrarReportesVentas();

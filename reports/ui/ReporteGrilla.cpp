@@ -39,6 +39,11 @@ private:
 
 } // namespace
 
+std::unique_ptr<TFuenteReporte> FuenteDeConsultaModelo(QSqlQueryModel& modelo)
+{
+    return std::make_unique<FuenteModeloConsulta>(modelo);
+}
+
 TFrmReporteGrilla::TFrmReporteGrilla(const QString& caption, const QString& captionBoton,
     QSqlQueryModel* modelo, TComponerReporteGrilla componer, QWidget* padre)
     : QDialog(padre)

@@ -8,9 +8,13 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QSqlQueryModel;
 class QTableView;
+
+// The rows of a query model in the query's own order, whatever order a grid shows them in.
+std::unique_ptr<TFuenteReporte> FuenteDeConsultaModelo(QSqlQueryModel& modelo);
 
 // Lays the printed report out over the rows it is given.
 using TComponerReporteGrilla = std::function<TReporteCompuesto(TFuenteReporte& filas)>;

@@ -502,6 +502,25 @@ BEGIN
 END//
 DELIMITER ;
 
+-- The company of a document as its header keeps it: the lines carry only the company's id.
+DROP FUNCTION IF EXISTS GetCodigoEmpresaFromComprobante;
+DELIMITER //
+CREATE FUNCTION GetCodigoEmpresaFromComprobante(Id_Comprob BIGINT) RETURNS VARCHAR(10)
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT F.CodigoEmpresa FROM Facturas AS F WHERE F.Id_Comprobante = Id_Comprob);
+END//
+DELIMITER ;
+
+DROP FUNCTION IF EXISTS GetNombreEmpresaFromComprobante;
+DELIMITER //
+CREATE FUNCTION GetNombreEmpresaFromComprobante(Id_Comprob BIGINT) RETURNS VARCHAR(40)
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT F.NombreEmpresa FROM Facturas AS F WHERE F.Id_Comprobante = Id_Comprob);
+END//
+DELIMITER ;
+
 DROP FUNCTION IF EXISTS GetUltCAITipoComprobanteProveedor;
 DELIMITER //
 CREATE FUNCTION GetUltCAITipoComprobanteProveedor(TipoComp SMALLINT, Fecha DATE, Id_CodProv BIGINT)
