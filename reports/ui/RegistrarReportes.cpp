@@ -22,6 +22,7 @@
 #include "GanchosOperaciones.h"
 #include "MovimientosAIncluir.h"
 #include "NotasCreditosPorDiferencia.h"
+#include "RegistrarReportesArticulos.h"
 #include "XtrasRptCuadroResultado.h"
 
 void RegistrarReportes()
@@ -66,6 +67,7 @@ void RegistrarReportes()
     GanchosCobrosPagosMuestra::seleccionarPtosVta = SeleccionarPtosVtaAIncluir;
 
     RegistrarCuentasCorrientes();
+    RegistrarReportesArticulos();
 }
 
 void RegistrarCuentasCorrientes()
