@@ -24,6 +24,7 @@
 #include "ArticulosRptMovimientosTotales.h"
 #include "ConsultaSQL.h"
 #include "DtMod.h"
+#include "InformesArticulosPrueba.h"
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "ReporteListado.h"
@@ -39,53 +40,7 @@
 #include <QSqlRecord>
 #include <QtTest>
 
-namespace {
-
-QString dos(double v)
-{
-    return QString::number(v, 'f', 2);
-}
-
-// Figures as the reports print them, with the firm's masks.
-QString conMascara(const QString& m, double v)
-{
-    return FormatFloat(m.isEmpty() ? QStringLiteral("#,##0.00") : m, v);
-}
-QString precio(double v)
-{
-    return conMascara(GetFormatoPrecio(), v);
-}
-QString unidades(double v)
-{
-    return conMascara(GetFormatoUnidades(), v);
-}
-QString importe(double v)
-{
-    return conMascara(GetFormatoImporte(), v);
-}
-
-void guardarParaVer(const TReporteCompuesto& r, const QString& nombre)
-{
-    const QString carpeta = qEnvironmentVariable("NV_CAPTURAS");
-    if (!carpeta.isEmpty())
-        GuardarReportePdf(r, carpeta + u'/' + nombre + QStringLiteral(".pdf"));
-}
-
-QStringList textos(const TReporteCompuesto& r, const QString& nombre)
-{
-    QStringList t;
-    for (const TPaginaReporte& p : r.paginas)
-        t << p.Textos(nombre);
-    return t;
-}
-
-QString texto(const TReporteCompuesto& r, const QString& nombre)
-{
-    const QStringList t = textos(r, nombre);
-    return t.isEmpty() ? QString() : t.last();
-}
-
-} // namespace
+using namespace InformesPrueba;
 
 class TstArticulosMovimientos : public QObject {
     Q_OBJECT
@@ -107,22 +62,6 @@ class TstArticulosMovimientos : public QObject {
         p.ConjDeCompro = ConjuntoBytesATexto(SCVentas);
         p.ConjuntoTitulo = QStringLiteral("Vendidos");
         return p;
-    }
-
-    // Both statements give the same rows in the same order, value by value.
-    void comparar(const QStringList& joins, const QString& funciones, int filas)
-    {
-        QSqlQuery a(m_db.db()), b(m_db.db());
-        QVERIFY2(a.exec(joins.join(u'\n')), qPrintable(a.lastError().text() + joins.join(u'\n')));
-        QVERIFY2(b.exec(funciones), qPrintable(b.lastError().text() + funciones));
-        QCOMPARE(a.size(), filas);
-        QCOMPARE(b.size(), filas);
-        const QSqlRecord rb = b.record();
-        while (b.next()) {
-            QVERIFY(a.next());
-            for (int c = 0; c < rb.count(); ++c)
-                QCOMPARE(a.value(rb.fieldName(c)).toString(), b.value(c).toString());
-        }
     }
 
 private slots:
@@ -284,7 +223,7 @@ private slots:
         p.IdCatEmp = 5;
         const QString precio
             = QStringLiteral("AplicarDescuentosVenta(V.Precio, V.Descuento, V.DescuentoTotal)");
-        comparar(SqlMovArticulos(TRptMovArticulos::DeUnArticulo, p, u'P'),
+        CompararFormas(m_db.db(), SqlMovArticulos(TRptMovArticulos::DeUnArticulo, p, u'P'),
             QStringLiteral(
                 "SELECT V.Fecha, V.Cantidad, GetCodEmpresaXId(V.Id_Empresa) AS CodigoEmpresa, "
                 "V.Cantidad * V.PrecioCosto AS CostoTotal, V.Cantidad * %1 AS PrecioTotal, %1 AS Precio, "
@@ -297,7 +236,7 @@ private slots:
             2);
         const QString pesos = QStringLiteral(
             "AplicarDescuentosVenta(%1 * V.CotizacionDivisa, V.Descuento, V.DescuentoTotal)");
-        comparar(SqlMovTodosDetallado(marzo(), u'P'),
+        CompararFormas(m_db.db(), SqlMovTodosDetallado(marzo(), u'P'),
             QStringLiteral("SELECT V.CodigoArticulo, GetPesoArticulo(V.Id_Articulo) * V.Cantidad AS Peso, "
                            "%1 AS NetoGravado, V.Cantidad * %2 AS PrecioTotal, %3 AS ImporteIva, "
                            "zttables.GetNomAbrevCondIVAQel(F.CodCondIva) AS CondicionIvaSTR, "
@@ -314,7 +253,7 @@ private slots:
         // The totals per article: weight and packages from the article as the functions read them.
         TParamMovArticulos t = marzo();
         QVERIFY(EjecutarScriptMovArticulos(QStringLiteral("prueba"), ScriptMovTodos(t, u'P', 1)));
-        comparar({ QStringLiteral("SELECT * FROM VTMP ORDER BY Orden") },
+        CompararFormas(m_db.db(), { QStringLiteral("SELECT * FROM VTMP ORDER BY Orden") },
             QStringLiteral(
                 "SELECT IFNULL(V.Id_Articulo, 0) AS Id_Articulo, SUM(V.Cantidad) AS TotalCantidad, "
                 "SUM(V.Cantidad) * GetPesoArticulo(V.Id_Articulo) AS TotalPeso, "
@@ -342,21 +281,21 @@ private slots:
         QCOMPARE(m_vistos.size(), 2);
         const TReporteCompuesto& dolares = m_vistos[0];
         const TReporteCompuesto& pesos = m_vistos[1];
-        QCOMPARE(textos(dolares, QStringLiteral("DivisaSimbolo")), QStringList { QStringLiteral("U$S") });
-        QCOMPARE(texto(dolares, NombresListado::TotalFinal + QStringLiteral("Precio")), precio(20));
-        QCOMPARE(textos(pesos, QStringLiteral("Cantidad")), (QStringList { unidades(5), unidades(-2) }));
-        QCOMPARE(textos(pesos, QStringLiteral("TipoYNroComprobanteLegal")),
+        QCOMPARE(Textos(dolares, QStringLiteral("DivisaSimbolo")), QStringList { QStringLiteral("U$S") });
+        QCOMPARE(Texto(dolares, NombresListado::TotalFinal + QStringLiteral("Precio")), Precio(20));
+        QCOMPARE(Textos(pesos, QStringLiteral("Cantidad")), (QStringList { Unidades(5), Unidades(-2) }));
+        QCOMPARE(Textos(pesos, QStringLiteral("TipoYNroComprobanteLegal")),
             (QStringList { QStringLiteral("FactA 0001-00000010"), QStringLiteral("NCr-A 0001-00000003") }));
-        QCOMPARE(texto(pesos, NombresListado::TotalFinal + QStringLiteral("Cantidad")), unidades(3));
-        QCOMPARE(texto(pesos, NombresListado::TotalFinal + QStringLiteral("Precio")), precio(450 - 200));
-        QCOMPARE(texto(pesos, NombresListado::TotalFinal + QStringLiteral("PrecioCosto")), precio(180));
-        guardarParaVer(pesos, QStringLiteral("movimientos_de_articulo"));
+        QCOMPARE(Texto(pesos, NombresListado::TotalFinal + QStringLiteral("Cantidad")), Unidades(3));
+        QCOMPARE(Texto(pesos, NombresListado::TotalFinal + QStringLiteral("Precio")), Precio(450 - 200));
+        QCOMPARE(Texto(pesos, NombresListado::TotalFinal + QStringLiteral("PrecioCosto")), Precio(180));
+        GuardarParaVer(pesos, QStringLiteral("movimientos_de_articulo"));
 
         // Without permission 17 no cost column and no cost total.
         const TReporteCompuesto sin = ComponerRptMovArticulos(TRptMovArticulos::DeUnArticulo, p, u'P', false);
-        QVERIFY(textos(sin, QStringLiteral("PrecioCosto")).isEmpty());
-        QVERIFY(texto(sin, NombresListado::TotalFinal + QStringLiteral("PrecioCosto")).isEmpty());
-        QCOMPARE(texto(sin, NombresListado::TotalFinal + QStringLiteral("Precio")), precio(250));
+        QVERIFY(Textos(sin, QStringLiteral("PrecioCosto")).isEmpty());
+        QVERIFY(Texto(sin, NombresListado::TotalFinal + QStringLiteral("PrecioCosto")).isEmpty());
+        QCOMPARE(Texto(sin, NombresListado::TotalFinal + QStringLiteral("Precio")), Precio(250));
     }
 
     // By company category the currencies and the lines are those of the category's companies.
@@ -382,7 +321,7 @@ private slots:
         PrevisualizarRptMovArticulos(TRptMovArticulos::DeUnArticulo, p);
         QCOMPARE(m_vistos.size(), vistas);
         if (vistas) {
-            QCOMPARE(textos(m_vistos[0], QStringLiteral("TipoYNroComprobanteLegal")), comprobantes);
+            QCOMPARE(Textos(m_vistos[0], QStringLiteral("TipoYNroComprobanteLegal")), comprobantes);
             QVERIFY(m_vistos[0].titulo.endsWith(QStringLiteral(" Por Categoria de Empresa ( Minoristas ) ")));
         } else {
             QCOMPARE(m_msj.textos(), QStringList { QStringLiteral("Consulta sin Resultado.") });
@@ -398,17 +337,17 @@ private slots:
         int filas = 0;
         TReporteCompuesto r = ComponerRptMovArticulos(TRptMovArticulos::Comprados, p, u'P', true, &filas);
         QCOMPARE(filas, 4);
-        QCOMPARE(textos(r, QStringLiteral("Precio")).first(), importe(1200));
-        QCOMPARE(textos(r, QStringLiteral("Empresa")).first(), QStringLiteral("P01 Proveedora SA"));
+        QCOMPARE(Textos(r, QStringLiteral("Precio")).first(), Importe(1200));
+        QCOMPARE(Textos(r, QStringLiteral("Empresa")).first(), QStringLiteral("P01 Proveedora SA"));
         QCOMPARE(
-            texto(r, NombresListado::TotalFinal + QStringLiteral("Precio")), importe(12000 + 50 - 2000 - 10));
-        QCOMPARE(texto(r, NombresListado::TotalFinal + QStringLiteral("Cantidad")), importe(16));
+            Texto(r, NombresListado::TotalFinal + QStringLiteral("Precio")), Importe(12000 + 50 - 2000 - 10));
+        QCOMPARE(Texto(r, NombresListado::TotalFinal + QStringLiteral("Cantidad")), Importe(16));
 
         p.E.IdEmpresa = 31;
         r = ComponerRptMovArticulos(TRptMovArticulos::CompradosAProveedor, p, u'P', true, &filas);
         QCOMPARE(filas, 4);
         // The stock of the line's own company, state 20 only.
-        QCOMPARE(textos(r, QStringLiteral("Stock")).first(), unidades(40));
+        QCOMPARE(Textos(r, QStringLiteral("Stock")).first(), Unidades(40));
         QCOMPARE(r.titulo,
             QStringLiteral("Reporte - Movimentos Comprados entre el ")
                 + QLocale().toString(p.Desde, QLocale::ShortFormat) + QStringLiteral(" y ")
@@ -428,7 +367,7 @@ private slots:
         const TReporteCompuesto r
             = ComponerRptMovArticulos(TRptMovArticulos::DeEmpresa, p, u'P', true, &filas);
         QCOMPARE(filas, 1);
-        QCOMPARE(textos(r, QStringLiteral("NroComprobanteLegal")),
+        QCOMPARE(Textos(r, QStringLiteral("NroComprobanteLegal")),
             QStringList { QStringLiteral("0002-00000001") });
         QVERIFY(r.titulo.startsWith(
             QStringLiteral("Reporte - Movimentos Articulos De Empresa(C02) de los Rubros (3-4)")));
@@ -441,7 +380,7 @@ private slots:
         TParamMovArticulos p = marzo();
         int filas = 0;
         const TReporteCompuesto r = ComponerRptMovTodosDetallado(p, u'P', &filas);
-        guardarParaVer(r, QStringLiteral("todos_detallado"));
+        GuardarParaVer(r, QStringLiteral("todos_detallado"));
         QCOMPARE(filas, 6);
         struct Caso {
             const char* fila;
@@ -457,28 +396,28 @@ private slots:
         };
         for (const Caso& c : casos) {
             const QString f = QLatin1String(c.fila);
-            QCOMPARE(texto(r, f + QStringLiteral("NetTot")), precio(c.netTot));
-            QCOMPARE(texto(r, f + QStringLiteral("IvaTot")), precio(c.ivaTot));
-            QCOMPARE(texto(r, f + QStringLiteral("Net21")), precio(c.net21));
-            QCOMPARE(texto(r, f + QStringLiteral("IVA21")), precio(c.iva21));
-            QCOMPARE(texto(r, f + QStringLiteral("Net105")), precio(c.net105));
-            QCOMPARE(texto(r, f + QStringLiteral("IVA105")), precio(c.iva105));
-            QCOMPARE(texto(r, f + QStringLiteral("Tot")), precio(c.tot));
+            QCOMPARE(Texto(r, f + QStringLiteral("NetTot")), Precio(c.netTot));
+            QCOMPARE(Texto(r, f + QStringLiteral("IvaTot")), Precio(c.ivaTot));
+            QCOMPARE(Texto(r, f + QStringLiteral("Net21")), Precio(c.net21));
+            QCOMPARE(Texto(r, f + QStringLiteral("IVA21")), Precio(c.iva21));
+            QCOMPARE(Texto(r, f + QStringLiteral("Net105")), Precio(c.net105));
+            QCOMPARE(Texto(r, f + QStringLiteral("IVA105")), Precio(c.iva105));
+            QCOMPARE(Texto(r, f + QStringLiteral("Tot")), Precio(c.tot));
         }
-        QCOMPARE(texto(r, NombresListado::TotalFinal + QStringLiteral("Cantidad")), unidades(8));
-        QCOMPARE(texto(r, NombresListado::TotalFinal + QStringLiteral("PrecioTotal")), precio(610));
-        QCOMPARE(texto(r, NombresListado::TotalFinal + QStringLiteral("ImporteIva")), precio(128.55));
+        QCOMPARE(Texto(r, NombresListado::TotalFinal + QStringLiteral("Cantidad")), Unidades(8));
+        QCOMPARE(Texto(r, NombresListado::TotalFinal + QStringLiteral("PrecioTotal")), Precio(610));
+        QCOMPARE(Texto(r, NombresListado::TotalFinal + QStringLiteral("ImporteIva")), Precio(128.55));
         // A category without a name shows its code; a named one its name and its set's.
-        QCOMPARE(textos(r, QStringLiteral("Rubro")).first(), QStringLiteral("3"));
-        QVERIFY(textos(r, QStringLiteral("Rubro")).contains(QStringLiteral("Bulones - Ferretería")));
+        QCOMPARE(Textos(r, QStringLiteral("Rubro")).first(), QStringLiteral("3"));
+        QVERIFY(Textos(r, QStringLiteral("Rubro")).contains(QStringLiteral("Bulones - Ferretería")));
 
         // Points of sale of the dialog: in the currencies and in the lines.
         p.IdsPtosVtsIN = QStringLiteral("2");
         PrevisualizarRptMovTodosDetallado(p);
         QCOMPARE(m_vistos.size(), 1);
-        QCOMPARE(textos(m_vistos[0], QStringLiteral("NroComprobanteLegal")),
+        QCOMPARE(Textos(m_vistos[0], QStringLiteral("NroComprobanteLegal")),
             QStringList { QStringLiteral("0002-00000001") });
-        QCOMPARE(texto(m_vistos[0], QStringLiteral("TTotNetTot")), precio(0));
+        QCOMPARE(Texto(m_vistos[0], QStringLiteral("TTotNetTot")), Precio(0));
     }
 
     // A month of only a credit note of 3 at 100; dollars at each line's rate.
@@ -489,14 +428,14 @@ private slots:
         int filas = 0;
         const TReporteCompuesto r = ComponerRptMovTotalesMensuales(p, true, &filas);
         QCOMPARE(filas, 2);
-        QCOMPARE(textos(r, QStringLiteral("FechaStr")),
+        QCOMPARE(Textos(r, QStringLiteral("FechaStr")),
             (QStringList { QStringLiteral("02/2026"), QStringLiteral("03/2026") }));
-        QCOMPARE(textos(r, QStringLiteral("TotalCantidad")).first(), unidades(-3));
-        QCOMPARE(textos(r, QStringLiteral("TotalPrecio")),
-            (QStringList { precio(-300), precio(450 + 8000 - 200 + 50 + 30 + 200 + 80) }));
+        QCOMPARE(Textos(r, QStringLiteral("TotalCantidad")).first(), Unidades(-3));
+        QCOMPARE(Textos(r, QStringLiteral("TotalPrecio")),
+            (QStringList { Precio(-300), Precio(450 + 8000 - 200 + 50 + 30 + 200 + 80) }));
         const TReporteCompuesto sin = ComponerRptMovTotalesMensuales(p, false, &filas);
-        QVERIFY(textos(sin, QStringLiteral("TotalCosto")).isEmpty());
-        QVERIFY(texto(sin, NombresListado::TotalFinal + QStringLiteral("TotalDiferencia")).isEmpty());
+        QVERIFY(Textos(sin, QStringLiteral("TotalCosto")).isEmpty());
+        QVERIFY(Texto(sin, NombresListado::TotalFinal + QStringLiteral("TotalDiferencia")).isEmpty());
     }
 
     // Three years and "Totales", the server's texts; a month without sales "0.00".
@@ -505,16 +444,16 @@ private slots:
         TParamMovArticulos p = marzo();
         int filas = 0;
         const TReporteCompuesto r = ComponerRptMovTotalesAnuales(p, &filas);
-        guardarParaVer(r, QStringLiteral("totales_anuales"));
+        GuardarParaVer(r, QStringLiteral("totales_anuales"));
         QCOMPARE(r.orientacion, QPageLayout::Landscape);
         QCOMPARE(filas, 4);
-        QCOMPARE(textos(r, QStringLiteral("Ano")),
+        QCOMPARE(Textos(r, QStringLiteral("Ano")),
             (QStringList { QStringLiteral("2024"), QStringLiteral("2025"), QStringLiteral("2026") }));
-        QCOMPARE(textos(r, QStringLiteral("Mayo")).first(), QStringLiteral("1,234.50"));
-        QCOMPARE(textos(r, QStringLiteral("Enero")).first(), QStringLiteral("0.00"));
-        QCOMPARE(texto(r, QStringLiteral("TotalesAno")), QStringLiteral("Totales"));
+        QCOMPARE(Textos(r, QStringLiteral("Mayo")).first(), QStringLiteral("1,234.50"));
+        QCOMPARE(Textos(r, QStringLiteral("Enero")).first(), QStringLiteral("0.00"));
+        QCOMPARE(Texto(r, QStringLiteral("TotalesAno")), QStringLiteral("Totales"));
         // The line without article stays out (the lines are joined to their article).
-        QCOMPARE(texto(r, QStringLiteral("TotalesTotal Anual")), QStringLiteral("9,614.50"));
+        QCOMPARE(Texto(r, QStringLiteral("TotalesTotal Anual")), QStringLiteral("9,614.50"));
     }
 
     // Bought 10, a purchase credit note of 2, sold 4; delivery notes and orders change nothing.
@@ -528,8 +467,8 @@ private slots:
         QStringList vistos;
         while (c.siguiente())
             vistos << c.valor(QStringLiteral("CodigoArticulo")).toString().trimmed() + u' '
-                    + dos(c.valor(QStringLiteral("TotIng")).toDouble()) + u' '
-                    + dos(c.valor(QStringLiteral("TotEgr")).toDouble());
+                    + QString::number(c.valor(QStringLiteral("TotIng")).toDouble(), 'f', 2) + u' '
+                    + QString::number(c.valor(QStringLiteral("TotEgr")).toDouble(), 'f', 2);
         QCOMPARE(vistos, (QStringList { QStringLiteral("10 8.00 4.00"), QStringLiteral("A1 8.00 5.00") }));
     }
 
@@ -554,23 +493,23 @@ private slots:
         p.OrdXVendido = masVendido;
         int filas = 0;
         const TReporteCompuesto r = ComponerRptMovTodos(p, u'P', true, false, &filas);
-        guardarParaVer(r, QStringLiteral("todos"));
+        GuardarParaVer(r, QStringLiteral("todos"));
         QCOMPARE(filas, 4);
-        QStringList codigos = textos(r, QStringLiteral("Codigo"));
+        QStringList codigos = Textos(r, QStringLiteral("Codigo"));
         for (QString& c : codigos)
             c = c.trimmed();
         QCOMPARE(codigos, orden);
-        QVERIFY(textos(r, QStringLiteral("Descripcion")).contains(QStringLiteral("Operaciones sin Código")));
-        QCOMPARE(texto(r, NombresListado::TotalFinal + QStringLiteral("DiferenciaPorc")),
-            QStringLiteral("% ") + importe(70.0 / 180 * 100 + 70.0 / 60 * 100 + 100));
-        QCOMPARE(texto(r, NombresListado::TotalFinal + QStringLiteral("TotalImporte")), importe(610));
+        QVERIFY(Textos(r, QStringLiteral("Descripcion")).contains(QStringLiteral("Operaciones sin Código")));
+        QCOMPARE(Texto(r, NombresListado::TotalFinal + QStringLiteral("DiferenciaPorc")),
+            QStringLiteral("% ") + Importe(70.0 / 180 * 100 + 70.0 / 60 * 100 + 100));
+        QCOMPARE(Texto(r, NombresListado::TotalFinal + QStringLiteral("TotalImporte")), Importe(610));
 
         const TReporteCompuesto delvik = ComponerRptMovTodos(p, u'P', false, true);
-        QVERIFY(textos(delvik, QStringLiteral("TotalCantidadXPaquete")).contains(precio(36)));
+        QVERIFY(Textos(delvik, QStringLiteral("TotalCantidadXPaquete")).contains(Precio(36)));
         QCOMPARE(
-            texto(delvik, NombresListado::TotalFinal + QStringLiteral("TotalCantidadXPaquete")), importe(40));
-        QVERIFY(textos(delvik, QStringLiteral("TotalCosto")).isEmpty());
-        QVERIFY(texto(delvik, NombresListado::TotalFinal + QStringLiteral("DiferenciaPorc")).isEmpty());
+            Texto(delvik, NombresListado::TotalFinal + QStringLiteral("TotalCantidadXPaquete")), Importe(40));
+        QVERIFY(Textos(delvik, QStringLiteral("TotalCosto")).isEmpty());
+        QVERIFY(Texto(delvik, NombresListado::TotalFinal + QStringLiteral("DiferenciaPorc")).isEmpty());
     }
 
     // The detailed report and the yearly comparison as PDF pages.

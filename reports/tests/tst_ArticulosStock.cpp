@@ -12,6 +12,7 @@
 
 #include "ArticulosRptStock.h"
 #include "DtMod.h"
+#include "InformesArticulosPrueba.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
@@ -26,35 +27,7 @@
 #include <QSqlRecord>
 #include <QtTest>
 
-namespace {
-
-QString conMascara(const QString& m, double v)
-{
-    return FormatFloat(m.isEmpty() ? QStringLiteral("#,##0.00") : m, v);
-}
-
-QStringList textos(const TReporteCompuesto& r, const QString& nombre)
-{
-    QStringList t;
-    for (const TPaginaReporte& p : r.paginas)
-        t << p.Textos(nombre);
-    return t;
-}
-
-QString texto(const TReporteCompuesto& r, const QString& nombre)
-{
-    const QStringList t = textos(r, nombre);
-    return t.isEmpty() ? QString() : t.last();
-}
-
-void guardarParaVer(const TReporteCompuesto& r, const QString& nombre)
-{
-    const QString carpeta = qEnvironmentVariable("NV_CAPTURAS");
-    if (!carpeta.isEmpty())
-        GuardarReportePdf(r, carpeta + u'/' + nombre + QStringLiteral(".pdf"));
-}
-
-} // namespace
+using namespace InformesPrueba;
 
 class TstArticulosStock : public QObject {
     Q_OBJECT
@@ -65,21 +38,6 @@ class TstArticulosStock : public QObject {
     QList<TReporteCompuesto> m_vistos;
 
     void ejecutar(const QString& sql) { m_firma.ejecutar(sql); }
-
-    void comparar(const QStringList& joins, const QString& funciones, int filas)
-    {
-        QSqlQuery a(m_db.db()), b(m_db.db());
-        QVERIFY2(a.exec(joins.join(u'\n')), qPrintable(a.lastError().text() + joins.join(u'\n')));
-        QVERIFY2(b.exec(funciones), qPrintable(b.lastError().text() + funciones));
-        QCOMPARE(a.size(), filas);
-        QCOMPARE(b.size(), filas);
-        const QSqlRecord rb = b.record();
-        while (b.next()) {
-            QVERIFY(a.next());
-            for (int c = 0; c < rb.count(); ++c)
-                QCOMPARE(a.value(rb.fieldName(c)).toDouble(), b.value(c).toDouble());
-        }
-    }
 
     static TParamStockValorizado valorizado()
     {
@@ -96,7 +54,7 @@ class TstArticulosStock : public QObject {
 
     QStringList codigos(const TReporteCompuesto& r)
     {
-        QStringList c = textos(r, QStringLiteral("Codigo"));
+        QStringList c = Textos(r, QStringLiteral("Codigo"));
         for (QString& s : c)
             s = s.trimmed();
         return c;
@@ -161,20 +119,20 @@ private slots:
     void joinIgualAFunciones()
     {
         TParamStockValorizado v = valorizado();
-        comparar(SqlStockValorizado(v),
+        CompararFormas(m_db.db(), SqlStockValorizado(v),
             QStringLiteral("SELECT A.Id_Articulo, GetStockGral(1, A.Id_Articulo) AS Stock, "
                            "GetStockGral(1, A.Id_Articulo) * A.PrecioVenta1 AS StockValorizado "
                            "FROM Articulos AS A WHERE A.ManejaStock AND A.Rubro IN (3) ORDER BY A.Codigo"),
             4);
         v.XDeposito = true;
         v.IdDep = 2;
-        comparar(SqlStockValorizado(v),
+        CompararFormas(m_db.db(), SqlStockValorizado(v),
             QStringLiteral("SELECT A.Id_Articulo, GetStockDeposito(1, A.Id_Articulo, 2) AS Stock "
                            "FROM Articulos AS A WHERE A.ManejaStock AND A.Rubro IN (3) ORDER BY A.Codigo"),
             4);
         v.IdDep = 1;
         v.Ubicacion = QStringLiteral("B");
-        comparar(SqlStockValorizado(v),
+        CompararFormas(m_db.db(), SqlStockValorizado(v),
             QStringLiteral(
                 "SELECT A.Id_Articulo FROM Articulos AS A WHERE A.ManejaStock AND A.Rubro IN (3) "
                 "AND GetUbicacionArticuloFromDeposito(1, A.Id_Articulo) LIKE 'B%' ORDER BY A.Codigo"),
@@ -184,7 +142,7 @@ private slots:
         c.IncluyeStockCero = true;
         c.IdDep = 1;
         c.IdEntidadStock = 1;
-        comparar(SqlStockCritico(c),
+        CompararFormas(m_db.db(), SqlStockCritico(c),
             QStringLiteral(
                 "SELECT A.Id_Articulo, DA.StockMinimo AS StockMinimo1, "
                 "GetStockDeposito(A.Id_Entidad, A.Id_Articulo, 1) AS Stock, "
@@ -224,10 +182,10 @@ private slots:
         const TReporteCompuesto r = ComponerRptStockCritico(p, &filas);
         QCOMPARE(codigos(r), listados);
         if (deposito) {
-            QCOMPARE(textos(r, QStringLiteral("Ubicacion")).last(), QStringLiteral("B_2"));
+            QCOMPARE(Textos(r, QStringLiteral("Ubicacion")).last(), QStringLiteral("B_2"));
             QVERIFY(r.titulo.endsWith(QStringLiteral(" en depósito : 01 - Central")));
         } else {
-            QVERIFY(textos(r, QStringLiteral("Ubicacion")).isEmpty());
+            QVERIFY(Textos(r, QStringLiteral("Ubicacion")).isEmpty());
         }
     }
 
@@ -242,7 +200,7 @@ private slots:
         QTest::addColumn<QString>("ubicacion");
         QTest::addColumn<QStringList>("stocks");
         QTest::addColumn<double>("total");
-        const auto u = [](double v) { return conMascara(GetFormatoUnidades(), v); };
+        const auto u = [](double v) { return ConMascara(GetFormatoUnidades(), v); };
         QTest::newRow("general con cero") << true << 0 << QString() << qint64(1) << QString()
                                           << QStringList { u(0), u(3), u(-3), u(10) } << 0 + 21 - 30 + 20.0;
         QTest::newRow("general sin cero") << false << 0 << QString() << qint64(1) << QString()
@@ -275,10 +233,10 @@ private slots:
         p.Ubicacion = ubicacion;
         int filas = 0;
         const TReporteCompuesto r = ComponerRptStockValorizado(p, &filas);
-        guardarParaVer(r, QStringLiteral("stock_valorizado"));
-        QCOMPARE(textos(r, QStringLiteral("Stock")), stocks);
-        QCOMPARE(texto(r, NombresListado::TotalFinal + QStringLiteral("StockValorizado")),
-            conMascara(GetFormatoImporte(), total));
+        GuardarParaVer(r, QStringLiteral("stock_valorizado"));
+        QCOMPARE(Textos(r, QStringLiteral("Stock")), stocks);
+        QCOMPARE(Texto(r, NombresListado::TotalFinal + QStringLiteral("StockValorizado")),
+            ConMascara(GetFormatoImporte(), total));
         if (!ubicacion.isEmpty())
             QVERIFY(r.titulo.endsWith(QStringLiteral(" con Ubicacion \"B_\"")));
     }
@@ -287,9 +245,9 @@ private slots:
     void paquetes()
     {
         const TReporteCompuesto r = ComponerRptStockValorizado(valorizado());
-        QCOMPARE(textos(r, QStringLiteral("Paquetes")).last(), QString());
-        QCOMPARE(texto(r, NombresListado::TotalFinal + QStringLiteral("Paquetes")),
-            conMascara(GetFormatoImporte(), 0 + 3 - 3));
+        QCOMPARE(Textos(r, QStringLiteral("Paquetes")).last(), QString());
+        QCOMPARE(Texto(r, NombresListado::TotalFinal + QStringLiteral("Paquetes")),
+            ConMascara(GetFormatoImporte(), 0 + 3 - 3));
     }
 
     // Confirmed without a choice: the server's order and the form's title; Esc cancels.
@@ -329,15 +287,15 @@ private slots:
         int articulos = 0;
         const TReporteCompuesto r
             = ComponerRptArticulosConInsumos(QStringLiteral("5"), QStringLiteral("5"), &articulos);
-        guardarParaVer(r, QStringLiteral("con_insumos"));
+        GuardarParaVer(r, QStringLiteral("con_insumos"));
         QCOMPARE(articulos, 2);
         QCOMPARE(codigos(r), (QStringList { QStringLiteral("K1"), QStringLiteral("K2") }));
-        QCOMPARE(textos(r, QStringLiteral("CodigoInsumo")),
+        QCOMPARE(Textos(r, QStringLiteral("CodigoInsumo")),
             (QStringList {
                 QStringLiteral("S1"), QStringLiteral("S4"), QStringLiteral("K2"), QStringLiteral("S2") }));
-        QCOMPARE(textos(r, QStringLiteral("PoseeInsumos")).at(2), QStringLiteral("SI"));
+        QCOMPARE(Textos(r, QStringLiteral("PoseeInsumos")).at(2), QStringLiteral("SI"));
         QCOMPARE(
-            texto(r, QStringLiteral("TotArtConInsumo")), QStringLiteral("Total Artículos con Insumos: 2"));
+            Texto(r, QStringLiteral("TotArtConInsumo")), QStringLiteral("Total Artículos con Insumos: 2"));
     }
 
     // 100 taxed on all of it at 21 % is 121.00, on half of it 60.50; outside the range or never
@@ -366,15 +324,15 @@ private slots:
         int filas = 0;
         TReporteCompuesto r = ComponerRptPreciosModificados(p, QStringLiteral("PrecioVenta1"), &filas);
         QCOMPARE(filas, 2);
-        QCOMPARE(textos(r, QStringLiteral("PrecioSelec")), precios);
+        QCOMPARE(Textos(r, QStringLiteral("PrecioSelec")), precios);
         QCOMPARE(r.orientacion, QPageLayout::Portrait);
         p.TodosLosPrecios = true;
         r = ComponerRptPreciosModificados(p, QString(), &filas);
-        guardarParaVer(r, QStringLiteral("precios_modificados"));
+        GuardarParaVer(r, QStringLiteral("precios_modificados"));
         QCOMPARE(r.orientacion, QPageLayout::Landscape);
         QCOMPARE(r.titulo, QStringLiteral("Articulos Modificados"));
-        QCOMPARE(textos(r, QStringLiteral("PrecioVenta1")), precios);
-        QCOMPARE(textos(r, QStringLiteral("CostoUltimaCompra")).first(), QStringLiteral("50.00"));
+        QCOMPARE(Textos(r, QStringLiteral("PrecioVenta1")), precios);
+        QCOMPARE(Textos(r, QStringLiteral("CostoUltimaCompra")).first(), QStringLiteral("50.00"));
     }
 };
 
