@@ -26,6 +26,7 @@
 #include "DtMod.h"
 #include "InformesArticulosPrueba.h"
 #include "NvFirmaPrueba.h"
+#include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
 #include "ReporteListado.h"
 #include "TiposComprobantes.h"
@@ -34,6 +35,7 @@
 #include "qmkNumero.h"
 #include "qmkRConj.h"
 
+#include <QLineEdit>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -373,6 +375,27 @@ private slots:
             QStringLiteral("Reporte - Movimentos Articulos De Empresa(C02) de los Rubros (3-4)")));
     }
 
+    // Cancelling the dates of the company report brings the company picker back; cancelling the
+    // picker ends the report.
+    void deEmpresaVuelveAlPicker()
+    {
+        QStringList vistos;
+        const auto elegirC02 = [](QDialog* d) {
+            auto* codigo = d->findChild<QLineEdit*>(QStringLiteral("JvEditCod"));
+            codigo->setFocus();
+            QTest::keyClicks(codigo, "C02");
+            QTest::keyClick(codigo, Qt::Key_Return);
+            QTest::keyClick(d, Qt::Key_F2);
+        };
+        const auto esc = [](QDialog* d) { pulsar(d, Qt::Key_Escape); };
+        alAbrirseEnOrden(nullptr, &vistos, { elegirC02, esc, esc }, this);
+        AbrirRptArticulosMovimientosDeEmpresa();
+        QCOMPARE(vistos.size(), 3);
+        QCOMPARE(vistos[1], QStringLiteral("Movimientos entre Fechas"));
+        QCOMPARE(vistos[2], vistos[0]);
+        QVERIFY(m_vistos.isEmpty());
+    }
+
     // The VAT table by the buyer's condition: 21 and 10.5 compared exactly, 27 % only in its
     // condition's totals, condition 5 only in the summary line.
     void todosDetallado()
@@ -469,7 +492,10 @@ private slots:
             vistos << c.valor(QStringLiteral("CodigoArticulo")).toString().trimmed() + u' '
                     + QString::number(c.valor(QStringLiteral("TotIng")).toDouble(), 'f', 2) + u' '
                     + QString::number(c.valor(QStringLiteral("TotEgr")).toDouble(), 'f', 2);
-        QCOMPARE(vistos, (QStringList { QStringLiteral("10 8.00 4.00"), QStringLiteral("A1 8.00 5.00") }));
+        // The line without an article makes a row of its own, as the lines are grouped by article.
+        QCOMPARE(vistos,
+            (QStringList { QStringLiteral(" 0.00 1.00"), QStringLiteral("10 8.00 4.00"),
+                QStringLiteral("A1 8.00 5.00") }));
     }
 
     // Totals per article: "Operaciones sin Código", the order, the units per package with EsDelvik,

@@ -246,13 +246,18 @@ TReporteCompuesto ComponerRptPreciosModificados(
         TFormatoCampo::Fecha, Qt::AlignCenter };
     TListado l = NuevoListado(
         t.titulo, t.etiqueta, p.TodosLosPrecios ? QPageLayout::Landscape : QPageLayout::Portrait, c);
+    // The prices are texts already ("0.00").
+    const auto tal = [](const QVariant& v) { return v.toString(); };
     if (p.TodosLosPrecios) {
-        for (const char* col : kPrecios)
+        for (const char* col : kPrecios) {
             ElementoDetalle(l, QLatin1String(col))->expresion = precio(QLatin1String(col));
+            ElementoDetalle(l, QLatin1String(col))->formatear = tal;
+        }
         ElementoDetalle(l, QStringLiteral("CostoUltimaCompra"))->formatear
             = [](const QVariant& v) { return QString::number(v.toDouble(), 'f', 2); };
     } else {
         ElementoDetalle(l, QStringLiteral("PrecioSelec"))->expresion = precio(columnaPrecio);
+        ElementoDetalle(l, QStringLiteral("PrecioSelec"))->formatear = tal;
     }
     for (TElementoBanda& e : l.reporte.detalle.elementos)
         if (e.formato == TFormatoCampo::Fecha)
