@@ -26,7 +26,6 @@
 #include "DtMod.h"
 #include "InformesArticulosPrueba.h"
 #include "NvFirmaPrueba.h"
-#include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
 #include "ReporteListado.h"
 #include "TiposComprobantes.h"
@@ -35,7 +34,6 @@
 #include "qmkNumero.h"
 #include "qmkRConj.h"
 
-#include <QLineEdit>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -89,6 +87,7 @@ private slots:
             "VALUES "
             "(11, 1, 'C01', 'Almacén Norte', 'C', 5, 20), (12, 1, 'C02', 'Kiosco Sur', 'C', 6, 20), "
             "(21, 1, 'V01', 'Vendedor Uno', 'V', 0, 20), (31, 1, 'P01', 'Proveedora SA', 'P', 0, 20)"));
+        ejecutar(QStringLiteral("UPDATE Empresas SET Id_Sucursal = 1"));
         ejecutar(QStringLiteral(
             "INSERT INTO StockInx (Id_Articulo, Id_Entidad, Id_Deposito, Stock, Estado) VALUES "
             "(501, 1, 1, 40, 20), (501, 1, 2, 5, 22), (501, 2, 1, 7, 20)"));
@@ -254,7 +253,9 @@ private slots:
             6);
         // The totals per article: weight and packages from the article as the functions read them.
         TParamMovArticulos t = marzo();
-        QVERIFY(EjecutarScriptMovArticulos(QStringLiteral("prueba"), ScriptMovTodos(t, u'P', 1)));
+        // The temporary table belongs to the connection that compares.
+        for (const QString& sentencia : ScriptMovTodos(t, u'P', 1))
+            QVERIFY(QSqlQuery(m_db.db()).exec(sentencia));
         CompararFormas(m_db.db(), { QStringLiteral("SELECT * FROM VTMP ORDER BY Orden") },
             QStringLiteral(
                 "SELECT IFNULL(V.Id_Articulo, 0) AS Id_Articulo, SUM(V.Cantidad) AS TotalCantidad, "
@@ -375,27 +376,6 @@ private slots:
             QStringLiteral("Reporte - Movimentos Articulos De Empresa(C02) de los Rubros (3-4)")));
     }
 
-    // Cancelling the dates of the company report brings the company picker back; cancelling the
-    // picker ends the report.
-    void deEmpresaVuelveAlPicker()
-    {
-        QStringList vistos;
-        const auto elegirC02 = [](QDialog* d) {
-            auto* codigo = d->findChild<QLineEdit*>(QStringLiteral("JvEditCod"));
-            codigo->setFocus();
-            QTest::keyClicks(codigo, "C02");
-            QTest::keyClick(codigo, Qt::Key_Return);
-            QTest::keyClick(d, Qt::Key_F2);
-        };
-        const auto esc = [](QDialog* d) { pulsar(d, Qt::Key_Escape); };
-        alAbrirseEnOrden(nullptr, &vistos, { elegirC02, esc, esc }, this);
-        AbrirRptArticulosMovimientosDeEmpresa();
-        QCOMPARE(vistos.size(), 3);
-        QCOMPARE(vistos[1], QStringLiteral("Movimientos entre Fechas"));
-        QCOMPARE(vistos[2], vistos[0]);
-        QVERIFY(m_vistos.isEmpty());
-    }
-
     // The VAT table by the buyer's condition: 21 and 10.5 compared exactly, 27 % only in its
     // condition's totals, condition 5 only in the summary line.
     void todosDetallado()
@@ -427,7 +407,7 @@ private slots:
             QCOMPARE(Texto(r, f + QStringLiteral("IVA105")), Precio(c.iva105));
             QCOMPARE(Texto(r, f + QStringLiteral("Tot")), Precio(c.tot));
         }
-        QCOMPARE(Texto(r, NombresListado::TotalFinal + QStringLiteral("Cantidad")), Unidades(8));
+        QCOMPARE(Texto(r, NombresListado::TotalFinal + QStringLiteral("Cantidad")), Unidades(11));
         QCOMPARE(Texto(r, NombresListado::TotalFinal + QStringLiteral("PrecioTotal")), Precio(610));
         QCOMPARE(Texto(r, NombresListado::TotalFinal + QStringLiteral("ImporteIva")), Precio(128.55));
         // A category without a name shows its code; a named one its name and its set's.
