@@ -62,7 +62,7 @@ bool Preparar(QString& error)
             "SELECT F.Id_Comprobante, 1, 1, 1, F.Fecha, F.TipoComprobante, r.seq, F.Id_Empresa, "
             "1 + (F.Id_Comprobante * 4 + r.seq) MOD %1, 1 + (F.Id_Comprobante * 4 + r.seq) MOD %1, "
             "'Articulo', "
-            "IF(F.TipoComprobante = 18, -1, 1) * (1 + r.seq), 10 + r.seq, 6, r.seq * 2, "
+            "IF(F.TipoComprobante = 18, -1, 1) * (1 + CAST(r.seq AS SIGNED)), 10 + r.seq, 6, r.seq * 2, "
             "IF(F.Id_Comprobante MOD 10 = 0, 'D', 'P'), IF(F.Id_Comprobante MOD 10 = 0, 900, 1), "
             "(1 + (F.Id_Comprobante * 4 + r.seq) MOD %1) MOD 50, 10 + r.seq, ELT(r.seq, 21, 10.5, 27, 21), "
             "(10 + r.seq) * ELT(r.seq, 0.21, 0.105, 0.27, 0.21), 20 "
