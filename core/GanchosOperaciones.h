@@ -93,9 +93,10 @@ extern std::function<int(QString& rubrosIn, QString& rubrosRango)> AbrirRubrosDe
 // The price list ordered by code (porCodigo) or by description.
 extern std::function<void(quint8 tipoPrecio, const QString& rubrosIn, bool conCosto, bool porCodigo)>
     ImprimirArticulosRptArticulos;
-extern std::function<void(bool conStockCero, bool porDescripcion, const QString& rubrosIn)>
+// rubrosRango is the range as typed, for the reports' titles.
+extern std::function<void(bool conStockCero, bool porDescripcion, const QString& rubrosIn, const QString& rubrosRango)>
     AbrirArticulosRptStockCritico;
-extern std::function<void(quint8 tipoPrecio, const QString& rubrosIn, bool conStockCero)>
+extern std::function<void(quint8 tipoPrecio, const QString& rubrosIn, bool conStockCero, const QString& rubrosRango)>
     AbrirArticulosRptStockValorizado;
 // The article browser limited to the categories given, for sale and purchase, every article kind.
 extern std::function<void(const QString& rubrosPermitidos)> AbrirArticulosMuestra;

@@ -186,10 +186,10 @@ class TstOperacionesPrincipal : public QObject {
         G::ImprimirArticulosRptArticulos = [this](quint8 tipo, const QString& rubros, bool costo, bool porCodigo) {
             m_pasos << QStringLiteral("ListaPrecios(%1,%2,%3,%4)").arg(tipo).arg(rubros).arg(costo).arg(porCodigo);
         };
-        G::AbrirArticulosRptStockCritico = [this](bool cero, bool desc, const QString& rubros) {
+        G::AbrirArticulosRptStockCritico = [this](bool cero, bool desc, const QString& rubros, const QString&) {
             m_pasos << QStringLiteral("StockCritico(%1,%2,%3)").arg(cero).arg(desc).arg(rubros);
         };
-        G::AbrirArticulosRptStockValorizado = [this](quint8 tipo, const QString& rubros, bool cero) {
+        G::AbrirArticulosRptStockValorizado = [this](quint8 tipo, const QString& rubros, bool cero, const QString&) {
             m_pasos << QStringLiteral("StockValorizado(%1,%2,%3)").arg(tipo).arg(rubros).arg(cero);
         };
         G::AbrirArticulosMuestra = [this](const QString& rubros) { m_pasos << QStringLiteral("Articulos(%1)").arg(rubros); };

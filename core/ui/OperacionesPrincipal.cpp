@@ -332,7 +332,7 @@ bool stockCritico(const QVariant&)
         return false;
     const bool conStockCero = PreguntaIncluyeStockCero();
     const bool porDescripcion = PreguntaOrdenPorDescripcion();
-    G::AbrirArticulosRptStockCritico(conStockCero, porDescripcion, rubrosIn);
+    G::AbrirArticulosRptStockCritico(conStockCero, porDescripcion, rubrosIn, rubrosRango);
     return true;
 }
 
@@ -345,7 +345,7 @@ bool stockValorizado(const QVariant&)
     QString rubrosRango;
     if (G::AbrirRubrosDeArticulos(rubrosIn, rubrosRango) != mrOk)
         return false;
-    G::AbrirArticulosRptStockValorizado(tipoPrecio, rubrosIn, PreguntaIncluyeStockCero());
+    G::AbrirArticulosRptStockValorizado(tipoPrecio, rubrosIn, PreguntaIncluyeStockCero(), rubrosRango);
     return true;
 }
 

@@ -26,6 +26,7 @@
 #include "GanchosOperaciones.h"
 #include "MovimientosAIncluir.h"
 #include "NotasCreditosPorDiferencia.h"
+#include "RegistrarReportesArticulos.h"
 #include "RptPedidos.h"
 #include "RptVendedores.h"
 #include "XtrasRptCuadroResultado.h"
@@ -73,6 +74,7 @@ void RegistrarReportes()
 
     RegistrarCuentasCorrientes();
     RegistrarReportesVentas();
+    RegistrarReportesArticulos();
 }
 
 void RegistrarReportesVentas()

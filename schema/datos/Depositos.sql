@@ -46,3 +46,15 @@ CREATE TABLE Depositos_Articulos (
     PRIMARY KEY (Id_DeposArts),
     KEY Inx2 (Id_Deposito, Id_Articulo, Estado)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
+
+-- The article's location in the warehouse: its first row there that is not deleted.
+DROP FUNCTION IF EXISTS GetUbicacionArticuloFromDeposito;
+DELIMITER //
+CREATE FUNCTION GetUbicacionArticuloFromDeposito(IdDep BIGINT, IdArt BIGINT) RETURNS VARCHAR(60)
+    READS SQL DATA
+BEGIN
+    RETURN (SELECT DA.Ubicacion FROM Depositos_Articulos AS DA
+            WHERE DA.Id_Deposito = IdDep AND DA.Id_Articulo = IdArt AND NOT (DA.Estado <=> 22)
+            ORDER BY DA.Id_DeposArts LIMIT 1);
+END//
+DELIMITER ;
