@@ -25,6 +25,7 @@
 #include "DtModComprobantesEstado.h"
 #include "DtModComprobantesImpGral.h"
 #include "ExportarComprobantePAMI.h"
+#include "ExpedicionEstadoDatos.h"
 #include "DtModEtiquetasEmpresas.h"
 #include "DtModWsFE.h"
 #include "ComprobantesFEPendientes.h"
@@ -315,6 +316,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosAsientosAuto::abrirComprobantesABMLIva),
         NV_REQUERIDO(GanchosAsientosAuto::revisarAsiento),
         NV_REQUERIDO(GanchosAnulacion::BajaExpedicionComprobante),
+        NV_REQUERIDO(GanchosExpedicion::enviarMail),
         NV_REQUERIDO(GanchosEstadoComprobantes::saldoCtaCte),
         NV_REQUERIDO(GanchosEstadoComprobantes::calcularRiesgoFinanciero),
         NV_REQUERIDO(GanchosRiesgoFinanciero::verCtaCte),

@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(p.Texto(QStringLiteral("TotalAEntregar")),
             QStringLiteral("Total a Entregar con cambio en efectivo incluido \"%1\" : %2")
                 .arg(TextoImporteReporte(200), TextoImporteReporte(200 + total)));
-        QCOMPARE(p.Texto(QStringLiteral("Observacion")), QStringLiteral("Observación : Salir temprano"));
+        QCOMPARE(p.Texto(QStringLiteral("ObservacionHoja")), QStringLiteral("Observación : Salir temprano"));
         QCOMPARE(p.Textos(QStringLiteral("Total")).isEmpty(), !imprimeTotal || ninguno);
         if (!ninguno) {
             QCOMPARE(p.Textos(QStringLiteral("Observacion")).contains(QStringLiteral("Timbre 2")), true);

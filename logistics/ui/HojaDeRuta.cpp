@@ -355,7 +355,7 @@ QList<TReporteCompuesto> ComponerHojaDeRuta(const TOpcionesHojaDeRuta& o, const 
                           .Nombre(QStringLiteral("TotalAEntregar")));
     if (!o.observacion.isEmpty())
         r.resumen.Agregar(Etiqueta({ 0, 32, 1050, 14 }, QStringLiteral("Observación : ") + o.observacion)
-                              .Nombre(QStringLiteral("Observacion"))
+                              .Nombre(QStringLiteral("ObservacionHoja"))
                               .Multilinea());
     salida << Componer(r, sql);
 
