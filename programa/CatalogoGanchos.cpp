@@ -25,6 +25,7 @@
 #include "DtModComprobantesEstado.h"
 #include "DtModComprobantesImpGral.h"
 #include "ExportarComprobantePAMI.h"
+#include "ExpedicionEstadoDatos.h"
 #include "DtModEtiquetasEmpresas.h"
 #include "DtModWsFE.h"
 #include "ComprobantesFEPendientes.h"
@@ -161,8 +162,7 @@ const QList<TGancho>& CatalogoGanchos()
 
         NV_REQUERIDO(GanchosInicio::FijarTituloAplicacion),
         NV_REQUERIDO(GanchosFE::seleccionarComprobantes),
-        NV_ESPERA(GanchosFE::insertarExpedicionComprobante, "InsertarExpedicionComprobante",
-            "registering a document for dispatch (logistics)"),
+        NV_REQUERIDO(GanchosFE::insertarExpedicionComprobante),
         NV_REQUERIDO(GanchosInicio::CreaDtMod),
         NV_REQUERIDO(GanchosInicio::LiberaDtMod),
         NV_REQUERIDO(GanchosInicio::MuestraConexionMySql),
@@ -316,6 +316,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosAsientosAuto::abrirComprobantesABMLIva),
         NV_REQUERIDO(GanchosAsientosAuto::revisarAsiento),
         NV_REQUERIDO(GanchosAnulacion::BajaExpedicionComprobante),
+        NV_REQUERIDO(GanchosExpedicion::enviarMail),
         NV_REQUERIDO(GanchosEstadoComprobantes::saldoCtaCte),
         NV_REQUERIDO(GanchosEstadoComprobantes::calcularRiesgoFinanciero),
         NV_REQUERIDO(GanchosRiesgoFinanciero::verCtaCte),
@@ -323,14 +324,12 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosCobrosPagosMuestra::seleccionarPtosVta),
         NV_REQUERIDO(GanchosComprobantesABM::imprimirComprobante),
         NV_REQUERIDO(GanchosComprobantesABM::imprimirResumen),
-        NV_ESPERA(GanchosComprobantesABM::imprimirInventario, "ImprimirInventario",
-            "the stock-count sheet (logistics)"),
+        NV_REQUERIDO(GanchosComprobantesABM::imprimirInventario),
         NV_REQUERIDO(GanchosComprobantesABM::reimprimirFiscal),
         NV_REQUERIDO(GanchosComprobantesABM::esPuntoDeVentaFiscal),
         NV_REQUERIDO(GanchosComprobantesABM::enviarPorMail),
         NV_REQUERIDO(GanchosComprobantesABM::asentar),
-        NV_ESPERA(GanchosComprobantesABM::expedicion, "AbrirExpedicionComprobante",
-            "the dispatch state of a document (logistics)"),
+        NV_REQUERIDO(GanchosComprobantesABM::expedicion),
         NV_REQUERIDO(GanchosComprobantesABM::parametrosFinanciacion),
         NV_REQUERIDO(GanchosComprobantesABM::abrirCheque),
         NV_REQUERIDO(GanchosComprobantesABM::pagarComision),
@@ -475,8 +474,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosFacturacion::prepararCobroPagoSinPantalla),
         NV_REQUERIDO(GanchosFacturacion::abrirDlgVuelto),
         NV_REQUERIDO(GanchosFacturacion::abrirModoPago),
-        NV_ESPERA(GanchosFacturacion::insertarExpedicionComprobante, "InsertarExpedicionComprobante",
-            "registering a document for dispatch (logistics)"),
+        NV_REQUERIDO(GanchosFacturacion::insertarExpedicionComprobante),
         NV_REQUERIDO(GanchosFacturacion::autorizarComprobanteFE),
         NV_REQUERIDO(GanchosFacturacion::imprimirComprobante),
         NV_REQUERIDO(GanchosFacturacion::ordenImpresionRenglones),

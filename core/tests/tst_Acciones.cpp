@@ -232,7 +232,7 @@ void TstAcciones::nombresContraCatalogo()
         if (!m_catalogo.contains(QString::fromLatin1(d->accion)))
             fuera.insert(QString::fromLatin1(d->accion));
     const QSet<QString> esperadas
-        = { "ActUsaHojaDeRuta", "ActUsaMedicosTurnos" };
+        = { "ActUsaMedicosTurnos" };
     QCOMPARE(fuera, esperadas);
 }
 

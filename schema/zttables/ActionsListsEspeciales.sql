@@ -156,4 +156,5 @@ INSERT INTO zttables.ActionsListsEspeciales (Id_AListEsp, ActionListName, Id_Per
   (3801, 'ActVariosDByTablas', 127),
   (3802, 'ActUsaProyectos', 127),
   (3803, 'ActUsaZorbek', 127),
-  (3804, 'ActMedicosTurnos', 127);
+  (3804, 'ActMedicosTurnos', 127),
+  (3805, 'ActUsaHojaDeRuta', 127);

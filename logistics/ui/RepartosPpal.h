@@ -1,0 +1,4 @@
+#pragma once
+// The list of delivery runs "Repartos disponibles".
+
+void AbrirRepartosPpal();
