@@ -645,12 +645,23 @@ QList<TRCCEmpre> ProyeccionDeudaConIntereses(
         }
         TRCCEmpre fila;
         if (!LeerCCEmpreDeComprobante(d.id, fila)) {
+            // A document left without its entry (no payment mode chosen) is shown from its header.
+            TRComprobante c;
+            LeerComprobante(d.id, c);
+            fila.Id_Entidad = c.IdEntidad;
+            fila.Id_Sucursal = c.IdSucursal;
+            fila.Id_PtoVta = c.IdPtoVta;
             fila.Id_Comprobante = d.id;
             fila.TipoComprobante = d.tipo;
+            fila.NroPtoVta = c.NroPtoVta;
+            fila.NroComprobante = c.NroComprobante;
             fila.Fecha = d.fecha;
             fila.Id_Empresa = empresa.IdEmpresa;
             fila.CodigoEmpresa = empresa.Codigo;
             fila.NombreEmpresa = empresa.Nombre;
+            fila.Concepto = c.Concepto;
+            fila.Divisa = c.Divisa;
+            fila.Cotizacion = c.CotizacionDivisa;
         }
         fila.Importe = GetSaldoComprobantes(QString::number(d.id));
         filas.append(fila);

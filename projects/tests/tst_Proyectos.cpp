@@ -7,6 +7,7 @@
 #include "DtMod.h"
 #include "DtModComprobantes.h"
 #include "DtModComprobantesAnulacion.h"
+#include "DtModComprobantesConsultas.h"
 #include "DtModFinanciacion.h"
 #include "Empresas.h"
 #include "FirmaProyectos.h"
@@ -315,12 +316,11 @@ private slots:
             filas(QStringLiteral(
                 "SELECT NroComprobante + 0, Fecha, Vence, Vence2, Total, TotalVto, Concepto FROM Facturas "
                 "WHERE TipoComprobante = 39 ORDER BY Vence")),
-            QStringLiteral(
-                "1 2024-10-01 2024-10-10 2024-10-20 333.330000000 333.330000000 Cuota 1 de Octubre 2024|"
-                "2 2024-11-01 2024-11-10 2024-11-20 333.330000000 333.330000000 Cuota 2 de Noviembre 2024|"
-                "3 2024-12-01 2024-12-10 2024-12-20 333.330000000 333.330000000 Cuota 3 de Diciembre 2024|"
-                "4 2025-01-01 2025-01-10 2025-01-20 100.000000000 100.000000000 Cuota 4 de Enero 2025|"
-                "5 2025-02-01 2025-02-10 2025-02-20 100.000000000 100.000000000 Cuota 5 de Febrero 2025"));
+            QStringLiteral("1 2024-10-01 2024-10-10 2024-10-20 333.33 333.33 Cuota 1 de Octubre 2024|"
+                           "2 2024-11-01 2024-11-10 2024-11-20 333.33 333.33 Cuota 2 de Noviembre 2024|"
+                           "3 2024-12-01 2024-12-10 2024-12-20 333.33 333.33 Cuota 3 de Diciembre 2024|"
+                           "4 2025-01-01 2025-01-10 2025-01-20 100 100 Cuota 4 de Enero 2025|"
+                           "5 2025-02-01 2025-02-10 2025-02-20 100 100 Cuota 5 de Febrero 2025"));
         TRProyecto p;
         QVERIFY(LeerProyecto(id, p));
         QCOMPARE(p.FechaVenceCuotas, QDate(2024, 10, 10));
@@ -344,15 +344,13 @@ private slots:
         QTest::addColumn<QDate>("vence");
         QTest::addColumn<double>("importe");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("day 31 into February")
-            << QStringLiteral("Mensual") << QDate(2024, 1, 31) << 100.0
-            << QStringLiteral("2024-01-31 100.000000000|2024-02-29 100.000000000");
-        QTest::newRow("monthly, due within the month")
-            << QStringLiteral("Mensual") << QDate(2024, 5, 10) << 500.0
-            << QStringLiteral("2024-05-10 500.000000000|2024-06-10 500.000000000");
+        QTest::newRow("day 31 into February") << QStringLiteral("Mensual") << QDate(2024, 1, 31) << 100.0
+                                              << QStringLiteral("2024-01-31 100|2024-02-29 100");
+        QTest::newRow("monthly, due within the month") << QStringLiteral(
+            "Mensual") << QDate(2024, 5, 10) << 500.0 << QStringLiteral("2024-05-10 500|2024-06-10 500");
         // Nine daily periods of 12.3456 add up to 111.1104, cut to 111.
         QTest::newRow("daily 1 %") << QStringLiteral("Diaria") << QDate(2024, 5, 10) << 1234.56
-                                   << QStringLiteral("2024-05-10 1345.560000000|2024-06-10 1345.560000000");
+                                   << QStringLiteral("2024-05-10 1345.56|2024-06-10 1345.56");
     }
     void diaDeVencimiento()
     {

@@ -685,6 +685,8 @@ void TFrmProyectosABM::RefrescarTotales()
     // The packs as the screen holds them: a count or amount typed and not generated yet counts too.
     TRProyecto vista = m_proy;
     for (int n = 0; n < kPacksProyecto; ++n) {
+        if (!vista.IdCompINCuotas[n].trimmed().isEmpty())
+            continue;
         vista.CantCuotas[n] = cxDBSpnEditCCtas[n]->value();
         vista.ImpCuotas[n] = JvDBCalcEditCtasImp[n]->value();
     }
