@@ -471,7 +471,7 @@ const QList<TDefEntrada> kEntradas = {
         MESupervisada | MELiberaGrillas)
         .t("ActCajaCobroEmpresa")
         .key("F6"),
-    E("&Caja", "ActUsaProyectos", "Cobrar con Intereses", "AbrirProyectosMuestra").t("Proyectos"),
+    E("&Caja", "ActUsaProyectos", "Cobrar con Intereses", "CobrarConSimulacionDeIntereses"),
     E("&Caja", "ActCajaPagoEmpresa", "&Pago a Empresa", "ActCajaCobroEmpresaExecute",
         MESupervisada | MELiberaGrillas)
         .t("ActCajaPagoEmpresa")
@@ -733,7 +733,7 @@ const QList<TDefEntrada> kEntradas = {
     E("#Ventas", "ActFactRemitos").comp("dxNavBarItemRemitos"),
     E("#Ventas", "ActFactDeArticulos", "de Artículos"),
     E("#Ventas", "ActFactDeServicios", "de Servicios"),
-    E("#Ventas", "ActUsaProyectos", "ABM de Proyectos"),
+    E("#Ventas", "ActUsaProyectos", "ABM de Proyectos", "AbrirProyectosMuestra").t("Proyectos"),
     E("#Compras", "ActPedidosOrdenCompra", "&Orden de Compra"),
     E("#Compras", "ActArticulosCompraDeArt", "&Factura de Compra"),
     E("#Compras", "ActRemitosCompra", "Remitos de Compra"),

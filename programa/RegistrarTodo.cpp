@@ -13,6 +13,7 @@
 #include "RegistrarLibrosIVA.h"
 #include "RegistrarImpuestosAgentes.h"
 #include "RegistrarLogistica.h"
+#include "RegistrarProyectos.h"
 #include "RegistrarReportes.h"
 #include "RegistrarTesoreria.h"
 #include "RegistrarTesoreriaUi.h"
@@ -36,6 +37,7 @@ void RegistrarTodo()
     RegistrarImpuestosAFIP();
     RegistrarLogistica();
     RegistrarReportes();
+    RegistrarProyectos();
     // Last: the window's operations register once every slot they chain is filled.
     RegistrarOperacionesPrincipal();
 }

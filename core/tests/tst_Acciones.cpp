@@ -87,8 +87,7 @@ void TstAcciones::cadaAccionUnaVezConSuLugar_data()
     fila("ActCajaImpMovimientosSoloEnEfectivo", "&Caja>&Informes", "Movimientos", "AbrirCajaMovimientos", 1);
     fila("ActChqImpPpiosAntdebitoadosEnPeriodo", "&Caja>&Cheques>&Informes",
         "Ppios Ant. Debitados en Periodo", "AbrirChequesRpt", 8);
-    fila("ActUsaProyectos", "&Caja", "Cobrar con Intereses", "AbrirProyectosMuestra",
-        QStringLiteral("Proyectos"));
+    fila("ActUsaProyectos", "&Caja", "Cobrar con Intereses", "CobrarConSimulacionDeIntereses");
     fila("ActIBBAGIPPercRet_Sufridas", "Impuestos>Ingresos Brutos>AGIP - CABA",
         "ARCIBA - Exportar Perc./Ret. Sufridas", "AbrirAGIPIBBPercRet_Sufridas");
     fila("ActSiapCitiCompras", "Impuestos>I.V.A.>C.I.T.I.", "C.I.T.I. Compras", "AbrirSiapCitiCompras");

@@ -1,0 +1,17 @@
+#include "RegistrarProyectos.h"
+
+#include "Acciones.h"
+#include "ProyectosABM.h"
+#include "ProyectosMuestra.h"
+#include "qmkMensajes.h"
+
+void RegistrarProyectos()
+{
+    // The caption comes from the menu ("Proyectos").
+    RegistroPantallas::Registrar(QStringLiteral("AbrirProyectosMuestra"),
+        [](const QVariant& caption) { return AbrirProyectosMuestra(caption.toString()) == mrOk; });
+    RegistroPantallas::Registrar(QStringLiteral("CobrarConSimulacionDeIntereses"), [](const QVariant&) {
+        CobrarConInteresesCliente();
+        return false;
+    });
+}
