@@ -3,6 +3,7 @@
 #include "AFIPForms.h"
 #include "Acciones.h"
 #include "EmpresasVerificaCUIT.h"
+#include "SiapRegInfoComprasVentas.h"
 #include "VEPAlta.h"
 
 void RegistrarImpuestosAFIP()
@@ -19,4 +20,6 @@ void RegistrarImpuestosAFIP()
     registrar("GenerarRetGanSueldo", GenerarRetGanSueldo);
     registrar("GenerarRetGanDevolucion", GenerarRetGanDevolucion);
     registrar("AbrirVEPAlta", AbrirVEPAlta);
+    registrar("AbrirSiapRegInfoComprasVentas", AbrirSiapRegInfoComprasVentas);
+    registrar("AbrirSiapLibroIVADigital", AbrirSiapLibroIVADigital);
 }
