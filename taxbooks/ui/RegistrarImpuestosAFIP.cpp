@@ -3,6 +3,8 @@
 #include "AFIPForms.h"
 #include "Acciones.h"
 #include "EmpresasVerificaCUIT.h"
+#include "SiapCiti.h"
+#include "SiapIvaSussGan.h"
 #include "SiapRegInfoComprasVentas.h"
 #include "VEPAlta.h"
 
@@ -22,4 +24,10 @@ void RegistrarImpuestosAFIP()
     registrar("AbrirVEPAlta", AbrirVEPAlta);
     registrar("AbrirSiapRegInfoComprasVentas", AbrirSiapRegInfoComprasVentas);
     registrar("AbrirSiapLibroIVADigital", AbrirSiapLibroIVADigital);
+    registrar("AbrirSiapIvaPerEnCompras", AbrirSiapIvaPerEnCompras);
+    registrar("AbrirSiapIVARetEnCobros", AbrirSiapIVARetEnCobros);
+    registrar("AbrirSiapSUSSRetEnCobros", AbrirSiapSUSSRetEnCobros);
+    registrar("AbrirSiapGanRetEnCobros", AbrirSiapGanRetEnCobros);
+    registrar("AbrirSiapCitiVentas", AbrirSiapCitiVentas);
+    registrar("AbrirSiapCitiCompras", AbrirSiapCitiCompras);
 }
