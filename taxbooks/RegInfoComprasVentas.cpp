@@ -241,15 +241,6 @@ QString TituloInformeRegInfo(bool libroIVADigital, TRegistroRegInfo registro, in
     return t + NombreMes(QDate(2000, mes, 1)) + u' ' + QString::number(anio);
 }
 
-QString NombreArchivoValido(const QString& texto)
-{
-    QString r = texto;
-    for (QChar& c : r)
-        if (QStringLiteral("\\/:*?\"<>|").contains(c) || c.unicode() < 32)
-            c = u'_';
-    return r;
-}
-
 QString SinComprobantesRegInfo(TRegistroRegInfo registro)
 {
     return registro == TRegistroRegInfo::Compras

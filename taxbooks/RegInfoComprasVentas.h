@@ -127,8 +127,6 @@ QString NombreArchivoRegInfo(
     bool libroIVADigital, TRegistroRegInfo registro, TArchivoRegInfo archivo, int anio, int mes);
 // The result report's title ("Informe de exportacion - … - Periodo Enero 2024").
 QString TituloInformeRegInfo(bool libroIVADigital, TRegistroRegInfo registro, int anio, int mes);
-// The title made a file name (the characters a file name cannot hold become "_").
-QString NombreArchivoValido(const QString& texto);
 
 // The documents of the month: the VAT-book date in the month, the register's kinds, the active own
 // company, annulled and deleted left out (sales: electronic documents not authorised as well), in

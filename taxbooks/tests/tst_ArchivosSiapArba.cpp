@@ -289,12 +289,12 @@ private slots:
             d->findChild<QComboBox*>(QStringLiteral("CboBxAnio"))->setCurrentText(QStringLiteral("2024"));
             d->findChild<QAbstractButton*>(QStringLiteral("ChkQuincena2"))->setChecked(true);
             d->findChild<QPushButton*>(QStringLiteral("BtnConsultar"))->click();
-            responderEntero(3);
+            responderEntero(1);
             d->findChild<QPushButton*>(QStringLiteral("JvXPBtnExportar"))->click();
             d->reject();
         });
         AbrirARBAIBBRet_Practicadas();
-        QCOMPARE(m_propuesto, QStringLiteral("AR-30111111115-2024012-6-LOTE3.txt"));
+        QCOMPARE(m_propuesto, QStringLiteral("AR-30111111115-2024012-6-LOTE1.txt"));
         QCOMPARE(
             m_firma.mensajes().textos(), QStringList { QStringLiteral("Desea aplicar Hash de Seguridad?") });
         m_firma.mensajes().limpiar();

@@ -164,6 +164,7 @@ private slots:
         id = alta({ 13, "0002", "00000202", QDate(2024, 3, 15), 1, 96, "", "Consumidor Final", 4132.23,
             867.77, 5000 });
         tasa(id, 5, 4132.23, 867.77);
+        // A letter-C invoice is no sale of a registered VAT payer: left out.
         alta({ 14, "0002", "00000301", QDate(2024, 3, 20), 1, 96, "", "Ñandú Gómez", 0, 0, 300 });
         id = alta({ 18, "0002", "00000005", QDate(2024, 3, 25), 2, 80, norte, "Distribuidora Norte SRL", -100,
             -21, -121 });
@@ -290,7 +291,7 @@ private slots:
             QStringList({ QStringLiteral("FactA 0002-00000101 | OK"),
                 QStringLiteral("FactA 0002-00000102 | OK"), QStringLiteral("FactB 0002-00000201 | OK"),
                 QStringLiteral("FactB 0002-00000202 | ERROR : debe especificar nro. DNI para esta operación"),
-                QStringLiteral("FactC 0002-00000301 | OK"), QStringLiteral("NCr-A 0002-00000005 | OK") }));
+                QStringLiteral("NCr-A 0002-00000005 | OK") }));
         QCOMPARE(bytes(x.comprobantes), dorado(QStringLiteral("rg3685_ventas_cbte.txt")));
         QCOMPARE(bytes(x.alicuotas), dorado(QStringLiteral("rg3685_ventas_alicuotas.txt")));
         QVERIFY(x.importacion.isEmpty());

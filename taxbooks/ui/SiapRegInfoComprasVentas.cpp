@@ -9,6 +9,7 @@
 #include "ZtWinReg.h"
 #include "qmkFecha.h"
 #include "qmkMensajes.h"
+#include "qmkString.h"
 
 #include <QCheckBox>
 #include <QComboBox>
