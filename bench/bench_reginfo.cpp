@@ -99,6 +99,9 @@ int main(int argc, char** argv)
             nombre, static_cast<long long>(docs.size()), static_cast<long long>(x.idsOK.size()),
             static_cast<long long>(x.idsError.size()), static_cast<long long>(seleccion),
             static_cast<long long>(proceso), static_cast<long long>(total));
+        std::fflush(stdout);
     }
+    // The scratch database goes while the connection still exists.
+    g_base.reset();
     return 0;
 }
