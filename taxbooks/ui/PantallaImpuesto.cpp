@@ -107,7 +107,8 @@ public:
         connect(salir, &QPushButton::clicked, this, &QDialog::reject);
         cuerpo->addLayout(pie);
 
-        connect(m_sumas->grilla(), &QTableView::doubleClicked, this, [this](const QModelIndex& i) { dobleClic(i); });
+        connect(m_sumas->grilla(), &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { dobleClic(i); });
         consultar();
         resize(p.orientacion == QPageLayout::Landscape ? 1100 : 860, 520);
     }
@@ -148,7 +149,7 @@ private:
         mostrarColumnas();
         m_filas = m_modelo->query();
         m_total = m_p.columnaTotal.isEmpty() ? 0 : sumaColumna(m_filas, m_p.columnaTotal);
-        m_lblTotal->setText(QStringLiteral("Total: ") + textoImporte(m_total));
+        m_lblTotal->setText(m_p.textoTotal + textoImporte(m_total));
         const bool hay = m_modelo->rowCount() > 0;
         if (m_btnArchivo)
             m_btnArchivo->setEnabled(hay);
@@ -230,13 +231,14 @@ bool AbrirPantallaImpuesto(const TPantallaImpuesto& pantalla)
 {
     QDate desde;
     QDate hasta;
+    const QString titulo = pantalla.tituloPeriodo.isEmpty() ? pantalla.titulo : pantalla.tituloPeriodo;
     if (pantalla.periodo == TPeriodoImpuesto::Periodo) {
         QString nombre;
         desde = QDate::currentDate();
         hasta = desde;
-        if (AbrirDlgPeriodo(pantalla.titulo, nombre, desde, hasta) != mrOk)
+        if (AbrirDlgPeriodo(titulo, nombre, desde, hasta) != mrOk)
             return false;
-    } else if (AbrirFechaDesdeHasta(pantalla.titulo, desde, hasta) != mrOk) {
+    } else if (AbrirFechaDesdeHasta(titulo, desde, hasta) != mrOk) {
         return false;
     }
     return AbrirPantallaImpuestoPeriodo(pantalla, desde, hasta);
@@ -248,15 +250,17 @@ bool AbrirPantallaImpuestoPeriodo(const TPantallaImpuesto& pantalla, const QDate
     return true;
 }
 
-TReporteCompuesto ComponerReporteImpuesto(const TPantallaImpuesto& pantalla, const QDate& desde,
-    const QDate& hasta, QSqlQuery& filas)
+TReporteCompuesto ComponerReporteImpuesto(
+    const TPantallaImpuesto& pantalla, const QDate& desde, const QDate& hasta, QSqlQuery& filas)
 {
-    const TListado l = NuevoListado(pantalla.titulo, pantalla.titulo + QStringLiteral(" - ") + textoPeriodo(desde, hasta),
+    const QString titulo = pantalla.tituloReporte.isEmpty() ? pantalla.titulo : pantalla.tituloReporte;
+    const TListado l = NuevoListado(titulo, titulo + QStringLiteral(" - ") + textoPeriodo(desde, hasta),
         pantalla.orientacion, pantalla.columnas);
     return ComponerListado(l.reporte, filas);
 }
 
-bool GenerarArchivoImpuesto(const TPantallaImpuesto& pantalla, QSqlQuery& filas, const QString& archivo, QWidget* padre)
+bool GenerarArchivoImpuesto(
+    const TPantallaImpuesto& pantalla, QSqlQuery& filas, const QString& archivo, QWidget* padre)
 {
     if (pantalla.verificar) {
         const bool aceptadas = pantalla.verificar(filas, padre);

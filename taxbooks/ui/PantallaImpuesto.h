@@ -26,6 +26,8 @@ struct TPantallaImpuesto {
     QString titulo; // window, report and dialog title
     QString objeto; // the window's object name (captures, tests)
     TPeriodoImpuesto periodo = TPeriodoImpuesto::FechaDesdeHasta;
+    QString tituloPeriodo; // the period dialog's title; empty: the screen's title
+    QString tituloReporte; // the printed list's title; empty: the screen's title
 
     // The query for the period: the columns shown and, for a screen with a file, `LineaAExportar`
     // (the finished line) and `CrtExp` (its length). Literals reach it only through the builders.
@@ -34,6 +36,7 @@ struct TPantallaImpuesto {
     QList<TColumnaReporte> columnas;
     // The column summed into the screen's total ("Total:"); empty for none.
     QString columnaTotal;
+    QString textoTotal = QStringLiteral("Total: ");
     QPageLayout::Orientation orientacion = QPageLayout::Portrait;
 
     // The proposed file name for the period; unset: the screen writes no file.
@@ -56,14 +59,14 @@ bool AbrirPantallaImpuesto(const TPantallaImpuesto& pantalla);
 bool AbrirPantallaImpuestoPeriodo(const TPantallaImpuesto& pantalla, const QDate& desde, const QDate& hasta);
 
 // The printed list of the screen's rows, laid out (titles, common header, totals).
-TReporteCompuesto ComponerReporteImpuesto(const TPantallaImpuesto& pantalla, const QDate& desde,
-    const QDate& hasta, QSqlQuery& filas);
+TReporteCompuesto ComponerReporteImpuesto(
+    const TPantallaImpuesto& pantalla, const QDate& desde, const QDate& hasta, QSqlQuery& filas);
 
 // The file of the screen's rows for the period, written to `archivo` without dialogs (the
 // "&Generar Archivo" button after the save dialog): false and the writer's box when the file
 // exists (LineaAExportar) or a check refused the rows.
-bool GenerarArchivoImpuesto(const TPantallaImpuesto& pantalla, QSqlQuery& filas, const QString& archivo,
-    QWidget* padre = nullptr);
+bool GenerarArchivoImpuesto(
+    const TPantallaImpuesto& pantalla, QSqlQuery& filas, const QString& archivo, QWidget* padre = nullptr);
 
 namespace GanchosPantallaImpuesto {
 // The save dialog: the proposed name in, the chosen one out (empty: cancelled). Tests answer it.

@@ -94,6 +94,15 @@ public:
             m_q2 = new QCheckBox(QStringLiteral("2da. Quincena"), this);
             m_q1->setChecked(true);
             m_q2->setChecked(true);
+        } else if (p.quincenas == TQuincenasMensual::Radios) {
+            auto* q1 = new QRadioButton(QStringLiteral("1er. Quincena"), this);
+            auto* q2 = new QRadioButton(QStringLiteral("2da. Quincena"), this);
+            auto* grupo = new QButtonGroup(this);
+            grupo->addButton(q1);
+            grupo->addButton(q2);
+            q1->setChecked(true);
+            m_q1 = q1;
+            m_q2 = q2;
         } else if (p.quincenas == TQuincenasMensual::Opciones) {
             auto* q1 = new QRadioButton(QStringLiteral("1er. Quincena"), this);
             auto* q2 = new QRadioButton(QStringLiteral("2da. Quincena"), this);
@@ -166,7 +175,7 @@ public:
         pie->addSpacing(20);
         pie->addWidget(m_lblCantidad);
         pie->addStretch(1);
-        if (p.archivo) {
+        if (p.archivo || p.archivoPorCampo) {
             m_btnArchivo = boton(p.textoArchivo, "JvXPBtnExportar", pie);
             connect(m_btnArchivo, &QPushButton::clicked, this, [this] { generarArchivo(); });
         }
@@ -250,7 +259,8 @@ private:
             }
             PeriodoMesQuincena(
                 anio, m_sel.mes, m_q1->isChecked(), m_q2->isChecked(), m_sel.desde, m_sel.hasta);
-        } else if (m_p.quincenas == TQuincenasMensual::Casillas) {
+        } else if (m_p.quincenas == TQuincenasMensual::Casillas
+            || m_p.quincenas == TQuincenasMensual::Radios) {
             PeriodoMesQuincena(
                 anio, m_sel.mes, m_q1->isChecked(), m_q2->isChecked(), m_sel.desde, m_sel.hasta);
         } else {
@@ -333,16 +343,32 @@ private:
     void generarArchivo()
     {
         QByteArray bytes;
-        const bool ok = m_p.archivo(m_filas, m_sel, bytes);
-        m_filas.first();
-        if (!ok || bytes.isEmpty())
+        if (!m_p.archivoPorCampo) {
+            const bool ok = m_p.archivo(m_filas, m_sel, bytes);
+            m_filas.first();
+            if (!ok || bytes.isEmpty())
+                return;
+        }
+        const QString propuesto = m_p.nombreArchivo(m_sel);
+        if (propuesto.isEmpty())
             return;
         const QString elegido = GanchosPantallaImpuesto::elegirArchivo
-            ? GanchosPantallaImpuesto::elegirArchivo(this, m_p.titulo, m_p.nombreArchivo(m_sel))
+            ? GanchosPantallaImpuesto::elegirArchivo(this, m_p.titulo, propuesto)
             : QString();
         if (elegido.isEmpty())
             return;
-        if (EscribirArchivoBytes(elegido, bytes, true) && !m_p.avisoArchivo.isEmpty())
+        if (m_p.confirmarArchivo && !m_p.confirmarArchivo(elegido))
+            return;
+        bool escrito = false;
+        if (m_p.archivoPorCampo) {
+            escrito = ExportarCampoATxt(m_filas, QStringLiteral("LineaAExportar"), elegido);
+            m_filas.first();
+        } else {
+            escrito = EscribirArchivoBytes(elegido, bytes, true);
+        }
+        if (escrito && m_p.trasArchivo)
+            escrito = m_p.trasArchivo(elegido);
+        if (escrito && !m_p.avisoArchivo.isEmpty())
             MsjInfo(m_p.avisoArchivo);
     }
 

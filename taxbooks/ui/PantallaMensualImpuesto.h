@@ -33,6 +33,7 @@ enum class TQuincenasMensual {
     Ninguna, // the whole month
     Casillas, // "1er. Quincena" and "2da. Quincena" check boxes, both ticked (both or neither: the month)
     Opciones, // "Periodo :" "Quincenal"/"Mensual" and two radio buttons, none chosen at first
+    Radios, // "1er. Quincena" (chosen) and "2da. Quincena" radio buttons: always one fortnight
 };
 
 struct TComboMensual {
@@ -64,11 +65,18 @@ struct TPantallaMensual {
     std::function<QString(const TSeleccionMensual& s)> sinFilas;
 
     // The file: its caption, its bytes from the rows (false: a record failed, nothing is
-    // written) and its proposed name; empty bytes write nothing.
+    // written) and its proposed name (empty: nothing is written); empty bytes write nothing.
     QString textoArchivo;
     std::function<bool(QSqlQuery& filas, const TSeleccionMensual& s, QByteArray& bytes)> archivo;
     std::function<QString(const TSeleccionMensual& s)> nombreArchivo;
     QString avisoArchivo; // information after the file was written; empty for none
+    // The file is the rows' `LineaAExportar` (ExportarCampoATxt: an existing file is refused)
+    // instead of the bytes of `archivo`.
+    bool archivoPorCampo = false;
+    // Before the file is written, with the chosen name; false writes nothing.
+    std::function<bool(const QString& archivo)> confirmarArchivo;
+    // After the file was written (packing it, say); false: the notice is not shown.
+    std::function<bool(const QString& archivo)> trasArchivo;
 
     // "Exportar a Excel" with the proposed name; unset: no button.
     std::function<QString(const TSeleccionMensual& s)> nombreExcel;

@@ -3,6 +3,9 @@
 #include "AFIPForms.h"
 #include "Acciones.h"
 #include "EmpresasVerificaCUIT.h"
+#include "SiapCiti.h"
+#include "SiapIvaSussGan.h"
+#include "SiapRegInfoComprasVentas.h"
 #include "VEPAlta.h"
 
 void RegistrarImpuestosAFIP()
@@ -19,4 +22,12 @@ void RegistrarImpuestosAFIP()
     registrar("GenerarRetGanSueldo", GenerarRetGanSueldo);
     registrar("GenerarRetGanDevolucion", GenerarRetGanDevolucion);
     registrar("AbrirVEPAlta", AbrirVEPAlta);
+    registrar("AbrirSiapRegInfoComprasVentas", AbrirSiapRegInfoComprasVentas);
+    registrar("AbrirSiapLibroIVADigital", AbrirSiapLibroIVADigital);
+    registrar("AbrirSiapIvaPerEnCompras", AbrirSiapIvaPerEnCompras);
+    registrar("AbrirSiapIVARetEnCobros", AbrirSiapIVARetEnCobros);
+    registrar("AbrirSiapSUSSRetEnCobros", AbrirSiapSUSSRetEnCobros);
+    registrar("AbrirSiapGanRetEnCobros", AbrirSiapGanRetEnCobros);
+    registrar("AbrirSiapCitiVentas", AbrirSiapCitiVentas);
+    registrar("AbrirSiapCitiCompras", AbrirSiapCitiCompras);
 }

@@ -2,6 +2,7 @@
 
 #include "AGIPIBBPercRet.h"
 #include "Acciones.h"
+#include "ArbaIBBPracticadas.h"
 #include "FrmSicore.h"
 #include "Impuestos_ATM_Misiones.h"
 #include "SiapGanRetEnPagos.h"
@@ -25,5 +26,7 @@ void RegistrarImpuestosAgentes()
     registrar("AbrirAGIPIBBPercRet_Sufridas", AbrirAGIPIBBPercRet_Sufridas);
     registrar("AbrirSifereWebIBBRetPerc_Sufridas", AbrirSifereWebIBBRetPerc_Sufridas);
     registrar("AbrirSicore", AbrirSicore);
+    registrar("AbrirArbaIBBPer_Practicadas", AbrirArbaIBBPer_Practicadas);
+    registrar("AbrirARBAIBBRet_Practicadas", AbrirARBAIBBRet_Practicadas);
     registrar("AbrirImpuestos_ATM_Misiones", AbrirImpuestos_ATM_Misiones);
 }
