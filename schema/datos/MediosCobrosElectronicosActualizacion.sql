@@ -7,3 +7,5 @@ ALTER TABLE `MediosCobrosElectronicos` ADD COLUMN IF NOT EXISTS `ContactoNombre`
 ALTER TABLE `MediosCobrosElectronicos` ADD COLUMN IF NOT EXISTS `ContactoHorario` VARCHAR(60) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL;
 ALTER TABLE `MediosCobrosElectronicos` ADD COLUMN IF NOT EXISTS `ContactoTelefono` VARCHAR(40) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL;
 ALTER TABLE `MediosCobrosElectronicos` ADD COLUMN IF NOT EXISTS `ContactoMail` VARCHAR(80) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL;
+-- Ports run up to 65535: a signed SMALLINT refuses every port above 32767.
+ALTER TABLE `MediosCobrosElectronicos` MODIFY COLUMN `FTPPort` SMALLINT UNSIGNED DEFAULT 21;

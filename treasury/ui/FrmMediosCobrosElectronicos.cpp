@@ -172,9 +172,9 @@ private:
                 fila = f;
         if (fila >= 0)
             m_grilla->selectRow(fila);
-        connect(
-            m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { alMover(); },
-            Qt::UniqueConnection);
+        disconnect(m_alMover);
+        m_alMover = connect(
+            m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { alMover(); });
         alMover();
     }
 
@@ -291,6 +291,7 @@ private:
     QComboBox* m_categoria;
     QComboBox* m_medio;
     QTableView* m_grilla;
+    QMetaObject::Connection m_alMover;
 };
 
 } // namespace

@@ -210,9 +210,9 @@ private:
                 fila = f;
         if (hayMedios())
             m_grilla->selectRow(fila);
-        connect(
-            m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { alMover(); },
-            Qt::UniqueConnection);
+        disconnect(m_alMover);
+        m_alMover = connect(
+            m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { alMover(); });
         fijarModo(TModo::Consulta);
         alMover();
     }
@@ -373,6 +373,7 @@ private:
     QSqlQueryModel* m_entidades;
     QSqlQueryModel* m_bancos;
     QTableView* m_grilla;
+    QMetaObject::Connection m_alMover;
     QGroupBox* m_panel;
     QPushButton* m_nuevo;
     QPushButton* m_edita;
