@@ -179,6 +179,9 @@ void TstRecorridoMenu::initTestCase()
     m_firma.ejecutar(QStringLiteral("INSERT INTO ContabEjercicios (Id_Ejercicio, Id_Entidad, Periodo, FDesde, FHasta) "
                                     "VALUES (1, 1, '2026', '2026-01-01', '2026-12-31')"));
     m_firma.ejecutar(QStringLiteral("INSERT INTO ContabDatos (Id_Entidad, Id_EjercicioActivo) VALUES (1, 1)"));
+    // A collection medium, so that the electronic collection batches open on their list.
+    m_firma.ejecutar(QStringLiteral("INSERT INTO MediosCobrosElectronicos (Id_Entidad, Id_McElectEntidad, Descripcion, "
+                                    "Metodo, Estado) VALUES (1, 6, 'Credicoop', 1, 20)"));
     // An article, so that exporting the articles opens its file dialog.
     m_firma.ejecutar(QStringLiteral("INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, Descripcion, Estado) VALUES "
                                     "(1, 1, 'ART1', 'Artículo de prueba', 20)"));

@@ -6,6 +6,7 @@
 #include "DlgComun.h"
 #include "DtModFinanciacion.h"
 #include "FinanciacionABM.h"
+#include "FrmMediosCobrosElectronicos.h"
 #include "qmkFtp.h"
 
 #include <QApplication>
@@ -59,7 +60,8 @@ void RegistrarTesoreriaUiFinanciacion()
         int id = 0;
         return AbrirFinanciacionABM(QString(), 0, id) == mrOk;
     });
-    GanchosComprobantesABM::parametrosFinanciacion = [](int idComprobante) { AbrirFinanciacionComprobante(idComprobante); };
+    GanchosComprobantesABM::parametrosFinanciacion
+        = [](int idComprobante) { AbrirFinanciacionComprobante(idComprobante); };
 
     RegistroPantallas::Registrar(QStringLiteral("AbrirDivisasABM"), [](const QVariant&) {
         QChar codigo;
@@ -71,4 +73,9 @@ void RegistrarTesoreriaUiFinanciacion()
     });
     RegistroPantallas::Registrar(QStringLiteral("AbrirDivisasCpraVta"),
         [](const QVariant& operacion) { return AbrirDivisasCpraVta(operacion.toString()) == mrOk; });
+
+    RegistroPantallas::Registrar(QStringLiteral("AbrirMediosCobrosElectronicos"), [](const QVariant&) {
+        AbrirMediosCobrosElectronicos();
+        return false;
+    });
 }

@@ -1,4 +1,4 @@
 #pragma once
 
-// The financing and currency screens, and the progress window of the financing loops and uploads.
+// The financing, currency and electronic collection screens, and the progress window of the financing loops and uploads.
 void RegistrarTesoreriaUiFinanciacion();
