@@ -289,6 +289,8 @@ public:
             t->setObjectName(QLatin1String(nombre));
             t->setReadOnly(true);
             t->setPlaceholderText(vacio);
+            // Wide enough for the hint, which is all the box says until someone is chosen.
+            t->setMinimumWidth(t->fontMetrics().horizontalAdvance(vacio) + 24);
             auto* elegir = new QToolButton(grpResp);
             elegir->setText(QStringLiteral("..."));
             auto* limpiar = new QToolButton(grpResp);

@@ -160,10 +160,10 @@ private:
     void cargarLotes(qint64 idUbicar)
     {
         AbrirLotesModelo(m_lotes);
-        FormateaCamposFecha(QStringLiteral("DD/MM/YY"), *m_lotes);
+        FormateaCamposFechaHora(QStringLiteral("DD/MM/YY"), *m_lotes);
         MostrarColumnas(m_grilla, m_lotes,
             { { "FechaHoraAlta", "Fecha", 75 }, { "NroLote", "Nro.Lote", 70 },
-                { "Descripcion", "Descripción", 320 }, { "CantComp", "Cant.Comps", 80 },
+                { "Descripcion", "Descripción", 320 }, { "CantComp", "Cant.Comps", 90 },
                 { "Usuario", "Usuario", 120 }, { "EstadoSTR", "Estado", 100 } });
         // The new batch is the last row; another one is found again by its id.
         int fila = m_lotes->rowCount() - 1;
