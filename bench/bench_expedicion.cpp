@@ -50,8 +50,8 @@ bool Preparar(QString& error)
         // Step k (1..3) of every dispatch: the states before the last confirmed, the last one open.
         QStringLiteral("INSERT INTO ExpedicionComprobantesEstadosExp (Id_ExpComp, Id_EstadoExp, FechaHoraAlta, Id_Usuario, Estado) "
                        "SELECT E.seq, ELT(K.k, 1, 2, 3), TIMESTAMP('2020-01-01') + INTERVAL (E.seq + K.k) MINUTE, 1, "
-                       "IF(K.k = 1 + E.seq %% 3, 5, 9) FROM seq_1_to_%1 AS E JOIN (SELECT 1 AS k UNION ALL SELECT 2 UNION ALL "
-                       "SELECT 3) AS K ON K.k <= 1 + E.seq %% 3")
+                       "IF(K.k = 1 + E.seq % 3, 5, 9) FROM seq_1_to_%1 AS E JOIN (SELECT 1 AS k UNION ALL SELECT 2 UNION ALL "
+                       "SELECT 3) AS K ON K.k <= 1 + E.seq % 3")
             .arg(n),
         "ANALYZE TABLE ExpedicionComprobantes, ExpedicionComprobantesEstadosExp, Facturas",
     };
