@@ -73,11 +73,15 @@ QString PorFuncion(int estado)
         .arg(estado);
 }
 
-QList<qint64> Ids(QSqlQueryModel& m)
+// Each row's record, its document and its company's code, in order.
+QStringList Ids(QSqlQueryModel& m)
 {
-    QList<qint64> r;
-    for (int f = 0; f < m.rowCount(); ++f)
-        r << m.record(f).value(QStringLiteral("Id_ExpComp")).toLongLong();
+    QStringList r;
+    for (int f = 0; f < m.rowCount(); ++f) {
+        const QSqlRecord reg = m.record(f);
+        r << reg.value(QStringLiteral("Id_ExpComp")).toString() + u'|' + reg.value(QStringLiteral("CompStr")).toString()
+                + u'|' + reg.value(QStringLiteral("CodEmpresa")).toString();
+    }
     return r;
 }
 
@@ -90,7 +94,7 @@ void Listar(benchmark::State& state, bool porFuncion)
     }
     const int estado = 2;
     int filas = 0;
-    QList<qint64> ids;
+    QStringList ids;
     for (auto _ : state) {
         QSqlQueryModel modelo;
         QVariantList valores;

@@ -65,11 +65,15 @@ QString SqlExpedicionesEnEstado(int idEstadoExp, const QString& expreso, int idE
     // open step of every record.
     QStringList sql {
         QStringLiteral("SELECT E.Id_ExpComp, E.Id_Comprobante, E.Id_Empresa, E.FechaHoraAlta, E.Expreso,"),
-        QStringLiteral("       GetNombreAbrevYNroLegalComprobante(E.Id_Comprobante)AS CompStr,"),
-        QStringLiteral("       GetCodEmpresaXId(E.Id_Empresa)AS CodEmpresa,"),
+        QStringLiteral("       CONCAT(TC.NombreAbreviado, ' ', GetNroComprobanteLegalQel(F.NroPtoVta, F.NroComprobante))AS CompStr,"),
+        QStringLiteral("       EM.Codigo AS CodEmpresa,"),
         QStringLiteral("       S.FechaHoraAlta AS FechaHoraEstado"),
         QStringLiteral("FROM ExpedicionComprobantesEstadosExp AS S"),
         QStringLiteral("     JOIN ExpedicionComprobantes AS E ON (E.Id_ExpComp = S.Id_ExpComp)"),
+        // The document's name and number and the company's code joined, not asked row by row.
+        QStringLiteral("     LEFT JOIN Facturas AS F ON (F.Id_Comprobante = E.Id_Comprobante)"),
+        QStringLiteral("     LEFT JOIN TiposComprobantes AS TC ON (TC.Tipo = F.TipoComprobante)"),
+        QStringLiteral("     LEFT JOIN Empresas AS EM ON (EM.Id_Empresa = E.Id_Empresa)"),
         QStringLiteral("WHERE (S.Id_EstadoExp = %1)AND(S.Estado = %2)").arg(idEstadoExp).arg(kExpPendiente),
         QStringLiteral("       AND (S.Id_ExpCompEstados = (SELECT MAX(S2.Id_ExpCompEstados)"),
         QStringLiteral("            FROM ExpedicionComprobantesEstadosExp AS S2"),
