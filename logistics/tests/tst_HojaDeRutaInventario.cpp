@@ -6,6 +6,7 @@
 #include "Inventarios.h"
 #include "InventariosABM.h"
 
+#include "DtMod.h"
 #include <QtTest>
 
 class TstHojaDeRutaInventario : public QObject {
@@ -163,7 +164,7 @@ private slots:
         const TPaginaReporte& p = a.paginas.first();
         guardarPdfPrueba(a, QStringLiteral("inventario_%1").arg(deposito));
         QCOMPARE(p.filasDetalle, 2);
-        QVERIFY(p.Texto(QStringLiteral("Titulo")).endsWith(QStringLiteral(" del ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+        QVERIFY(p.Texto(QStringLiteral("Titulo")).endsWith(QStringLiteral(" del ") + GetFechaHoraServidor().date().toString(QStringLiteral("dd/MM/yyyy"))));
         QCOMPARE(p.Texto(QStringLiteral("Responsable")), QStringLiteral("Responsable : ") + valor(QStringLiteral("SELECT GetUsuarioComprobante(%1)").arg(inv.IdComprobante)).toString());
         QCOMPARE(b.paginas.first().Textos(QStringLiteral("Stock")), p.Textos(QStringLiteral("Stock")));
         QCOMPARE(b.paginas.first().Texto(QStringLiteral("Titulo")), p.Texto(QStringLiteral("Titulo")));

@@ -37,6 +37,12 @@
 
 namespace {
 
+// The firm's today is the server's (its session runs on the firm's time zone), not this machine's.
+QDate hoy()
+{
+    return GetFechaHoraServidor().date();
+}
+
 QString importe(double v)
 {
     return TextoImporteReporte(v);
@@ -71,7 +77,7 @@ QString ultimo(const TReporteCompuesto& r, const QString& nombre)
 
 QString fechaSql(int diasAtras)
 {
-    return QDate::currentDate().addDays(-diasAtras).toString(QStringLiteral("''yyyy-MM-dd''"));
+    return hoy().addDays(-diasAtras).toString(QStringLiteral("''yyyy-MM-dd''"));
 }
 
 } // namespace
@@ -113,8 +119,8 @@ class TstRptEmpresas : public QObject {
     static TParamRanking paramRanking()
     {
         TParamRanking p;
-        p.Desde = QDate::currentDate().addDays(-90);
-        p.Hasta = QDate::currentDate();
+        p.Desde = hoy().addDays(-90);
+        p.Hasta = hoy();
         p.Clases = SetOfClasesEmpresas { 'C' };
         p.Rubros = QStringLiteral("1,2,3");
         p.RubrosRango = QStringLiteral("1-3");
@@ -248,8 +254,8 @@ private slots:
             9);
 
         TParamTotalesRubros t;
-        t.Desde = QDate::currentDate().addDays(-90);
-        t.Hasta = QDate::currentDate();
+        t.Desde = hoy().addDays(-90);
+        t.Hasta = hoy();
         t.Rubros = QStringLiteral("1,2,3");
         t.Tipos = QStringLiteral("12,18,26");
         comparar(SqlTotalesRubros(t),
@@ -413,7 +419,7 @@ private slots:
     void rankingSinCostosYPeriodo()
     {
         TParamRanking p = ParamRankingPeriodo(
-            SetOfTipoComprobante { 12 }, QDate::currentDate().addDays(-30), QDate::currentDate());
+            SetOfTipoComprobante { 12 }, hoy().addDays(-30), hoy());
         int filas = 0;
         const TReporteCompuesto r = ComponerRanking(p, true, false, &filas);
         QCOMPARE(textos(r, QStringLiteral("Nombre")),
@@ -444,7 +450,7 @@ private slots:
             pulsar(d, Qt::Key_Escape);
         });
         AbrirEmpresasRptRankingPeriodo(
-            SetOfTipoComprobante { 12, 18 }, QDate::currentDate().addDays(-30), QDate::currentDate());
+            SetOfTipoComprobante { 12, 18 }, hoy().addDays(-30), hoy());
         // The fixture's user holds no cost permission.
         QCOMPARE(barra, QStringLiteral("Total :|") + importe(2900));
     }
@@ -465,7 +471,7 @@ private slots:
             (QStringList { QStringLiteral("Proveedor Uno"), QStringLiteral("Proveedor Dos") }));
         QCOMPARE(pg.Textos(QStringLiteral("Dias")), (QStringList { QStringLiteral("30"), QString() }));
         QCOMPARE(pg.Textos(QStringLiteral("Fecha")).first(),
-            QDate::currentDate().addDays(-30).toString(QStringLiteral("dd/MM/yy")));
+            hoy().addDays(-30).toString(QStringLiteral("dd/MM/yy")));
         QCOMPARE(pg.Texto(NombresListado::TituloEtiqueta), QStringLiteral("Ultimas operaciones Comprados"));
     }
 
@@ -474,8 +480,8 @@ private slots:
     void operacionesPorEmpresa()
     {
         TParamMovPorEmpresas p;
-        p.Desde = QDate::currentDate().addDays(-90);
-        p.Hasta = QDate::currentDate();
+        p.Desde = hoy().addDays(-90);
+        p.Hasta = hoy();
         p.Rubros = QStringLiteral("1,2,3");
         p.RubrosRango = QStringLiteral("1-3");
         PrevisualizarMovPorEmpresas(p);
@@ -504,8 +510,8 @@ private slots:
     void totalesPorRubro()
     {
         TParamTotalesRubros p;
-        p.Desde = QDate::currentDate().addDays(-90);
-        p.Hasta = QDate::currentDate();
+        p.Desde = hoy().addDays(-90);
+        p.Hasta = hoy();
         p.Rubros = QStringLiteral("3");
         p.RubrosRango = QStringLiteral("3");
         p.Tipos = QStringLiteral("26");

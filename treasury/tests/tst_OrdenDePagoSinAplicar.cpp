@@ -242,7 +242,7 @@ private slots:
                            .arg(factura))
                      .toString(),
             factura == 2001 ? QStringLiteral("800.00|800.00|0.00") : QStringLiteral("200.00|200.00|0.00"));
-        QCOMPARE(leer(factura).FechaPago, QDate::currentDate());
+        QCOMPARE(leer(factura).FechaPago, GetFechaHoraServidor().date());
     }
 
     // 1200 against 1000: the message, then the choice again; closing it leaves everything as it was.
