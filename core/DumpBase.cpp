@@ -861,6 +861,12 @@ QString conOtraBase(const QString& sql, const QString& origen, const QString& ba
 
 } // namespace
 
+bool VerificarRespaldo(const QString& archivo, QString& origen, QString& error)
+{
+    bool conCuenta = false;
+    return verificarRespaldo(archivo, origen, conCuenta, error);
+}
+
 QString CarpetaRespaldo(const QString& carpeta, const QString& base)
 {
     return QDir(carpeta).filePath(base);

@@ -38,3 +38,8 @@ ResultadoDump RespaldarBase(
 // dump was taken from a database of another name.
 ResultadoDump RestaurarBase(
     QSqlDatabase db, const QString& base, const QString& archivo, const ProgresoDump& progreso = {});
+
+// Reads the whole of archivo as RestaurarBase does before it replaces anything: false, with the
+// reason in error, for a file that is not a dump, is cut short or damaged; origen gets the database
+// the dump was taken from.
+bool VerificarRespaldo(const QString& archivo, QString& origen, QString& error);

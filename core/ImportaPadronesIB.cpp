@@ -179,6 +179,22 @@ QString analizarLinea(TPadronIB padron, const QByteArray& linea, TFechas& fechas
     return QString();
 }
 
+// The row's values as the import's INSERT lists them, in its columns' order.
+QString filaSql(const TLineaPadron& r, TFechas& fechas)
+{
+    QString sql = u'(' + fechas.sql(r.publicacion) + u',' + fechas.sql(r.desde) + u',' + fechas.sql(r.hasta) + u','
+        + SqlStr(QString::fromLatin1(r.cuit)) + u',' + SqlStr(QString::fromLatin1(r.clase)) + u','
+        + SqlStr(QString::fromLatin1(r.altaBaja)) + u',' + SqlStr(QString::fromLatin1(r.cambio)) + u',';
+    if (r.regimen == 'P')
+        sql += SqlFloat(r.percepcion, 3) + u',' + QString::number(r.grupoPercepcion);
+    else if (r.regimen == 'R')
+        sql += SqlFloat(r.retencion, 3) + u',' + QString::number(r.grupoRetencion);
+    else
+        sql += SqlFloat(r.percepcion, 3) + u',' + SqlFloat(r.retencion, 3) + u','
+            + QString::number(r.grupoPercepcion) + u',' + QString::number(r.grupoRetencion);
+    return sql + u')';
+}
+
 // A .txt to be read, with the name a message gives it (the zip's name and the entry's).
 struct TArchivoPadron {
     QString ruta;
@@ -384,17 +400,7 @@ private:
         } else {
             m_sql += u',';
         }
-        m_sql += u'(' + m_fechas.sql(r.publicacion) + u',' + m_fechas.sql(r.desde) + u',' + m_fechas.sql(r.hasta)
-            + u',' + SqlStr(QString::fromLatin1(r.cuit)) + u',' + SqlStr(QString::fromLatin1(r.clase)) + u','
-            + SqlStr(QString::fromLatin1(r.altaBaja)) + u',' + SqlStr(QString::fromLatin1(r.cambio)) + u',';
-        if (r.regimen == 'P')
-            m_sql += SqlFloat(r.percepcion, 3) + u',' + QString::number(r.grupoPercepcion);
-        else if (r.regimen == 'R')
-            m_sql += SqlFloat(r.retencion, 3) + u',' + QString::number(r.grupoRetencion);
-        else
-            m_sql += SqlFloat(r.percepcion, 3) + u',' + SqlFloat(r.retencion, 3) + u','
-                + QString::number(r.grupoPercepcion) + u',' + QString::number(r.grupoRetencion);
-        m_sql += u')';
+        m_sql += filaSql(r, m_fechas);
         ++m_enLote;
     }
 
@@ -438,6 +444,16 @@ private:
 };
 
 } // namespace
+
+QString AnalizarLineaPadronIB(TPadronIB padron, const QByteArray& linea, QString* fila)
+{
+    TFechas fechas;
+    TLineaPadron r;
+    const QString motivo = analizarLinea(padron, linea, fechas, r);
+    if (motivo.isEmpty() && fila)
+        *fila = filaSql(r, fechas);
+    return motivo;
+}
 
 bool PadronDeArchivoIB(const QString& archivo, TPadronIB& padron)
 {

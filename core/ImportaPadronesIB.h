@@ -34,3 +34,8 @@ QList<TResultadoPadronIB> ImportarPadronesIB(QSqlDatabase db, const QStringList&
 
 // The registry a .txt file belongs to, by its first line; false when it is neither's.
 bool PadronDeArchivoIB(const QString& archivo, TPadronIB& padron);
+
+// One line of a registry file (without its line end) checked as the import checks it: the reason it
+// is refused, empty when it is loaded; then fila, when given, gets the row's values as the import's
+// INSERT writes them ("(…)").
+QString AnalizarLineaPadronIB(TPadronIB padron, const QByteArray& linea, QString* fila = nullptr);

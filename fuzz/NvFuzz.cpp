@@ -94,3 +94,47 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 #endif
+
+bool NvFuzzValoresFila(const QString& fila, QStringList& valores)
+{
+    valores.clear();
+    if (!fila.startsWith(QLatin1Char('(')) || !fila.endsWith(QLatin1Char(')')) || fila.size() < 2)
+        return false;
+    QString valor;
+    bool enTexto = false;
+    const qsizetype fin = fila.size() - 1;
+    for (qsizetype i = 1; i < fin; ++i) {
+        const QChar c = fila.at(i);
+        if (enTexto) {
+            if (c == QLatin1Char('\\') && i + 1 < fin) {
+                valor += c;
+                valor += fila.at(++i);
+                continue;
+            }
+            if (c == QLatin1Char('\'')) {
+                if (i + 1 < fin && fila.at(i + 1) == QLatin1Char('\'')) {
+                    valor += QLatin1String("''");
+                    ++i;
+                    continue;
+                }
+                enTexto = false;
+            }
+            valor += c;
+            continue;
+        }
+        if (c == QLatin1Char('\''))
+            enTexto = true;
+        else if (c == QLatin1Char(')') || c == QLatin1Char('('))
+            return false;
+        if (c == QLatin1Char(',')) {
+            valores.append(valor);
+            valor.clear();
+            continue;
+        }
+        valor += c;
+    }
+    if (enTexto)
+        return false;
+    valores.append(valor);
+    return true;
+}

@@ -35,3 +35,8 @@ QStringList NvFuzzMensajes();
 QString NvFuzzArchivo(const QString& nombre, const QByteArray& bytes);
 // The run's private folder (removed at exit).
 QString NvFuzzCarpeta();
+
+// The values of one SQL row "(v1,v2,…)" as a statement receives it: split on the commas that stand
+// outside quoted strings ('' and a backslash escape inside them). False when the text is not one
+// whole row: a quote left open, or something before "(" or after ")".
+bool NvFuzzValoresFila(const QString& fila, QStringList& valores);

@@ -26,6 +26,7 @@
 #include <QJsonDocument>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <cmath>
 #include <memory>
 
 namespace GanchosMercadoLibre {
@@ -87,7 +88,10 @@ bool Script(const QString& componente, const QString& texto)
 // Numbers of the marketplace arrive as JSON writes them, with ".".
 double numero(const QString& texto)
 {
-    return QString(texto).trimmed().replace(u',', u'.').toDouble();
+    // An amount the marketplace writes as "1e400" or "inf" is no amount: it counts as one that does
+    // not read (0), instead of stopping the whole synchronisation when it is written.
+    const double v = QString(texto).trimmed().replace(u',', u'.').toDouble();
+    return std::isfinite(v) ? v : 0;
 }
 
 QString corto(const QString& texto, int largo)
@@ -272,7 +276,7 @@ bool TDtModMercadoLibre::CreaTMPMLOrder()
     return Script(QStringLiteral("MySptTMP"), kScriptTMP);
 }
 
-bool TDtModMercadoLibre::InsertaTMPMLOrder(const TRMLOrder& r)
+QString FilaTMPMLOrder(const TRMLOrder& r)
 {
     const QString pack = r.PackID.isEmpty() ? r.IdOrder : r.PackID;
     const QStringList valores { SqlStr(pack), SqlStr(r.IdOrder), SqlInt64(r.IdComprobante),
@@ -284,6 +288,11 @@ bool TDtModMercadoLibre::InsertaTMPMLOrder(const TRMLOrder& r)
         SqlStr(r.BuyerZipCode), SqlStr(r.BuyerBusinessName), SqlStr(r.BuyerTaxpayerTypeId),
         SqlStr(r.BuyerCityName), SqlStr(r.BuyerStateName), SqlStr(r.FileID), SqlInt(r.EstadoML),
         SqlInt(r.Estado) };
+    return u'(' + valores.join(QStringLiteral(", ")) + u')';
+}
+
+bool TDtModMercadoLibre::InsertaTMPMLOrder(const TRMLOrder& r)
+{
     return EjecutaSQL(db(), kPropietario, QStringLiteral("MyQGen"),
         QStringLiteral(
             "INSERT INTO TMP_MLOrder(Pack_Id, Id_Order, Id_Comp, Tipo_Comp, Fecha_Alta, Forma_Pago_ML, "
@@ -292,14 +301,79 @@ bool TDtModMercadoLibre::InsertaTMPMLOrder(const TRMLOrder& r)
             "Buyer_Nickname, Buyer_FirstName, Buyer_LastName, Buyer_Email, Buyer_DocType, Buyer_DocNumber, "
             "Buyer_StreetName, Buyer_StreetNumber, Buyer_ZipCode, Buyer_BusinessName, "
             "Buyer_Taxpayer_Type_Id, "
-            "Buyer_CityName, Buyer_StateName, File_Id, Estado_ML, Estado)VALUES(%1);")
-            .arg(valores.join(QStringLiteral(", "))));
+            "Buyer_CityName, Buyer_StateName, File_Id, Estado_ML, Estado)VALUES%1;")
+            .arg(FilaTMPMLOrder(r)));
 }
 
 void TDtModMercadoLibre::GetOrdersFromML()
 {
     TServicioML servicio;
     GetOrdersFromML(servicio);
+}
+
+void OrdenMLDeBusqueda(const QJsonObject& resultado, TRMLOrder& r)
+{
+    r.IdOrder = corto(TextoJSON(resultado, QStringLiteral("id")), 20);
+    r.PackID = corto(TextoJSON(resultado, QStringLiteral("pack_id")), 120);
+    if (r.PackID.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
+        r.PackID.clear();
+    const QString creada = TextoJSON(resultado, QStringLiteral("date_created")).left(10).remove(u'-');
+    try {
+        r.FechaAlta = QDateTime(FechaDesdeAAAAMMDD(creada), QTime(0, 0));
+    } catch (const ErrorFecha&) {
+        // Left invalid: the synchronisation passes over such an order instead of stopping.
+        r.FechaAlta = QDateTime();
+    }
+}
+
+void OrdenMLDeOrden(const QJsonObject& orden, TRMLOrder& r)
+{
+    const QString etiquetas = QString::fromUtf8(
+        QJsonDocument(orden.value(QStringLiteral("tags")).toArray()).toJson(QJsonDocument::Compact));
+    r.EstadoML = ContieneTexto(etiquetas, QStringLiteral("not_delivered")) ? kEstadoMLNoEntregada : kEstadoMLEntregada;
+    const QJsonObject renglon = orden.value(QStringLiteral("order_items")).toArray().at(0).toObject();
+    const QJsonObject item = renglon.value(QStringLiteral("item")).toObject();
+    r.SKU = corto(TextoJSON(item, QStringLiteral("seller_sku")).toLower(), 20);
+    r.Articulo = corto(TextoJSON(item, QStringLiteral("title")), 120);
+    r.Quantity = corto(TextoJSON(renglon, QStringLiteral("quantity")), 20);
+    r.UnitPrice = corto(TextoJSON(renglon, QStringLiteral("unit_price")), 20);
+    r.FullUnitPrice = corto(TextoJSON(renglon, QStringLiteral("full_unit_price")), 20);
+    const QString comision = TextoJSON(renglon, QStringLiteral("sale_fee"));
+    r.SaleFee = numero(comision.isEmpty() ? QStringLiteral("0.00") : comision);
+    const QJsonObject comprador = orden.value(QStringLiteral("buyer")).toObject();
+    r.IdBuyer = corto(TextoJSON(comprador, QStringLiteral("id")), 20);
+    r.BuyerNickname = corto(TextoJSON(comprador, QStringLiteral("nickname")), 80);
+    r.BuyerFirstName = corto(TextoJSON(comprador, QStringLiteral("first_name")), 80);
+    r.BuyerLastName = corto(TextoJSON(comprador, QStringLiteral("last_name")), 80);
+    const QJsonObject pago = orden.value(QStringLiteral("payments")).toArray().at(0).toObject();
+    const QString envio = TextoJSON(pago, QStringLiteral("shipping_cost"));
+    r.ShippingCost = numero(envio.isEmpty() ? QStringLiteral("0") : envio);
+}
+
+void OrdenMLDeFacturacion(const QJsonObject& facturacion, TRMLOrder& r)
+{
+    const QJsonObject datos = facturacion.value(QStringLiteral("billing_info")).toObject();
+    r.BuyerDocType = corto(TextoJSON(datos, QStringLiteral("doc_type")), 10);
+    r.BuyerDocNumber = corto(TextoJSON(datos, QStringLiteral("doc_number")), 20);
+    for (const QJsonValue& v : datos.value(QStringLiteral("additional_info")).toArray()) {
+        const QJsonObject a = v.toObject();
+        const QString tipo = TextoJSON(a, QStringLiteral("type"));
+        const QString valor = TextoJSON(a, QStringLiteral("value"));
+        if (tipo == u"STREET_NAME")
+            r.BuyerStreetName = corto(valor, 60);
+        else if (tipo == u"STREET_NUMBER")
+            r.BuyerStreetNumber = corto(valor, 60);
+        else if (tipo == u"ZIP_CODE")
+            r.BuyerZipCode = corto(valor, 20);
+        else if (tipo == u"BUSINESS_NAME")
+            r.BuyerBusinessName = corto(valor, 80);
+        else if (tipo == u"TAXPAYER_TYPE_ID")
+            r.BuyerTaxpayerTypeId = corto(valor, 60);
+        else if (tipo == u"CITY_NAME")
+            r.BuyerCityName = corto(valor, 80);
+        else if (tipo == u"STATENAME")
+            r.BuyerStateName = corto(valor, 60);
+    }
 }
 
 void TDtModMercadoLibre::GetOrdersFromML(TServicioML& servicio)
@@ -347,75 +421,33 @@ void TDtModMercadoLibre::GetOrdersFromML(TServicioML& servicio)
         for (int i = 0; i < cantidad; ++i) {
             const QJsonObject resultado = resultados.at(i).toObject();
             TRMLOrder r;
-            r.IdOrder = corto(TextoJSON(resultado, QStringLiteral("id")), 20);
-            r.PackID = corto(TextoJSON(resultado, QStringLiteral("pack_id")), 120);
-            if (r.PackID.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
-                r.PackID.clear();
+            OrdenMLDeBusqueda(resultado, r);
             if (!servicio.CargarOrden(r.IdOrder)) {
                 MsjError(servicio.UltimoError());
                 cargaFallida = true;
                 break;
             }
             progreso(QStringLiteral("Procesando Orden %1 de %2").arg(i).arg(cantidad), i, cantidad);
-            const QJsonObject orden = servicio.Orden();
-            const QString creada = TextoJSON(resultado, QStringLiteral("date_created")).left(10).remove(u'-');
-            r.FechaAlta = QDateTime(FechaDesdeAAAAMMDD(creada), QTime(0, 0));
+            if (!r.FechaAlta.isValid()) {
+                EscribirLog(QStringLiteral("Orden de Mercado Libre %1 sin fecha de creación legible: no se importó.")
+                                .arg(r.IdOrder));
+                continue;
+            }
             if (DiasEntre(ahora, r.FechaAlta) > Config.SincroDiasAtras) {
                 seguir = false;
                 break;
             }
-            const QString etiquetas = QString::fromUtf8(
-                QJsonDocument(orden.value(QStringLiteral("tags")).toArray()).toJson(QJsonDocument::Compact));
-            r.EstadoML = ContieneTexto(etiquetas, QStringLiteral("not_delivered")) ? kEstadoMLNoEntregada
-                                                                                   : kEstadoMLEntregada;
+            OrdenMLDeOrden(servicio.Orden(), r);
             if (ExisteOrdenML(r.IdOrder) || ExistePackML(r.PackID)) {
                 SetEstadoMLPorOrden(r.IdOrder, r.EstadoML);
                 continue;
             }
-            const QJsonObject renglon = orden.value(QStringLiteral("order_items")).toArray().at(0).toObject();
-            const QJsonObject item = renglon.value(QStringLiteral("item")).toObject();
-            r.SKU = corto(TextoJSON(item, QStringLiteral("seller_sku")).toLower(), 20);
-            r.Articulo = corto(TextoJSON(item, QStringLiteral("title")), 120);
-            r.Quantity = corto(TextoJSON(renglon, QStringLiteral("quantity")), 20);
-            r.UnitPrice = corto(TextoJSON(renglon, QStringLiteral("unit_price")), 20);
-            r.FullUnitPrice = corto(TextoJSON(renglon, QStringLiteral("full_unit_price")), 20);
-            QString comision = TextoJSON(renglon, QStringLiteral("sale_fee"));
-            r.SaleFee = numero(comision.isEmpty() ? QStringLiteral("0.00") : comision);
-            const QJsonObject comprador = orden.value(QStringLiteral("buyer")).toObject();
-            r.IdBuyer = corto(TextoJSON(comprador, QStringLiteral("id")), 20);
-            r.BuyerNickname = corto(TextoJSON(comprador, QStringLiteral("nickname")), 80);
-            r.BuyerFirstName = corto(TextoJSON(comprador, QStringLiteral("first_name")), 80);
-            r.BuyerLastName = corto(TextoJSON(comprador, QStringLiteral("last_name")), 80);
-            const QJsonObject pago = orden.value(QStringLiteral("payments")).toArray().at(0).toObject();
-            const QString envio = TextoJSON(pago, QStringLiteral("shipping_cost"));
-            r.ShippingCost = numero(envio.isEmpty() ? QStringLiteral("0") : envio);
             if (servicio.CargarFacturacion(r.IdOrder)) {
                 const QJsonObject fact = servicio.Facturacion();
                 if (depurar)
                     AgregarLineaArchivo(ArchivoDepuracionML(QStringLiteral("BillingInfo.json")),
                         QString::fromUtf8(QJsonDocument(fact).toJson(QJsonDocument::Compact)));
-                const QJsonObject datos = fact.value(QStringLiteral("billing_info")).toObject();
-                r.BuyerDocType = corto(TextoJSON(datos, QStringLiteral("doc_type")), 10);
-                r.BuyerDocNumber = corto(TextoJSON(datos, QStringLiteral("doc_number")), 20);
-                for (const QJsonValue& v : datos.value(QStringLiteral("additional_info")).toArray()) {
-                    const QJsonObject a = v.toObject();
-                    const QString tipo = TextoJSON(a, QStringLiteral("type"));
-                    const QString valor = TextoJSON(a, QStringLiteral("value"));
-                    if (tipo == u"STREET_NAME")
-                        r.BuyerStreetName = corto(valor, 60);
-                    else if (tipo == u"STREET_NUMBER")
-                        r.BuyerStreetNumber = corto(valor, 60);
-                    else if (tipo == u"ZIP_CODE")
-                        r.BuyerZipCode = corto(valor, 20);
-                    else if (tipo == u"BUSINESS_NAME")
-                        r.BuyerBusinessName = corto(valor, 80);
-                    else if (tipo == u"TAXPAYER_TYPE_ID")
-                        r.BuyerTaxpayerTypeId = corto(valor, 60);
-                    else if (tipo == u"CITY_NAME")
-                        r.BuyerCityName = corto(valor, 80);
-                    else if (tipo == u"STATENAME")
-                        r.BuyerStateName = corto(valor, 60);
-                }
+                OrdenMLDeFacturacion(fact, r);
             }
             InsertaTMPMLOrder(r);
         }

@@ -55,6 +55,16 @@ inline void LimpiaRMLOrder(TRMLOrder& r)
 }
 
 // The ML_Config row of an own company.
+// The order's fields as the marketplace's answers give them: the search result (id, pack, date),
+// the order (delivery state, first item, buyer, first payment) and its billing data. Texts are cut
+// to their columns; an amount that does not read, or is not finite, is 0; a creation date that
+// does not read leaves FechaAlta invalid.
+void OrdenMLDeBusqueda(const QJsonObject& resultado, TRMLOrder& r);
+void OrdenMLDeOrden(const QJsonObject& orden, TRMLOrder& r);
+void OrdenMLDeFacturacion(const QJsonObject& facturacion, TRMLOrder& r);
+// The order's row of TMP_MLOrder as its INSERT lists the values: "(…)".
+QString FilaTMPMLOrder(const TRMLOrder& r);
+
 struct TRMLConfig {
     int IdMLConfig = 0;
     qint64 IdEntidad = 0;

@@ -23,6 +23,7 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 using namespace Tesoreria;
@@ -434,6 +435,11 @@ QString CentavosImporte(double importe)
     return t;
 }
 
+bool ImporteCabeEnDebito(double importe)
+{
+    return std::isfinite(importe) && importe >= 0 && CentavosImporte(importe).size() <= 10;
+}
+
 QString RegistroDebitoDirecto(
     const TComprobanteLote& c, const TEmisorDebito& e, const QString& periodo, bool ultimo)
 {
@@ -507,6 +513,15 @@ bool ArmaArchivosDebitoDirecto(const TRMedioCobroElect& m, const QList<TComproba
         if (!ValidarCBU(c.CBU)) {
             MsjError(QStringLiteral("La empresa \"") + GetCodigoNombreEmpresa(c.IdEmpresa)
                 + QStringLiteral("\", posee un CBU inválido."));
+            return false;
+        }
+    // The amount field holds ten digits of cents and no sign: a larger amount would be cut and a
+    // negative one debited as positive.
+    for (const TComprobanteLote& c : comprobantes)
+        if (!ImporteCabeEnDebito(c.Total)) {
+            MsjError(QStringLiteral("El comprobante %1 de la empresa \"").arg(c.NroComprobante)
+                + GetCodigoNombreEmpresa(c.IdEmpresa)
+                + QStringLiteral("\" tiene un importe que no puede debitarse (%1).").arg(FormatFloat(QStringLiteral("0.00"), c.Total, QLocale::c())));
             return false;
         }
     TEmisorDebito e;

@@ -141,6 +141,9 @@ struct TEmisorDebito {
 QString CodigoClienteC7(const QString& codigoEmpresa);
 // The amount in cents as digits ("1234.5" gives "123450").
 QString CentavosImporte(double importe);
+// Whether an amount can be debited: not negative and at most ten digits of cents (the record's
+// field); the files are refused otherwise.
+bool ImporteCabeEnDebito(double importe);
 // One detail record (without its CR); the last one carries its padded period and 40 blanks.
 QString RegistroDebitoDirecto(
     const TComprobanteLote& c, const TEmisorDebito& e, const QString& periodo, bool ultimo);

@@ -82,6 +82,7 @@ struct DefOrden {
     QJsonObject buyer = QJsonObject();
     QJsonObject billing = QJsonObject();
     bool entregada = false;
+    QString fecha; // as sent, in place of the one diasAtras gives
 };
 
 QJsonObject orden(const DefOrden& d, const QDate& hoy)
@@ -89,7 +90,8 @@ QJsonObject orden(const DefOrden& d, const QDate& hoy)
     QJsonObject o {
         { "id", d.id },
         { "pack_id", d.pack },
-        { "date_created", hoy.addDays(-d.diasAtras).toString(Qt::ISODate) + "T10:00:00.000-03:00" },
+        { "date_created",
+            d.fecha.isEmpty() ? hoy.addDays(-d.diasAtras).toString(Qt::ISODate) + "T10:00:00.000-03:00" : d.fecha },
         { "tags", QJsonArray { d.entregada ? "delivered" : "not_delivered", "paid" } },
         { "order_items",
             QJsonArray { QJsonObject {
@@ -307,6 +309,8 @@ private slots:
             .envio = "",
             .buyer = conocido,
             .billing = facturacion("20222222223") };
+        // An order whose creation date does not read is passed over; the others still come.
+        m_ordenes << DefOrden { .id = 2000000199, .buyer = conocido, .fecha = "2026-13-45T10:00:00.000-03:00" };
         for (int i = 9; i <= 55; ++i)
             m_ordenes << DefOrden { .id = 2000000100 + i,
                 .diasAtras = i / 12,
@@ -324,6 +328,7 @@ private slots:
 
         // One relation row per pack, each order number once, the old ones not at all.
         QCOMPARE(valor("SELECT COUNT(*) FROM ML_RelOrdersComps").toInt(), 53);
+        QCOMPARE(valor("SELECT COUNT(*) FROM ML_RelOrdersComps WHERE Id_OrderML = 2000000199").toInt(), 0);
         QCOMPARE(valor("SELECT COUNT(DISTINCT Id_OrderML) FROM ML_RelOrdersComps").toInt(), 53);
         QCOMPARE(valor("SELECT COUNT(*) FROM ML_RelOrdersComps WHERE Id_OrderML IN (2000000102, 2000000103, "
                        "2000000156, "
@@ -333,7 +338,7 @@ private slots:
         QCOMPARE(valor("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 6").toInt(), pedidosAntes + 53);
         const QJsonObject n = m_ml.contadores();
         QCOMPARE(n.value("search").toInt(), 2);
-        QCOMPARE(n.value("order").toInt(), 56);
+        QCOMPARE(n.value("order").toInt(), 57); // the order without a readable date was read too
         // Every call of the run went over one kept-alive connection.
         QCOMPARE(n.value("conexiones").toInt(), 1);
 

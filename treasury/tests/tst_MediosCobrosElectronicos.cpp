@@ -477,6 +477,21 @@ private slots:
             QStringList { QStringLiteral("La empresa \"C-000999-Cliente Malo\", posee un CBU inválido.") });
         m_msj.limpiar();
         QVERIFY(QDir(salida()).entryList(QDir::Files).isEmpty());
+
+        // The amount field holds ten digits of cents and no sign: neither a larger amount nor a
+        // negative one reaches a file.
+        for (const double total : { 100000000.0, -5.0 }) {
+            QList<TComprobanteLote> lote = ComprobantesLote(QStringLiteral("7101,7102"));
+            QCOMPARE(lote.size(), 2);
+            lote[1].Total = total;
+            QVERIFY(!ArmaArchivosDebitoDirecto(m, lote, principal, remito));
+            QCOMPARE(m_msj.textos().size(), 1);
+            QVERIFY2(m_msj.textos().first().contains(QStringLiteral("tiene un importe que no puede debitarse")),
+                qPrintable(m_msj.textos().first()));
+            m_msj.limpiar();
+            QVERIFY(QDir(salida()).entryList(QDir::Files).isEmpty());
+        }
+        QVERIFY(ImporteCabeEnDebito(99999999.99));
         LimpiaRMedioCobroElect(m);
     }
 
