@@ -172,6 +172,16 @@ private:
     QByteArray m_buffer;
 };
 
+// A compressed block begins with the size it expands to. Deflate never expands data more than
+// 1032 times, so a block that claims more is damaged: refused before that memory is asked for.
+bool expansionPosible(const QByteArray& comprimido)
+{
+    if (comprimido.size() < 4)
+        return false;
+    const quint32 expandido = qFromBigEndian<quint32>(comprimido.constData());
+    return quint64(expandido) <= quint64(comprimido.size()) * 1032 + 64;
+}
+
 class LectorDump {
 public:
     bool abrir(const QString& ruta, QString& error)
@@ -224,9 +234,15 @@ private:
                 return false;
             }
             const quint32 largo = qFromBigEndian<quint32>(cab);
+            // A length beyond the file's end is a damaged file: nothing is asked for it.
+            if (qint64(largo) > m_archivo.size() - m_archivo.pos()) {
+                error = danado();
+                return false;
+            }
             const QByteArray comprimido = m_archivo.read(largo);
-            const QByteArray bloque
-                = comprimido.size() == qsizetype(largo) ? qUncompress(comprimido) : QByteArray();
+            const QByteArray bloque = comprimido.size() == qsizetype(largo) && expansionPosible(comprimido)
+                ? qUncompress(comprimido)
+                : QByteArray();
             if (bloque.isEmpty()) {
                 error = danado();
                 return false;

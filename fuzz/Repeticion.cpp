@@ -12,6 +12,48 @@
 #include <algorithm>
 #include <cstdio>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define NV_CON_ASAN
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NV_CON_ASAN
+#endif
+#endif
+
+#ifndef NV_CON_ASAN
+// The fuzz runs stop a program that asks for more than 2 GiB at once; the replay does the same, so
+// an input kept for that fails here too. (AddressSanitizer's builds have an allocator of their own.)
+extern "C" void* __libc_malloc(size_t tamano);
+extern "C" void* __libc_calloc(size_t n, size_t tamano);
+extern "C" void* __libc_realloc(void* p, size_t tamano);
+
+namespace {
+constexpr size_t kLimiteMemoria = size_t(2) << 30;
+void VerificarPedido(size_t tamano)
+{
+    if (tamano > kLimiteMemoria)
+        NvFuzzFalla("un pedido de memoria de más de 2 GiB", __FILE__, __LINE__);
+}
+} // namespace
+
+extern "C" void* malloc(size_t tamano)
+{
+    VerificarPedido(tamano);
+    return __libc_malloc(tamano);
+}
+extern "C" void* calloc(size_t n, size_t tamano)
+{
+    if (tamano != 0 && n > kLimiteMemoria / tamano)
+        VerificarPedido(kLimiteMemoria + 1);
+    return __libc_calloc(n, tamano);
+}
+extern "C" void* realloc(void* p, size_t tamano)
+{
+    VerificarPedido(tamano);
+    return __libc_realloc(p, tamano);
+}
+#endif
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
