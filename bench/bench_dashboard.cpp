@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QList>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -118,9 +120,12 @@ int main(int argc, char** argv)
     }
     std::printf("carga %lld ms (%d documentos, %d lineas)\n", static_cast<long long>(carga.elapsed()),
         kDocumentos, kDocumentos * 4);
+    // The first opening warms the server's buffers; the figures are the median and the fastest of
+    // the openings after it (the machine is shared: a single opening varies by half).
+    constexpr int kVueltas = 5;
     bool ok = true, uno = true;
-    // The first opening warms the server's buffers; the figure is the second.
-    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    QList<qint64> principal, mensual, articulos;
+    for (int vuelta = 0; vuelta <= kVueltas; ++vuelta) {
         QElapsedTimer reloj;
         reloj.start();
         QWidget* ppal = CrearDashboardPpal();
@@ -129,19 +134,33 @@ int main(int argc, char** argv)
             ppal->show();
             QApplication::processEvents();
         }
-        const qint64 principal = reloj.elapsed();
+        const qint64 msPpal = reloj.elapsed();
         delete ppal;
         ok = ok && uno;
-        std::printf("%s: pagina principal %lld ms (%d filas de stock, %d saldos; objetivo < 500 ms)\n",
-            vuelta ? "segunda" : "primera", static_cast<long long>(principal), kStock, kSaldos);
-        const qint64 mensual = Abrir(CrearDashboardPag2, QDate(2025, 6, 15), uno);
+        const qint64 msMensual = Abrir(CrearDashboardPag2, QDate(2025, 6, 15), uno);
         ok = ok && uno;
-        const qint64 articulos = Abrir(CrearDashboardArts, QDate(2025, 6, 15), uno);
+        const qint64 msArts = Abrir(CrearDashboardArts, QDate(2025, 6, 15), uno);
         ok = ok && uno;
-        std::printf("%s: pagina mensual %lld ms, pagina de articulos %lld ms (objetivo < 500 ms cada una)\n",
-            vuelta ? "segunda" : "primera", static_cast<long long>(mensual),
-            static_cast<long long>(articulos));
+        if (vuelta == 0) {
+            std::printf("primera: pagina principal %lld ms, mensual %lld ms, de articulos %lld ms\n",
+                static_cast<long long>(msPpal), static_cast<long long>(msMensual),
+                static_cast<long long>(msArts));
+            continue;
+        }
+        principal << msPpal;
+        mensual << msMensual;
+        articulos << msArts;
     }
+    const auto mediana = [](QList<qint64> v) {
+        std::sort(v.begin(), v.end());
+        return static_cast<long long>(v.at(v.size() / 2));
+    };
+    const auto minimo
+        = [](const QList<qint64>& v) { return static_cast<long long>(*std::min_element(v.cbegin(), v.cend())); };
+    std::printf("siguientes %d (mediana, minima): pagina principal %lld / %lld ms (%d filas de stock, %d saldos), "
+                "mensual %lld / %lld ms, de articulos %lld / %lld ms (objetivo < 500 ms cada una)\n",
+        kVueltas, mediana(principal), minimo(principal), kStock, kSaldos, mediana(mensual), minimo(mensual),
+        mediana(articulos), minimo(articulos));
     std::fflush(stdout);
     g_base.reset();
     return ok ? 0 : 1;
