@@ -209,6 +209,24 @@ private slots:
         QCOMPARE(CodigoPaginaDashboard(p.get()), 0);
     }
 
+    // A page opened without a date reads the current period once it is shown, not before.
+    void leidaAlMostrarse()
+    {
+        std::unique_ptr<QWidget> mensual(CrearDashboardPag2());
+        std::unique_ptr<QWidget> arts(CrearDashboardArts());
+        QVERIFY(mensual && arts);
+        auto* ventas = grafico(mensual.get(), "cxGrdVentas");
+        auto* pie = arts->findChild<QLabel*>(QStringLiteral("PieConjuntos"));
+        QVERIFY(ventas->titulo().isEmpty());
+        QVERIFY(pie->text().isEmpty());
+        mensual->show();
+        arts->show();
+        QCOMPARE(ventas->titulo(),
+            QStringList {
+                QStringLiteral("Facturación ") + QString::number(GetFechaHoraServidor().date().year()) });
+        QCOMPARE(pie->text(), QStringLiteral("Sin Movimientos"));
+    }
+
     void conjuntosYRubros()
     {
         std::unique_ptr<QWidget> p(CrearDashboardArts());

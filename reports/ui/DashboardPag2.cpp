@@ -133,7 +133,6 @@ public:
         AplicarTemaOscuro(this);
         m_curDate = GetFechaHoraServidor().date();
         fijarMes();
-        cargar();
     }
 
     void moverMes(int pasos)
@@ -154,6 +153,10 @@ protected:
             cargar();
             return true;
         }
+        // The month is read when the page is first shown, unless a date was set before: set-up
+        // and a date given afterwards would read two months for one page.
+        if (e->type() == QEvent::Show && !m_cargada)
+            cargar();
         return QWidget::event(e);
     }
     bool eventFilter(QObject* o, QEvent* e) override
@@ -191,6 +194,7 @@ private:
 
     void cargar()
     {
+        m_cargada = true;
         const TTiposDashboard t = TiposDashboard(IncluyeCierresZEnIVA());
         if (m_c.MensualVentas) {
             TDatosGrafico d;
@@ -273,6 +277,7 @@ private:
     TDashBoardConfig m_c;
     QDate m_curDate, m_fd, m_fh;
     QLabel* m_titulo = nullptr;
+    bool m_cargada = false;
     TGrafico *m_ventas, *m_vend, *m_emp, *m_totales, *m_iva, *m_pedidos, *m_remitos, *m_otrab;
 };
 
