@@ -30,6 +30,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QtTest>
@@ -225,6 +227,16 @@ private slots:
             QStringList {
                 QStringLiteral("Facturación ") + QString::number(GetFechaHoraServidor().date().year()) });
         QCOMPARE(pie->text(), QStringLiteral("Sin Movimientos"));
+
+        // At the page's size the five small charts are seen whole, none left behind the scroll bar.
+        auto* franja = mensual->findChild<QScrollArea*>(QStringLiteral("SbxGraficosChicos"));
+        QVERIFY(franja);
+        QTRY_COMPARE(franja->horizontalScrollBar()->maximum(), 0);
+        auto* ot = grafico(mensual.get(), "cxGrdOTrab");
+        QVERIFY(ot->width() >= 236);
+        const QPoint esquina = ot->mapTo(franja->viewport(), QPoint(ot->width(), ot->height()));
+        QVERIFY(esquina.x() <= franja->viewport()->width());
+        QVERIFY(esquina.y() <= franja->viewport()->height());
     }
 
     void conjuntosYRubros()

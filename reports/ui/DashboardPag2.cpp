@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,7 +48,7 @@ public:
         setObjectName(QStringLiteral("FrmDashboardPag2"));
         setWindowTitle(QStringLiteral("Dashboard"));
         setProperty("mr", 0);
-        resize(1100, 760);
+        resize(1300, 760);
         auto* raiz = new QHBoxLayout(this);
         auto* volver = new QPushButton(QStringLiteral("<<"), this);
         volver->setObjectName(QStringLiteral("cxBtnBack"));
@@ -98,19 +99,24 @@ public:
         m_pedidos = grafico(QStringLiteral("cxGrdPedidos"));
         m_remitos = grafico(QStringLiteral("cxGrdRemitos"));
         m_otrab = grafico(QStringLiteral("cxGrdOTrab"));
+        // The small charts are 236 pixels wide at least and share what the page has beyond that:
+        // at the page's size all five are seen whole; a narrower window scrolls them, and the band
+        // keeps room for its scroll bar under them.
         for (TGrafico* g : { m_totales, m_iva, m_pedidos, m_remitos, m_otrab }) {
             g->setParent(franja);
-            g->setFixedSize(236, 250);
+            g->setMinimumWidth(236);
+            g->setFixedHeight(250);
             g->setTextoChico(true);
             g->setLeyendaEnColumna(true);
-            lf->addWidget(g);
+            lf->addWidget(g, 1);
         }
-        lf->addStretch();
         auto* desliza = new QScrollArea(this);
+        desliza->setObjectName(QStringLiteral("SbxGraficosChicos"));
         desliza->setWidget(franja);
         desliza->setWidgetResizable(true);
+        desliza->setFrameShape(QFrame::NoFrame);
         desliza->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        desliza->setFixedHeight(274);
+        desliza->setFixedHeight(250 + desliza->horizontalScrollBar()->sizeHint().height());
         col->addWidget(desliza);
 
         // The charts whose flag is off are hidden and their queries never run.
