@@ -82,6 +82,8 @@ private:
     void ubicarLeyenda();
     // Turns the labels under the plot upright when they do not fit side by side.
     void ubicarEtiquetas();
+    // Turns the bars' value captions upright when they are wider than their bars.
+    void ubicarValores();
     // What a theme change resets: the type sizes and the legend's place.
     void aplicarEstilo();
 
