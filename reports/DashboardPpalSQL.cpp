@@ -54,40 +54,42 @@ QString ScriptDashboardTemporales(const TDashBoardConfig& c, qint64 idEntidad)
     // fixed-length rows without a transaction log (the engine the server keeps its own temporary
     // tables in), which halves what writing 50,000 balances costs. A table whose figures are all
     // switched off is not built, and a balance of 0 adds to no figure.
-    const QString motor = QStringLiteral(" ENGINE=Aria TRANSACTIONAL=0 ROW_FORMAT=FIXED");
+    const auto tabla = [](const char* nombre, const QString& select) {
+        return QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;\n"
+                              "CREATE TEMPORARY TABLE %1 ENGINE=Aria TRANSACTIONAL=0 ROW_FORMAT=FIXED\n")
+                   .arg(QLatin1String(nombre))
+            + select + QStringLiteral(";\n");
+    };
     QString s;
     if (c.ActivosSaldosAlDebe || c.PasivosSaldosAlHaber)
-        s += QStringLiteral("DROP TEMPORARY TABLE IF EXISTS SaldosTMP;\n"
-                            "CREATE TEMPORARY TABLE SaldosTMP%3\n"
-                            "  SELECT Id_Emp, Divisa, Clase, %2 AS Saldo\n"
-                            "  FROM CCEmpreInxSaldos\n"
-                            "  WHERE NOT(Estado IN (3,22))\n"
-                            "        AND(Id_Entidad = %1)\n"
-                            "        AND NOT(Saldo = 0);\n")
-                 .arg(id, enDivisa("Saldo", "Divisa"), motor);
+        s += tabla("SaldosTMP",
+            QStringLiteral("  SELECT Id_Emp, Divisa, Clase, %2 AS Saldo\n"
+                           "  FROM CCEmpreInxSaldos\n"
+                           "  WHERE NOT(Estado IN (3,22))\n"
+                           "        AND(Id_Entidad = %1)\n"
+                           "        AND NOT(Saldo = 0)")
+                .arg(id, enDivisa("Saldo", "Divisa")));
     if (c.ActivosCajaEft)
-        s += QStringLiteral("DROP TEMPORARY TABLE IF EXISTS CajaEftTMP;\n"
-                            "CREATE TEMPORARY TABLE CajaEftTMP%3\n"
-                            "  SELECT CodDivisa, %2 AS ImporteEft\n"
-                            "  FROM CajaINX\n"
-                            "  WHERE (Id_Cierre IS NULL)\n"
-                            "        AND NOT(Estado IN (3,22))\n"
-                            "        AND(TipoMovCaja = 3)\n"
-                            "        AND(Fecha <= CURDATE())\n"
-                            "        AND(Id_Entidad = %1);\n")
-                 .arg(id, enDivisa("Importe", "CodDivisa"), motor);
+        s += tabla("CajaEftTMP",
+            QStringLiteral("  SELECT CodDivisa, %2 AS ImporteEft\n"
+                           "  FROM CajaINX\n"
+                           "  WHERE (Id_Cierre IS NULL)\n"
+                           "        AND NOT(Estado IN (3,22))\n"
+                           "        AND(TipoMovCaja = 3)\n"
+                           "        AND(Fecha <= CURDATE())\n"
+                           "        AND(Id_Entidad = %1)")
+                .arg(id, enDivisa("Importe", "CodDivisa")));
     if (c.ActivosStockVal)
-        s += QStringLiteral("DROP TEMPORARY TABLE IF EXISTS StockValTMP;\n"
-                            "CREATE TEMPORARY TABLE StockValTMP%3\n"
-                            "  SELECT S.Id_Articulo, A.Divisa AS CodDivisa, A.Rubro,\n"
-                            "         %2 AS ValorStock\n"
-                            "  FROM (SELECT Id_Articulo, SUM(Stock) AS Stock\n"
-                            "        FROM StockInx\n"
-                            "        WHERE NOT(Estado IN (3,22))\n"
-                            "              AND(Id_Entidad = %1)\n"
-                            "        GROUP BY Id_Articulo) AS S\n"
-                            "  LEFT JOIN Articulos AS A ON (A.Id_Articulo = S.Id_Articulo);\n")
-                 .arg(id, enDivisa("(S.Stock * A.CostoUltimaCompra)", "A.Divisa"), motor);
+        s += tabla("StockValTMP",
+            QStringLiteral("  SELECT S.Id_Articulo, A.Divisa AS CodDivisa, A.Rubro,\n"
+                           "         %2 AS ValorStock\n"
+                           "  FROM (SELECT Id_Articulo, SUM(Stock) AS Stock\n"
+                           "        FROM StockInx\n"
+                           "        WHERE NOT(Estado IN (3,22))\n"
+                           "              AND(Id_Entidad = %1)\n"
+                           "        GROUP BY Id_Articulo) AS S\n"
+                           "  LEFT JOIN Articulos AS A ON (A.Id_Articulo = S.Id_Articulo)")
+                .arg(id, enDivisa("(S.Stock * A.CostoUltimaCompra)", "A.Divisa")));
     return s;
 }
 
