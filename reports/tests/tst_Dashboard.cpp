@@ -231,6 +231,7 @@ private slots:
         // At the page's size the five small charts are seen whole, none left behind the scroll bar.
         auto* franja = mensual->findChild<QScrollArea*>(QStringLiteral("SbxGraficosChicos"));
         QVERIFY(franja);
+        QVERIFY(QTest::qWaitForWindowExposed(mensual.get()));
         QTRY_COMPARE(franja->horizontalScrollBar()->maximum(), 0);
         auto* ot = grafico(mensual.get(), "cxGrdOTrab");
         QVERIFY(ot->width() >= 236);
