@@ -138,6 +138,12 @@ void TGrafico::setValoresEnBarras(bool valores)
     reconstruir();
 }
 
+void TGrafico::setEtiquetasEjeValores(bool visibles)
+{
+    m_etiquetasEjeValores = visibles;
+    reconstruir();
+}
+
 void TGrafico::resizeEvent(QResizeEvent* e)
 {
     QChartView::resizeEvent(e);
@@ -297,6 +303,7 @@ void TGrafico::reconstruir()
     ejeX->setTruncateLabels(false);
     auto* ejeY = new QValueAxis;
     ejeY->setTruncateLabels(false);
+    ejeY->setLabelsVisible(m_etiquetasEjeValores);
     ejeY->setLabelFormat(QStringLiteral("%.0f"));
     c->addAxis(ejeX, Qt::AlignBottom);
     c->addAxis(ejeY, Qt::AlignLeft);
