@@ -4,6 +4,10 @@
 // (NV_DB_SOCKET) and zttables.
 //
 //   cmake --build build --target bench_dashboard && NV_DB_SOCKET=... build/bench/bench_dashboard
+//
+// With --captura=FOLDER it times nothing: the three pages over this firm (June 2025 for the monthly
+// and articles pages) are saved there as PNG files, on the platform it runs on (a virtual X display
+// to look at them as a user would).
 
 #include "BenchFirma.h"
 #include "DashboardPaginas.h"
@@ -12,7 +16,12 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QList>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -103,11 +112,47 @@ qint64 Abrir(QWidget* (*crear)(), const QDate& fecha, bool& ok)
     return ms;
 }
 
+// Shows the page at the size its entry gives it, lets it settle and saves its picture.
+bool Capturar(QWidget* p, const QString& archivo)
+{
+    if (!p)
+        return false;
+    p->show();
+    QEventLoop espera;
+    QTimer::singleShot(800, &espera, &QEventLoop::quit);
+    espera.exec();
+    const bool ok = p->grab().save(archivo);
+    delete p;
+    return ok;
+}
+
+int Capturas(const QString& carpeta)
+{
+    const QDir dir(carpeta);
+    bool ok = Capturar(CrearDashboardPpal(), dir.filePath(QStringLiteral("dashboard_principal.png")));
+    QWidget* mensual = CrearDashboardPag2();
+    if (mensual)
+        FijarFechaDashboard(mensual, QDate(2025, 6, 15));
+    ok = Capturar(mensual, dir.filePath(QStringLiteral("dashboard_mensual.png"))) && ok;
+    QWidget* arts = CrearDashboardArts();
+    if (arts) {
+        FijarFechaDashboard(arts, QDate(2025, 6, 15));
+        arts->setWindowState(Qt::WindowMaximized);
+    }
+    ok = Capturar(arts, dir.filePath(QStringLiteral("dashboard_articulos.png"))) && ok;
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QString carpeta;
+    for (int i = 1; i < argc; ++i)
+        if (const QString a = QString::fromLocal8Bit(argv[i]); a.startsWith(QStringLiteral("--captura=")))
+            carpeta = a.mid(10);
+    if (carpeta.isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QString error;
     QElapsedTimer carga;
@@ -118,9 +163,17 @@ int main(int argc, char** argv)
     }
     std::printf("carga %lld ms (%d documentos, %d lineas)\n", static_cast<long long>(carga.elapsed()),
         kDocumentos, kDocumentos * 4);
+    if (!carpeta.isEmpty()) {
+        const int r = Capturas(carpeta);
+        g_base.reset();
+        return r;
+    }
+    // The first opening warms the server's buffers; the figures are the median and the fastest of
+    // the openings after it (the machine is shared: a single opening varies by half).
+    constexpr int kVueltas = 5;
     bool ok = true, uno = true;
-    // The first opening warms the server's buffers; the figure is the second.
-    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    QList<qint64> principal, mensual, articulos;
+    for (int vuelta = 0; vuelta <= kVueltas; ++vuelta) {
         QElapsedTimer reloj;
         reloj.start();
         QWidget* ppal = CrearDashboardPpal();
@@ -129,19 +182,35 @@ int main(int argc, char** argv)
             ppal->show();
             QApplication::processEvents();
         }
-        const qint64 principal = reloj.elapsed();
+        const qint64 msPpal = reloj.elapsed();
         delete ppal;
         ok = ok && uno;
-        std::printf("%s: pagina principal %lld ms (%d filas de stock, %d saldos; objetivo < 500 ms)\n",
-            vuelta ? "segunda" : "primera", static_cast<long long>(principal), kStock, kSaldos);
-        const qint64 mensual = Abrir(CrearDashboardPag2, QDate(2025, 6, 15), uno);
+        const qint64 msMensual = Abrir(CrearDashboardPag2, QDate(2025, 6, 15), uno);
         ok = ok && uno;
-        const qint64 articulos = Abrir(CrearDashboardArts, QDate(2025, 6, 15), uno);
+        const qint64 msArts = Abrir(CrearDashboardArts, QDate(2025, 6, 15), uno);
         ok = ok && uno;
-        std::printf("%s: pagina mensual %lld ms, pagina de articulos %lld ms (objetivo < 500 ms cada una)\n",
-            vuelta ? "segunda" : "primera", static_cast<long long>(mensual),
-            static_cast<long long>(articulos));
+        if (vuelta == 0) {
+            std::printf("primera: pagina principal %lld ms, mensual %lld ms, de articulos %lld ms\n",
+                static_cast<long long>(msPpal), static_cast<long long>(msMensual),
+                static_cast<long long>(msArts));
+            continue;
+        }
+        principal << msPpal;
+        mensual << msMensual;
+        articulos << msArts;
     }
+    const auto mediana = [](QList<qint64> v) {
+        std::sort(v.begin(), v.end());
+        return static_cast<long long>(v.at(v.size() / 2));
+    };
+    const auto minimo = [](const QList<qint64>& v) {
+        return static_cast<long long>(*std::min_element(v.cbegin(), v.cend()));
+    };
+    std::printf(
+        "siguientes %d (mediana, minima): pagina principal %lld / %lld ms (%d filas de stock, %d saldos), "
+        "mensual %lld / %lld ms, de articulos %lld / %lld ms (objetivo < 500 ms cada una)\n",
+        kVueltas, mediana(principal), minimo(principal), kStock, kSaldos, mediana(mensual), minimo(mensual),
+        mediana(articulos), minimo(articulos));
     std::fflush(stdout);
     g_base.reset();
     return ok ? 0 : 1;

@@ -9,8 +9,8 @@
 #include <QString>
 
 // The statements that rebuild SaldosTMP, CajaEftTMP and StockValTMP, one per line group, for the
-// script runner.
-QString ScriptDashboardTemporales(qint64 idEntidad, QChar divisaAMostrar);
+// script runner; only the tables of the figures switched on (empty when none is).
+QString ScriptDashboardTemporales(const TDashBoardConfig& c, qint64 idEntidad);
 
 // Each figure's query over the temporary tables, with the settings' lists (already parsed).
 QString SqlDashSaldosAlDebe(const TDashBoardConfig& c);

@@ -79,40 +79,44 @@ QString SqlDashVentasAnual(const QDate& fd)
         .join(u'\n');
 }
 
-QString SqlDashRankVendedores(const QDate& fd, const QDate& fh)
+namespace {
+
+// The seven best of a month by one id column: the month is summed by id first and only the seven
+// kept are named (the name functions run once a row shown, not once an id of the month). Equal
+// amounts keep the order of their ids.
+QString ranking(
+    const QString& id, const QString& suma, const QString& alias, const QDate& fd, const QDate& fh)
 {
     return QStringList {
-        QStringLiteral("SELECT LEFT(CONCAT(GetCodEmpresaXId(Id_Vendedor),' ', "
-                       "GetNombreEmpresaXId(Id_Vendedor)),20)AS CodVendedor,"),
-        QStringLiteral("       SUM(SubTotal)AS Importe"),
-        QStringLiteral("FROM ComprobantesINX"),
-        QStringLiteral("WHERE (TipoComp IN(%1))").arg(TiposVentaDashboard()),
-        QStringLiteral("      AND ") + entre(QStringLiteral("Fecha"), fd, fh),
-        QStringLiteral("      AND ") + alcance(0x61, false),
-        QStringLiteral("GROUP BY Id_Vendedor"),
-        QStringLiteral("HAVING NOT(Id_Vendedor IS NULL)"),
-        QStringLiteral("ORDER BY Importe DESC"),
-        QStringLiteral("LIMIT 7;"),
+        QStringLiteral("SELECT LEFT(CONCAT(GetCodEmpresaXId(%1),' ', GetNombreEmpresaXId(%1)),20)AS %2,")
+            .arg(id, alias),
+        QStringLiteral("       Importe"),
+        QStringLiteral("FROM (SELECT %1, SUM(%2)AS Importe").arg(id, suma),
+        QStringLiteral("      FROM ComprobantesINX"),
+        QStringLiteral("      WHERE (TipoComp IN(%1))").arg(TiposVentaDashboard()),
+        QStringLiteral("            AND ") + entre(QStringLiteral("Fecha"), fd, fh),
+        QStringLiteral("            AND ") + alcance(0x61, false),
+        QStringLiteral("      GROUP BY %1").arg(id),
+        QStringLiteral("      HAVING NOT(%1 IS NULL)").arg(id),
+        QStringLiteral("      ORDER BY Importe DESC, %1").arg(id),
+        QStringLiteral("      LIMIT 7) AS R"),
+        QStringLiteral("ORDER BY Importe DESC, %1;").arg(id),
     }
         .join(u'\n');
 }
 
+} // namespace
+
+QString SqlDashRankVendedores(const QDate& fd, const QDate& fh)
+{
+    return ranking(
+        QStringLiteral("Id_Vendedor"), QStringLiteral("SubTotal"), QStringLiteral("CodVendedor"), fd, fh);
+}
+
 QString SqlDashRankEmpresas(const QDate& fd, const QDate& fh)
 {
-    return QStringList {
-        QStringLiteral("SELECT LEFT(CONCAT(GetCodEmpresaXId(Id_Empresa),' ', "
-                       "GetNombreEmpresaXId(Id_Empresa)),20)AS CodEmpresa,"),
-        QStringLiteral("       SUM(Total)AS Importe"),
-        QStringLiteral("FROM ComprobantesINX"),
-        QStringLiteral("WHERE (TipoComp IN(%1))").arg(TiposVentaDashboard()),
-        QStringLiteral("      AND ") + entre(QStringLiteral("Fecha"), fd, fh),
-        QStringLiteral("      AND ") + alcance(0x61, false),
-        QStringLiteral("GROUP BY Id_Empresa"),
-        QStringLiteral("HAVING NOT(Id_Empresa IS NULL)"),
-        QStringLiteral("ORDER BY Importe DESC"),
-        QStringLiteral("LIMIT 7;"),
-    }
-        .join(u'\n');
+    return ranking(
+        QStringLiteral("Id_Empresa"), QStringLiteral("Total"), QStringLiteral("CodEmpresa"), fd, fh);
 }
 
 namespace {
@@ -266,7 +270,8 @@ QString SqlDashArtsConjuntos(const TParamDashArts& p, const QList<TConjuntoArts>
                 QStringLiteral("      FROM (SELECT Rubro,"), medida(p) }
         + filtro(p, QString())
         + QStringList { QStringLiteral("            GROUP BY Rubro) AS R"),
-            QStringLiteral("      JOIN (") + sets.join(QStringLiteral("\n            UNION ALL\n            "))
+            QStringLiteral("      JOIN (")
+                + sets.join(QStringLiteral("\n            UNION ALL\n            "))
                 + QStringLiteral(") AS S"),
             QStringLiteral("        ON (FIND_IN_SET(R.Rubro, S.Lista) > 0)"),
             QStringLiteral("      GROUP BY S.K"), QStringLiteral("      HAVING NOT(Total = 0)) AS X"),

@@ -30,6 +30,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QtTest>
@@ -207,6 +209,35 @@ private slots:
         QCOMPARE(grafico(p.get(), "cxGrdVend")->datos().filas(), 0);
         QTest::keyClick(p.get(), Qt::Key_Escape);
         QCOMPARE(CodigoPaginaDashboard(p.get()), 0);
+    }
+
+    // A page opened without a date reads the current period once it is shown, not before.
+    void leidaAlMostrarse()
+    {
+        std::unique_ptr<QWidget> mensual(CrearDashboardPag2());
+        std::unique_ptr<QWidget> arts(CrearDashboardArts());
+        QVERIFY(mensual && arts);
+        auto* ventas = grafico(mensual.get(), "cxGrdVentas");
+        auto* pie = arts->findChild<QLabel*>(QStringLiteral("PieConjuntos"));
+        QVERIFY(ventas->titulo().isEmpty());
+        QVERIFY(pie->text().isEmpty());
+        mensual->show();
+        arts->show();
+        QCOMPARE(ventas->titulo(),
+            QStringList {
+                QStringLiteral("Facturación ") + QString::number(GetFechaHoraServidor().date().year()) });
+        QCOMPARE(pie->text(), QStringLiteral("Sin Movimientos"));
+
+        // At the page's size the five small charts are seen whole, none left behind the scroll bar.
+        auto* franja = mensual->findChild<QScrollArea*>(QStringLiteral("SbxGraficosChicos"));
+        QVERIFY(franja);
+        QVERIFY(QTest::qWaitForWindowExposed(mensual.get()));
+        QTRY_COMPARE(franja->horizontalScrollBar()->maximum(), 0);
+        auto* ot = grafico(mensual.get(), "cxGrdOTrab");
+        QVERIFY(ot->width() >= 236);
+        const QPoint esquina = ot->mapTo(franja->viewport(), QPoint(ot->width(), ot->height()));
+        QVERIFY(esquina.x() <= franja->viewport()->width());
+        QVERIFY(esquina.y() <= franja->viewport()->height());
     }
 
     void conjuntosYRubros()

@@ -15,6 +15,7 @@
 #include "Usuarios.h"
 #include "qmkNumero.h"
 
+#include <QAbstractAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QLabel>
@@ -143,6 +144,7 @@ private slots:
         QCOMPARE(act->serie(0).titulo, QStringLiteral("Deudores : ") + TextoImporte(2140));
         QVERIFY(act->serie(0).activa);
         QVERIFY(!act->serie(1).activa);
+        QVERIFY(!act->chart()->axes(Qt::Vertical).value(0)->labelsVisible());
         auto* res = p->findChild<TGrafico*>(QStringLiteral("cxGrdRes"));
         QCOMPARE(res->titulo(), QStringList { TituloResultadoDashboard(2140 + 2034 + 250 - 400) });
 

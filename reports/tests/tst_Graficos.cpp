@@ -327,8 +327,9 @@ private slots:
             QFile::copy(pdf, carpeta + QStringLiteral("/grafico_rubros.pdf"));
     }
 
-    // A month's days under a narrow chart stand upright instead of being cut to "…", and lie
-    // flat again when the chart is wide; bar captions carry the value rounded to the cent.
+    // A month's days and the bars' captions under a narrow chart stand upright instead of being
+    // cut, and lie flat again when the chart is wide; bar captions carry the value rounded to the
+    // cent.
     void etiquetasYValoresEnBarras()
     {
         TDatosGrafico d;
@@ -341,14 +342,18 @@ private slots:
         TGrafico g;
         g.resize(300, 200);
         g.setValoresEnBarras(true);
-        g.setDatos(d, TTipoGrafico::Barras, { { QStringLiteral("Total"), QStringLiteral("Total"), true, {} } });
+        g.setDatos(
+            d, TTipoGrafico::Barras, { { QStringLiteral("Total"), QStringLiteral("Total"), true, {} } });
         g.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g));
         QTRY_VERIFY(g.etiquetasVerticales());
-        g.resize(3000, 200);
-        QTRY_VERIFY(!g.etiquetasVerticales());
+        // The captions, wider than the narrow bars, stand upright along them too.
         auto* barras = qobject_cast<QBarSeries*>(g.chart()->series().value(0));
         QVERIFY(barras && barras->isLabelsVisible());
+        QTRY_COMPARE(barras->labelsAngle(), -90.0);
+        g.resize(3000, 200);
+        QTRY_VERIFY(!g.etiquetasVerticales());
+        QTRY_COMPARE(barras->labelsAngle(), 0.0);
         QCOMPARE(barras->barSets().value(0)->at(0), 1.13);
         QCOMPARE(d.valores[0][0], 1.125); // the rows keep their own value
     }

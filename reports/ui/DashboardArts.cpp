@@ -167,7 +167,8 @@ public:
         m_mes->setCurrentIndex(m_curDate.month() - 1);
         m_anio->setCurrentText(QString::number(m_curDate.year()));
         m_cargando = false;
-        activar();
+        m_mensual->setChecked(true);
+        fijarPeriodo();
     }
 
     // The month of the current date, whatever period was shown.
@@ -188,6 +189,9 @@ protected:
             recargar();
             return true;
         }
+        // The period is read when the page is first shown, unless a date was set before.
+        if (e->type() == QEvent::Show && !m_cargada)
+            cargar();
         if (e->type() == QEvent::WindowActivate && m_activada)
             activar();
         if (e->type() == QEvent::WindowActivate)
@@ -306,6 +310,7 @@ private:
 
     void cargar()
     {
+        m_cargada = true;
         grafico(m_global, QString());
         QList<TConjuntoArts> conjuntos = LeerConjuntosArts();
         llenar(m_conj, SqlDashArtsConjuntos(param(), conjuntos), QStringLiteral("MyQConjuntos"),
@@ -463,6 +468,7 @@ private:
     bool m_usaVariantes = false;
     bool m_cargando = false;
     bool m_activada = false;
+    bool m_cargada = false;
 };
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,7 +48,7 @@ public:
         setObjectName(QStringLiteral("FrmDashboardPag2"));
         setWindowTitle(QStringLiteral("Dashboard"));
         setProperty("mr", 0);
-        resize(1100, 760);
+        resize(1300, 760);
         auto* raiz = new QHBoxLayout(this);
         auto* volver = new QPushButton(QStringLiteral("<<"), this);
         volver->setObjectName(QStringLiteral("cxBtnBack"));
@@ -98,19 +99,24 @@ public:
         m_pedidos = grafico(QStringLiteral("cxGrdPedidos"));
         m_remitos = grafico(QStringLiteral("cxGrdRemitos"));
         m_otrab = grafico(QStringLiteral("cxGrdOTrab"));
+        // The small charts are 236 pixels wide at least and share what the page has beyond that:
+        // at the page's size all five are seen whole; a narrower window scrolls them, and the band
+        // keeps room for its scroll bar under them.
         for (TGrafico* g : { m_totales, m_iva, m_pedidos, m_remitos, m_otrab }) {
             g->setParent(franja);
-            g->setFixedSize(236, 250);
+            g->setMinimumWidth(236);
+            g->setFixedHeight(250);
             g->setTextoChico(true);
             g->setLeyendaEnColumna(true);
-            lf->addWidget(g);
+            lf->addWidget(g, 1);
         }
-        lf->addStretch();
         auto* desliza = new QScrollArea(this);
+        desliza->setObjectName(QStringLiteral("SbxGraficosChicos"));
         desliza->setWidget(franja);
         desliza->setWidgetResizable(true);
+        desliza->setFrameShape(QFrame::NoFrame);
         desliza->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        desliza->setFixedHeight(274);
+        desliza->setFixedHeight(250 + desliza->horizontalScrollBar()->sizeHint().height());
         col->addWidget(desliza);
 
         // The charts whose flag is off are hidden and their queries never run.
@@ -133,7 +139,6 @@ public:
         AplicarTemaOscuro(this);
         m_curDate = GetFechaHoraServidor().date();
         fijarMes();
-        cargar();
     }
 
     void moverMes(int pasos)
@@ -154,6 +159,10 @@ protected:
             cargar();
             return true;
         }
+        // The month is read when the page is first shown, unless a date was set before: set-up
+        // and a date given afterwards would read two months for one page.
+        if (e->type() == QEvent::Show && !m_cargada)
+            cargar();
         return QWidget::event(e);
     }
     bool eventFilter(QObject* o, QEvent* e) override
@@ -191,6 +200,7 @@ private:
 
     void cargar()
     {
+        m_cargada = true;
         const TTiposDashboard t = TiposDashboard(IncluyeCierresZEnIVA());
         if (m_c.MensualVentas) {
             TDatosGrafico d;
@@ -273,6 +283,7 @@ private:
     TDashBoardConfig m_c;
     QDate m_curDate, m_fd, m_fh;
     QLabel* m_titulo = nullptr;
+    bool m_cargada = false;
     TGrafico *m_ventas, *m_vend, *m_emp, *m_totales, *m_iva, *m_pedidos, *m_remitos, *m_otrab;
 };
 

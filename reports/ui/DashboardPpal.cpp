@@ -60,9 +60,12 @@ public:
         m_activos = grafico("cxGrdActivos");
         m_activos->setFixedWidth(335);
         m_pasivos = grafico("cxGrdPasivos");
-        // The captions carry their amounts: one a line under the plot, whole.
+        // The captions carry their amounts: one a line under the plot, whole; the columns need no
+        // value labels beside them.
         m_activos->setLeyendaEnColumna(true);
         m_pasivos->setLeyendaEnColumna(true);
+        m_activos->setEtiquetasEjeValores(false);
+        m_pasivos->setEtiquetasEjeValores(false);
         banda->addWidget(m_activos);
         banda->addWidget(m_pasivos, 1);
         auto* bandaW = new QWidget(this);
@@ -212,7 +215,8 @@ private:
                     {} },
                 { texto(m_c.ActivosChqsEnCarteraCaption, f.ChqEnCartera), act.columnas[3],
                     m_c.ActivosChequesEnCartera, {} },
-                { texto(QStringLiteral("Stock Remitido"), f.StockRemitido), act.columnas[4], m_c.ActivosStockValRemitos, {} } });
+                { texto(QStringLiteral("Stock Remitido"), f.StockRemitido), act.columnas[4],
+                    m_c.ActivosStockValRemitos, {} } });
 
         TDatosGrafico pas;
         pas.etiquetas = { QString() };

@@ -138,11 +138,49 @@ void TGrafico::setValoresEnBarras(bool valores)
     reconstruir();
 }
 
+void TGrafico::setEtiquetasEjeValores(bool visibles)
+{
+    m_etiquetasEjeValores = visibles;
+    reconstruir();
+}
+
 void TGrafico::resizeEvent(QResizeEvent* e)
 {
     QChartView::resizeEvent(e);
     ubicarLeyenda();
     ubicarEtiquetas();
+    ubicarValores();
+}
+
+void TGrafico::ubicarValores()
+{
+    if (!m_valoresEnBarras)
+        return;
+    auto* barras = qobject_cast<QAbstractBarSeries*>(chart()->series().value(0));
+    auto* ejeY = qobject_cast<QValueAxis*>(chart()->axes(Qt::Vertical).value(0));
+    if (!barras || !ejeY || barras->count() == 0 || m_datos.filas() == 0)
+        return;
+    // A caption wider than its bar stands upright from the bar's foot, whole, instead of being cut
+    // to the bar (the days of a month leave a narrow bar each). A short bar leaves part of it over
+    // the chart's background, so it takes the axis labels' colour, readable on both.
+    QFontMetrics fm(barras->barSets().constFirst()->labelFont());
+    int ancho = 0;
+    for (const QBarSet* set : barras->barSets())
+        for (int i = 0; i < set->count(); ++i)
+            ancho = qMax(ancho, fm.horizontalAdvance(QString::number(set->at(i), 'g', 15)));
+    const qreal disponible = chart()->plotArea().width() > 0 ? chart()->plotArea().width() : width() * 0.8;
+    const qreal barra = disponible / m_datos.filas() * barras->barWidth() / barras->count();
+    const bool vertical = ancho + 4 > barra;
+    if (barras->labelsAngle() == (vertical ? -90 : 0))
+        return;
+    barras->setLabelsAngle(vertical ? -90 : 0);
+    barras->setLabelsPosition(
+        vertical ? QAbstractBarSeries::LabelsInsideBase : QAbstractBarSeries::LabelsInsideEnd);
+    for (QBarSet* set : barras->barSets()) {
+        if (vertical)
+            set->setProperty("colorDentro", set->labelColor());
+        set->setLabelColor(vertical ? ejeY->labelsColor() : set->property("colorDentro").value<QColor>());
+    }
 }
 
 void TGrafico::ubicarEtiquetas()
@@ -265,6 +303,7 @@ void TGrafico::reconstruir()
     ejeX->setTruncateLabels(false);
     auto* ejeY = new QValueAxis;
     ejeY->setTruncateLabels(false);
+    ejeY->setLabelsVisible(m_etiquetasEjeValores);
     ejeY->setLabelFormat(QStringLiteral("%.0f"));
     c->addAxis(ejeX, Qt::AlignBottom);
     c->addAxis(ejeY, Qt::AlignLeft);
@@ -321,6 +360,7 @@ void TGrafico::reconstruir()
         ejeY->setLabelFormat(QStringLiteral("%.1f"));
     ubicarLeyenda();
     ubicarEtiquetas();
+    ubicarValores();
 }
 
 void ConectarCasillaSerie(QCheckBox* casilla, TGrafico* grafico, int serie)

@@ -69,6 +69,8 @@ public:
     void setOscuro(bool oscuro);
     // Bars: each bar captioned with its value, at most two decimals and no trailing zeros ("#.##").
     void setValoresEnBarras(bool valores);
+    // Bars and lines: the value axis with or without its labels (with, unless said).
+    void setEtiquetasEjeValores(bool visibles);
     // The labels under the plot stand upright when they do not fit side by side.
     bool etiquetasVerticales() const { return m_etiquetasVerticales; }
     // Bars: what a click on a bar of a series does (the series' index); empty, nothing.
@@ -82,6 +84,8 @@ private:
     void ubicarLeyenda();
     // Turns the labels under the plot upright when they do not fit side by side.
     void ubicarEtiquetas();
+    // Turns the bars' value captions upright when they are wider than their bars.
+    void ubicarValores();
     // What a theme change resets: the type sizes and the legend's place.
     void aplicarEstilo();
 
@@ -95,6 +99,7 @@ private:
     bool m_leyendaEnColumna = false;
     bool m_textoChico = false;
     bool m_valoresEnBarras = false;
+    bool m_etiquetasEjeValores = true;
     bool m_etiquetasVerticales = false;
     QLabel* m_leyendaTexto = nullptr; // the legend in a column, under the plot
     Qt::Alignment m_dondeLeyenda = Qt::AlignBottom;

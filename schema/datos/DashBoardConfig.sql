@@ -43,10 +43,15 @@ CREATE TABLE IF NOT EXISTS DashBoardConfig (
     KEY Inx1 (Id_Entidad, Estado)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_spanish_ci;
 
--- The monthly page sums documents by kind over a month (by date and by VAT-book date); the articles
--- page sums lines of a period by variant base.
-ALTER TABLE ComprobantesINX ADD INDEX IF NOT EXISTS Inx8 (TipoComp, Fecha, Id_Entidad);
-ALTER TABLE ComprobantesINX ADD INDEX IF NOT EXISTS Inx9 (TipoComp, FechaLIVA, Id_Entidad);
+-- The monthly page sums documents by kind over a month or a year (by date and by VAT-book date),
+-- ranks them by seller and customer and counts them by state: every figure is read from the index
+-- alone. The narrower indexes these two replace are dropped.
+ALTER TABLE ComprobantesINX ADD INDEX IF NOT EXISTS Inx10
+    (TipoComp, Fecha, Id_Entidad, Estado, SubTotal, Total, Id_Vendedor, Id_Empresa);
+ALTER TABLE ComprobantesINX ADD INDEX IF NOT EXISTS Inx11 (TipoComp, FechaLIVA, Id_Entidad, Estado, IVA);
+ALTER TABLE ComprobantesINX DROP INDEX IF EXISTS Inx8;
+ALTER TABLE ComprobantesINX DROP INDEX IF EXISTS Inx9;
+-- The articles page sums lines of a period by variant base.
 ALTER TABLE ComprobantesDetINX ADD INDEX IF NOT EXISTS Inx5 (Id_ArtBase, Fecha);
 -- Every chart and grid of the articles page sums a period's lines: read from the index alone.
 ALTER TABLE ComprobantesDetINX ADD INDEX IF NOT EXISTS Inx6
