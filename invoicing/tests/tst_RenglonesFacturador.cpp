@@ -531,6 +531,33 @@ private slots:
         msj().limpiar();
     }
 
+    // A code typed into its cell and Enter, as a barcode reader sends them: the line is filled and the
+    // loop is not asked again, since the focus coming back from the cell editor is no entering of
+    // the lines.
+    void codigoDelLectorEnLaCelda()
+    {
+        ejecutar(QStringLiteral("UPDATE Sucursales SET UsarSoloCampoCodigoAlFacturar = TRUE"));
+        const QString lazo = QStringLiteral("Ingrese el código de Artículo");
+        qsizetype alEntrar = -1;
+        qsizetype despues = -1;
+        QString lineas;
+        conEditor(TFFactArticulos, [&](QDialog* w, TEditorFacturador* ed, TInteraccionGuion* g) {
+            alEntrar = g->preguntas().count(lazo);
+            TGrillaRenglones* grid = grilla(w);
+            grid->setFocus();
+            grid->setCurrentIndex(grid->modelo()->index(grid->modelo()->rowCount() - 1, 0));
+            for (const QChar c : QStringLiteral("A1"))
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::qWait(30);
+            despues = g->preguntas().count(lazo);
+            lineas = renglones(ed);
+        });
+        QCOMPARE(alEntrar, 1);
+        QCOMPARE(despues, alEntrar);
+        QCOMPARE(lineas, QStringLiteral("A1:1"));
+    }
+
     // ---- Line commands ----
 
     void comandos()
