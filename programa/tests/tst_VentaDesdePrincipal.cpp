@@ -8,6 +8,7 @@
 // point of sale 1; customer "CLI" with a current account, supplier "PRO"; articles A1, A2, A3 at
 // 100, 200 and 300, their last purchase at 50.
 
+#include "../../printing/tests/FormularioPrueba.h"
 #include "Acciones.h"
 #include "DtMod.h"
 #include "EditorFacturador.h"
@@ -22,14 +23,12 @@
 #include "RegistrarTodo.h"
 #include "RegistroEntidad.h"
 #include "Registros.h"
-#include "StockArticulos.h"
 #include "RenglonesFacturador.h"
+#include "StockArticulos.h"
 #include "TiposComprobantes.h"
 #include "Usuarios.h"
 #include "ZtWinReg.h"
 #include "qmkString.h"
-
-#include "../../printing/tests/FormularioPrueba.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,8 +40,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
@@ -154,27 +153,33 @@ void teclear(QDialog* w, int fila, const QString& campo, const QString& texto)
     QTest::qWait(5);
 }
 
-// Every dialog that comes up while a command runs, other than the editor: noted as its object name and
-// title ("name|title") and closed, so that the command returns. Runs until ambito is destroyed.
-void cerrarLoQueAbra(QObject* ambito, QWidget* editor, QStringList* vistos)
+// Every dialog that comes up while the editor works: noted as its object name and title
+// ("name|title") and closed, so that the command returns; the questions titled in aceptar (a
+// period asked before a screen) are accepted the first time each comes, as a user answers them once
+// and cancels them when they come back. Runs until ambito is destroyed.
+void cerrarLoQueAbra(QObject* ambito, QWidget* editor, QStringList* vistos, const QStringList& aceptar = {})
 {
     auto* reloj = new QTimer(ambito);
     reloj->setInterval(5);
-    QObject::connect(reloj, &QTimer::timeout, reloj, [editor, vistos] {
-        QDialog* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || d == editor || !d->isVisible() || d->property("nvVisto").toBool()) {
-            d = nullptr;
-            for (QWidget* t : QApplication::topLevelWidgets())
-                if (auto* c = qobject_cast<QDialog*>(t);
-                    c && c != editor && c->isVisible() && !c->property("nvVisto").toBool())
-                    d = c;
-        }
-        if (!d)
-            return;
-        d->setProperty("nvVisto", true);
-        vistos->append(d->objectName() + u'|' + d->windowTitle());
-        d->reject();
-    });
+    QObject::connect(
+        reloj, &QTimer::timeout, reloj, [editor, vistos, pendientes = QStringList(aceptar)]() mutable {
+            QDialog* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || d == editor || !d->isVisible() || d->property("nvVisto").toBool()) {
+                d = nullptr;
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (auto* c = qobject_cast<QDialog*>(t);
+                        c && c != editor && c->isVisible() && !c->property("nvVisto").toBool())
+                        d = c;
+            }
+            if (!d)
+                return;
+            d->setProperty("nvVisto", true);
+            vistos->append(d->objectName() + u'|' + d->windowTitle());
+            if (pendientes.removeOne(d->windowTitle()))
+                d->accept();
+            else
+                d->reject();
+        });
     reloj->start();
 }
 
@@ -289,7 +294,8 @@ private slots:
         ejecutar("INSERT INTO Despachos (Id_Despacho, Id_Entidad, Id_Sucursal, Despacho, Estado) "
                  "VALUES (700, 1, 1, '24001IC04000123A', 20)");
         ejecutar("INSERT INTO Articulos_Relaciones (Id_ArtMaestro, Id_ArtDetalle, Estado) VALUES (7, 1, 20)");
-        ejecutar("INSERT INTO Articulos_Imagenes (Id_Articulo, Descripcion, FileName, FileNameServer, Activa, Estado) "
+        ejecutar("INSERT INTO Articulos_Imagenes (Id_Articulo, Descripcion, FileName, FileNameServer, "
+                 "Activa, Estado) "
                  "VALUES (1, 'Frente', 'frente.png', 'frente.png', TRUE, 20)");
 
         // The workstation's keys go to a scope of the test's own; the installation's INI file.
@@ -408,9 +414,9 @@ private slots:
         });
         QVERIFY2(m_mensajes.vacio(), qPrintable(m_mensajes.textos().join(u'|')));
         // The number of copies to print is left unanswered: nothing is printed.
-        QCOMPARE(
-            vistos, (QStringList { loop, loop, loop, loop, QStringLiteral("Seleccione Condición de pago"),
-                        QStringLiteral("Copias ") + GetNombreTipoComp(12) }));
+        QCOMPARE(vistos,
+            (QStringList { loop, loop, loop, loop, QStringLiteral("Seleccione Condición de pago"),
+                QStringLiteral("Copias ") + GetNombreTipoComp(12) }));
         QVERIFY(guardado > antes);
         QCOMPARE(guardado, ultimo());
         const QString id = QString::number(guardado);
@@ -438,7 +444,8 @@ private slots:
     }
 
     // The supplier's number and dates asked once the company is taken; at F9 the totals verifier
-    // and the price update (the purchase prices), then the payment condition.
+    // and the price update (the purchase prices). A purchase asks no payment condition: it goes on
+    // the supplier's current account. The supplier's number is kept without its leading zeros.
     void compra()
     {
         const qint64 antes = ultimo();
@@ -460,8 +467,6 @@ private slots:
             hijo<QCheckBox>(d, "cxChkBxUpLstCompra")->setChecked(true);
             pulsar(d, Qt::Key_F2);
         } };
-        (*pasos)[QStringLiteral("Seleccione Condición de pago")]
-            = { condicion(QStringLiteral("Cta.Cte 30 días F.F.")) };
         qint64 guardado = 0;
         desdeMenu(QStringLiteral("ActArticulosCompraDeArt"), [&](QDialog* w, TEditorFacturador* ed) {
             responderPorTitulo(&ambito, &vistos, pasos);
@@ -483,16 +488,23 @@ private slots:
             guardado = ed->IdUltCompGenerado;
             vueltaAlBorradorVacio(w, ed, borrador, QStringLiteral("compra-despues-de-F9"));
         });
-        QVERIFY2(m_mensajes.vacio(), qPrintable(m_mensajes.textos().join(u'|')));
+        // Accepting the verifier is confirmed once more.
+        QCOMPARE(m_mensajes.textos(), QStringList { QStringLiteral("Realiza la operación?.") });
         QCOMPARE(vistos,
             (QStringList { vistos.value(0), QStringLiteral("Condiciones de Comprobante"),
-                QStringLiteral("Verifique los Totales del Comprobante"), QStringLiteral("Actualizar Precios"),
-                QStringLiteral("Seleccione Condición de pago") }));
+                QStringLiteral("Verifique los Totales del Comprobante"),
+                QStringLiteral("Actualizar Precios") }));
         QVERIFY(guardado > antes);
         const QString id = QString::number(guardado);
         QCOMPARE(filas("Id_Empresa, NroPtoVta, NroComprobante, ROUND(Total, 2)",
                      QStringLiteral("Facturas WHERE Id_Comprobante = ") + id),
-            QStringList { "51|0003|00004567|108.90" });
+            QStringList { "51|0003|4567|108.90" });
+        QCOMPARE(filas("CodigoArticulo, ROUND(Cantidad), ROUND(NetoGravado, 2)",
+                     QStringLiteral("Ventas WHERE Id_Comprobante = %1 ORDER BY NroDeRenglon").arg(id)),
+            (QStringList { "A1|1|40.00", "A2|1|50.00" }));
+        QCOMPARE(filas("Descripcion, ROUND(Cantidad)",
+                     QStringLiteral("CompDetallesCalc WHERE Id_Comp = %1 ORDER BY NroRenglon").arg(id)),
+            (QStringList { "Tornillo|1", "Tuerca|1" }));
         QCOMPARE(
             filas("Id_Articulo, ROUND(SUM(StkComp))",
                 QStringLiteral("Stock WHERE Id_Comp = %1 GROUP BY Id_Articulo ORDER BY Id_Articulo").arg(id)),
@@ -502,7 +514,7 @@ private slots:
             QStringList { "51|-108.90" });
         // The typed price became A1's last purchase cost; A3 was not bought.
         QCOMPARE(filas("Codigo, ROUND(CostoUltimaCompra, 2), IFNULL(FechaUltimaCompra = CURDATE(), 0)",
-                     QStringLiteral("Articulos ORDER BY Id_Articulo")),
+                     QStringLiteral("Articulos WHERE Id_Articulo <= 3 ORDER BY Id_Articulo")),
             (QStringList { "A1|40.00|1", "A2|50.00|1", "A3|50.00|0" }));
     }
 
@@ -518,30 +530,42 @@ private slots:
         QTest::addColumn<QStringList>("mensajes");
 
         const QString cod = ColumnaRenglon::Codigo;
+        // The movements and the document browsers ask their period first.
+        const QString periodoMov = QStringLiteral("|Movimientos entre Fechas");
+        const QString periodoComp = QStringLiteral("|Comprobantes entre Fechas");
         auto fila = [](const char* n, const QString& codigo, const QString& campo, const QString& disparo,
                         const QStringList& ventanas, const QStringList& mensajes = {}) {
             QTest::newRow(n) << codigo << campo << disparo << ventanas << mensajes;
         };
         fila("ABM del articulo", "A1", cod, "menu:MABMArticulo", { "FrmArticulosABM|" });
-        fila("movimientos del articulo", "A1", cod, "menu:MMovimientosArticulo", { "FrmArticulosMuestraMovDeArticulo|" });
-        fila("movimientos del articulo Ctrl+F7", "A1", cod, "tecla:Ctrl+F7", { "FrmArticulosMuestraMovDeArticulo|" });
-        fila("imagenes del articulo", "A1", cod, "menu:MImagenesArticulo", { "FrmArticulosImagenesMuestra|" });
-        fila("stock del articulo", "A1", cod, "menu:MConsultarStock", { "|Stock disponible de A1 - Tornillo" });
+        fila("movimientos del articulo", "A1", cod, "menu:MMovimientosArticulo",
+            { periodoMov, "FrmArticulosMuestraMovDeArticulo|" });
+        fila("movimientos del articulo Ctrl+F7", "A1", cod, "tecla:Ctrl+F7",
+            { periodoMov, "FrmArticulosMuestraMovDeArticulo|" });
+        fila(
+            "imagenes del articulo", "A1", cod, "menu:MImagenesArticulo", { "FrmArticulosImagenesMuestra|" });
+        fila("stock del articulo", "A1", cod, "menu:MConsultarStock",
+            { "|Stock disponible de A1 - Tornillo" });
         fila("lotes y series", "LOT", cod, "menu:MAsignarLotes", { "FrmArticulosLotesSeriesABM|" });
         fila("agregar vehiculo", "VEH", ColumnaRenglon::TieneVehiculo, "menu:MAgregarVehiculo",
             { "FrmVehiculosMuestra|" });
-        fila("vehiculo con doble clic", "VEH", ColumnaRenglon::TieneVehiculo, "doble", { "FrmVehiculosMuestra|" });
+        fila("vehiculo con doble clic", "VEH", ColumnaRenglon::TieneVehiculo, "doble",
+            { "FrmVehiculosMuestra|" });
         fila("despacho con doble clic", "IMP", ColumnaRenglon::Despacho, "doble", { "FrmDespachosMuestra|" });
         fila("reemplazo de un desactivado", "", cod, "codigo:VIEJO", { "FrmArticulosReemplazos|" },
             { QStringLiteral("El Artículo VIEJO se encuentra desactivo.") });
         fila("movimientos de la empresa Ctrl+F4", "A1", cod, "tecla:Ctrl+F4",
-            { "FrmArticulosMuestraMovXEmpresa|Movimientos de Empresa: CLI" });
+            { periodoMov, "FrmArticulosMuestraMovXEmpresa|Movimientos de Empresa: CLI" });
         fila("empresa F5", "A1", cod, "tecla:F5", { "FrmEmpresasABM|" });
-        fila("presupuestos Shift+F4", "A1", cod, "tecla:Shift+F4", { "FrmComprobantesMuestra|Presupuestos Pendientes" });
-        fila("pedidos Shift+F5", "A1", cod, "tecla:Shift+F5", { "FrmComprobantesMuestra|Pedidos Pendientes" });
-        fila("copiar similar Ctrl+F8", "A1", cod, "tecla:Ctrl+F8", { "FrmComprobantesMuestra|" });
+        fila("presupuestos Shift+F4", "A1", cod, "tecla:Shift+F4",
+            { periodoComp, "FrmComprobantesMuestra|Presupuestos Pendientes" });
+        fila("pedidos Shift+F5", "A1", cod, "tecla:Shift+F5",
+            { periodoComp, "FrmComprobantesMuestra|Pedidos Pendientes" });
+        fila(
+            "copiar similar Ctrl+F8", "A1", cod, "tecla:Ctrl+F8", { periodoComp, "FrmComprobantesMuestra|" });
         fila("cobro mixto F11", "A1", cod, "tecla:F11", {},
-            { QStringLiteral("Debe asignar un articulo tipo recargo para este tipo de operacion.\rDatos - Caja Opciones") });
+            { QStringLiteral("Debe asignar un articulo tipo recargo para este tipo de operacion.\rDatos - "
+                             "Caja Opciones") });
         fila("F4 con Alt no hace nada", "A1", ColumnaRenglon::Importe, "tecla:Alt+F4", {});
         fila("F8 con Shift no hace nada", "A1", cod, "tecla:Shift+F8", {});
     }
@@ -553,30 +577,37 @@ private slots:
         QFETCH(QStringList, ventanas);
         QFETCH(QStringList, mensajes);
         // Lotes, vehicles, dispatches and orders in use; the lines typed cell by cell; the mixed
-        // payment without its surcharge article; a quotation and an order of CLI pending.
+        // payment without its surcharge article; a quotation and an order of CLI pending and an
+        // invoice of CLI to copy.
         ejecutar(QStringLiteral("DELETE FROM UsuariosAListsEspeciales"));
-        ejecutar(QStringLiteral("INSERT INTO UsuariosAListsEspeciales (Id_Usuario, Usuario, Id_AListEsp, "
-                                "ActionListEspName) VALUES (%1, 'admin', 304, 'Lotes'), (%1, 'admin', 307, "
-                                "'Vehiculos'), (%1, 'admin', 1700, 'Importador'), (%1, 'admin', 1001, 'Pedidos')")
-                     .arg(UsuarioActivo.IdUsuario));
+        ejecutar(
+            QStringLiteral("INSERT INTO UsuariosAListsEspeciales (Id_Usuario, Usuario, Id_AListEsp, "
+                           "ActionListEspName) VALUES (%1, 'admin', 304, 'Lotes'), (%1, 'admin', 307, "
+                           "'Vehiculos'), (%1, 'admin', 1700, 'Importador'), (%1, 'admin', 1001, 'Pedidos')")
+                .arg(UsuarioActivo.IdUsuario));
         ejecutar(QStringLiteral("UPDATE Sucursales SET UsarSoloCampoCodigoAlFacturar = FALSE, "
                                 "UsaReemplazosDeArticulos = TRUE, UsaCobroMixtoAlFacturar = TRUE, "
                                 "Id_ArtTarjetaRecargo = 0"));
         ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, "
                                 "TipoComprobante, Id_Empresa, NroComprobante, Fecha, Estado) VALUES "
                                 "(9001, 1, 1, 1, 22, 50, '00000001', CURDATE(), 8), "
-                                "(9002, 1, 1, 1, 6, 50, '00000001', CURDATE(), 8)"));
+                                "(9002, 1, 1, 1, 6, 50, '00000001', CURDATE(), 8), "
+                                "(9003, 1, 1, 1, 12, 50, '00000001', CURDATE(), 2)"));
         const auto deshacer = qScopeGuard([this] {
             ejecutar(QStringLiteral("DELETE FROM UsuariosAListsEspeciales"));
             ejecutar(QStringLiteral("UPDATE Sucursales SET UsarSoloCampoCodigoAlFacturar = TRUE, "
                                     "UsaReemplazosDeArticulos = FALSE, UsaCobroMixtoAlFacturar = FALSE"));
-            ejecutar(QStringLiteral("DELETE FROM Facturas WHERE Id_Comprobante IN (9001, 9002)"));
+            ejecutar(QStringLiteral("DELETE FROM Facturas WHERE Id_Comprobante IN (9001, 9002, 9003)"));
         });
 
         QStringList vistos;
         QObject ambito;
         desdeMenu(QStringLiteral("ActFactDeArticulos"), [&](QDialog* w, TEditorFacturador* ed) {
             facturaIniciada(w, ed);
+            // A line of lotes asks its lote when its quantity is left; that question is no part of
+            // the command.
+            cerrarLoQueAbra(&ambito, w, &vistos,
+                { QStringLiteral("Movimientos entre Fechas"), QStringLiteral("Comprobantes entre Fechas") });
             TGrillaRenglones* g = grilla(w);
             if (!codigo.isEmpty())
                 teclear(w, -1, ColumnaRenglon::Codigo, codigo);
@@ -584,8 +615,9 @@ private slots:
             QVERIFY2(columna >= 0, qPrintable(campo));
             g->setFocus();
             g->setCurrentIndex(g->modelo()->index(0, columna));
+            QTest::qWait(20);
             m_mensajes.limpiar();
-            cerrarLoQueAbra(&ambito, w, &vistos);
+            vistos.clear();
             if (disparo.startsWith(QLatin1String("menu:"))) {
                 auto* a = g->menuRenglon()->findChild<QAction*>(disparo.mid(5));
                 QVERIFY2(a && a->isVisible() && a->isEnabled(), qPrintable(disparo));
@@ -611,8 +643,9 @@ private slots:
     void facturaDeVeinteRenglones()
     {
         ejecutar(QStringLiteral("UPDATE Sucursales SET UsarSoloCampoCodigoAlFacturar = FALSE"));
-        const auto deshacer = qScopeGuard(
-            [this] { ejecutar(QStringLiteral("UPDATE Sucursales SET UsarSoloCampoCodigoAlFacturar = TRUE")); });
+        const auto deshacer = qScopeGuard([this] {
+            ejecutar(QStringLiteral("UPDATE Sucursales SET UsarSoloCampoCodigoAlFacturar = TRUE"));
+        });
         QString items;
         QStringList menu;
         desdeMenu(QStringLiteral("ActFactDeArticulos"), [&](QDialog* w, TEditorFacturador* ed) {
@@ -640,13 +673,15 @@ private slots:
                     p.drawPixmap(lugar, m->grab());
                 }
                 m->hide();
-                imagen.save(qEnvironmentVariable("NV_CAPTURAS") + QStringLiteral("/factura-20-renglones-menu.png"));
+                imagen.save(
+                    qEnvironmentVariable("NV_CAPTURAS") + QStringLiteral("/factura-20-renglones-menu.png"));
             }
         });
-        QCOMPARE(items, QStringLiteral("Items 20 de 512"));
+        // The workstation's print form holds 20 lines on one page.
+        QCOMPARE(items, QStringLiteral("Items 20 de 20"));
         QCOMPARE(menu,
-            (QStringList { "Buscar Artículo por Código[F7]", "Buscar Artículo por Descripción[F8]", "IVA", "Precios",
-                "Cambio Masivo", "Aplicar Descuento al Ítem [F4](-)", "ABM del Artículo",
+            (QStringList { "Buscar Artículo por Código[F7]", "Buscar Artículo por Descripción[F8]", "IVA",
+                "Precios", "Cambio Masivo", "Aplicar Descuento al Ítem [F4](-)", "ABM del Artículo",
                 "Muestra Movimientos del Artículo [Ctrl + F7]", "Ver imagenes de Artículo", "Consultar Stock",
                 "Eliminar Ítem", "Eliminar todos los Ítems", "Cambiar Fonts" }));
     }
