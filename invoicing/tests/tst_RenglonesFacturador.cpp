@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QtTest>
 #include <functional>
@@ -533,9 +534,10 @@ private slots:
 
     // A code typed into its cell and Enter, as a barcode reader sends them: the line is filled and the
     // loop is not asked again, since the focus coming back from the cell editor is no entering of
-    // the lines.
+    // the lines. The cell is written once: a second write would come after its editor is gone.
     void codigoDelLectorEnLaCelda()
     {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("editor that does not belong to this view")));
         ejecutar(QStringLiteral("UPDATE Sucursales SET UsarSoloCampoCodigoAlFacturar = TRUE"));
         const QString lazo = QStringLiteral("Ingrese el código de Artículo");
         qsizetype alEntrar = -1;
