@@ -14,6 +14,7 @@
 #include "FrmFacturador.h"
 #include "GanchosFacturacion.h"
 #include "GrillaRenglones.h"
+#include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "RegistrarFacturacion.h"
@@ -27,12 +28,11 @@
 #include "qmkNumero.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -686,22 +686,13 @@ private slots:
             for (QAction* a : m->actions())
                 if (a->isVisible() && !a->isSeparator())
                     menu << a->text() + (a->isEnabled() ? QString() : QStringLiteral("(-)"));
-            const QString carpeta = qEnvironmentVariable("NV_CAPTURAS");
-            if (!carpeta.isEmpty()) {
+            if (!qEnvironmentVariableIsEmpty("NV_CAPTURAS")) {
                 w->resize(1100, 700);
                 QTest::qWait(20);
-                QPixmap imagen = w->grab();
-                const QRect celda = g->visualRect(g->currentIndex());
-                const QPoint lugar = g->viewport()->mapTo(w, celda.center());
-                m->popup(w->mapToGlobal(lugar));
-                QTest::qWait(50);
-                {
-                    QPainter p(&imagen);
-                    p.drawPixmap(lugar, m->grab());
-                }
-                m->hide();
-                imagen.save(carpeta + QStringLiteral("/factura_20_renglones_menu.png"));
-                w->grab().save(carpeta + QStringLiteral("/factura_20_renglones.png"));
+                capturarVentanaConMenu(w, m,
+                    g->viewport()->mapTo(w, g->visualRect(g->currentIndex()).center()),
+                    QStringLiteral("factura_20_renglones_menu"));
+                capturarVentana(w, QStringLiteral("factura_20_renglones"));
             }
             ed->setInteraccion(std::make_unique<TInteraccionGuion>());
             w->close();

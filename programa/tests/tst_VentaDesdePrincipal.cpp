@@ -39,7 +39,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
@@ -662,20 +661,9 @@ private slots:
             for (QAction* a : m->actions())
                 if (a->isVisible() && !a->isSeparator())
                     menu << a->text() + (a->isEnabled() ? QString() : QStringLiteral("(-)"));
-            if (!qEnvironmentVariableIsEmpty("NV_CAPTURAS")) {
-                capturarVentana(w, QStringLiteral("factura-20-renglones"));
-                QPixmap imagen = w->grab();
-                const QPoint lugar = g->viewport()->mapTo(w, g->visualRect(g->currentIndex()).center());
-                m->popup(w->mapToGlobal(lugar));
-                QTest::qWait(50);
-                {
-                    QPainter p(&imagen);
-                    p.drawPixmap(lugar, m->grab());
-                }
-                m->hide();
-                imagen.save(
-                    qEnvironmentVariable("NV_CAPTURAS") + QStringLiteral("/factura-20-renglones-menu.png"));
-            }
+            capturarVentana(w, QStringLiteral("factura-20-renglones"));
+            capturarVentanaConMenu(w, m, g->viewport()->mapTo(w, g->visualRect(g->currentIndex()).center()),
+                QStringLiteral("factura-20-renglones-menu"));
         });
         // The workstation's print form holds 20 lines on one page.
         QCOMPARE(items, QStringLiteral("Items 20 de 20"));
