@@ -16,6 +16,7 @@
 #include "GrillaRenglones.h"
 #include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
+#include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
 #include "RegistrarFacturacion.h"
 #include "RenglonesFacturador.h"
@@ -683,9 +684,7 @@ private slots:
             TGrillaRenglones* g = grilla(w);
             g->setCurrentIndex(g->modelo()->index(3, 0));
             QMenu* m = g->menuRenglon();
-            for (QAction* a : m->actions())
-                if (a->isVisible() && !a->isSeparator())
-                    menu << a->text() + (a->isEnabled() ? QString() : QStringLiteral("(-)"));
+            menu = textosDelMenu(m);
             if (!qEnvironmentVariableIsEmpty("NV_CAPTURAS")) {
                 w->resize(1100, 700);
                 QTest::qWait(20);

@@ -658,9 +658,7 @@ private slots:
             TGrillaRenglones* g = grilla(w);
             g->setCurrentIndex(g->modelo()->index(3, 0));
             QMenu* m = g->menuRenglon();
-            for (QAction* a : m->actions())
-                if (a->isVisible() && !a->isSeparator())
-                    menu << a->text() + (a->isEnabled() ? QString() : QStringLiteral("(-)"));
+            menu = textosDelMenu(m);
             capturarVentana(w, QStringLiteral("factura-20-renglones"));
             capturarVentanaConMenu(w, m, g->viewport()->mapTo(w, g->visualRect(g->currentIndex()).center()),
                 QStringLiteral("factura-20-renglones-menu"));
