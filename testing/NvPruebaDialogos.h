@@ -5,8 +5,10 @@
 //   alAbrirse([](QDialog* d) { pulsar(d, Qt::Key_Escape); });
 //   QCOMPARE(AbrirAlgo(), mrCancel);
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
@@ -110,4 +112,14 @@ inline void alMostrarseImagen(std::function<void(QWidget*)> accion)
             }
     });
     reloj->start();
+}
+
+// The visible entries of a menu as the user reads them, a disabled one followed by "(-)".
+inline QStringList textosDelMenu(const QMenu* m)
+{
+    QStringList r;
+    for (const QAction* a : m->actions())
+        if (a->isVisible() && !a->isSeparator())
+            r << a->text() + (a->isEnabled() ? QString() : QStringLiteral("(-)"));
+    return r;
 }

@@ -14,7 +14,9 @@
 #include "FrmFacturador.h"
 #include "GanchosFacturacion.h"
 #include "GrillaRenglones.h"
+#include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
+#include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
 #include "RegistrarFacturacion.h"
 #include "RenglonesFacturador.h"
@@ -27,13 +29,13 @@
 #include "qmkNumero.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QtTest>
 #include <functional>
@@ -531,6 +533,34 @@ private slots:
         msj().limpiar();
     }
 
+    // A code typed into its cell and Enter, as a barcode reader sends them: the line is filled and the
+    // loop is not asked again, since the focus coming back from the cell editor is no entering of
+    // the lines. The cell is written once: a second write would come after its editor is gone.
+    void codigoDelLectorEnLaCelda()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("editor that does not belong to this view")));
+        ejecutar(QStringLiteral("UPDATE Sucursales SET UsarSoloCampoCodigoAlFacturar = TRUE"));
+        const QString lazo = QStringLiteral("Ingrese el código de Artículo");
+        qsizetype alEntrar = -1;
+        qsizetype despues = -1;
+        QString lineas;
+        conEditor(TFFactArticulos, [&](QDialog* w, TEditorFacturador* ed, TInteraccionGuion* g) {
+            alEntrar = g->preguntas().count(lazo);
+            TGrillaRenglones* grid = grilla(w);
+            grid->setFocus();
+            grid->setCurrentIndex(grid->modelo()->index(grid->modelo()->rowCount() - 1, 0));
+            for (const QChar c : QStringLiteral("A1"))
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::qWait(30);
+            despues = g->preguntas().count(lazo);
+            lineas = renglones(ed);
+        });
+        QCOMPARE(alEntrar, 1);
+        QCOMPARE(despues, alEntrar);
+        QCOMPARE(lineas, QStringLiteral("A1:1"));
+    }
+
     // ---- Line commands ----
 
     void comandos()
@@ -654,25 +684,14 @@ private slots:
             TGrillaRenglones* g = grilla(w);
             g->setCurrentIndex(g->modelo()->index(3, 0));
             QMenu* m = g->menuRenglon();
-            for (QAction* a : m->actions())
-                if (a->isVisible() && !a->isSeparator())
-                    menu << a->text() + (a->isEnabled() ? QString() : QStringLiteral("(-)"));
-            const QString carpeta = qEnvironmentVariable("NV_CAPTURAS");
-            if (!carpeta.isEmpty()) {
+            menu = textosDelMenu(m);
+            if (!qEnvironmentVariableIsEmpty("NV_CAPTURAS")) {
                 w->resize(1100, 700);
                 QTest::qWait(20);
-                QPixmap imagen = w->grab();
-                const QRect celda = g->visualRect(g->currentIndex());
-                const QPoint lugar = g->viewport()->mapTo(w, celda.center());
-                m->popup(w->mapToGlobal(lugar));
-                QTest::qWait(50);
-                {
-                    QPainter p(&imagen);
-                    p.drawPixmap(lugar, m->grab());
-                }
-                m->hide();
-                imagen.save(carpeta + QStringLiteral("/factura_20_renglones_menu.png"));
-                w->grab().save(carpeta + QStringLiteral("/factura_20_renglones.png"));
+                capturarVentanaConMenu(w, m,
+                    g->viewport()->mapTo(w, g->visualRect(g->currentIndex()).center()),
+                    QStringLiteral("factura_20_renglones_menu"));
+                capturarVentana(w, QStringLiteral("factura_20_renglones"));
             }
             ed->setInteraccion(std::make_unique<TInteraccionGuion>());
             w->close();

@@ -515,7 +515,10 @@ private slots:
         GanchosFacturacion::accionesEditor = [] {
             return QSet<QString> { QStringLiteral("ActUsaVehiculos"), QStringLiteral("ActArticulosUsaLotesSerie") };
         };
-        const qint64 nota = FacturarXParametroSinVentana(TFNCreArticulos, leido(factura), true, false, TRFormaPago {});
+        // The caller names the type of the new document: the credit note of the invoice's letter.
+        TRComprobante base = leido(factura);
+        base.TipoComprobante = 19;
+        const qint64 nota = FacturarXParametroSinVentana(TFNCreArticulos, base, true, false, TRFormaPago {});
         GanchosFacturacion::accionesEditor = {};
         ejecutar(QStringLiteral("DELETE FROM UsuariosAListsEspeciales WHERE Id_Usuario = %1").arg(kUsuario));
         QVERIFY2(nota != 0, qPrintable(m_firma.mensajes().textos().join(u'|')));
@@ -525,9 +528,12 @@ private slots:
         QCOMPARE(filas("Id_Articulo, Lote, FVtoLote, Partida",
                      QStringLiteral("CompDetalleCalcLotes WHERE Id_Comp = %1").arg(nota)),
             QStringList { "1|L-77|2030-01-31|P-1" });
-        QEXPECT_FAIL("", "the vehicles of an exact copy made without window are not carried yet", Continue);
+        QCOMPARE(filas("TipoComprobante", QStringLiteral("Facturas WHERE Id_Comprobante = %1").arg(nota)),
+            QStringList { "19" });
         QCOMPARE(filas("Id_Vehiculo", QStringLiteral("VehiculosComprobantes WHERE Id_Comprobante = %1").arg(nota)),
             QStringList { "9100" });
+        // The credited vehicle is available again.
+        QCOMPARE(filas("Estado", QStringLiteral("Vehiculos WHERE Id_Vehiculo = 9100")), QStringList { "33" });
     }
 
     // An editor shown without blocking hands back the last of the documents saved while it was open.

@@ -466,6 +466,11 @@ void TFrmFacturador::construir()
             m_porcDesc->setFocus();
     };
     m_grilla->salir = [this] { salir(); };
+    m_grilla->pulsarBoton = [this](const QString& nombre) {
+        auto* b = findChild<QPushButton*>(nombre);
+        if (b && b->isVisibleTo(this) && b->isEnabled())
+            b->click();
+    };
     cuerpo->addWidget(m_grilla, 1);
 
     auto* pie = new QHBoxLayout;
@@ -1095,7 +1100,8 @@ bool TFrmFacturador::eventFilter(QObject* o, QEvent* e)
 {
     if (o == m_grilla && e->type() == QEvent::FocusIn && m_ed.IdCompTmp != 0) {
         // Entering the lines starts the document; when it cannot start the header is the place to
-        // put it right. Coming back from a dialog or a menu is not entering them.
+        // put it right. Coming back from a dialog, a menu or the grid's own cell editor is not
+        // entering them (where the focus came from is known once the focus change is complete).
         const Qt::FocusReason razon = static_cast<QFocusEvent*>(e)->reason();
         const bool entra = razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason;
         QTimer::singleShot(0, this, [this, entra] {
@@ -1105,7 +1111,7 @@ bool TFrmFacturador::eventFilter(QObject* o, QEvent* e)
                 return;
             }
             renglonesMovidos();
-            if (entra)
+            if (entra && !m_grilla->focoDesdeCelda())
                 m_grilla->entrar();
         });
     }

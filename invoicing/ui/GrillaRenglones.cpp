@@ -61,6 +61,18 @@ public:
         return w;
     }
 
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // Enter leaves the cell through the grid's key map, which writes the cell itself; the
+        // delegate's own commit, queued for later, would find the editor gone.
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter)
+                return m_grilla->eventFilter(o, e);
+        }
+        return QStyledItemDelegate::eventFilter(o, e);
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override
     {
@@ -261,6 +273,10 @@ TGrillaRenglones::TGrillaRenglones(TEditorFacturador& ed, QWidget* padre)
     prepararColumnas();
     m_ed.setGrilla(this);
     construirMenu();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+        if (ahora == this)
+            m_focoDesdeCelda = antes && isAncestorOf(antes);
+    });
 }
 
 void TGrillaRenglones::prepararColumnas()
@@ -533,19 +549,32 @@ bool TGrillaRenglones::teclaGrilla(QKeyEvent* e)
         refrescar();
         return true;
     case Qt::Key_F4:
-        if (ctrl) {
+        if (shift) {
+            if (pulsarBoton)
+                pulsarBoton(QStringLiteral("cxBtnPresup"));
+        } else if (ctrl) {
             if (TInteraccionFacturador* in = m_ed.interaccion())
                 in->movimientosArticulosEmpresa(m_ed.LeerCabecera().IdEmpresa);
-        } else if (!shift && !alt) {
+        } else if (!alt) {
             sincronizarActual();
             DescuentoRenglon(true, m_modelo->valor(i.row(), ColumnaRenglon::PorcDescuento).toDouble());
             refrescar();
         }
         return true;
+    case Qt::Key_F5:
+        // Plain F5 opens the company master from the window's own key handler.
+        if (!shift)
+            return false;
+        if (pulsarBoton)
+            pulsarBoton(QStringLiteral("cxBtnPedidos"));
+        return true;
     case Qt::Key_F7:
     case Qt::Key_F8: {
         const bool f7 = e->key() == Qt::Key_F7;
-        if (ctrl && f7) {
+        if (ctrl && !f7) {
+            if (pulsarBoton)
+                pulsarBoton(QStringLiteral("cxBtnCopiarCmp"));
+        } else if (ctrl && f7) {
             const int idArt = m_modelo->valor(i.row(), QStringLiteral("Id_Articulo")).toInt();
             if (TInteraccionFacturador* in = m_ed.interaccion(); in && idArt != 0)
                 in->movimientosArticulo(idArt, m_ed.LeerCabecera().Tipo, m_ed.LeerCabecera().IdEmpresa);
@@ -564,6 +593,10 @@ bool TGrillaRenglones::teclaGrilla(QKeyEvent* e)
             DividirCantidades(2);
             refrescar();
         }
+        return true;
+    case Qt::Key_F11:
+        if (pulsarBoton)
+            pulsarBoton(QStringLiteral("cxBtnCobroMixto"));
         return true;
     case Qt::Key_F2:
     case Qt::Key_F9:

@@ -67,6 +67,9 @@ public:
     // F1 without switch: the focus goes to the general discount; Esc of an internal move: the exit.
     std::function<void()> enfocarDescuentoGeneral;
     std::function<void()> salir;
+    // The window's command button of that object name, pressed when it is shown and enabled: the
+    // quotations and orders (Shift+F4, Shift+F5), "Copiar Similar" (Ctrl+F8), the mixed payment (F11).
+    std::function<void(const QString& boton)> pulsarBoton;
     // The number of lines and the limit as the status panel shows them: "Items N de L".
     QString textoItems() const;
     // The context menu prepared for the current cell, as it opens (not shown).
@@ -80,6 +83,9 @@ public:
     void cambiarFuente(const QFont& fuente);
     // The columns the kind and the branch show, once the editor has read them.
     void prepararColumnas();
+    // Whether the focus last came to the grid from its own cell editor: that is no entering of the
+    // lines.
+    bool focoDesdeCelda() const { return m_focoDesdeCelda; }
 
     // TGrillaFacturador
     void procesarColumnaRenglon() override;
@@ -114,6 +120,7 @@ private:
     QMenu* m_menuPrecios = nullptr;
     QHash<QString, QAction*> m_acciones;
     bool m_moviendo = false;
+    bool m_focoDesdeCelda = false;
     // Where the cursor was when a line was last changed, so that clicking back there completes it.
     QModelIndex m_celdaCambio;
 };

@@ -8,6 +8,7 @@
 // point of sale 1; customer "CLI" with a current account, supplier "PRO"; articles A1, A2, A3 at
 // 100, 200 and 300, their last purchase at 50.
 
+#include "../../printing/tests/FormularioPrueba.h"
 #include "Acciones.h"
 #include "DtMod.h"
 #include "EditorFacturador.h"
@@ -23,20 +24,23 @@
 #include "RegistroEntidad.h"
 #include "Registros.h"
 #include "RenglonesFacturador.h"
+#include "StockArticulos.h"
 #include "TiposComprobantes.h"
 #include "Usuarios.h"
 #include "ZtWinReg.h"
 #include "qmkString.h"
-
-#include "../../printing/tests/FormularioPrueba.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
@@ -123,17 +127,59 @@ TGrillaRenglones* grilla(QDialog* w)
     return w->findChild<TGrillaRenglones*>(QStringLiteral("DBGrdFact"));
 }
 
+// The window made the active one, as the window manager leaves the owner of a dialog once the
+// dialog has closed; the offscreen platform activates nothing by itself, and keys typed into an
+// inactive window never reach the control the user sees focused.
+void activa(QWidget* w)
+{
+    if (!w->isActiveWindow()) {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+}
+
 // Types the text into the cell (the new row for fila -1) and leaves it with Tab, as a user does.
 void teclear(QDialog* w, int fila, const QString& campo, const QString& texto)
 {
+    activa(w);
     TGrillaRenglones* g = grilla(w);
     TModeloRenglones* m = g->modelo();
     g->setFocus();
     g->setCurrentIndex(m->index(fila < 0 ? m->rowCount() - 1 : fila, m->columnaDe(campo)));
     for (const QChar c : texto)
-        QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : g, QString(c));
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : g, Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::qWait(5);
+}
+
+// Every dialog that comes up while the editor works: noted as its object name and title
+// ("name|title") and closed, so that the command returns; the questions titled in aceptar (a
+// period asked before a screen) are accepted the first time each comes, as a user answers them once
+// and cancels them when they come back. Runs until ambito is destroyed.
+void cerrarLoQueAbra(QObject* ambito, QWidget* editor, QStringList* vistos, const QStringList& aceptar = {})
+{
+    auto* reloj = new QTimer(ambito);
+    reloj->setInterval(5);
+    QObject::connect(
+        reloj, &QTimer::timeout, reloj, [editor, vistos, pendientes = QStringList(aceptar)]() mutable {
+            QDialog* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || d == editor || !d->isVisible() || d->property("nvVisto").toBool()) {
+                d = nullptr;
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (auto* c = qobject_cast<QDialog*>(t);
+                        c && c != editor && c->isVisible() && !c->property("nvVisto").toBool())
+                        d = c;
+            }
+            if (!d)
+                return;
+            d->setProperty("nvVisto", true);
+            vistos->append(d->objectName() + u'|' + d->windowTitle());
+            if (pendientes.removeOne(d->windowTitle()))
+                d->accept();
+            else
+                d->reject();
+        });
+    reloj->start();
 }
 
 } // namespace
@@ -184,10 +230,23 @@ class TstVentaDesdePrincipal : public QObject {
     }
 
     // After a save: a new empty draft, the document not started, the company code focused.
+    // The invoice for CLI started in the editor, the lines entered.
+    static void facturaIniciada(QDialog* w, TEditorFacturador* ed)
+    {
+        QLineEdit* codigo = codigoEmpresa(w);
+        QTest::keyClicks(codigo, QStringLiteral("CLI"));
+        QTest::keyClick(codigo, Qt::Key_Return);
+        QTest::qWait(20);
+        grilla(w)->setFocus();
+        QTest::qWait(50);
+        QVERIFY(ed->InicializoComp);
+    }
+
     static void vueltaAlBorradorVacio(
         QDialog* w, TEditorFacturador* ed, qint64 borradorAnterior, const QString& captura)
     {
         QTest::qWait(30);
+        activa(w);
         capturarVentana(w, captura);
         QVERIFY(ed->IdCompTmp != 0 && ed->IdCompTmp != borradorAnterior);
         QVERIFY(!ed->InicializoComp);
@@ -219,6 +278,24 @@ private slots:
             "INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, TipoArticulo, Divisa, "
             "PrecioVenta1, CostoUltimaCompra, Estado) VALUES (1, 1, 'A1', 'Tornillo', 1, 'P', 100, 50, 20), "
             "(2, 1, 'A2', 'Tuerca', 1, 'P', 200, 50, 20), (3, 1, 'A3', 'Arandela', 1, 'P', 300, 50, 20)");
+        // What the line commands open: a vehicle on sale, an article with a lote, an imported article
+        // with stock of a dispatch, an inactive article replaced by A1, a picture of A1.
+        ejecutar("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, TipoArticulo, Divisa, "
+                 "PrecioVenta1, UsaLotes, EsArticuloImportado, Estado) VALUES "
+                 "(4, 1, 'VEH', 'Utilitario', 6, 'P', 1000, FALSE, FALSE, 20), "
+                 "(5, 1, 'LOT', 'Vacuna', 1, 'P', 10, TRUE, FALSE, 20), "
+                 "(6, 1, 'IMP', 'Repuesto importado', 1, 'P', 10, FALSE, TRUE, 20), "
+                 "(7, 1, 'VIEJO', 'Modelo anterior', 1, 'P', 10, FALSE, FALSE, 21)");
+        ejecutar("INSERT INTO Vehiculos (Id_Vehiculo, Id_Entidad, Id_Articulo, Patente, Estado) "
+                 "VALUES (9100, 1, 4, 'AB123CD', 33)");
+        ejecutar("INSERT INTO Articulos_Lotes (Id_Lote, Id_Articulo, CodigoArt, Lote, Unidades, Estado) "
+                 "VALUES (1, 5, 'LOT', 'L-1', 5, 33)");
+        ejecutar("INSERT INTO Despachos (Id_Despacho, Id_Entidad, Id_Sucursal, Despacho, Estado) "
+                 "VALUES (700, 1, 1, '24001IC04000123A', 20)");
+        ejecutar("INSERT INTO Articulos_Relaciones (Id_ArtMaestro, Id_ArtDetalle, Estado) VALUES (7, 1, 20)");
+        ejecutar("INSERT INTO Articulos_Imagenes (Id_Articulo, Descripcion, FileName, FileNameServer, "
+                 "Activa, Estado) "
+                 "VALUES (1, 'Frente', 'frente.png', 'frente.png', TRUE, 20)");
 
         // The workstation's keys go to a scope of the test's own; the installation's INI file.
         QStandardPaths::setTestModeEnabled(true);
@@ -237,6 +314,7 @@ private slots:
 
         QVERIFY(m_firma.conectarDtMod());
         QVERIFY(m_firma.activar(1, 1));
+        QVERIFY(InsertarStock(1, 0, 6, 1, 700, 0, 5));
         CreaDtModEmpresas();
         m_firma.mensajes();
         RegistrarTodo();
@@ -300,7 +378,6 @@ private slots:
 
     void venta()
     {
-        QSKIP("unfinished: a code typed into the grid's cell keeps only its first character here");
         const qint64 antes = ultimo();
         QStringList vistos;
         QObject ambito;
@@ -335,15 +412,18 @@ private slots:
             vueltaAlBorradorVacio(w, ed, borrador, QStringLiteral("venta-despues-de-F9"));
         });
         QVERIFY2(m_mensajes.vacio(), qPrintable(m_mensajes.textos().join(u'|')));
-        QCOMPARE(
-            vistos, (QStringList { loop, loop, loop, loop, QStringLiteral("Seleccione Condición de pago") }));
+        // The number of copies to print is left unanswered: nothing is printed.
+        QCOMPARE(vistos,
+            (QStringList { loop, loop, loop, loop, QStringLiteral("Seleccione Condición de pago"),
+                QStringLiteral("Copias ") + GetNombreTipoComp(12) }));
         QVERIFY(guardado > antes);
         QCOMPARE(guardado, ultimo());
         const QString id = QString::number(guardado);
-        // 600 net and its 21 % VAT, on the customer's current account.
+        // An invoice A to a registered VAT payer: 600 net and its 21 % VAT, on the customer's current
+        // account.
         QCOMPARE(filas("TipoComprobante, Id_Empresa, ROUND(Total, 2), Estado",
                      QStringLiteral("Facturas WHERE Id_Comprobante = ") + id),
-            QStringList { "13|50|726.00|2" });
+            QStringList { "12|50|726.00|2" });
         QCOMPARE(filas("CodigoArticulo, ROUND(Cantidad), ROUND(NetoGravado, 2)",
                      QStringLiteral("Ventas WHERE Id_Comprobante = %1 ORDER BY NroDeRenglon").arg(id)),
             (QStringList { "A1|1|100.00", "A2|1|200.00", "A3|1|300.00" }));
@@ -363,10 +443,10 @@ private slots:
     }
 
     // The supplier's number and dates asked once the company is taken; at F9 the totals verifier
-    // and the price update (the purchase prices), then the payment condition.
+    // and the price update (the purchase prices). A purchase asks no payment condition: it goes on
+    // the supplier's current account. The supplier's number is kept without its leading zeros.
     void compra()
     {
-        QSKIP("unfinished: the save's questions are not all answered yet");
         const qint64 antes = ultimo();
         QStringList vistos;
         QObject ambito;
@@ -386,8 +466,6 @@ private slots:
             hijo<QCheckBox>(d, "cxChkBxUpLstCompra")->setChecked(true);
             pulsar(d, Qt::Key_F2);
         } };
-        (*pasos)[QStringLiteral("Seleccione Condición de pago")]
-            = { condicion(QStringLiteral("Cta.Cte 30 días F.F.")) };
         qint64 guardado = 0;
         desdeMenu(QStringLiteral("ActArticulosCompraDeArt"), [&](QDialog* w, TEditorFacturador* ed) {
             responderPorTitulo(&ambito, &vistos, pasos);
@@ -409,16 +487,23 @@ private slots:
             guardado = ed->IdUltCompGenerado;
             vueltaAlBorradorVacio(w, ed, borrador, QStringLiteral("compra-despues-de-F9"));
         });
-        QVERIFY2(m_mensajes.vacio(), qPrintable(m_mensajes.textos().join(u'|')));
+        // Accepting the verifier is confirmed once more.
+        QCOMPARE(m_mensajes.textos(), QStringList { QStringLiteral("Realiza la operación?.") });
         QCOMPARE(vistos,
             (QStringList { vistos.value(0), QStringLiteral("Condiciones de Comprobante"),
-                QStringLiteral("Verifique los Totales del Comprobante"), QStringLiteral("Actualizar Precios"),
-                QStringLiteral("Seleccione Condición de pago") }));
+                QStringLiteral("Verifique los Totales del Comprobante"),
+                QStringLiteral("Actualizar Precios") }));
         QVERIFY(guardado > antes);
         const QString id = QString::number(guardado);
         QCOMPARE(filas("Id_Empresa, NroPtoVta, NroComprobante, ROUND(Total, 2)",
                      QStringLiteral("Facturas WHERE Id_Comprobante = ") + id),
-            QStringList { "51|0003|00004567|108.90" });
+            QStringList { "51|0003|4567|108.90" });
+        QCOMPARE(filas("CodigoArticulo, ROUND(Cantidad), ROUND(NetoGravado, 2)",
+                     QStringLiteral("Ventas WHERE Id_Comprobante = %1 ORDER BY NroDeRenglon").arg(id)),
+            (QStringList { "A1|1|40.00", "A2|1|50.00" }));
+        QCOMPARE(filas("Descripcion, ROUND(Cantidad)",
+                     QStringLiteral("CompDetallesCalc WHERE Id_Comp = %1 ORDER BY NroRenglon").arg(id)),
+            (QStringList { "Tornillo|1", "Tuerca|1" }));
         QCOMPARE(
             filas("Id_Articulo, ROUND(SUM(StkComp))",
                 QStringLiteral("Stock WHERE Id_Comp = %1 GROUP BY Id_Articulo ORDER BY Id_Articulo").arg(id)),
@@ -428,8 +513,163 @@ private slots:
             QStringList { "51|-108.90" });
         // The typed price became A1's last purchase cost; A3 was not bought.
         QCOMPARE(filas("Codigo, ROUND(CostoUltimaCompra, 2), IFNULL(FechaUltimaCompra = CURDATE(), 0)",
-                     QStringLiteral("Articulos ORDER BY Id_Articulo")),
+                     QStringLiteral("Articulos WHERE Id_Articulo <= 3 ORDER BY Id_Articulo")),
             (QStringList { "A1|40.00|1", "A2|50.00|1", "A3|50.00|0" }));
+    }
+
+    // The line commands and the grid's keys open the screens of the other subsystems from the
+    // running editor: the context menu's commands, the flag columns' double click, a typed code,
+    // and the keys. Each screen that comes up is noted and closed.
+    void comandosDelRenglon_data()
+    {
+        QTest::addColumn<QString>("codigo"); // the article of the first line ("" for none)
+        QTest::addColumn<QString>("campo"); // the cell the command runs on
+        QTest::addColumn<QString>("disparo"); // menu:<action>, tecla:<keys>, doble, codigo:<typed>
+        QTest::addColumn<QStringList>("ventanas"); // "name|title" beginnings, in order
+        QTest::addColumn<QStringList>("mensajes");
+
+        const QString cod = ColumnaRenglon::Codigo;
+        // The movements and the document browsers ask their period first.
+        const QString periodoMov = QStringLiteral("|Movimientos entre Fechas");
+        const QString periodoComp = QStringLiteral("|Comprobantes entre Fechas");
+        auto fila = [](const char* n, const QString& codigo, const QString& campo, const QString& disparo,
+                        const QStringList& ventanas, const QStringList& mensajes = {}) {
+            QTest::newRow(n) << codigo << campo << disparo << ventanas << mensajes;
+        };
+        fila("ABM del articulo", "A1", cod, "menu:MABMArticulo", { "FrmArticulosABM|" });
+        fila("movimientos del articulo", "A1", cod, "menu:MMovimientosArticulo",
+            { periodoMov, "FrmArticulosMuestraMovDeArticulo|" });
+        fila("movimientos del articulo Ctrl+F7", "A1", cod, "tecla:Ctrl+F7",
+            { periodoMov, "FrmArticulosMuestraMovDeArticulo|" });
+        fila(
+            "imagenes del articulo", "A1", cod, "menu:MImagenesArticulo", { "FrmArticulosImagenesMuestra|" });
+        fila("stock del articulo", "A1", cod, "menu:MConsultarStock",
+            { "|Stock disponible de A1 - Tornillo" });
+        fila("lotes y series", "LOT", cod, "menu:MAsignarLotes", { "FrmArticulosLotesSeriesABM|" });
+        fila("agregar vehiculo", "VEH", ColumnaRenglon::TieneVehiculo, "menu:MAgregarVehiculo",
+            { "FrmVehiculosMuestra|" });
+        fila("vehiculo con doble clic", "VEH", ColumnaRenglon::TieneVehiculo, "doble",
+            { "FrmVehiculosMuestra|" });
+        fila("despacho con doble clic", "IMP", ColumnaRenglon::Despacho, "doble", { "FrmDespachosMuestra|" });
+        fila("reemplazo de un desactivado", "", cod, "codigo:VIEJO", { "FrmArticulosReemplazos|" },
+            { QStringLiteral("El Artículo VIEJO se encuentra desactivo.") });
+        fila("movimientos de la empresa Ctrl+F4", "A1", cod, "tecla:Ctrl+F4",
+            { periodoMov, "FrmArticulosMuestraMovXEmpresa|Movimientos de Empresa: CLI" });
+        fila("empresa F5", "A1", cod, "tecla:F5", { "FrmEmpresasABM|" });
+        fila("presupuestos Shift+F4", "A1", cod, "tecla:Shift+F4",
+            { periodoComp, "FrmComprobantesMuestra|Presupuestos Pendientes" });
+        fila("pedidos Shift+F5", "A1", cod, "tecla:Shift+F5",
+            { periodoComp, "FrmComprobantesMuestra|Pedidos Pendientes" });
+        fila(
+            "copiar similar Ctrl+F8", "A1", cod, "tecla:Ctrl+F8", { periodoComp, "FrmComprobantesMuestra|" });
+        fila("cobro mixto F11", "A1", cod, "tecla:F11", {},
+            { QStringLiteral("Debe asignar un articulo tipo recargo para este tipo de operacion.\rDatos - "
+                             "Caja Opciones") });
+        fila("F4 con Alt no hace nada", "A1", ColumnaRenglon::Importe, "tecla:Alt+F4", {});
+        fila("F8 con Shift no hace nada", "A1", cod, "tecla:Shift+F8", {});
+    }
+    void comandosDelRenglon()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QString, campo);
+        QFETCH(QString, disparo);
+        QFETCH(QStringList, ventanas);
+        QFETCH(QStringList, mensajes);
+        // Lotes, vehicles, dispatches and orders in use; the lines typed cell by cell; the mixed
+        // payment without its surcharge article; a quotation and an order of CLI pending and an
+        // invoice of CLI to copy.
+        ejecutar(QStringLiteral("DELETE FROM UsuariosAListsEspeciales"));
+        ejecutar(
+            QStringLiteral("INSERT INTO UsuariosAListsEspeciales (Id_Usuario, Usuario, Id_AListEsp, "
+                           "ActionListEspName) VALUES (%1, 'admin', 304, 'Lotes'), (%1, 'admin', 307, "
+                           "'Vehiculos'), (%1, 'admin', 1700, 'Importador'), (%1, 'admin', 1001, 'Pedidos')")
+                .arg(UsuarioActivo.IdUsuario));
+        ejecutar(QStringLiteral("UPDATE Sucursales SET UsarSoloCampoCodigoAlFacturar = FALSE, "
+                                "UsaReemplazosDeArticulos = TRUE, UsaCobroMixtoAlFacturar = TRUE, "
+                                "Id_ArtTarjetaRecargo = 0"));
+        ejecutar(QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, "
+                                "TipoComprobante, Id_Empresa, NroComprobante, Fecha, Estado) VALUES "
+                                "(9001, 1, 1, 1, 22, 50, '00000001', CURDATE(), 8), "
+                                "(9002, 1, 1, 1, 6, 50, '00000001', CURDATE(), 8), "
+                                "(9003, 1, 1, 1, 12, 50, '00000001', CURDATE(), 2)"));
+        const auto deshacer = qScopeGuard([this] {
+            ejecutar(QStringLiteral("DELETE FROM UsuariosAListsEspeciales"));
+            ejecutar(QStringLiteral("UPDATE Sucursales SET UsarSoloCampoCodigoAlFacturar = TRUE, "
+                                    "UsaReemplazosDeArticulos = FALSE, UsaCobroMixtoAlFacturar = FALSE"));
+            ejecutar(QStringLiteral("DELETE FROM Facturas WHERE Id_Comprobante IN (9001, 9002, 9003)"));
+        });
+
+        QStringList vistos;
+        QObject ambito;
+        desdeMenu(QStringLiteral("ActFactDeArticulos"), [&](QDialog* w, TEditorFacturador* ed) {
+            facturaIniciada(w, ed);
+            // A line of lotes asks its lote when its quantity is left; that question is no part of
+            // the command.
+            cerrarLoQueAbra(&ambito, w, &vistos,
+                { QStringLiteral("Movimientos entre Fechas"), QStringLiteral("Comprobantes entre Fechas") });
+            TGrillaRenglones* g = grilla(w);
+            if (!codigo.isEmpty())
+                teclear(w, -1, ColumnaRenglon::Codigo, codigo);
+            const int columna = g->modelo()->columnaDe(campo);
+            QVERIFY2(columna >= 0, qPrintable(campo));
+            g->setFocus();
+            g->setCurrentIndex(g->modelo()->index(0, columna));
+            QTest::qWait(20);
+            m_mensajes.limpiar();
+            vistos.clear();
+            if (disparo.startsWith(QLatin1String("menu:"))) {
+                auto* a = g->menuRenglon()->findChild<QAction*>(disparo.mid(5));
+                QVERIFY2(a && a->isVisible() && a->isEnabled(), qPrintable(disparo));
+                a->trigger();
+            } else if (disparo.startsWith(QLatin1String("tecla:"))) {
+                const QKeyCombination k = QKeySequence(disparo.mid(6))[0];
+                QTest::keyClick(g, k.key(), k.keyboardModifiers());
+            } else if (disparo == QLatin1String("doble")) {
+                const QPoint centro = g->visualRect(g->currentIndex()).center();
+                QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, centro);
+            } else {
+                teclear(w, 0, ColumnaRenglon::Codigo, disparo.mid(7));
+            }
+            QTest::qWait(30);
+        });
+        QCOMPARE(vistos.size(), ventanas.size());
+        for (int i = 0; i < ventanas.size(); ++i)
+            QVERIFY2(vistos[i].startsWith(ventanas[i]), qPrintable(vistos[i]));
+        QCOMPARE(m_mensajes.textos(), mensajes);
+    }
+
+    // A 20-line invoice from the main window, with the line's context menu open.
+    void facturaDeVeinteRenglones()
+    {
+        ejecutar(QStringLiteral("UPDATE Sucursales SET UsarSoloCampoCodigoAlFacturar = FALSE"));
+        const auto deshacer = qScopeGuard([this] {
+            ejecutar(QStringLiteral("UPDATE Sucursales SET UsarSoloCampoCodigoAlFacturar = TRUE"));
+        });
+        QString items;
+        QStringList menu;
+        desdeMenu(QStringLiteral("ActFactDeArticulos"), [&](QDialog* w, TEditorFacturador* ed) {
+            facturaIniciada(w, ed);
+            static const char* const codigos[] = { "A1", "A2", "A3" };
+            for (int i = 0; i < 20; ++i) {
+                teclear(w, -1, ColumnaRenglon::Codigo, QLatin1String(codigos[i % 3]));
+                teclear(w, i, ColumnaRenglon::Cantidad, QString::number(1 + i % 4));
+            }
+            items = w->findChild<QLabel*>(QStringLiteral("lblItems"))->text();
+            TGrillaRenglones* g = grilla(w);
+            g->setCurrentIndex(g->modelo()->index(3, 0));
+            QMenu* m = g->menuRenglon();
+            menu = textosDelMenu(m);
+            capturarVentana(w, QStringLiteral("factura-20-renglones"));
+            capturarVentanaConMenu(w, m, g->viewport()->mapTo(w, g->visualRect(g->currentIndex()).center()),
+                QStringLiteral("factura-20-renglones-menu"));
+        });
+        // The workstation's print form holds 20 lines on one page.
+        QCOMPARE(items, QStringLiteral("Items 20 de 20"));
+        QCOMPARE(menu,
+            (QStringList { "Buscar Artículo por Código[F7]", "Buscar Artículo por Descripción[F8]", "IVA",
+                "Precios", "Cambio Masivo", "Aplicar Descuento al Ítem [F4](-)", "ABM del Artículo",
+                "Muestra Movimientos del Artículo [Ctrl + F7]", "Ver imagenes de Artículo", "Consultar Stock",
+                "Eliminar Ítem", "Eliminar todos los Ítems", "Cambiar Fonts" }));
     }
 };
 
