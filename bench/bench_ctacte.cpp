@@ -33,6 +33,9 @@ constexpr int kEntradasInforme = 1000000;
 
 std::unique_ptr<NvTestDb> g_base;
 
+// The whole account of the statement's company.
+const TFiltroCtaCte kFiltroEstado { 1, QDate(1900, 1, 1), QDate(2099, 12, 31), QString(), false };
+
 bool Preparar(QString& error)
 {
     if (DtMod)
@@ -90,12 +93,11 @@ void BM_EstadoCtaCte(benchmark::State& state)
     QTableView grilla;
     TModeloSaldosCtaCte modelo;
     RegistrarGrilla(&grilla, false, &modelo);
-    const TFiltroCtaCte f { 1, QDate(1900, 1, 1), QDate(2099, 12, 31), QString(), false };
     int filas = 0;
     for (auto _ : state) {
         QElapsedTimer reloj;
         reloj.start();
-        if (!modelo.abrir(f)) {
+        if (!modelo.abrir(kFiltroEstado)) {
             state.SkipWithError("el estado de cuenta falló");
             return;
         }
@@ -119,16 +121,15 @@ void BM_EstadoCtaCteCompleto(benchmark::State& state)
         return;
     }
     TModeloSaldosCtaCte modelo;
-    const TFiltroCtaCte f { 1, QDate(1900, 1, 1), QDate(2099, 12, 31), QString(), false };
     const int cSaldo = [&] {
-        modelo.abrir(f);
+        modelo.abrir(kFiltroEstado);
         return modelo.record().indexOf(QStringLiteral("Saldo"));
     }();
     int filas = 0;
     for (auto _ : state) {
         QElapsedTimer reloj;
         reloj.start();
-        if (!modelo.abrir(f)) {
+        if (!modelo.abrir(kFiltroEstado)) {
             state.SkipWithError("el estado de cuenta falló");
             return;
         }
