@@ -235,9 +235,9 @@ private slots:
         QVERIFY2(anterior.endsWith(TextoImporte(100)), qPrintable(anterior));
     }
 
-    // A long account shows its first rows before the rest is read; printing and a click on a
-    // column's title (which sorts over every row) read them all, and the last running balance is
-    // the account's.
+    // A long account shows its first rows before the rest is read, and more as the user scrolls to
+    // the end; printing and a click on a column's title (which sorts over every row) read them all,
+    // and the last running balance is the account's.
     void estadoLargo()
     {
         // 400 more rows of 1.00 in February, 40 a day.
@@ -247,6 +247,7 @@ private slots:
             + QByteArray::number(m_a)
             + ", '2024-02-06' + INTERVAL (seq DIV 40) DAY, 1, 12, '0001', seq, 'P', 20 FROM seq_1_to_400");
         int primeras = -1;
+        int desplazadas = -1;
         int ordenadas = -1;
         QString saldoFinal;
         conDialogos([&] { AbrirCuentaCorrienteMuestra(leer(m_a), false); },
@@ -255,6 +256,9 @@ private slots:
                     auto* grilla = hijo<QTableView>(d, "DBGrid");
                     QVERIFY(grilla);
                     primeras = grilla->model()->rowCount();
+                    grilla->scrollToBottom();
+                    QCoreApplication::processEvents();
+                    desplazadas = grilla->model()->rowCount();
                     pulsar(d, Qt::Key_F7);
                     const int cSaldo = [&] {
                         for (int c = 0; c < grilla->model()->columnCount(); ++c)
@@ -272,6 +276,7 @@ private slots:
                 cancela() },
             nullptr);
         QVERIFY2(primeras > 0 && primeras < 402, qPrintable(QString::number(primeras)));
+        QVERIFY2(desplazadas > primeras, qPrintable(QString::number(desplazadas)));
         QCOMPARE(ordenadas, 402);
         QCOMPARE(saldoFinal, TextoImporte(515));
         QCOMPARE(m_vistos.size(), 1);
