@@ -624,6 +624,14 @@ QString SqlCtaCteArbol(int idEmpresa, bool conPeriodo, const QDate& desde, const
 
 namespace {
 
+// A report lists thousands of companies, so its statement calls no stored function per row: these
+// read what GetClaseEmpresa and GetNombreAbrDivisa read, and the server runs each once per class or
+// currency (its subquery cache) instead of once per company.
+const QString kClaseSTR
+    = QStringLiteral("(SELECT EC.Nombre FROM Empresas_Clases AS EC WHERE EC.Tipo = E.Clase LIMIT 1)");
+const QString kDivisaAbrev
+    = QStringLiteral("(SELECT D.Abreviacion FROM Divisas AS D WHERE D.Codigo = E.Divisa)");
+
 // The scope of the ledger for the balances: with chosen points of sale flags 0x63 and the list,
 // otherwise flags 0x69 (the currencies use 0x6B there).
 QString AlcancePtosVta(const QString& idsPtosVta, quint8 sinPuntos)
@@ -686,8 +694,8 @@ QString SqlSaldosCtaCte(const TFiltroSaldosCtaCte& f)
 {
     return QStringList {
         QStringLiteral("SELECT E.Id_Empresa, E.Codigo, E.Nombre, E.Cuit, E.Telefono, E.Contacto,"),
-        QStringLiteral("       GetClaseEmpresa(E.Clase) AS ClaseSTR, E.Clase, E.FechaUltimaOper, E.Divisa,"),
-        QStringLiteral("       GetNombreAbrDivisa(E.Divisa) AS DivisaAbrev,"),
+        QStringLiteral("       %1 AS ClaseSTR, E.Clase, E.FechaUltimaOper, E.Divisa,").arg(kClaseSTR),
+        QStringLiteral("       %1 AS DivisaAbrev,").arg(kDivisaAbrev),
         QStringLiteral("       IF((CCTMP.Saldo > 0), CCTMP.Saldo, -CCTMP.Saldo) AS Saldo"),
         QStringLiteral("FROM Empresas AS E, TmpCCSaldo AS CCTMP"),
         QStringLiteral("WHERE (CCTMP.Id_Empresa = E.Id_Empresa)"),
@@ -735,8 +743,8 @@ bool ArmaSaldosGenerales(QChar clase, bool conAnuladas, const QDate& hasta)
 QString SqlSaldosGenerales()
 {
     return QStringList { QStringLiteral("SELECT E.Codigo, E.Nombre, E.Cuit, E.Telefono, E.Contacto,"),
-        QStringLiteral("       GetClaseEmpresa(E.Clase) AS ClaseSTR, E.Clase, E.FechaUltimaOper,"),
-        QStringLiteral("       GetNombreAbrDivisa(E.Divisa) AS DivisaAbrev, CCTMP.Saldo AS Saldo,"),
+        QStringLiteral("       %1 AS ClaseSTR, E.Clase, E.FechaUltimaOper,").arg(kClaseSTR),
+        QStringLiteral("       %1 AS DivisaAbrev, CCTMP.Saldo AS Saldo,").arg(kDivisaAbrev),
         QStringLiteral("       IF(CCTMP.Saldo > 0, CCTMP.Saldo, NULL) AS Debe, IF(CCTMP.Saldo < 0, "
                        "-CCTMP.Saldo, NULL) AS Haber"),
         QStringLiteral("FROM Empresas AS E, TmpCCSaldo AS CCTMP"),

@@ -498,6 +498,38 @@ private slots:
         QCOMPARE(saldos, QList<double>({ -300, 50 }));
     }
 
+    // Both reports name each company's class and currency: one class, two currencies.
+    void saldosNombres()
+    {
+        ejecutar("INSERT INTO Empresas_Clases (Tipo, Id_Entidad, Nombre) VALUES ('N', 1, 'Nuevos')");
+        const int pesos = empresa(QStringLiteral("N1"), u'N');
+        const int dolar = empresa(QStringLiteral("N2"), u'N', u'D');
+        entrada(pesos, "2024-05-01", 10);
+        entrada(dolar, "2024-05-01", 15, 12, 1, 20, QStringLiteral("1"), u'D');
+        const auto nombres = [](const QString& sql) {
+            QStringList r;
+            ConsultaSQL q(QStringLiteral("tst"), QStringLiteral("nombres"));
+            if (q.ejecutar(sql))
+                while (q.siguiente())
+                    r << q.valor(QStringLiteral("Codigo")).toString() + u' '
+                            + q.valor(QStringLiteral("ClaseSTR")).toString() + u' '
+                            + q.valor(QStringLiteral("DivisaAbrev")).toString();
+            return r.join(u'|');
+        };
+        TFiltroSaldosCtaCte f;
+        f.clases.incluir('N');
+        f.hasta = QDate(2024, 5, 31);
+        QStringList debe;
+        for (const QChar d : { u'P', u'D' }) {
+            QVERIFY(ArmaSaldosCtaCte(f, d));
+            debe << nombres(SqlSaldosCtaCte(f));
+        }
+        QCOMPARE(debe, QStringList({ QStringLiteral("N1 Nuevos $"), QStringLiteral("N2 Nuevos U$S") }));
+        QVERIFY(ArmaSaldosGenerales(u'N', true, QDate(2024, 5, 31)));
+        QCOMPARE(nombres(SqlSaldosGenerales()), QStringLiteral("N1 Nuevos $|N2 Nuevos U$S"));
+        ejecutar("DELETE FROM Empresas_Clases WHERE Tipo = 'N'");
+    }
+
     // ---- Adjustments ----------------------------------------------------------------------------------
 
     void ajustes_data()
