@@ -1,8 +1,9 @@
 // Current accounts: the statement of a company with 100,000 entries, from its statement to the
-// grid shown with its first rows (the driver has every row on the client by then; the model hands
-// them to the grid as it scrolls and adds up their running balances as it goes) (goal: under
-// 300 ms), and the debit-balance report over 20,000 companies and 1,000,000 entries, from the
-// currencies to the laid-out pages (goal: under 3 s).
+// grid shown with its first rows (the model reads the first range of dates; the rest is read as
+// the grid scrolls, and the running balances are added up as rows are shown) (goal: under
+// 300 ms); beside it the whole statement read as printing and export read it (every range, the
+// last row's running balance); and the debit-balance report over 20,000 companies and 1,000,000
+// entries, from the currencies to the laid-out pages (goal: under 3 s).
 // The ledger is loaded with its balance triggers dropped: neither measure reads the balance index.
 // Needs the private server (NV_DB_SOCKET) and zttables.
 //
@@ -31,6 +32,9 @@ constexpr int kEmpresas = 20000;
 constexpr int kEntradasInforme = 1000000;
 
 std::unique_ptr<NvTestDb> g_base;
+
+// The whole account of the statement's company.
+const TFiltroCtaCte kFiltroEstado { 1, QDate(1900, 1, 1), QDate(2099, 12, 31), QString(), false };
 
 bool Preparar(QString& error)
 {
@@ -89,12 +93,11 @@ void BM_EstadoCtaCte(benchmark::State& state)
     QTableView grilla;
     TModeloSaldosCtaCte modelo;
     RegistrarGrilla(&grilla, false, &modelo);
-    const TFiltroCtaCte f { 1, QDate(1900, 1, 1), QDate(2099, 12, 31), QString(), false };
     int filas = 0;
     for (auto _ : state) {
         QElapsedTimer reloj;
         reloj.start();
-        if (!modelo.abrir(f)) {
+        if (!modelo.abrir(kFiltroEstado)) {
             state.SkipWithError("el estado de cuenta falló");
             return;
         }
@@ -109,6 +112,35 @@ void BM_EstadoCtaCte(benchmark::State& state)
     state.counters["filas"] = filas;
 }
 BENCHMARK(BM_EstadoCtaCte)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+void BM_EstadoCtaCteCompleto(benchmark::State& state)
+{
+    QString error;
+    if (!Preparar(error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    TModeloSaldosCtaCte modelo;
+    const int cSaldo = [&] {
+        modelo.abrir(kFiltroEstado);
+        return modelo.record().indexOf(QStringLiteral("Saldo"));
+    }();
+    int filas = 0;
+    for (auto _ : state) {
+        QElapsedTimer reloj;
+        reloj.start();
+        if (!modelo.abrir(kFiltroEstado)) {
+            state.SkipWithError("el estado de cuenta falló");
+            return;
+        }
+        modelo.cargarTodo();
+        filas = modelo.rowCount();
+        benchmark::DoNotOptimize(modelo.data(modelo.index(filas - 1, cSaldo)));
+        state.SetIterationTime(reloj.nsecsElapsed() / 1e9);
+    }
+    state.counters["filas"] = filas;
+}
+BENCHMARK(BM_EstadoCtaCteCompleto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 void BM_SaldosAlDebe(benchmark::State& state)
 {

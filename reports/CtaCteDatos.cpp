@@ -16,6 +16,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -117,7 +118,11 @@ double SaldoInicialCtaCte(const TFiltroCtaCte& f)
     return kSql.valor(QStringLiteral("MyQReal"), SqlSaldoInicialCtaCte(f)).toDouble();
 }
 
-QString SqlCtaCteEmpresa(const TFiltroCtaCte& f, bool saldosEnServidor)
+namespace {
+
+// The statement's rows under f (its dates bound the rows read), with saldoInicial as the balance
+// before them.
+QString SqlEstadoCtaCte(const TFiltroCtaCte& f, const QString& saldoInicial, bool saldosEnServidor)
 {
     // The order of the window is the order of the rows: the running balance follows what is shown.
     const QString orden = QStringLiteral("ORDER BY Fecha, TipoSTR, NumeroSTR, Id_CCEmpre");
@@ -126,9 +131,9 @@ QString SqlCtaCteEmpresa(const TFiltroCtaCte& f, bool saldosEnServidor)
         QStringLiteral("       TipoSTR, NumeroSTR, Concepto,"),
         QStringLiteral("       IF(Importe > 0, Importe, NULL) AS Debe,"),
         QStringLiteral("       IF(Importe < 0, -Importe, NULL) AS Haber,"),
-        saldosEnServidor ? QStringLiteral("       (%1) + SUM(Importe) OVER (%2) AS Saldo,")
-                               .arg(SqlSaldoInicialCtaCte(f), orden)
-                         : QStringLiteral("       (%1) AS Saldo,").arg(SqlSaldoInicialCtaCte(f)),
+        saldosEnServidor
+            ? QStringLiteral("       (%1) + SUM(Importe) OVER (%2) AS Saldo,").arg(saldoInicial, orden)
+            : QStringLiteral("       (%1) AS Saldo,").arg(saldoInicial),
         QStringLiteral("       Usuario,")
     };
     if (f.saldoComprobante)
@@ -145,6 +150,55 @@ QString SqlCtaCteEmpresa(const TFiltroCtaCte& f, bool saldosEnServidor)
     sql << QStringLiteral("FROM (") << SqlFilasCtaCte(f) << QStringLiteral(") AS CCTMP")
         << QStringLiteral("WHERE (Importe <> 0)") << orden + u';';
     return sql.join(u'\n');
+}
+
+// The rows of the statement from desde on, by the ledger's key in date order, with the
+// statement's own conditions: every row counted is a row the statement shows.
+QStringList SqlFechasCtaCte(const TFiltroCtaCte& f, const QString& columna, const QString& desde)
+{
+    QStringList sql { QStringLiteral("SELECT %1 FROM CCEmpre").arg(columna) };
+    sql << CondicionCtaCte(f.idEmpresa, f.idsPtosVta);
+    sql << QStringLiteral("AND (Importe <> 0) AND %1 AND (Fecha <= %2)").arg(desde, FechaSQL(f.hasta));
+    return sql;
+}
+
+// A range of the statement from desde: about filas rows, up to the last row of the last date it
+// reaches. hasta is that date (f.hasta when fewer rows are left); siguiente the first later date
+// with a row, null when none is left.
+struct TTramoCtaCte {
+    QDate hasta;
+    QDate siguiente;
+};
+
+TTramoCtaCte TramoCtaCte(const TFiltroCtaCte& f, const QDate& desde, int filas)
+{
+    TTramoCtaCte t { f.hasta, QDate() };
+    QStringList sql
+        = SqlFechasCtaCte(f, QStringLiteral("Fecha"), QStringLiteral("(Fecha >= %1)").arg(FechaSQL(desde)));
+    sql << QStringLiteral("ORDER BY Fecha LIMIT 1 OFFSET %1").arg(qMax(0, filas - 1));
+    const QDate fin = kSql.valor(QStringLiteral("MyQFinTramo"), sql).toDate();
+    if (!fin.isValid() || fin >= f.hasta)
+        return t;
+    t.hasta = fin;
+    // The first row after it, not MIN(Fecha): the server would read every later key to find it.
+    sql = SqlFechasCtaCte(f, QStringLiteral("Fecha"), QStringLiteral("(Fecha > %1)").arg(FechaSQL(fin)));
+    sql << QStringLiteral("ORDER BY Fecha LIMIT 1");
+    t.siguiente = kSql.valor(QStringLiteral("MyQFinTramo"), sql).toDate();
+    return t;
+}
+
+// Where the next range starts: the day after the range, so that a row written meanwhile on a date
+// between the two is read too; null when no row was left.
+QDate ProximaFechaCtaCte(const TTramoCtaCte& t)
+{
+    return t.siguiente.isValid() ? t.hasta.addDays(1) : QDate();
+}
+
+} // namespace
+
+QString SqlCtaCteEmpresa(const TFiltroCtaCte& f, bool saldosEnServidor)
+{
+    return SqlEstadoCtaCte(f, SqlSaldoInicialCtaCte(f), saldosEnServidor);
 }
 
 // ---- Running balances on the client ---------------------------------------------------------------
@@ -184,6 +238,17 @@ double DesdeEscalado(__int128 v)
 
 } // namespace
 
+TModeloSaldosCtaCte::TModeloSaldosCtaCte(QObject* padre)
+    : QSqlQueryModel(padre)
+{
+    // Whatever statement replaces the rows, the ranges read after the first go with the old ones.
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_tramos.clear();
+        m_filasTramos = 0;
+        m_proximaFecha = QDate();
+    });
+}
+
 void TModeloSaldosCtaCte::queryChange()
 {
     const QSqlRecord r = QSqlQueryModel::record();
@@ -205,12 +270,96 @@ void TModeloSaldosCtaCte::queryChange()
 
 bool TModeloSaldosCtaCte::abrir(const TFiltroCtaCte& f)
 {
+    m_filtro = f;
     m_acumulaCbte = f.saldoComprobante;
+    // The first range ends on the date of its last row: the rows of a date are never split, so
+    // the ranges read one after another give the statement's own order.
+    TFiltroCtaCte primero = f;
+    const TTramoCtaCte t = DtMod ? TramoCtaCte(f, f.desde, m_filasPorTramo) : TTramoCtaCte { f.hasta, {} };
+    primero.hasta = t.hasta;
     m_abriendo = true;
-    const bool ok
-        = DtMod && DtMod->AbrirModelo(this, SqlCtaCteEmpresa(f, false), QStringLiteral("MyQCCempre"));
+    const bool ok = DtMod
+        && DtMod->AbrirModelo(
+            this, SqlEstadoCtaCte(primero, SqlSaldoInicialCtaCte(f), false), QStringLiteral("MyQCCempre"));
     m_abriendo = false;
+    if (ok)
+        m_proximaFecha = ProximaFechaCtaCte(t);
     return ok;
+}
+
+void TModeloSaldosCtaCte::fijarFilasPorTramo(int filas)
+{
+    m_filasPorTramo = qMax(1, filas);
+}
+
+int TModeloSaldosCtaCte::rowCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : QSqlQueryModel::rowCount(padre) + m_filasTramos;
+}
+
+bool TModeloSaldosCtaCte::canFetchMore(const QModelIndex& padre) const
+{
+    return !padre.isValid() && (m_proximaFecha.isValid() || QSqlQueryModel::canFetchMore(padre));
+}
+
+void TModeloSaldosCtaCte::fetchMore(const QModelIndex& padre)
+{
+    if (QSqlQueryModel::canFetchMore(padre))
+        QSqlQueryModel::fetchMore(padre);
+    else if (!padre.isValid())
+        leerTramo(m_filasPorTramo);
+}
+
+void TModeloSaldosCtaCte::cargarTodo()
+{
+    while (QSqlQueryModel::canFetchMore())
+        QSqlQueryModel::fetchMore();
+    leerTramo(0);
+}
+
+void TModeloSaldosCtaCte::leerTramo(int filas)
+{
+    if (!m_proximaFecha.isValid())
+        return;
+    TFiltroCtaCte tramo = m_filtro;
+    tramo.desde = m_proximaFecha;
+    const TTramoCtaCte t
+        = filas > 0 ? TramoCtaCte(m_filtro, m_proximaFecha, filas) : TTramoCtaCte { m_filtro.hasta, {} };
+    tramo.hasta = t.hasta;
+    m_proximaFecha = QDate();
+    // The balance before the range is the first row's start plus the rows before it: the range
+    // needs no start value of its own.
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQCCempre"));
+    if (!q.ejecutar(SqlEstadoCtaCte(tramo, QStringLiteral("NULL"), false)))
+        return;
+    QSqlQuery consulta = q.tomar();
+    m_proximaFecha = ProximaFechaCtaCte(t);
+    const int nuevas = qMax(0, consulta.size());
+    if (nuevas == 0)
+        return;
+    const int primera = rowCount();
+    beginInsertRows(QModelIndex(), primera, primera + nuevas - 1);
+    m_tramos.push_back({ primera, std::move(consulta) });
+    m_filasTramos += nuevas;
+    endInsertRows();
+}
+
+QVariant TModeloSaldosCtaCte::valor(int fila, int columna) const
+{
+    const int base = QSqlQueryModel::rowCount();
+    if (fila < base)
+        return QSqlQueryModel::data(index(fila, columna), Qt::EditRole);
+    if (m_tramos.empty() || fila >= rowCount() || columna < 0 || columna >= columnCount())
+        return QVariant();
+    // The rows of a later range hold no start value: a record reads the statement's.
+    if (acumula(columna))
+        return base > 0 ? QSqlQueryModel::data(index(0, columna), Qt::EditRole) : QVariant();
+    auto t = std::upper_bound(
+        m_tramos.begin(), m_tramos.end(), fila, [](int f, const Tramo& tr) { return f < tr.primera; });
+    --t;
+    if (!t->filas.seek(fila - t->primera))
+        return QVariant();
+    return t->filas.value(columna);
 }
 
 bool TModeloSaldosCtaCte::acumula(int columna) const
@@ -222,21 +371,19 @@ bool TModeloSaldosCtaCte::acumula(int columna) const
 void TModeloSaldosCtaCte::calcularHasta(int fila) const
 {
     if (m_saldos.isEmpty() && fila >= 0) {
-        m_inicio = m_cSaldo >= 0 ? Escalado(QSqlQueryModel::data(index(0, m_cSaldo), Qt::EditRole)) : 0;
-        m_inicioCbte = m_cSaldoCbteAcum >= 0
-            ? Escalado(QSqlQueryModel::data(index(0, m_cSaldoCbteAcum), Qt::EditRole))
-            : 0;
+        m_inicio = m_cSaldo >= 0 ? Escalado(valor(0, m_cSaldo)) : 0;
+        m_inicioCbte = m_cSaldoCbteAcum >= 0 ? Escalado(valor(0, m_cSaldoCbteAcum)) : 0;
     }
     // The rows arrive in the order they are shown: each balance is the one before plus its row.
     for (int f = int(m_saldos.size()); f <= fila; ++f) {
         if (m_cDebe >= 0)
-            m_acum += Escalado(QSqlQueryModel::data(index(f, m_cDebe), Qt::EditRole));
+            m_acum += Escalado(valor(f, m_cDebe));
         if (m_cHaber >= 0)
-            m_acum -= Escalado(QSqlQueryModel::data(index(f, m_cHaber), Qt::EditRole));
+            m_acum -= Escalado(valor(f, m_cHaber));
         m_saldos << DesdeEscalado(m_inicio + m_acum);
         if (m_acumulaCbte && m_cSaldoCbte >= 0) {
             // A sum over rows without a document balance yet is NULL, as the window's is.
-            const QVariant v = QSqlQueryModel::data(index(f, m_cSaldoCbte), Qt::EditRole);
+            const QVariant v = valor(f, m_cSaldoCbte);
             m_conSaldoCbte = m_conSaldoCbte || !v.isNull();
             m_acumCbte += Escalado(v);
             m_saldosCbte << (m_conSaldoCbte ? QVariant(DesdeEscalado(m_inicioCbte + m_acumCbte))
@@ -247,10 +394,13 @@ void TModeloSaldosCtaCte::calcularHasta(int fila) const
 
 QVariant TModeloSaldosCtaCte::data(const QModelIndex& i, int rol) const
 {
-    if (i.isValid() && (rol == Qt::DisplayRole || rol == Qt::EditRole) && acumula(i.column())
-        && i.row() < rowCount()) {
-        calcularHasta(i.row());
-        return i.column() == m_cSaldo ? QVariant(m_saldos.at(i.row())) : m_saldosCbte.at(i.row());
+    if (i.isValid() && (rol == Qt::DisplayRole || rol == Qt::EditRole) && i.row() < rowCount()) {
+        if (acumula(i.column())) {
+            calcularHasta(i.row());
+            return i.column() == m_cSaldo ? QVariant(m_saldos.at(i.row())) : m_saldosCbte.at(i.row());
+        }
+        if (i.row() >= QSqlQueryModel::rowCount())
+            return valor(i.row(), i.column());
     }
     return QSqlQueryModel::data(i, rol);
 }
@@ -474,6 +624,14 @@ QString SqlCtaCteArbol(int idEmpresa, bool conPeriodo, const QDate& desde, const
 
 namespace {
 
+// A report lists thousands of companies, so its statement calls no stored function per row: these
+// read what GetClaseEmpresa and GetNombreAbrDivisa read, and the server runs each once per class or
+// currency (its subquery cache) instead of once per company.
+const QString kClaseSTR
+    = QStringLiteral("(SELECT EC.Nombre FROM Empresas_Clases AS EC WHERE EC.Tipo = E.Clase LIMIT 1)");
+const QString kDivisaAbrev
+    = QStringLiteral("(SELECT D.Abreviacion FROM Divisas AS D WHERE D.Codigo = E.Divisa)");
+
 // The scope of the ledger for the balances: with chosen points of sale flags 0x63 and the list,
 // otherwise flags 0x69 (the currencies use 0x6B there).
 QString AlcancePtosVta(const QString& idsPtosVta, quint8 sinPuntos)
@@ -536,8 +694,8 @@ QString SqlSaldosCtaCte(const TFiltroSaldosCtaCte& f)
 {
     return QStringList {
         QStringLiteral("SELECT E.Id_Empresa, E.Codigo, E.Nombre, E.Cuit, E.Telefono, E.Contacto,"),
-        QStringLiteral("       GetClaseEmpresa(E.Clase) AS ClaseSTR, E.Clase, E.FechaUltimaOper, E.Divisa,"),
-        QStringLiteral("       GetNombreAbrDivisa(E.Divisa) AS DivisaAbrev,"),
+        QStringLiteral("       %1 AS ClaseSTR, E.Clase, E.FechaUltimaOper, E.Divisa,").arg(kClaseSTR),
+        QStringLiteral("       %1 AS DivisaAbrev,").arg(kDivisaAbrev),
         QStringLiteral("       IF((CCTMP.Saldo > 0), CCTMP.Saldo, -CCTMP.Saldo) AS Saldo"),
         QStringLiteral("FROM Empresas AS E, TmpCCSaldo AS CCTMP"),
         QStringLiteral("WHERE (CCTMP.Id_Empresa = E.Id_Empresa)"),
@@ -585,8 +743,8 @@ bool ArmaSaldosGenerales(QChar clase, bool conAnuladas, const QDate& hasta)
 QString SqlSaldosGenerales()
 {
     return QStringList { QStringLiteral("SELECT E.Codigo, E.Nombre, E.Cuit, E.Telefono, E.Contacto,"),
-        QStringLiteral("       GetClaseEmpresa(E.Clase) AS ClaseSTR, E.Clase, E.FechaUltimaOper,"),
-        QStringLiteral("       GetNombreAbrDivisa(E.Divisa) AS DivisaAbrev, CCTMP.Saldo AS Saldo,"),
+        QStringLiteral("       %1 AS ClaseSTR, E.Clase, E.FechaUltimaOper,").arg(kClaseSTR),
+        QStringLiteral("       %1 AS DivisaAbrev, CCTMP.Saldo AS Saldo,").arg(kDivisaAbrev),
         QStringLiteral("       IF(CCTMP.Saldo > 0, CCTMP.Saldo, NULL) AS Debe, IF(CCTMP.Saldo < 0, "
                        "-CCTMP.Saldo, NULL) AS Haber"),
         QStringLiteral("FROM Empresas AS E, TmpCCSaldo AS CCTMP"),

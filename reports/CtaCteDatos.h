@@ -19,10 +19,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <vector>
 
 inline constexpr quint8 kTipoDebitoCtaCte = 111;
 inline constexpr quint8 kTipoCreditoCtaCte = 112;
@@ -55,20 +57,52 @@ QString SqlCtaCteEmpresa(const TFiltroCtaCte& f, bool saldosEnServidor = true);
 // grid asks for them, instead of a window the server computes over the whole account before the
 // first row leaves it. Saldo (and SaldoComprobanteAcum with the document balances) read through
 // data() equal the window's; the record of a row holds the statement's start values instead.
+//
+// The rows are read a range of dates at a time: abrir() reads the first rows (about
+// filasPorTramo, every row of the last date included) and the grid reads the next range as it
+// scrolls to the end (fetchMore), so a long account shows its first rows without the server
+// sorting the whole of it. Whoever needs every row (printing, export, sorting by a column) calls
+// cargarTodo(). A row's values beyond the first range are read through data() or valor(), never
+// through QSqlQueryModel::record(row), which knows the first range only.
 class TModeloSaldosCtaCte : public QSqlQueryModel {
 public:
-    using QSqlQueryModel::QSqlQueryModel;
+    static constexpr int kFilasPorTramo = 256;
+
+    explicit TModeloSaldosCtaCte(QObject* padre = nullptr);
 
     bool abrir(const TFiltroCtaCte& f);
+    // Reads every row not read yet, in one statement.
+    void cargarTodo();
+    // The rows a range reads at least (the tests use small ones).
+    void fijarFilasPorTramo(int filas);
+    // The stored value of a row's column (EditRole), whichever range holds the row.
+    QVariant valor(int fila, int columna) const;
+
+    int rowCount(const QModelIndex& padre = QModelIndex()) const override;
     QVariant data(const QModelIndex& i, int rol = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& padre = QModelIndex()) const override;
+    void fetchMore(const QModelIndex& padre = QModelIndex()) override;
 
 protected:
     void queryChange() override;
 
 private:
+    struct Tramo {
+        int primera = 0;
+        QSqlQuery filas;
+    };
+
     bool acumula(int columna) const;
     void calcularHasta(int fila) const;
+    // The next range of about filas rows; every row left with 0.
+    void leerTramo(int filas);
 
+    TFiltroCtaCte m_filtro;
+    int m_filasPorTramo = kFilasPorTramo;
+    // The first date not read yet; null when every row is read.
+    QDate m_proximaFecha;
+    mutable std::vector<Tramo> m_tramos;
+    int m_filasTramos = 0;
     bool m_abriendo = false;
     bool m_acumula = false;
     bool m_acumulaCbte = false;

@@ -289,6 +289,80 @@ private slots:
             }
     }
 
+    // Read a few rows at a time, the ranges follow one another as the whole statement: every cell
+    // read through the model equals the server's window, however the rest is read. A range ends
+    // with the last row of its date, so rows of one date (ordered by kind name and number) are
+    // never split between two ranges.
+    void estadoPorTramos_data()
+    {
+        QTest::addColumn<QString>("lectura");
+        QTest::addColumn<bool>("saldoComprobante");
+        QTest::newRow("al desplazarse") << QStringLiteral("desplazar") << false;
+        QTest::newRow("todo de una vez") << QStringLiteral("todo") << false;
+        QTest::newRow("un tramo y el resto") << QStringLiteral("mixta") << false;
+        QTest::newRow("saldo de comprobantes") << QStringLiteral("desplazar") << true;
+    }
+    void estadoPorTramos()
+    {
+        QFETCH(QString, lectura);
+        QFETCH(bool, saldoComprobante);
+        entrada(m_a, "2024-01-10", 98765432.105);
+        entrada(m_a, "2024-02-01", 10);
+        // Three rows of one date written out of their shown order.
+        entrada(m_a, "2024-02-05", 1, 111, 1, 20, QStringLiteral("10"));
+        entrada(m_a, "2024-02-05", 20, 111, 1, 20, QStringLiteral("9"));
+        entrada(m_a, "2024-02-05", -5, 112, 1, 20, QStringLiteral("3"));
+        entrada(m_a, "2024-02-06", 0); // not shown: a range counts only shown rows
+        entrada(m_a, "2024-02-07", 0.335);
+        entrada(m_a, "2024-02-07", 40, 12, 2); // denied point of sale
+        entrada(m_a, "2024-02-08", -123456789.999, 112, 1, 20, QStringLiteral("4"));
+        entrada(m_a, "2024-02-08", 7.77);
+        QVERIFY(GrabaAjusteCtaCte(leer(m_a), kTipoDebitoCtaCte,
+            { QDateTime(QDate(2024, 2, 9), QTime(10, 0)), QStringLiteral("Ajuste"), 250.25 }));
+        entrada(m_a, "2024-02-10", 3);
+        entrada(m_a, "2024-02-10", 4);
+        entrada(m_a, "2024-03-05", 7);
+        const TFiltroCtaCte f { m_a, QDate(2024, 2, 1), QDate(2024, 2, 29), QString(), saldoComprobante };
+        QSqlQueryModel servidor;
+        QVERIFY(DtMod->AbrirModelo(&servidor, SqlCtaCteEmpresa(f), QStringLiteral("tst")));
+        QCOMPARE(servidor.rowCount(), 10);
+        const int cFecha = servidor.record().indexOf(QStringLiteral("Fecha"));
+        // How many rows the statement has up to the date of a row.
+        const auto hastaSuFecha = [&](int fila) {
+            int n = fila + 1;
+            while (n < servidor.rowCount()
+                && servidor.data(servidor.index(n, cFecha)) == servidor.data(servidor.index(fila, cFecha)))
+                ++n;
+            return n;
+        };
+
+        TModeloSaldosCtaCte cliente;
+        cliente.fijarFilasPorTramo(2);
+        QVERIFY(cliente.abrir(f));
+        // 2024-02-01 and the three rows of 2024-02-05.
+        QCOMPARE(cliente.rowCount(), 4);
+        QVERIFY(cliente.canFetchMore());
+        if (lectura == QLatin1String("mixta")) {
+            cliente.fetchMore();
+            QCOMPARE(cliente.rowCount(), hastaSuFecha(5));
+            cliente.cargarTodo();
+        } else if (lectura == QLatin1String("todo")) {
+            cliente.cargarTodo();
+        } else {
+            while (cliente.canFetchMore()) {
+                const int antes = cliente.rowCount();
+                cliente.fetchMore();
+                QVERIFY(cliente.rowCount() > antes);
+                QCOMPARE(cliente.rowCount(), hastaSuFecha(cliente.rowCount() - 1));
+            }
+        }
+        QVERIFY(!cliente.canFetchMore());
+        QCOMPARE(cliente.rowCount(), servidor.rowCount());
+        for (int fila = 0; fila < servidor.rowCount(); ++fila)
+            for (int c = 0; c < servidor.columnCount(); ++c)
+                QCOMPARE(cliente.data(cliente.index(fila, c)), servidor.data(servidor.index(fila, c)));
+    }
+
     void titulo_data()
     {
         QTest::addColumn<QDate>("desde");
@@ -422,6 +496,38 @@ private slots:
             saldos << q.valor(QStringLiteral("Saldo")).toDouble();
         std::sort(saldos.begin(), saldos.end());
         QCOMPARE(saldos, QList<double>({ -300, 50 }));
+    }
+
+    // Both reports name each company's class and currency: one class, two currencies.
+    void saldosNombres()
+    {
+        ejecutar("INSERT INTO Empresas_Clases (Tipo, Id_Entidad, Nombre) VALUES ('N', 1, 'Nuevos')");
+        const int pesos = empresa(QStringLiteral("N1"), u'N');
+        const int dolar = empresa(QStringLiteral("N2"), u'N', u'D');
+        entrada(pesos, "2024-05-01", 10);
+        entrada(dolar, "2024-05-01", 15, 12, 1, 20, QStringLiteral("1"), u'D');
+        const auto nombres = [](const QString& sql) {
+            QStringList r;
+            ConsultaSQL q(QStringLiteral("tst"), QStringLiteral("nombres"));
+            if (q.ejecutar(sql))
+                while (q.siguiente())
+                    r << q.valor(QStringLiteral("Codigo")).toString() + u' '
+                            + q.valor(QStringLiteral("ClaseSTR")).toString() + u' '
+                            + q.valor(QStringLiteral("DivisaAbrev")).toString();
+            return r.join(u'|');
+        };
+        TFiltroSaldosCtaCte f;
+        f.clases.incluir('N');
+        f.hasta = QDate(2024, 5, 31);
+        QStringList debe;
+        for (const QChar d : { u'P', u'D' }) {
+            QVERIFY(ArmaSaldosCtaCte(f, d));
+            debe << nombres(SqlSaldosCtaCte(f));
+        }
+        QCOMPARE(debe, QStringList({ QStringLiteral("N1 Nuevos $"), QStringLiteral("N2 Nuevos U$S") }));
+        QVERIFY(ArmaSaldosGenerales(u'N', true, QDate(2024, 5, 31)));
+        QCOMPARE(nombres(SqlSaldosGenerales()), QStringLiteral("N1 Nuevos $|N2 Nuevos U$S"));
+        ejecutar("DELETE FROM Empresas_Clases WHERE Tipo = 'N'");
     }
 
     // ---- Adjustments ----------------------------------------------------------------------------------

@@ -32,6 +32,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -232,6 +233,56 @@ private slots:
         QCOMPARE(filas, 2);
         QVERIFY2(total.endsWith(TextoImporte(115)), qPrintable(total));
         QVERIFY2(anterior.endsWith(TextoImporte(100)), qPrintable(anterior));
+    }
+
+    // A long account shows its first rows before the rest is read, and more as the user scrolls to
+    // the end; printing and a click on a column's title (which sorts over every row) read them all,
+    // and the last running balance is the account's.
+    void estadoLargo()
+    {
+        // 400 more rows of 1.00 in February, 40 a day.
+        ejecutar("INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Empresa, Fecha, Importe, "
+                 "TipoComprobante, NroPtoVta, NroComprobante, Divisa, Estado) "
+                 "SELECT 1, 1, 1, "
+            + QByteArray::number(m_a)
+            + ", '2024-02-06' + INTERVAL (seq DIV 40) DAY, 1, 12, '0001', seq, 'P', 20 FROM seq_1_to_400");
+        int primeras = -1;
+        int desplazadas = -1;
+        int ordenadas = -1;
+        QString saldoFinal;
+        conDialogos([&] { AbrirCuentaCorrienteMuestra(leer(m_a), false); },
+            { periodo(QDate(2024, 2, 1), QDate(2024, 2, 29)),
+                [&](QDialog* d) {
+                    auto* grilla = hijo<QTableView>(d, "DBGrid");
+                    QVERIFY(grilla);
+                    primeras = grilla->model()->rowCount();
+                    grilla->scrollToBottom();
+                    QCoreApplication::processEvents();
+                    desplazadas = grilla->model()->rowCount();
+                    pulsar(d, Qt::Key_F7);
+                    const int cSaldo = [&] {
+                        for (int c = 0; c < grilla->model()->columnCount(); ++c)
+                            if (grilla->model()->headerData(c, Qt::Horizontal) == QStringLiteral("Saldo"))
+                                return c;
+                        return -1;
+                    }();
+                    QVERIFY(cSaldo >= 0);
+                    emit grilla->horizontalHeader()->sectionClicked(
+                        grilla->horizontalHeader()->logicalIndex(0));
+                    ordenadas = grilla->model()->rowCount();
+                    saldoFinal = grilla->model()->index(ordenadas - 1, cSaldo).data().toString();
+                    pulsar(d, Qt::Key_Escape);
+                },
+                cancela() },
+            nullptr);
+        QVERIFY2(primeras > 0 && primeras < 402, qPrintable(QString::number(primeras)));
+        QVERIFY2(desplazadas > primeras, qPrintable(QString::number(desplazadas)));
+        QCOMPARE(ordenadas, 402);
+        QCOMPARE(saldoFinal, TextoImporte(515));
+        QCOMPARE(m_vistos.size(), 1);
+        const QStringList saldos = textos(m_vistos, QStringLiteral("Saldo"));
+        QCOMPARE(saldos.size(), 402);
+        QCOMPARE(saldos.last(), TextoImporte(515));
     }
 
     // The printed statement: its rows, sums and balances; its pages as pictures.

@@ -57,7 +57,13 @@ bool IniSI(const char* clave)
 // The rows of the statement, with the colours some firms ask for.
 class TModeloCtaCte : public TModeloSaldosCtaCte {
 public:
-    using TModeloSaldosCtaCte::TModeloSaldosCtaCte;
+    explicit TModeloCtaCte(QObject* padre)
+        : TModeloSaldosCtaCte(padre)
+    {
+        // The rows read as the grid scrolls get their colours as they arrive.
+        connect(this, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int primera, int ultima) { marcar(primera, ultima); });
+    }
 
     void fijarResaltado(bool conSaldo, bool recibos)
     {
@@ -68,15 +74,7 @@ public:
     void cargarSaldos()
     {
         m_resaltadas.clear();
-        const int col = record().indexOf(QStringLiteral("Id_Comprobante"));
-        const int tipo = record().indexOf(QStringLiteral("TipoComprobante"));
-        for (int f = 0; f < rowCount(); ++f) {
-            const int id = QSqlQueryModel::data(index(f, col)).toInt();
-            const bool pinta = (m_conSaldo && id != 0 && GetSaldoComprobantes(QString::number(id)) > 0)
-                || (m_recibos && QSqlQueryModel::data(index(f, tipo)).toInt() == kTipoReciboResaltado);
-            if (pinta)
-                m_resaltadas.insert(f);
-        }
+        marcar(0, rowCount() - 1);
     }
     QVariant data(const QModelIndex& i, int rol) const override
     {
@@ -93,6 +91,21 @@ public:
     }
 
 private:
+    void marcar(int primera, int ultima)
+    {
+        if (!m_conSaldo && !m_recibos)
+            return;
+        const int col = record().indexOf(QStringLiteral("Id_Comprobante"));
+        const int tipo = record().indexOf(QStringLiteral("TipoComprobante"));
+        for (int f = primera; f <= ultima; ++f) {
+            const int id = valor(f, col).toInt();
+            const bool pinta = (m_conSaldo && id != 0 && GetSaldoComprobantes(QString::number(id)) > 0)
+                || (m_recibos && valor(f, tipo).toInt() == kTipoReciboResaltado);
+            if (pinta)
+                m_resaltadas.insert(f);
+        }
+    }
+
     bool m_conSaldo = false;
     bool m_recibos = false;
     QSet<int> m_resaltadas;
@@ -116,18 +129,15 @@ void MarcarLado(QLabel* lado, double saldo)
     }
 }
 
-// The record behind the grid's row, through the companion's sorting proxy.
-QSqlRecord FilaVisible(QTableView* grilla, QSqlQueryModel* consulta, int fila)
+// A value of the grid's row, through the companion's sorting proxy; read through the model, which
+// holds rows the query's record does not.
+QVariant CampoVisible(QTableView* grilla, QSqlQueryModel* consulta, int fila, const char* campo)
 {
     const QModelIndex i = grilla->model()->index(fila, 0);
     const TqmkDBGrids* companion = CompanionDeGrilla(grilla);
     const auto* proxy = companion ? companion->proxy() : nullptr;
-    return consulta->record(proxy ? proxy->mapToSource(i).row() : fila);
-}
-
-QVariant Campo(const QSqlRecord& r, const char* campo)
-{
-    return r.value(QLatin1String(campo));
+    const int columna = consulta->record().indexOf(QLatin1String(campo));
+    return consulta->data(consulta->index(proxy ? proxy->mapToSource(i).row() : fila, columna), Qt::EditRole);
 }
 
 std::unique_ptr<TFuenteReporte> FuenteDeConsulta(const QSqlQueryModel& m)
@@ -192,6 +202,9 @@ public:
         m_grilla = new QTableView(this);
         m_grilla->setObjectName(QStringLiteral("DBGrid"));
         principal->addWidget(m_grilla, 1);
+        // A column is sorted over every row, so they are read before the grid sorts them.
+        connect(m_grilla->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this] { m_consulta->cargarTodo(); });
         RegistrarGrilla(m_grilla, false, m_consulta);
         m_grilla->horizontalHeader()->setStretchLastSection(true);
 
@@ -261,8 +274,10 @@ public:
 
         connect(m_verComprobante, &QPushButton::clicked, this, [this] { verComprobante(); });
         connect(m_grilla, &QTableView::doubleClicked, this, [this] { verComprobante(); });
-        connect(m_excel, &QPushButton::clicked, this,
-            [this] { ExportarVistaAExcel(m_grilla, false, m_tituloTexto); });
+        connect(m_excel, &QPushButton::clicked, this, [this] {
+            m_consulta->cargarTodo();
+            ExportarVistaAExcel(m_grilla, false, m_tituloTexto);
+        });
         connect(m_mail, &QPushButton::clicked, this, [this] { enviarPorMail(); });
         connect(m_imprimir, &QPushButton::clicked, this, [this] { imprimir(); });
         connect(m_todos, &QCheckBox::toggled, this, [this](bool todos) { cambiarTodos(todos); });
@@ -306,9 +321,10 @@ public:
             m_grilla->selectRow(0);
     }
 
-    // The report as printed now.
+    // The report as printed now, of every row of the statement.
     TReporteCompuesto reporte() const
     {
+        m_consulta->cargarTodo();
         TDatosReporteCtaCte d { m_tituloTexto, m_desde, m_hasta, m_saldos, !m_enMemoria };
         return ComponerReporteCtaCte(d, *m_consulta);
     }
@@ -393,18 +409,25 @@ private:
         const int fila = m_grilla->currentIndex().row();
         if (fila < 0 || !TienePermiso(kPermisoVerComprobantes, true))
             return;
-        const QSqlRecord r = FilaVisible(m_grilla, m_consulta, fila);
-        const int id = Campo(r, "Id_Comprobante").toInt();
-        if (VerComprobanteCtaCte(
-                Campo(r, "TipoComprobante").toInt(), id, Campo(r, "Id_SubComprobante").toInt())) {
+        const int id = CampoVisible(m_grilla, m_consulta, fila, "Id_Comprobante").toInt();
+        if (VerComprobanteCtaCte(CampoVisible(m_grilla, m_consulta, fila, "TipoComprobante").toInt(), id,
+                CampoVisible(m_grilla, m_consulta, fila, "Id_SubComprobante").toInt())) {
             construir();
             if (m_enMemoria)
                 return;
-            for (int f = 0; f < m_grilla->model()->rowCount(); ++f)
-                if (Campo(FilaVisible(m_grilla, m_consulta, f), "Id_Comprobante").toInt() == id) {
+            // The document's row may lie in a range not read yet.
+            QAbstractItemModel* vista = m_grilla->model();
+            for (int f = 0; f < vista->rowCount() || vista->canFetchMore(QModelIndex()); ++f) {
+                if (f >= vista->rowCount()) {
+                    vista->fetchMore(QModelIndex());
+                    if (f >= vista->rowCount())
+                        break;
+                }
+                if (CampoVisible(m_grilla, m_consulta, f, "Id_Comprobante").toInt() == id) {
                     m_grilla->selectRow(f);
                     break;
                 }
+            }
         }
     }
 
@@ -528,8 +551,8 @@ TReporteCompuesto ComponerReporteCtaCte(const TDatosReporteCtaCte& d, const QSql
     const int cDebe = filas.record().indexOf(QStringLiteral("Debe"));
     const int cHaber = filas.record().indexOf(QStringLiteral("Haber"));
     for (int f = 0; f < filas.rowCount(); ++f) {
-        debe += filas.record(f).value(cDebe).toDouble();
-        haber += filas.record(f).value(cHaber).toDouble();
+        debe += filas.data(filas.index(f, cDebe), Qt::EditRole).toDouble();
+        haber += filas.data(filas.index(f, cHaber), Qt::EditRole).toDouble();
     }
     const QString desde = QLocale().toString(d.desde, QLocale::ShortFormat);
     const QString hasta = QLocale().toString(d.hasta, QLocale::ShortFormat);
