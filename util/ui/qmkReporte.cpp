@@ -598,26 +598,25 @@ private:
                     m_slot.insert(&e, m_nTotales++);
             }
         };
-        for (const TBandaReporte* b : { &m_r.bandaTitulo, &m_r.encabezadoPagina, &m_r.encabezadoColumnas,
-                 &m_r.transporte, &m_r.detalle, &m_r.resumen, &m_r.totalesPagina, &m_r.piePagina })
-            registrar(*b);
-        for (const TGrupoReporte& g : m_r.grupos) {
-            registrar(g.encabezado);
-            registrar(g.pie);
-        }
+        CadaBanda(registrar);
         m_valorSlot.resize(m_nTotales);
         for (auto it = m_slot.cbegin(); it != m_slot.cend(); ++it)
             m_valorSlot[it.value()] = it.key();
         m_columnaSlot.resize(m_nTotales);
         for (int s = 0; s < m_nTotales; ++s)
             m_columnaSlot[s] = IndiceColumna(m_valorSlot[s]->columna);
+        CadaBanda([this](const TBandaReporte& b) { Preparar(b); });
+    }
 
+    // Calls f with every band of the report.
+    template <typename F> void CadaBanda(F f) const
+    {
         for (const TBandaReporte* b : { &m_r.bandaTitulo, &m_r.encabezadoPagina, &m_r.encabezadoColumnas,
                  &m_r.transporte, &m_r.detalle, &m_r.resumen, &m_r.totalesPagina, &m_r.piePagina })
-            Preparar(*b);
+            f(*b);
         for (const TGrupoReporte& g : m_r.grupos) {
-            Preparar(g.encabezado);
-            Preparar(g.pie);
+            f(g.encabezado);
+            f(g.pie);
         }
     }
 
