@@ -2,6 +2,7 @@
 
 #include "ConsultaSQL.h"
 #include "FiltroSis.h"
+#include "RptVentasComun.h"
 #include "TiposComprobantes.h"
 #include "qmkFecha.h"
 #include "qmkString.h"
@@ -26,8 +27,10 @@ QStringList SelectRptComprobantes(const SetOfEstadoComprobante& estados)
                              : QStringLiteral("  IF(F.Estado = 3, 0, %1) AS Tot%2,").arg(expr, nombre);
     };
     return {
-        QStringLiteral("SELECT CONCAT(TC.NombreAbreviado, ' ', GetNroComprobanteLegalQel(F.NroPtoVta, "
-                       "F.NroComprobante)) AS NombreAbrevYNroLegalComprobante,"),
+        // The legal number written in line: a stored function called for each of a long list's rows
+        // costs the server more than the rest of the row.
+        QStringLiteral("SELECT CONCAT(TC.NombreAbreviado, ' ', %1) AS NombreAbrevYNroLegalComprobante,")
+            .arg(NroLegalSql(QStringLiteral("F.NroPtoVta"), QStringLiteral("F.NroComprobante"))),
         QStringLiteral("  F.Id_Comprobante, F.Fecha, F.Vence, F.CodigoEmpresa, F.NombreEmpresa, F.NroCUIT, F.Descuentos,"),
         QStringLiteral("  F.NetoGravado, F.NetoNoGravado, F.SubTotal, (F.IVA + F.IVARNI) AS IvaMasRni, F.Total, F.Saldo,"),
         total(QStringLiteral("F.NetoGravado"), QStringLiteral("NetoGravado")),

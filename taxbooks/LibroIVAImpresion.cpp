@@ -112,44 +112,43 @@ bool LeerLineasLibroIVA(const TFormatoLIVA& formato, bool agrupar, QList<TLineaL
     const int iEstado = r.indexOf(QStringLiteral("Estado"));
     const int g = r.indexOf(QStringLiteral("G_Tipo"));
 
-    struct TFila {
-        TLineaLIVA linea;
-        TDocumentoGrupoLIVA doc;
-    };
-    QList<TFila> filas;
+    // The lines are read straight into the result and the runs folded there afterwards; the
+    // document's own data, which only the folding needs, stays in a list of its own.
+    QList<TDocumentoGrupoLIVA> docs;
     const int cantidad = q.query().size();
     if (cantidad > 0) {
-        filas.reserve(cantidad);
         lineas.reserve(cantidad);
+        if (g >= 0)
+            docs.reserve(cantidad);
     }
     qint64 idAnterior = 0;
     while (q.siguiente()) {
-        TFila f;
-        f.linea.IdComprobante = q.valor(iId).toLongLong();
-        if (f.linea.IdComprobante == idAnterior)
+        const qint64 id = q.valor(iId).toLongLong();
+        if (id == idAnterior)
             continue; // the same document twice in a row prints once
-        idAnterior = f.linea.IdComprobante;
-        f.linea.Anulado = q.valor(iEstado).toInt() == kAnulado;
+        idAnterior = id;
+        TLineaLIVA& l = lineas.emplace_back();
+        l.IdComprobante = id;
+        l.Anulado = q.valor(iEstado).toInt() == kAnulado;
         for (int c = 0; c < kColumnasLibroIVA; ++c) {
             if (campo[c] < 0)
                 continue;
-            f.linea.Valores[c] = q.valor(campo[c]);
-            if (formato.Columnas[c].Totaliza && !f.linea.Anulado)
-                f.linea.Totales[c] = q.valor(campo[c]).toDouble();
+            // Each value converted once: the driver builds it anew on every call.
+            l.Valores[c] = q.valor(campo[c]);
+            if (formato.Columnas[c].Totaliza && !l.Anulado)
+                l.Totales[c] = l.Valores[c].toDouble();
         }
-        if (g < 0) {
-            filas << std::move(f);
+        if (g < 0)
             continue;
-        }
-        f.doc.Tipo = q.valor(g).toInt();
-        f.doc.Estado = q.valor(g + 1).toInt();
-        f.doc.CondIva = q.valor(g + 2).toInt();
-        f.doc.Cuit = q.valor(g + 3).toString();
-        f.doc.Total = q.valor(g + 4).toDouble();
-        f.doc.PtoVta = q.valor(g + 5).toString();
-        f.doc.Fecha = q.valor(g + 6).toDate();
-        f.doc.Numero = q.valor(g + 7).toLongLong();
-        filas << std::move(f);
+        TDocumentoGrupoLIVA& d = docs.emplace_back();
+        d.Tipo = q.valor(g).toInt();
+        d.Estado = q.valor(g + 1).toInt();
+        d.CondIva = q.valor(g + 2).toInt();
+        d.Cuit = q.valor(g + 3).toString();
+        d.Total = q.valor(g + 4).toDouble();
+        d.PtoVta = q.valor(g + 5).toString();
+        d.Fecha = q.valor(g + 6).toDate();
+        d.Numero = q.valor(g + 7).toLongLong();
     }
 
     // The columns a grouped line rewrites.
@@ -168,38 +167,46 @@ bool LeerLineasLibroIVA(const TFormatoLIVA& formato, bool agrupar, QList<TLineaL
             colNombre = c;
     }
 
-    for (int i = 0; i < filas.size(); ++i) {
-        TFila& primera = filas[i];
-        int ultima = i;
-        if (agrupar && i + 1 < filas.size() && AbreGrupoLIVA(primera.doc)) {
-            while (ultima + 1 < filas.size() && SigueGrupoLIVA(filas[ultima].doc, filas[ultima + 1].doc))
+    if (!agrupar || docs.size() != lineas.size())
+        return true;
+    // Each run is written over the first place it held; w never passes i.
+    qsizetype w = 0;
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        qsizetype ultima = i;
+        if (i + 1 < lineas.size() && AbreGrupoLIVA(docs[i])) {
+            while (ultima + 1 < lineas.size() && SigueGrupoLIVA(docs[ultima], docs[ultima + 1]))
                 ++ultima;
         }
         if (ultima == i) {
-            lineas << std::move(primera.linea);
+            if (w != i)
+                lineas[w] = std::move(lineas[i]);
+            ++w;
             continue;
         }
         // The run prints on its last member's line, with the first number, the last one as "to",
         // no company name and the run's sums.
-        TLineaLIVA l = filas[ultima].linea;
-        l.Documentos = ultima - i + 1;
-        l.Totales.fill(0);
-        for (int k = i; k <= ultima; ++k)
+        TLineaLIVA l = std::move(lineas[ultima]);
+        l.Documentos = int(ultima - i + 1);
+        std::array<double, kColumnasLibroIVA> totales {};
+        for (qsizetype k = i; k <= ultima; ++k) {
+            const std::array<double, kColumnasLibroIVA>& t = k == ultima ? l.Totales : lineas[k].Totales;
             for (int c = 0; c < kColumnasLibroIVA; ++c)
-                l.Totales[c] += filas[k].linea.Totales[c];
+                totales[c] += t[c];
+        }
+        l.Totales = totales;
         for (int c = 0; c < kColumnasLibroIVA; ++c)
             if (formato.Columnas[c].Totaliza && campo[c] >= 0)
                 l.Valores[c] = l.Totales[c];
         if (colNro >= 0)
-            l.Valores[colNro] = ceros(primera.doc.PtoVta, 4) + u'-'
-                + ceros(QString::number(primera.doc.Numero), 8);
+            l.Valores[colNro] = ceros(docs[i].PtoVta, 4) + u'-' + ceros(QString::number(docs[i].Numero), 8);
         if (colHasta >= 0)
-            l.Valores[colHasta] = ceros(QString::number(filas[ultima].doc.Numero), 8);
+            l.Valores[colHasta] = ceros(QString::number(docs[ultima].Numero), 8);
         if (colNombre >= 0)
             l.Valores[colNombre] = QString();
-        lineas << l;
+        lineas[w++] = std::move(l);
         i = ultima;
     }
+    lineas.resize(w);
     return true;
 }
 

@@ -129,9 +129,10 @@ QString textosPorFunciones(const QString& entidad, qint64 idFormato)
         .arg(idFormato);
 }
 
-// The same texts as sub-queries the server answers from its cache for the few kinds, states,
-// points of sale and conditions a month repeats; the book number written out, the format's letter
-// switch read once.
+// The same texts joined where their table's key finds one row at most (kinds, points of sale,
+// categories; see kUnionesTextos), and as sub-queries the server answers from its cache where it
+// may find more and takes the first; the book number written out, the format's letter switch read
+// once.
 QString textosPorConsultas(const QString& entidad, qint64 idFormato)
 {
     bool ok = true;
@@ -143,27 +144,39 @@ QString textosPorConsultas(const QString& entidad, qint64 idFormato)
         "IF(F.NroPtoVta IS NULL, F.NroComprobante, CONCAT(IF(CHAR_LENGTH(F.NroPtoVta) < 4, LPAD(F.NroPtoVta, 4, '0'), "
         "F.NroPtoVta), '-', IF(CHAR_LENGTH(F.NroComprobante) < 8, LPAD(F.NroComprobante, 8, '0'), F.NroComprobante)))");
     return QStringLiteral(
-        "  (SELECT T.Nombre FROM TiposComprobantes AS T WHERE T.Tipo = F.TipoComprobante) AS TipoComprobante,\n"
-        "  (SELECT T.NombreAbreviado FROM TiposComprobantes AS T WHERE T.Tipo = F.TipoComprobante) AS TipoAbrevComprobante,\n"
+        "  TC.Nombre AS TipoComprobante,\n"
+        "  TC.NombreAbreviado AS TipoAbrevComprobante,\n"
         "  (SELECT LC.CodCustom FROM LibroIvaCodCompsCustom AS LC WHERE LC.Id_Entidad = %1 "
         "AND LC.TipoSistema = F.TipoComprobante LIMIT 1) AS TipoCustom,\n"
         "  %2 AS NroComprobante,\n"
-        "  F.Fecha, F.CodigoVendedor, F.Estado, (SELECT T.Nombre FROM Estados AS T WHERE T.Id_Estado = F.Estado) AS EstadoNombre,\n"
+        "  F.Fecha, F.CodigoVendedor, F.Estado, (SELECT T.Nombre FROM Estados AS T WHERE T.Id_Estado = "
+        "F.Estado) AS EstadoNombre,\n"
         "  F.CodigoEmpresa, F.NombreEmpresa, F.NroCUIT, F.CodCondIva,\n"
-        "  (SELECT T.CodActividad FROM PuntosDeVentas AS T WHERE T.Id_PtoVta = F.Id_PtoVta) AS CodActividad,\n"
-        "  (SELECT C.NOMBREABREVIADO FROM zttables.CondicionesIVAQel AS C WHERE CAST(C.Tipo AS CHAR) = TRIM(F.CodCondIva) "
+        "  PV.CodActividad AS CodActividad,\n"
+        "  (SELECT C.NOMBREABREVIADO FROM zttables.CondicionesIVAQel AS C WHERE CAST(C.Tipo AS CHAR) = "
+        "TRIM(F.CodCondIva) "
         "LIMIT 1) AS CondIVA,\n"
         "  (SELECT LC.CodCondIVACustom FROM LibroIvaCodCondIVACustom AS LC WHERE LC.Id_Entidad = %1 "
         "AND LC.CodCondIVASistema = F.CodCondIva LIMIT 1) AS CondIVACustom,\n"
         "  (SELECT LC.CodTDocCustom FROM LibroIvaTipoDocCustom AS LC WHERE LC.Id_Entidad = %1 "
         "AND LC.CodTDocSistema = F.TipoDocumento LIMIT 1) AS TDocEmpresaCustom,\n"
         "  (SELECT T.CuentaContable FROM EmpresasAux AS T WHERE T.Id_Emp = F.Id_Empresa) AS CuentaContable,\n"
-        "  (SELECT C.Categoria FROM Empresas AS E JOIN Empresas_Categorias AS C ON C.Id_Categoria = E.Id_Categoria "
-        "WHERE E.Id_Empresa = F.Id_Empresa) AS CatEmpresa")
+        "  EC.Categoria AS CatEmpresa")
         .arg(entidad,
-            conLetra ? QStringLiteral("CONCAT(IFNULL(GetModeloComprobante(F.TipoComprobante), ''), %1)").arg(numero)
+            conLetra ? QStringLiteral("CONCAT(IFNULL(GetModeloComprobante(F.TipoComprobante), ''), %1)")
+                           .arg(numero)
                      : numero);
 }
+
+// The texts' tables joined by their primary keys, so each adds one row at most: a correlated
+// sub-query per document and text costs the server more than the join.
+const QString kUnionesTextos
+    = QStringLiteral("LEFT JOIN TiposComprobantes AS TC ON TC.Tipo = F.TipoComprobante\n"
+                     "LEFT JOIN PuntosDeVentas AS PV ON PV.Id_PtoVta = F.Id_PtoVta\n"
+                     "LEFT JOIN Empresas AS EM ON EM.Id_Empresa = F.Id_Empresa\n"
+                     "LEFT JOIN Empresas_Categorias AS EC ON EC.Id_Categoria = EM.Id_Categoria\n"
+                     "LEFT JOIN Usuarios AS US ON US.Id_Usuario = F.Id_Usuario\n"
+                     "LEFT JOIN zttables.Provincias AS ZP ON ZP.Id_Provincia = F.CodigoProvincia\n");
 
 QString enLista(const SetOfTipoComprobante& s)
 {
@@ -259,28 +272,34 @@ int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma)
         "  F.DireccionEmpresa, F.LocalidadEmpresa,\n"
         "  IFNULL(F.ProvinciaEmpresa, %11) AS ProvinciaEmpresa,\n"
         "  F.NroCompHasta, F.Hora,\n"
-"  %3 AS SubTotal, %4 AS IVA,\n  %5,\n  %6\n"
+        "  %3 AS SubTotal, %4 AS IVA,\n  %5,\n  %6\n"
         "FROM Facturas AS F\n%7"
         "WHERE %8\n%9;")
-                            .arg(textos, forma == TFormaSeleccionLIVA::Funciones
+                            .arg(textos,
+                                forma == TFormaSeleccionLIVA::Funciones
                                     ? QStringLiteral("GetUsuario(F.Id_Usuario)")
-                                    : QStringLiteral("(SELECT U.Usuario FROM Usuarios AS U WHERE U.Id_Usuario = F.Id_Usuario)"),
-                                t2(QStringLiteral("F.SubTotal")),
-                                t2(QStringLiteral("F.IVA")), importesPorDocumento(forma).join(QStringLiteral(",\n  ")),
+                                    : QStringLiteral("US.Usuario"),
+                                t2(QStringLiteral("F.SubTotal")), t2(QStringLiteral("F.IVA")),
+                                importesPorDocumento(forma).join(QStringLiteral(",\n  ")),
                                 importesFinales(forma),
-                                forma == TFormaSeleccionLIVA::Agrupada ? uniones(filtroUniones) : QString(), filtro,
+                                forma == TFormaSeleccionLIVA::Agrupada
+                                    ? kUnionesTextos + uniones(filtroUniones)
+                                    : QString(),
+                                filtro,
                                 // The document's id settles ties, so the book's row numbers never depend on
                                 // the plan the server picks.
                                 p.OrdenPorTipo
-                                    ? QStringLiteral("ORDER BY TipoAbrevComprobante, F.FechaLibroIva, F.Fecha, NroComprobante, F.Id_Comprobante")
-                                    : QStringLiteral("ORDER BY F.FechaLibroIva, F.Fecha, TipoAbrevComprobante, NroComprobante, F.Id_Comprobante"))
+                                    ? QStringLiteral("ORDER BY TipoAbrevComprobante, F.FechaLibroIva, "
+                                                     "F.Fecha, NroComprobante, F.Id_Comprobante")
+                                    : QStringLiteral(
+                                        "ORDER BY F.FechaLibroIva, F.Fecha, TipoAbrevComprobante, "
+                                        "NroComprobante, F.Id_Comprobante"))
                             .arg(definiciones.join(QStringLiteral(", ")),
-                                // The province's name from the server's cached sub-query, not a
-                                // function call per document.
+                                // The province's name joined by its key, not a function call per
+                                // document.
                                 forma == TFormaSeleccionLIVA::Funciones
                                     ? QStringLiteral("zttables.GetNombreProvincia(F.CodigoProvincia)")
-                                    : QStringLiteral("(SELECT ZP.Provincia FROM zttables.Provincias AS ZP "
-                                                     "WHERE ZP.Id_Provincia = F.CodigoProvincia LIMIT 1)"));
+                                    : QStringLiteral("ZP.Provincia"));
 
     const auto en = [](const SetOfTipoComprobante& s) { return QStringLiteral("(TComp IN (%1))").arg(enLista(s)); };
     QStringList guion = { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpCompLIVA;"), sel };

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QLocale>
+#include <QVarLengthArray>
 #include <QVariantMap>
 #include <algorithm>
 #include <charconv>
@@ -407,7 +408,49 @@ QString FormatFloat(const QString& mascara, double valor, const QLocale& local)
 QString TextoImporte(double valor, const QLocale& local)
 {
     static const QString mascara = MascaraDecimales(kDecimalesImporte);
-    return FormatFloat(mascara, valor, local);
+    static const bool mascaraComun = mascara == QLatin1String("#,##0.00");
+    // Reports write hundreds of thousands of amounts: the money mask is written straight from the
+    // cents, with the same rounding, instead of being read anew for each amount. Below 10^13 a
+    // rounded amount has at most 15 significant digits, so its cents are exact.
+    if (!mascaraComun || !std::isfinite(valor) || std::fabs(valor) >= 1e13)
+        return FormatFloat(mascara, valor, local);
+    const double v = RedondearStr(kDecimalesImporte, valor);
+    long long centavos = std::llround(std::fabs(v) * 100);
+    // The locale's signs, asked for again only when the locale changes.
+    thread_local QLocale ultimo = QLocale::c();
+    thread_local QString grupo = ultimo.groupSeparator();
+    thread_local QString punto = ultimo.decimalPoint();
+    thread_local QString menos = ultimo.negativeSign();
+    if (!(local == ultimo)) {
+        ultimo = local;
+        grupo = local.groupSeparator();
+        punto = local.decimalPoint();
+        menos = local.negativeSign();
+    }
+    // Built aside and copied once, so the text takes no more memory than its characters: a report
+    // keeps every one of them until its pages are written.
+    QVarLengthArray<QChar, 48> t;
+    const auto agregar = [&t](const QString& s) { t.append(s.constData(), s.size()); };
+    if (v < 0)
+        agregar(menos);
+    const long long entero = centavos / 100;
+    char cifras[20];
+    int n = 0;
+    long long resto = entero;
+    do {
+        cifras[n++] = char('0' + resto % 10);
+        resto /= 10;
+    } while (resto != 0);
+    for (int i = n - 1; i >= 0; --i) {
+        t.append(QLatin1Char(cifras[i]));
+        if (i > 0 && i % 3 == 0)
+            agregar(grupo);
+    }
+    centavos %= 100;
+    agregar(punto);
+    t.append(QLatin1Char(char('0' + centavos / 10)));
+    t.append(QLatin1Char(char('0' + centavos % 10)));
+    return QString(t.constData(), t.size());
 }
 
 void ImporteEnLetras(double importe, QString& linea1, QString& linea2)

@@ -162,6 +162,18 @@ private slots:
         const qint64 ca = alta({ "00000012", 26, d10, d10, 1, 100, 21, 121, 0 });
         tasa(ca, 5, 100, 21);
         tasa(ca, 4, 20, 2.1);
+
+        // The texts each document looks up: its company's category, its user and its point of
+        // sale's activity on some documents, nothing on the others.
+        m_firma.ejecutar(QStringLiteral(
+            "INSERT INTO Empresas_Categorias (Id_Categoria, Categoria) VALUES (4, 'Mayorista')"));
+        m_firma.ejecutar(QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre, "
+                                        "Id_Categoria) VALUES (31, 1, 'C1', 'Cliente Uno', 4)"));
+        m_firma.ejecutar(QStringLiteral("INSERT INTO Usuarios (Id_Usuario, Usuario) VALUES (9, 'cajero')"));
+        m_firma.ejecutar(QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, "
+                                        "CodActividad) VALUES (2, 1, '0002', 620100)"));
+        m_firma.ejecutar(QStringLiteral("UPDATE Facturas SET Id_Empresa = 31, Id_Usuario = 9, Id_PtoVta = 2 "
+                                        "WHERE NroComprobante IN ('00000001', '00000003', '00000012')"));
     }
 
     void cleanupTestCase()
@@ -252,6 +264,16 @@ private slots:
         const QList<QVariantList> funciones = todo();
         QVERIFY(ArmarTmpCompLIVA(p, TFormaSeleccionLIVA::Agrupada) > 0);
         QCOMPARE(todo(), funciones);
+        const QString filas = [&] {
+            QStringList l;
+            for (const QVariantList& f : funciones)
+                for (const QVariant& v : f)
+                    l << v.toString();
+            return l.join(u' ');
+        }();
+        QVERIFY(filas.contains(QLatin1String("CatEmpresa=Mayorista"))
+            && filas.contains(QLatin1String("Usuario=cajero"))
+            && filas.contains(QLatin1String("CodActividad=620100")));
     }
 
     // The spreadsheet's columns: titles kept to letters A-Z, digits, "-" and "_", a field the table lacks as an empty

@@ -8,6 +8,7 @@
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QtTest>
+#include <cmath>
 
 // One amount reads the same wherever the program prints it: the grid of a list whose real fields
 // carry the money format, the grid's sum footer, a report's field and total, a message, and the
@@ -122,6 +123,30 @@ private slots:
         QFETCH(double, valor);
         QFETCH(QString, texto);
         QCOMPARE(FormatFloat(mascara, valor), texto);
+    }
+
+    // The money text writes its own mask's digits directly: it gives what the mask gives, at the
+    // rounding edges, across the limit of its exact cents, in each locale and when the locale changes
+    // between two amounts.
+    void comoLaMascara()
+    {
+        QList<double> valores { 0.0, -0.0, 0.004, -0.004, 0.005, -0.005, 0.995, 1.005, 2.675, -1500.125,
+            999.995, 999999.995, 1234567.891, 9999999999999.99, -9999999999999.994, 1e13, -1e13,
+            123456789012345.67, 1e-300, 5e-324, qInf(), -qInf(), qQNaN() };
+        quint64 x = 88172645463325252ULL;
+        for (int i = 0; i < 20000; ++i) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            // Magnitudes from cents to trillions, a third of them exact halves of a cent.
+            const double base = double(x % 100000000) / 1000.0 * std::pow(10.0, double(x % 11));
+            valores << (i % 3 == 0 ? std::round(base * 200) / 200 : base) * (x % 2 ? -1 : 1);
+        }
+        for (const QLocale& local :
+            { QLocale(QLocale::Spanish, QLocale::Argentina), QLocale::c(),
+                QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::French, QLocale::France) })
+            for (double v : std::as_const(valores))
+                QCOMPARE(TextoImporte(v, local), FormatFloat(QStringLiteral("#,##0.00"), v, local));
     }
 };
 

@@ -537,6 +537,37 @@ private slots:
         QCOMPARE(ImporteConSeparadores(valor), separadores);
     }
 
+    // Dates print as the date formatting writes them, whatever the mask, year or value.
+    void fechas()
+    {
+        const QList<QVariant> fechas { QDate(2024, 1, 5), QDate(1999, 12, 31), QDate(1000, 1, 1),
+            QDate(999, 12, 31), QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-44, 3, 15), QDate(),
+            QVariant(), QDateTime(QDate(2024, 2, 29), QTime(23, 59)) };
+        const QStringList mascaras { QString(), "dd/MM/yyyy", "dd/MM/yy", "yyyy-MM-dd", "d/M/yy" };
+        TReporte r;
+        for (int m = 0; m < mascaras.size(); ++m)
+            r.detalle.Agregar(Campo(QRectF(m * 80, 0, 80, 12), "Fecha", TFormatoCampo::Fecha)
+                                  .Formato(TFormatoCampo::Fecha, mascaras[m])
+                                  .Nombre(QString::number(m)));
+        int i = 0;
+        auto fuente = FuenteDeFilas({ "Fecha" }, [&](QVariantList& v) {
+            if (i >= fechas.size())
+                return false;
+            v << fechas[i++];
+            return true;
+        });
+        const TReporteCompuesto doc = ComponerReporte(r, *fuente);
+        QCOMPARE(doc.paginas.size(), 1);
+        for (int m = 0; m < mascaras.size(); ++m) {
+            QStringList esperados;
+            for (const QVariant& f : fechas)
+                esperados << (f.isNull()
+                        ? QString()
+                        : f.toDate().toString(mascaras[m].isEmpty() ? "dd/MM/yyyy" : mascaras[m]));
+            QCOMPARE(doc.paginas[0].Textos(QString::number(m)), esperados);
+        }
+    }
+
     void fuentesDeQueryYModelo()
     {
         TReporte r;

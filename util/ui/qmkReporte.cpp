@@ -449,6 +449,32 @@ QString TextoSistemaFecha(const TReporte& r, TDatoSistema dato)
         : r.fechaImpresion.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 }
 
+// dd/MM/yyyy and dd/MM/yy, the masks nearly every report uses, written digit by digit: the general
+// date formatting reads its mask again for every value. Any other mask or year goes through it.
+QString TextoFecha(const QDate& fecha, const QString& mascara)
+{
+    const bool largo = mascara.isEmpty() || mascara == u"dd/MM/yyyy";
+    if ((largo || mascara == u"dd/MM/yy") && fecha.isValid()) {
+        int anio = 0;
+        int mes = 0;
+        int dia = 0;
+        fecha.getDate(&anio, &mes, &dia);
+        if (anio >= 1000 && anio <= 9999) {
+            const auto cifra = [](int n) { return QChar(char16_t(u'0' + n)); };
+            QChar t[10] = { cifra(dia / 10), cifra(dia % 10), u'/', cifra(mes / 10), cifra(mes % 10), u'/' };
+            int n = 6;
+            if (largo) {
+                t[n++] = cifra(anio / 1000);
+                t[n++] = cifra(anio / 100 % 10);
+            }
+            t[n++] = cifra(anio / 10 % 10);
+            t[n++] = cifra(anio % 10);
+            return QString(t, n);
+        }
+    }
+    return fecha.toString(mascara.isEmpty() ? QStringLiteral("dd/MM/yyyy") : mascara);
+}
+
 class Compositor {
 public:
     Compositor(const TReporte& r, TFuenteReporte& f)
@@ -572,17 +598,82 @@ private:
                     m_slot.insert(&e, m_nTotales++);
             }
         };
-        for (const TBandaReporte* b : { &m_r.bandaTitulo, &m_r.encabezadoPagina, &m_r.encabezadoColumnas,
-                 &m_r.transporte, &m_r.detalle, &m_r.resumen, &m_r.totalesPagina, &m_r.piePagina })
-            registrar(*b);
-        for (const TGrupoReporte& g : m_r.grupos) {
-            registrar(g.encabezado);
-            registrar(g.pie);
-        }
+        CadaBanda(registrar);
         m_valorSlot.resize(m_nTotales);
         for (auto it = m_slot.cbegin(); it != m_slot.cend(); ++it)
             m_valorSlot[it.value()] = it.key();
+        m_columnaSlot.resize(m_nTotales);
+        for (int s = 0; s < m_nTotales; ++s)
+            m_columnaSlot[s] = IndiceColumna(m_valorSlot[s]->columna);
+        CadaBanda([this](const TBandaReporte& b) { Preparar(b); });
     }
+
+    // Calls f with every band of the report.
+    template <typename F> void CadaBanda(F f) const
+    {
+        for (const TBandaReporte* b : { &m_r.bandaTitulo, &m_r.encabezadoPagina, &m_r.encabezadoColumnas,
+                 &m_r.transporte, &m_r.detalle, &m_r.resumen, &m_r.totalesPagina, &m_r.piePagina })
+            f(*b);
+        for (const TGrupoReporte& g : m_r.grupos) {
+            f(g.encabezado);
+            f(g.pie);
+        }
+    }
+
+    // The position of a column in the row, found as TFilaReporte finds it; -1 when the source has
+    // no such column.
+    int IndiceColumna(const QString& columna) const
+    {
+        if (columna.isEmpty())
+            return -1;
+        const auto tal = m_indices->constFind(columna);
+        return tal != m_indices->cend() ? *tal : m_indices->value(columna.toLower(), -1);
+    }
+
+    // What an element keeps from row to row, resolved once per report rather than once per row:
+    // the placed element's fixed fields (its font with the bold applied), the column it reads and
+    // the slot of its total.
+    struct Preparado {
+        TElementoPagina plantilla;
+        int columna = -1;
+        int slot = -1;
+    };
+    struct BandaPreparada {
+        QList<Preparado> elementos;
+        qreal altoEfectivo = 0;
+        bool multilinea = false;
+    };
+
+    void Preparar(const TBandaReporte& b)
+    {
+        BandaPreparada& bp = m_bandas[&b];
+        bp.altoEfectivo = b.AltoEfectivo();
+        bp.elementos.reserve(b.elementos.size());
+        for (const TElementoBanda& e : b.elementos) {
+            Preparado pr;
+            TElementoPagina& t = pr.plantilla;
+            t.tipo = e.tipo;
+            t.nombre = e.nombre;
+            t.color = e.color;
+            t.relleno = e.relleno;
+            t.grosor = e.grosor;
+            t.alineacion = e.alineacion;
+            if (!(t.alineacion & Qt::AlignVertical_Mask))
+                t.alineacion |= Qt::AlignVCenter;
+            t.imagen = e.imagen;
+            t.estirar = e.estirar;
+            if (e.tipo == TTipoElemento::Texto) {
+                t.fuente = FuenteDe(e);
+                t.multilinea = e.multilinea;
+                bp.multilinea = bp.multilinea || e.multilinea;
+            }
+            pr.columna = IndiceColumna(e.columna);
+            pr.slot = m_slot.value(&e, -1);
+            bp.elementos.append(std::move(pr));
+        }
+    }
+
+    const BandaPreparada& Preparada(const TBandaReporte& b) const { return *m_bandas.constFind(&b); }
 
     bool LeerFila()
     {
@@ -602,7 +693,7 @@ private:
             const TElementoBanda* e = m_valorSlot[s];
             double v = 1;
             if (e->total == TTotal::Suma)
-                v = (e->expresion ? e->expresion(m_fila) : m_fila.Valor(e->columna)).toDouble();
+                v = (e->expresion ? e->expresion(m_fila) : m_fila.Valor(m_columnaSlot[s])).toDouble();
             for (QVector<double>& g : m_grupo)
                 g[s] += v;
             m_pagina[s] += v;
@@ -610,9 +701,8 @@ private:
         }
     }
 
-    double ValorTotal(const TElementoBanda& e, TTipoBanda banda, int nivel) const
+    double ValorTotal(const TElementoBanda& e, int s, TTipoBanda banda, int nivel) const
     {
-        const int s = m_slot.value(&e, -1);
         if (s < 0)
             return 0;
         TAmbitoTotal ambito = e.ambito;
@@ -670,7 +760,7 @@ private:
         case TFormatoCampo::Entero:
             return QString::number(std::llround(v.toDouble()));
         case TFormatoCampo::Fecha:
-            return v.toDate().toString(e.mascara.isEmpty() ? QStringLiteral("dd/MM/yyyy") : e.mascara);
+            return TextoFecha(v.toDate(), e.mascara);
         case TFormatoCampo::FechaHora:
             return v.toDateTime().toString(
                 e.mascara.isEmpty() ? QStringLiteral("dd/MM/yyyy HH:mm") : e.mascara);
@@ -679,8 +769,11 @@ private:
         }
     }
 
-    QString Texto(const TElementoBanda& e, TTipoBanda banda, int nivel, const TFilaReporte& fila) const
+    QString Texto(const TElementoBanda& e, const Preparado& pr, TTipoBanda banda, int nivel,
+        const TFilaReporte& fila) const
     {
+        // Most texts have no prefix: the value's own string is kept, not copied into a new one.
+        const auto prefijado = [&e](QString valor) { return e.texto.isEmpty() ? valor : e.texto + valor; };
         switch (e.sistema) {
         case TDatoSistema::Ninguno:
             break;
@@ -693,11 +786,11 @@ private:
             return e.texto + TextoSistemaFecha(m_r, e.sistema);
         }
         if (e.total != TTotal::Ninguno)
-            return e.texto + Formatear(e, ValorTotal(e, banda, nivel), true);
+            return prefijado(Formatear(e, ValorTotal(e, pr.slot, banda, nivel), true));
         if (e.expresion)
-            return e.texto + Formatear(e, e.expresion(fila), false);
+            return prefijado(Formatear(e, e.expresion(fila), false));
         if (!e.columna.isEmpty())
-            return e.texto + Formatear(e, fila.Valor(e.columna), false);
+            return prefijado(Formatear(e, fila.Valor(pr.columna), false));
         return e.texto;
     }
 
@@ -716,14 +809,18 @@ private:
 
     qreal AltoBanda(const TBandaReporte& b, const TFilaReporte& fila) const
     {
-        qreal h = b.AltoEfectivo();
-        for (const TElementoBanda& e : b.elementos) {
+        const BandaPreparada& bp = Preparada(b);
+        qreal h = bp.altoEfectivo;
+        if (!bp.multilinea)
+            return h;
+        for (qsizetype i = 0; i < b.elementos.size(); ++i) {
+            const TElementoBanda& e = b.elementos[i];
             if (e.tipo != TTipoElemento::Texto || !e.multilinea)
                 continue;
-            const QString texto = Texto(e, TTipoBanda::Detalle, -1, fila);
+            const QString texto = Texto(e, bp.elementos[i], TTipoBanda::Detalle, -1, fila);
             // Each line beyond the first adds one line height to the declared height, so a short text
             // keeps the row as declared.
-            const QFontMetricsF& m = MedidorComun().Metricas(FuenteDe(e));
+            const QFontMetricsF& m = MedidorComun().Metricas(bp.elementos[i].plantilla.fuente);
             const QRectF medida
                 = m.boundingRect(QRectF(0, 0, AnchoDe(e) / Medidor::Factor(), 1e9), Qt::TextWordWrap, texto);
             const int lineas = qMax(1, qRound(medida.height() / m.height()));
@@ -767,30 +864,19 @@ private:
         QString prefijo;
     };
 
-    // Fills p with the element as placed at y in a band of height `alto`; `pendiente` and `prefijo`
-    // get the page-count datum the text still waits for.
-    void Llenar(const TElementoBanda& e, TElementoPagina& p, TDatoSistema& pendiente, QString& prefijo,
-        TTipoBanda tipo, int nivel, const TFilaReporte& fila, qreal y, qreal alto, qreal crecimiento) const
+    // Fills p with the element as placed at y in a band of height `alto`, starting from its
+    // prepared fields; `pendiente` and `prefijo` get the page-count datum the text still waits for.
+    void Llenar(const TElementoBanda& e, const Preparado& pr, TElementoPagina& p, TDatoSistema& pendiente,
+        QString& prefijo, TTipoBanda tipo, int nivel, const TFilaReporte& fila, qreal y, qreal alto,
+        qreal crecimiento) const
     {
-        p.tipo = e.tipo;
         p.banda = tipo;
         p.nivelGrupo = nivel;
-        p.nombre = e.nombre;
         p.rect = QRectF(m_izquierda + e.rect.x(), y + e.rect.y(), AnchoDe(e), e.rect.height());
         if (e.tipo == TTipoElemento::Linea && e.rect.width() <= 0 && e.rect.height() > 0)
             p.rect.setWidth(0);
-        p.color = e.color;
-        p.relleno = e.relleno;
-        p.grosor = e.grosor;
-        p.alineacion = e.alineacion;
-        if (!(p.alineacion & Qt::AlignVertical_Mask))
-            p.alineacion |= Qt::AlignVCenter;
-        p.imagen = e.imagen;
-        p.estirar = e.estirar;
         if (e.tipo == TTipoElemento::Texto) {
-            p.fuente = FuenteDe(e);
-            p.multilinea = e.multilinea;
-            p.texto = Texto(e, tipo, nivel, fila);
+            p.texto = Texto(e, pr, tipo, nivel, fila);
             if (e.multilinea && crecimiento > 0)
                 p.rect.setHeight(qMax(e.rect.height(), alto - e.rect.y()));
             if (e.sistema == TDatoSistema::TotalPaginas || e.sistema == TDatoSistema::PaginaDeTotal) {
@@ -803,13 +889,17 @@ private:
     QList<Pieza> Piezas(
         const TBandaReporte& b, TTipoBanda tipo, int nivel, const TFilaReporte& fila, qreal y, qreal alto) const
     {
+        const BandaPreparada& bp = Preparada(b);
         QList<Pieza> piezas;
-        const qreal crecimiento = alto - b.AltoEfectivo();
-        for (const TElementoBanda& e : b.elementos) {
+        const qreal crecimiento = alto - bp.altoEfectivo;
+        for (qsizetype i = 0; i < b.elementos.size(); ++i) {
+            const TElementoBanda& e = b.elementos[i];
             if (e.visible && !e.visible(fila))
                 continue;
+            const Preparado& pr = bp.elementos[i];
             Pieza pieza;
-            Llenar(e, pieza.e, pieza.pendiente, pieza.prefijo, tipo, nivel, fila, y, alto, crecimiento);
+            pieza.e = pr.plantilla;
+            Llenar(e, pr, pieza.e, pieza.pendiente, pieza.prefijo, tipo, nivel, fila, y, alto, crecimiento);
             piezas.append(std::move(pieza));
         }
         return piezas;
@@ -829,14 +919,19 @@ private:
         const TBandaReporte& b, TTipoBanda tipo, int nivel, const TFilaReporte& fila, qreal y, qreal alto)
     {
         TPaginaReporte& pagina = m_res.paginas.last();
-        const qreal crecimiento = alto - b.AltoEfectivo();
-        for (const TElementoBanda& e : b.elementos) {
+        const BandaPreparada& bp = Preparada(b);
+        const qreal crecimiento = alto - bp.altoEfectivo;
+        for (qsizetype i = 0; i < b.elementos.size(); ++i) {
+            const TElementoBanda& e = b.elementos[i];
             if (e.visible && !e.visible(fila))
                 continue;
             TDatoSistema pendiente = TDatoSistema::Ninguno;
             QString prefijo;
-            Llenar(e, pagina.elementos.emplace_back(), pendiente, prefijo, tipo, nivel, fila, y, alto,
-                crecimiento);
+            // A copy of the prepared element shares its font, name and picture instead of building
+            // them again for every row.
+            const Preparado& pr = bp.elementos[i];
+            Llenar(e, pr, pagina.elementos.emplace_back(pr.plantilla), pendiente, prefijo, tipo, nivel, fila,
+                y, alto, crecimiento);
             if (pendiente != TDatoSistema::Ninguno)
                 m_pendientes.append(
                     { int(m_res.paginas.size()) - 1, int(pagina.elementos.size()) - 1, prefijo, pendiente });
@@ -1008,6 +1103,8 @@ private:
 
     QHash<const TElementoBanda*, int> m_slot;
     QVector<const TElementoBanda*> m_valorSlot;
+    QVector<int> m_columnaSlot; // the column each slot sums
+    QHash<const TBandaReporte*, BandaPreparada> m_bandas;
     int m_nTotales = 0;
     std::vector<QVector<double>> m_grupo;
     QVector<double> m_pagina;

@@ -139,6 +139,8 @@ private:
     QByteArray m_pdf;
     QList<qint64> m_desplazamientos { 0 }; // by object number; 0 unused
     QHash<QString, FuentePdf> m_fuentes; // by QFont::key()
+    QFont m_ultimaFuente; // the font last asked for and its entry
+    FuentePdf* m_ultima = nullptr;
     QHash<QByteArray, int> m_numeroFuente; // face name to resource number
     QHash<int, FuentePdf> m_caras; // resource number to the first font of that face
     QHash<int, std::bitset<256>> m_usados; // resource number to the codes written in it
@@ -186,10 +188,17 @@ void EscritorPdf::Stream(int numero, const QByteArray& diccionario, const QByteA
 
 FuentePdf* EscritorPdf::Fuente(const QFont& fuente)
 {
+    // Texts one after another nearly always share one font: comparing it with the last one spares
+    // building its key for every text.
+    if (m_ultima && m_ultimaFuente == fuente)
+        return m_ultima;
     const QString clave = fuente.key();
     auto it = m_fuentes.find(clave);
-    if (it != m_fuentes.end())
-        return &*it;
+    if (it != m_fuentes.end()) {
+        m_ultimaFuente = fuente;
+        m_ultima = &*it;
+        return m_ultima;
+    }
     if (fuente.pointSizeF() <= 0 || fuente.underline() || fuente.strikeOut() || fuente.overline()
         || fuente.letterSpacing() != 0 || fuente.wordSpacing() != 0
         || (fuente.stretch() != 0 && fuente.stretch() != 100)) {
@@ -229,7 +238,10 @@ FuentePdf* EscritorPdf::Fuente(const QFont& fuente)
         m_caras.insert(*n, f);
     }
     f.numero = *n;
-    return &*m_fuentes.insert(clave, f);
+    // The insertion may move the table's entries: the last font is looked up again next time.
+    m_ultima = &*m_fuentes.insert(clave, f);
+    m_ultimaFuente = fuente;
+    return m_ultima;
 }
 
 bool EscritorPdf::Texto(const TElementoPagina& e, QByteArray& c, FuenteEnUso& fuenteActual,
