@@ -1,6 +1,6 @@
-// The article browser over 200,000 articles: each search kind from the statement to every row
-// fetched into the grid's query, as Enter in a search box does before the grid is filled (goal:
-// under 100 ms each; the unfiltered list measured too), and the article master screen over the
+// The article browser over 200,000 articles: each search kind from the statement to the grid's
+// first page, as Enter in a search box fills the grid (goal: under 100 ms each; the unfiltered list
+// measured too, and the count of the status bar apart), and the article master screen over the
 // same articles: opening it on the first article and moving to the next and prior one (goal: under
 // 100 ms each). Needs the private server (NV_DB_SOCKET) and zttables; runs offscreen.
 //
@@ -9,6 +9,7 @@
 #include "ArticulosABM.h"
 #include "BenchFirma.h"
 #include "ArticulosBusqueda.h"
+#include "ConsultaPorPaginas.h"
 #include "DtMod.h"
 
 #include <QApplication>
@@ -57,7 +58,10 @@ bool Preparar(QString& error)
     return CargarFilasBench(sql, error);
 }
 
-void BM_Buscar(benchmark::State& state, TBuscaArticuloPor por, const char* texto)
+// Enter in a search box as the browser runs it: the first page into the grid (the figure), then
+// the count the status bar shows, read once the grid is filled ("cuenta_ms"). With `entera`, every
+// row of the list fetched at once instead, as the browser did before it read by pages.
+void BM_Buscar(benchmark::State& state, TBuscaArticuloPor por, const char* texto, bool entera)
 {
     QString error;
     if (!Preparar(error)) {
@@ -70,34 +74,49 @@ void BM_Buscar(benchmark::State& state, TBuscaArticuloPor por, const char* texto
     b.texto = QString::fromUtf8(texto);
     b.usaMarcas = true;
     b.orden = por == TBuscaArticuloPor::Codigo ? ArtOrdXCodigo : ArtOrdXDescripcion;
+    const QString sql = SqlBuscaArticulos(SqlBaseArticulosMuestra(c), b);
+    const QString cuenta = SqlCuentaArticulos(b);
     int filas = 0;
+    int total = 0;
+    double msCuenta = 0;
     for (auto _ : state) {
-        QSqlQueryModel modelo;
+        TConsultaPorPaginas modelo;
         QElapsedTimer reloj;
         reloj.start();
-        if (!AbrirBusquedaArticulos(&modelo, SqlBuscaArticulos(SqlBaseArticulosMuestra(c), b))) {
+        const bool ok = entera ? AbrirBusquedaArticulos(static_cast<QSqlQueryModel*>(&modelo), sql)
+                               : AbrirBusquedaArticulos(&modelo, sql, cuenta);
+        if (!ok) {
             state.SkipWithError("la búsqueda falló");
             return;
         }
-        while (modelo.canFetchMore())
+        while (entera && modelo.canFetchMore())
             modelo.fetchMore();
         filas = modelo.rowCount();
         state.SetIterationTime(reloj.nsecsElapsed() / 1e9);
+        reloj.restart();
+        total = modelo.total();
+        msCuenta += reloj.nsecsElapsed() / 1e6;
     }
     state.counters["filas"] = filas;
+    state.counters["total"] = total;
+    state.counters["cuenta_ms"] = msCuenta / state.iterations();
 }
-BENCHMARK_CAPTURE(BM_Buscar, codigo_uno, TBuscaArticuloPor::Codigo, "AB123456")
+BENCHMARK_CAPTURE(BM_Buscar, codigo_uno, TBuscaArticuloPor::Codigo, "AB123456", false)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
-BENCHMARK_CAPTURE(BM_Buscar, codigo_barras, TBuscaArticuloPor::Codigo, "7790000123456")
+BENCHMARK_CAPTURE(BM_Buscar, codigo_barras, TBuscaArticuloPor::Codigo, "7790000123456", false)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
-BENCHMARK_CAPTURE(BM_Buscar, codigo_parte, TBuscaArticuloPor::Codigo, "AB1234")
+BENCHMARK_CAPTURE(BM_Buscar, codigo_parte, TBuscaArticuloPor::Codigo, "AB1234", false)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
-BENCHMARK_CAPTURE(BM_Buscar, descripcion_tres_palabras, TBuscaArticuloPor::Descripcion, "tornillo acero 12mm")
+BENCHMARK_CAPTURE(BM_Buscar, descripcion_tres_palabras, TBuscaArticuloPor::Descripcion, "tornillo acero 12mm", false)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
-BENCHMARK_CAPTURE(BM_Buscar, descripcion_una_palabra, TBuscaArticuloPor::Descripcion, "tornillo")
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK_CAPTURE(BM_Buscar, sin_filtro, TBuscaArticuloPor::Descripcion, "")
+BENCHMARK_CAPTURE(BM_Buscar, descripcion_una_palabra, TBuscaArticuloPor::Descripcion, "tornillo", false)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK_CAPTURE(BM_Buscar, sin_filtro, TBuscaArticuloPor::Descripcion, "", false)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK_CAPTURE(BM_Buscar, descripcion_una_palabra_entera, TBuscaArticuloPor::Descripcion, "tornillo", true)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_Buscar, sin_filtro_entera, TBuscaArticuloPor::Descripcion, "", true)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 void BM_AbrirMaestro(benchmark::State& state)
 {
