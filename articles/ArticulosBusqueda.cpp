@@ -186,8 +186,8 @@ bool AbrirBusquedaArticulos(TConsultaPorPaginas* modelo, const QString& sql, con
 {
     if (!DtMod || !modelo || sql.isEmpty())
         return false;
-    return AbrirListaPorPaginas(modelo, DtMod->MyConnection(), kPropietario, QStringLiteral("MyQArticulos"),
-        SqlPaginaAlFinal(sql), sqlCuenta, kFilasPaginaArticulos);
+    return AbrirListaPorPaginas(modelo, kPropietario, QStringLiteral("MyQArticulos"), SqlPaginaAlFinal(sql),
+        sqlCuenta, kFilasPaginaArticulos);
 }
 
 QSqlRecord LeerDetalleArticuloMuestra(int idArticulo)

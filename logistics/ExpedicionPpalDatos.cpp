@@ -116,7 +116,7 @@ bool AbrirExpedicionesEnEstado(
     QVariantList valores;
     SqlExpedicionesEnEstado(idEstadoExp, expreso, idEmpresa, valores);
     return AbrirListaPorPaginas(
-        modelo, ConexionDtMod(), kPropietario, QStringLiteral("MyQExpedicion"),
+        modelo, kPropietario, QStringLiteral("MyQExpedicion"),
         [=](const QString& limite) {
             QVariantList v;
             return SqlExpedicionesEnEstado(idEstadoExp, expreso, idEmpresa, v, limite);

@@ -21,12 +21,11 @@ void TConsultaPorPaginas::olvidar()
 
 bool TConsultaPorPaginas::abrir(LectorPagina lector, int filasPorPagina, LectorTotal total)
 {
-    QSqlQuery filas;
-    if (!lector || filasPorPagina <= 0 || !lector(0, filasPorPagina, filas)) {
+    // The first page is this model's own query (the reset it brings drops the pages before).
+    if (!lector || filasPorPagina <= 0 || !lector(0, filasPorPagina, *this)) {
         clear();
         return false;
     }
-    setQuery(std::move(filas));
     // A driver that does not give the size at once brings the page through the base's own fetch.
     while (QSqlQueryModel::canFetchMore())
         QSqlQueryModel::fetchMore();
@@ -40,17 +39,19 @@ bool TConsultaPorPaginas::abrir(LectorPagina lector, int filasPorPagina, LectorT
 bool TConsultaPorPaginas::agregar(int cuantas)
 {
     const int desde = rowCount();
-    QSqlQuery filas;
+    QSqlQueryModel filas;
     if (!m_lector(desde, cuantas, filas)) {
         m_quedan = false;
         return false;
     }
+    while (filas.canFetchMore())
+        filas.fetchMore();
     const int columnas = record().count();
     QList<QVector<QVariant>> nuevas;
-    while (filas.next()) {
+    for (int f = 0; f < filas.rowCount(); ++f) {
         QVector<QVariant> fila(columnas);
         for (int c = 0; c < columnas; ++c)
-            fila[c] = filas.value(c);
+            fila[c] = filas.data(filas.index(f, c), Qt::EditRole);
         nuevas << std::move(fila);
     }
     // A short page is the last one; a full one may be followed by more.

@@ -9,7 +9,6 @@
 // order, so that the page after the rows read is the same whenever it is read.
 
 #include <QList>
-#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QVariant>
@@ -18,9 +17,9 @@
 
 class TConsultaPorPaginas : public QSqlQueryModel {
 public:
-    // Reads `cuantas` rows from row `desde` (0 first) into `filas`; cuantas < 0: every row from
-    // desde on. False when the statement failed (the reader reports it).
-    using LectorPagina = std::function<bool(int desde, int cuantas, QSqlQuery& filas)>;
+    // Reads `cuantas` rows from row `desde` (0 first) into `filas` (setQuery); cuantas < 0: every
+    // row from desde on. False when the statement failed (the reader reports it).
+    using LectorPagina = std::function<bool(int desde, int cuantas, QSqlQueryModel& filas)>;
     // Every row of the list, read apart; -1 when it failed.
     using LectorTotal = std::function<int()>;
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTableView>
@@ -32,10 +33,10 @@ bool abrir(TConsultaPorPaginas& m, QSqlDatabase db, Lecturas& lecturas, const QS
     const QString sql
         = QStringLiteral("SELECT n, 'fila ' || n AS texto FROM t ") + donde + QStringLiteral(" ORDER BY n");
     return m.abrir(
-        [=, &lecturas](int desde, int cuantas, QSqlQuery& filas) {
+        [=, &lecturas](int desde, int cuantas, QSqlQueryModel& filas) {
             lecturas.paginas << std::pair { desde, cuantas };
-            filas = QSqlQuery(db);
-            return filas.exec(sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(cuantas).arg(desde));
+            filas.setQuery(sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(cuantas).arg(desde), db);
+            return !filas.lastError().isValid();
         },
         kPagina,
         [=, &lecturas] {
@@ -171,7 +172,7 @@ private slots:
         QCOMPARE(m.rowCount(), 0);
         QVERIFY(!m.canFetchMore());
         // A first page that cannot be read leaves no rows.
-        QVERIFY(!m.abrir([](int, int, QSqlQuery&) { return false; }, kPagina));
+        QVERIFY(!m.abrir([](int, int, QSqlQueryModel&) { return false; }, kPagina));
         QCOMPARE(m.rowCount(), 0);
     }
 
