@@ -79,9 +79,9 @@ namespace {
 
 const QString kDesdeArticulos = QStringLiteral("FROM Articulos AS A");
 
-// A search in two parts: what the keys hold (the typed text and the user's scope: the code columns
-// and the description each have a key that leads with the scope), read first and narrow, and the
-// other filters, checked on the row of each article found.
+// A search in two parts: what the keys hold (the typed text and the user's scope: each order has a
+// key that holds the code columns or the description and the scope after the order), read first
+// and narrow, and the other filters, checked on the row of each article found.
 struct TPartesBusqueda {
     QStringList clave;
     QStringList resto;
@@ -124,8 +124,9 @@ TPartesBusqueda PartesBusqueda(const TBusquedaArticulos& b)
     if (b.usaMarcas && b.idMarca != 0)
         p.resto << QStringLiteral("(A.Id_Marca = ") + QString::number(b.idMarca) + u')';
 
+    // CodigoOrden is the code padded on the left to 20, kept in the row with a key of its own.
     if (b.orden == ArtOrdXCodigo)
-        p.orden = QStringLiteral("LPAD(A.Codigo, 20, ' ')");
+        p.orden = QStringLiteral("A.CodigoOrden");
     else if (b.orden == ArtOrdXDescripcion)
         p.orden = QStringLiteral("A.Descripcion");
     else
