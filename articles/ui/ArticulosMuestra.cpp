@@ -248,15 +248,15 @@ public:
     }
 
 protected:
-    bool ejecutarBusqueda(int clave, QSqlQueryModel* consulta) override
+    bool ejecutarBusqueda(int clave, QSqlQueryModel*) override
     {
         const auto por = TBuscaArticuloPor(clave);
         if (por == TBuscaArticuloPor::Codigo)
             m_descripcion->clear();
         else
             m_codigo->clear();
-        // The grid shows the first page at once and reads the rest as the user scrolls.
-        Q_UNUSED(consulta);
+        // The grid's query (paginas()) shows the first page at once and reads the rest as the user
+        // scrolls.
         const TBusquedaArticulos b = busqueda(por);
         return AbrirBusquedaArticulos(paginas(), SqlBuscaArticulos(m_sqlOri, b), SqlCuentaArticulos(b));
     }
