@@ -1,9 +1,11 @@
 #include "ArticulosBusqueda.h"
 
+#include "ConsultaPorPaginas.h"
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "EmpresasBusqueda.h"
 #include "FiltroSis.h"
+#include "ListaPorPaginas.h"
 #include "PreciosArticulos.h"
 #include "qmkString.h"
 
@@ -73,44 +75,104 @@ QString SqlBaseArticulosMuestra(const TColumnasArticulosMuestra& c)
     return sql.join(u'\r');
 }
 
-QString SqlBuscaArticulos(const QString& base, const TBusquedaArticulos& b)
+namespace {
+
+const QString kDesdeArticulos = QStringLiteral("FROM Articulos AS A");
+
+// A search in two parts: what the keys hold (the typed text and the user's scope: each order has a
+// key that holds the code columns or the description and the scope after the order), read first
+// and narrow, and the other filters, checked on the row of each article found.
+struct TPartesBusqueda {
+    QStringList clave;
+    QStringList resto;
+    QString orden;
+};
+
+TPartesBusqueda PartesBusqueda(const TBusquedaArticulos& b)
 {
-    if (base.isEmpty())
-        return QString();
-    QStringList sql { base };
+    TPartesBusqueda p;
     if (b.por == TBuscaArticuloPor::Codigo) {
-        sql << QStringLiteral("WHERE ((A.Codigo ") + SqlLikeContiene(b.texto)
+        p.clave << QStringLiteral("WHERE ((A.Codigo ") + SqlLikeContiene(b.texto)
                 + QStringLiteral(")OR(A.CodigoExtenso ") + SqlLikeComienza(b.texto) + QStringLiteral("))");
     } else {
         const QStringList palabras = PalabrasBusquedaArticulo(b.texto);
         // A text made only of blanks and signs leaves no word: it lists as an empty box does,
         // rather than leaving the filters below without their WHERE.
         if (palabras.isEmpty())
-            sql << QStringLiteral("WHERE (A.Descripcion LIKE '%%')");
+            p.clave << QStringLiteral("WHERE (A.Descripcion LIKE '%%')");
         for (int i = 0; i < palabras.size(); ++i)
-            sql << (i == 0 ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) + QStringLiteral("(A.Descripcion LIKE ")
-                    + SqlStr(u'%' + palabras.at(i) + u'%') + u')';
+            p.clave << (i == 0 ? QStringLiteral("WHERE ") : QStringLiteral("AND "))
+                    + QStringLiteral("(A.Descripcion LIKE ") + SqlStr(u'%' + palabras.at(i) + u'%') + u')';
     }
+    const QString alcance = GetFiltroPtoVtaDenegados(
+        b.soloActivos ? kFiltroArticulosActivos : kFiltroArticulosTodos, QStringLiteral("A."));
+    if (!alcance.trimmed().isEmpty())
+        p.clave << QStringLiteral("AND ") + alcance;
+
     if (b.esParaVenta != b.esParaCompra)
-        sql << (b.esParaVenta ? QStringLiteral("AND A.EsPVenta") : QStringLiteral("AND A.EsPCompra"));
+        p.resto << (b.esParaVenta ? QStringLiteral("A.EsPVenta") : QStringLiteral("A.EsPCompra"));
     if (!b.tipos.estaVacio())
-        sql << QStringLiteral("AND(A.TipoArticulo IN (") + ConjuntoBytesATexto(b.tipos) + QStringLiteral("))");
+        p.resto << QStringLiteral("(A.TipoArticulo IN (") + ConjuntoBytesATexto(b.tipos)
+                + QStringLiteral("))");
     if (!b.rubrosIN.trimmed().isEmpty()) {
         // Only a list of numbers restricts by category; anything else finds nothing rather than
         // reaching the statement.
         const QString rubros = ListaIds(b.rubrosIN);
-        sql << (rubros.isEmpty() ? QStringLiteral("AND FALSE") : QStringLiteral("AND A.Rubro IN (") + rubros + u')');
+        p.resto << (rubros.isEmpty() ? QStringLiteral("FALSE")
+                                     : QStringLiteral("A.Rubro IN (") + rubros + u')');
     }
     if (b.usaMarcas && b.idMarca != 0)
-        sql << QStringLiteral("AND(A.Id_Marca = ") + QString::number(b.idMarca) + u')';
-    const QString alcance
-        = GetFiltroPtoVtaDenegados(b.soloActivos ? kFiltroArticulosActivos : kFiltroArticulosTodos, QStringLiteral("A."));
-    if (!alcance.trimmed().isEmpty())
-        sql << QStringLiteral("AND ") + alcance;
+        p.resto << QStringLiteral("(A.Id_Marca = ") + QString::number(b.idMarca) + u')';
+
+    // CodigoOrden is the code padded on the left to 20, kept in the row with a key of its own.
     if (b.orden == ArtOrdXCodigo)
-        sql << QStringLiteral("ORDER BY LPAD(A.Codigo, 20, ' ')");
+        p.orden = QStringLiteral("A.CodigoOrden");
     else if (b.orden == ArtOrdXDescripcion)
-        sql << QStringLiteral("ORDER BY A.Descripcion");
+        p.orden = QStringLiteral("A.Descripcion");
+    else
+        p.orden = QStringLiteral("A.Id_Articulo");
+    return p;
+}
+
+QStringList Condiciones(const QStringList& condiciones)
+{
+    QStringList r;
+    for (int i = 0; i < condiciones.size(); ++i)
+        r << (i == 0 ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) + condiciones.at(i);
+    return r;
+}
+
+} // namespace
+
+QString SqlBuscaArticulos(const QString& base, const TBusquedaArticulos& b)
+{
+    if (base.isEmpty() || !base.endsWith(kDesdeArticulos))
+        return QString();
+    const TPartesBusqueda p = PartesBusqueda(b);
+    // The articles found come from the narrow keys in the list's order, each row read once by its
+    // id; the id breaks ties, so the list can be read a page at a time.
+    QStringList sql { base.chopped(kDesdeArticulos.size()) + QStringLiteral("FROM (SELECT A.Id_Articulo, ")
+            + p.orden + QStringLiteral(" AS Orden"),
+        kDesdeArticulos };
+    sql << p.clave;
+    sql << QStringLiteral(") AS B STRAIGHT_JOIN Articulos AS A ON (A.Id_Articulo = B.Id_Articulo)");
+    sql << Condiciones(p.resto);
+    sql << QStringLiteral("ORDER BY B.Orden, B.Id_Articulo");
+    return sql.join(u'\r');
+}
+
+QString SqlCuentaArticulos(const TBusquedaArticulos& b)
+{
+    const TPartesBusqueda p = PartesBusqueda(b);
+    QStringList sql;
+    if (p.resto.isEmpty()) {
+        sql << QStringLiteral("SELECT COUNT(*) AS Result") << kDesdeArticulos << p.clave;
+    } else {
+        sql << QStringLiteral("SELECT COUNT(*) AS Result") << QStringLiteral("FROM (SELECT A.Id_Articulo")
+            << kDesdeArticulos << p.clave
+            << QStringLiteral(") AS B STRAIGHT_JOIN Articulos AS A ON (A.Id_Articulo = B.Id_Articulo)")
+            << Condiciones(p.resto);
+    }
     return sql.join(u'\r');
 }
 
@@ -119,6 +181,14 @@ bool AbrirBusquedaArticulos(QSqlQueryModel* modelo, const QString& sql)
     if (!DtMod || !modelo || sql.isEmpty())
         return false;
     return DtMod->AbrirModelo(modelo, sql, QStringLiteral("MyQArticulos"));
+}
+
+bool AbrirBusquedaArticulos(TConsultaPorPaginas* modelo, const QString& sql, const QString& sqlCuenta)
+{
+    if (!DtMod || !modelo || sql.isEmpty())
+        return false;
+    return AbrirListaPorPaginas(modelo, kPropietario, QStringLiteral("MyQArticulos"), SqlPaginaAlFinal(sql),
+        sqlCuenta, kFilasPaginaArticulos);
 }
 
 QSqlRecord LeerDetalleArticuloMuestra(int idArticulo)

@@ -11,6 +11,9 @@
 //
 // Every typed text reaches SQL only as a literal of the builders; the price column only when it is
 // one of the article's price columns (ColumnaPrecioArticulo).
+//
+// The browser reads a list a page at a time: the first page when Enter is pressed, the next ones as
+// the grid scrolls, the count of the whole list read apart.
 
 #include "RegistrosArticulos.h"
 #include "qmkRConj.h"
@@ -21,6 +24,10 @@
 #include <QtGlobal>
 
 class QSqlQueryModel;
+class TConsultaPorPaginas;
+
+// Rows of the browser's first page (and of each one after it).
+constexpr int kFilasPaginaArticulos = 100;
 
 // What the columns of the list show; fixed when the browser opens.
 struct TColumnasArticulosMuestra {
@@ -66,9 +73,16 @@ QStringList PalabrasBusquedaArticulo(const QString& texto);
 // The SELECT part of the list, its lines joined by line breaks; empty when the price column is not
 // an article price column.
 QString SqlBaseArticulosMuestra(const TColumnasArticulosMuestra& columnas);
-// The whole statement of a search; empty when the base is empty.
+// The whole statement of a search, ordered by the list's order and then the id; empty when the
+// base is empty.
 QString SqlBuscaArticulos(const QString& base, const TBusquedaArticulos& busqueda);
+// How many articles the search lists.
+QString SqlCuentaArticulos(const TBusquedaArticulos& busqueda);
+// Every row at once.
 bool AbrirBusquedaArticulos(QSqlQueryModel* modelo, const QString& sql);
+// The first page of kFilasPaginaArticulos rows, the rest as the grid asks for it; sqlCuenta counts
+// the list when the screen shows its size.
+bool AbrirBusquedaArticulos(TConsultaPorPaginas* modelo, const QString& sql, const QString& sqlCuenta);
 
 // The detail strip of one article: Rubro, DivisaSimbolo, PrecioVenta1 to 3, CostoUltimaCompra,
 // RubroComision, Recargos1 to 3, FechaUltimaCompra, FechaCambioPrecio, FechaUltimoCambio. An

@@ -282,8 +282,10 @@ bool navegar(const QString& componente, const QString& condicion, const QString&
         + QStringLiteral("\nWHERE ") + alcanceUsuario();
     if (!condicion.isEmpty())
         sql += QStringLiteral("\n  AND") + condicion;
+    // CodigoOrden is the code padded on the left to 20 (kept in the row, with its own key), so the
+    // first, last, next and prior article are read from the key instead of sorting every article.
     if (!orden.isEmpty())
-        sql += QStringLiteral("\nORDER BY LPAD(Codigo, 20, ' ')") + orden;
+        sql += QStringLiteral("\nORDER BY CodigoOrden ") + orden + QStringLiteral(", Id_Articulo ") + orden;
     sql += QStringLiteral("\nLIMIT 1");
     const QVariant v = kSql.valor(componente, sql);
     if (!v.isValid() || v.isNull())
@@ -466,8 +468,11 @@ bool AnulaArticulosSinCodigo()
     if (!HayConexionPrograma())
         return false;
     return EjecutaSQL(kPropietario,
-        QStringLiteral("UPDATE ") + g_tablaArticulos
-            + QStringLiteral("\n  SET Estado = 22\nWHERE (Codigo IS NULL) OR (TRIM(Codigo) = '');"));
+        QStringLiteral("UPDATE ")
+            + g_tablaArticulos
+            // A code of blanks equals '' under the column's collation, so the code's key finds the
+            // rows; TRIM(Codigo) would read (and lock) every article each time the screen opens.
+            + QStringLiteral("\n  SET Estado = 22\nWHERE (Codigo IS NULL) OR (Codigo = '');"));
 }
 
 int GetCantVentasArticulo(
@@ -507,14 +512,14 @@ bool GetIdUltimoArticulo(int& id)
 bool GetIdArticuloSiguiente(const QString& codigo, int& id)
 {
     return navegar(QStringLiteral("MyQIds"),
-        QStringLiteral("(LPAD(Codigo, 20, ' ') > LPAD(") + SqlStr(codigo) + QStringLiteral(", 20, ' '))"),
+        QStringLiteral("(CodigoOrden > LPAD(") + SqlStr(codigo) + QStringLiteral(", 20, ' '))"),
         QStringLiteral("ASC"), id);
 }
 
 bool GetIdArticuloAnterior(const QString& codigo, int& id)
 {
     return navegar(QStringLiteral("MyQIds"),
-        QStringLiteral("(LPAD(Codigo, 20, ' ') < LPAD(") + SqlStr(codigo) + QStringLiteral(", 20, ' '))"),
+        QStringLiteral("(CodigoOrden < LPAD(") + SqlStr(codigo) + QStringLiteral(", 20, ' '))"),
         QStringLiteral("DESC"), id);
 }
 

@@ -2,11 +2,13 @@
 // with one to three steps, the last one open): timed from the statement to every row fetched into
 // the grid's query (goal: under 300 ms). The list that asks the open step of every record with the
 // stored function is timed beside it ("por_funcion"); both give the same rows (counter "iguales").
+// The screen reads the list by pages: the figure is its first page; the whole list is timed too.
 // Needs the private server (NV_DB_SOCKET) and zttables.
 //
 //   cmake --build build --target bench_expedicion && NV_DB_SOCKET=... build/bench/bench_expedicion
 
 #include "BenchFirma.h"
+#include "ConsultaPorPaginas.h"
 #include "DtMod.h"
 #include "ExpedicionPpalDatos.h"
 #include "TiposComprobantes.h"
@@ -74,7 +76,7 @@ QString PorFuncion(int estado)
 }
 
 // Each row's record, its document and its company's code, in order.
-QStringList Ids(QSqlQueryModel& m)
+QStringList Ids(const QSqlQueryModel& m)
 {
     QStringList r;
     for (int f = 0; f < m.rowCount(); ++f) {
@@ -85,7 +87,13 @@ QStringList Ids(QSqlQueryModel& m)
     return r;
 }
 
-void Listar(benchmark::State& state, bool porFuncion)
+enum class TLista { Pagina, Entera, PorFuncion };
+
+// The screen's list: its first page as the screen reads it (the figure), the whole list at once (as
+// the screen read it before), or with the stored function per record. After the timing the whole
+// list is compared with the stored-function one, and the pages read one after another with the
+// whole list ("iguales" 1 when both agree).
+void Listar(benchmark::State& state, TLista como)
 {
     QString error;
     if (!Preparar(error)) {
@@ -94,31 +102,38 @@ void Listar(benchmark::State& state, bool porFuncion)
     }
     const int estado = 2;
     int filas = 0;
-    // The grid reads only the rows it shows: the comparison reads every row of the last list after
-    // the timing.
-    QSqlQueryModel modelo;
     for (auto _ : state) {
+        TConsultaPorPaginas modelo;
         QVariantList valores;
-        modelo.setQuery(porFuncion ? PorFuncion(estado) : SqlExpedicionesEnEstado(estado, QStringLiteral("Todos"), 0, valores),
-            DtMod->MyConnection());
-        while (modelo.canFetchMore())
-            modelo.fetchMore();
+        if (como == TLista::Pagina) {
+            AbrirExpedicionesEnEstado(&modelo, estado, QStringLiteral("Todos"), 0);
+        } else {
+            modelo.setQuery(como == TLista::PorFuncion ? PorFuncion(estado)
+                                                       : SqlExpedicionesEnEstado(estado, QStringLiteral("Todos"), 0, valores),
+                DtMod->MyConnection());
+            while (modelo.canFetchMore())
+                modelo.fetchMore();
+        }
         filas = modelo.rowCount();
     }
-    const QStringList ids = Ids(modelo);
-    QSqlQueryModel otro;
+    QSqlQueryModel entera;
     QVariantList valores;
-    otro.setQuery(porFuncion ? SqlExpedicionesEnEstado(estado, QStringLiteral("Todos"), 0, valores) : PorFuncion(estado),
-        DtMod->MyConnection());
-    while (otro.canFetchMore())
-        otro.fetchMore();
+    entera.setQuery(SqlExpedicionesEnEstado(estado, QStringLiteral("Todos"), 0, valores), DtMod->MyConnection());
+    QSqlQueryModel porFuncion;
+    porFuncion.setQuery(PorFuncion(estado), DtMod->MyConnection());
+    TConsultaPorPaginas paginas;
+    AbrirExpedicionesEnEstado(&paginas, estado, QStringLiteral("Todos"), 0);
+    while (paginas.canFetchMore())
+        paginas.fetchMore();
     state.counters["filas"] = filas;
-    state.counters["iguales"] = Ids(otro) == ids ? 1 : 0;
+    state.counters["iguales"] = Ids(entera) == Ids(porFuncion) && Ids(paginas) == Ids(entera) ? 1 : 0;
 }
 
-void BM_ListaEstado(benchmark::State& state) { Listar(state, false); }
-void BM_ListaEstado_por_funcion(benchmark::State& state) { Listar(state, true); }
-BENCHMARK(BM_ListaEstado)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_ListaEstado(benchmark::State& state) { Listar(state, TLista::Pagina); }
+void BM_ListaEstado_entera(benchmark::State& state) { Listar(state, TLista::Entera); }
+void BM_ListaEstado_por_funcion(benchmark::State& state) { Listar(state, TLista::PorFuncion); }
+BENCHMARK(BM_ListaEstado)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ListaEstado_entera)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ListaEstado_por_funcion)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -51,11 +51,23 @@ bool ReemplazarTablaPorCopia(QSqlDatabase db, const QString& propietario, const 
     const QString& columnaId, const QString& copia, const QString& sqlReferidas, bool& referidas)
 {
     referidas = false;
+    // Generated columns are computed again by the server, which refuses values for them.
+    QStringList generadas;
+    ConsultaSQL q(db, propietario, QStringLiteral("MyQGeneradas"));
+    if (q.preparar(QStringLiteral(
+            "SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+            "AND TABLE_NAME = ? AND EXTRA LIKE '%GENERATED%'"))) {
+        q.enlazar(0, tabla);
+        if (q.ejecutarPreparada())
+            while (q.siguiente())
+                generadas << q.valor(0).toString();
+    }
     QStringList columnas;
     const QSqlRecord registro = db.record(tabla);
     for (int i = 0; i < registro.count(); ++i)
         if (registro.fieldName(i).compare(columnaId, Qt::CaseInsensitive) != 0
-            && registro.fieldName(i).compare(QLatin1String("LastUpdate"), Qt::CaseInsensitive) != 0)
+            && registro.fieldName(i).compare(QLatin1String("LastUpdate"), Qt::CaseInsensitive) != 0
+            && !generadas.contains(registro.fieldName(i), Qt::CaseInsensitive))
             columnas << u'`' + registro.fieldName(i) + u'`';
     bool ok = false;
     if (!columnas.isEmpty()) {

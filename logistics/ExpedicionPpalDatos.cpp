@@ -8,6 +8,7 @@
 #include "Empresas.h"
 #include "Expedicion.h"
 #include "FiltroSis.h"
+#include "ListaPorPaginas.h"
 #include "qmkMensajes.h"
 #include "qmkString.h"
 
@@ -59,43 +60,68 @@ bool Ejecuta(const QString& componente, const QStringList& lineas)
 }
 } // namespace
 
-QString SqlExpedicionesEnEstado(int idEstadoExp, const QString& expreso, int idEmpresa, QVariantList& valores)
+QString SqlExpedicionesEnEstado(
+    int idEstadoExp, const QString& expreso, int idEmpresa, QVariantList& valores, const QString& limite)
 {
     valores.clear();
-    // The open step joined once per dispatch, driven by the state's index, in place of asking the
-    // open step of every record; the document's name and number and the company's code joined, and
-    // the number written in line: a stored function per row costs more than the whole list.
+    // The dispatches of the state are found and ordered first, narrow: the open step joined once per
+    // dispatch, driven by the state's index, in place of asking the open step of every record. The
+    // document's name and number and the company's code are joined only for the rows of the page
+    // (the number written in line: a stored function per row costs more than the whole list).
     QStringList sql {
         QStringLiteral("SELECT E.Id_ExpComp, E.Id_Comprobante, E.Id_Empresa, E.FechaHoraAlta, E.Expreso,"),
         QStringLiteral("       CONCAT(TC.NombreAbreviado, ' ', %1)AS CompStr,")
             .arg(SqlNroComprobanteLegal(QStringLiteral("F.NroPtoVta"), QStringLiteral("F.NroComprobante"))),
         QStringLiteral("       EM.Codigo AS CodEmpresa,"),
-        QStringLiteral("       S.FechaHoraAlta AS FechaHoraEstado"),
-        QStringLiteral("FROM ExpedicionComprobantesEstadosExp AS S"),
+        QStringLiteral("       P.FechaHoraEstado"),
+        QStringLiteral("FROM (SELECT S.Id_ExpComp, E.FechaHoraAlta, S.FechaHoraAlta AS FechaHoraEstado"),
+        QStringLiteral("      FROM ExpedicionComprobantesEstadosExp AS S"),
         // From the steps of the state to their records: read the other way round, the server would
         // read every record of the branch to keep a third of them.
-        QStringLiteral("     STRAIGHT_JOIN ExpedicionComprobantes AS E ON (E.Id_ExpComp = S.Id_ExpComp)"),
-        QStringLiteral("     LEFT JOIN Facturas AS F ON (F.Id_Comprobante = E.Id_Comprobante)"),
-        QStringLiteral("     LEFT JOIN TiposComprobantes AS TC ON (TC.Tipo = F.TipoComprobante)"),
-        QStringLiteral("     LEFT JOIN Empresas AS EM ON (EM.Id_Empresa = E.Id_Empresa)"),
-        QStringLiteral("WHERE (S.Id_EstadoExp = %1)AND(S.Estado = %2)").arg(idEstadoExp).arg(kExpPendiente),
+        QStringLiteral(
+            "           STRAIGHT_JOIN ExpedicionComprobantes AS E ON (E.Id_ExpComp = S.Id_ExpComp)"),
+        QStringLiteral("      WHERE (S.Id_EstadoExp = %1)AND(S.Estado = %2)")
+            .arg(idEstadoExp)
+            .arg(kExpPendiente),
         // The open step is the dispatch's last pending one: no pending step after it.
-        QStringLiteral("       AND NOT EXISTS (SELECT 1 FROM ExpedicionComprobantesEstadosExp AS S2"),
-        QStringLiteral("            WHERE (S2.Id_ExpComp = S.Id_ExpComp)AND(S2.Estado = %1)").arg(kExpPendiente),
-        QStringLiteral("                  AND(S2.Id_ExpCompEstados > S.Id_ExpCompEstados))"),
+        QStringLiteral("            AND NOT EXISTS (SELECT 1 FROM ExpedicionComprobantesEstadosExp AS S2"),
+        QStringLiteral("                 WHERE (S2.Id_ExpComp = S.Id_ExpComp)AND(S2.Estado = %1)")
+            .arg(kExpPendiente),
+        QStringLiteral("                       AND(S2.Id_ExpCompEstados > S.Id_ExpCompEstados))"),
     };
-    if (!expreso.isEmpty() && expreso != QLatin1String("Todos"))
-    {
-        sql << QStringLiteral("       AND(E.Expreso = ?)");
+    if (!expreso.isEmpty() && expreso != QLatin1String("Todos")) {
+        sql << QStringLiteral("            AND(E.Expreso = ?)");
         valores << expreso;
     }
     if (idEmpresa != 0)
-        sql << QStringLiteral("       AND(E.Id_Empresa = %1)").arg(idEmpresa);
+        sql << QStringLiteral("            AND(E.Id_Empresa = %1)").arg(idEmpresa);
     const QString filtro = GetFiltroPtoVtaDenegados(0x63, QStringLiteral("E."));
     if (!filtro.isEmpty())
-        sql << QStringLiteral("       AND ") + filtro;
-    sql << QStringLiteral("ORDER BY E.FechaHoraAlta, E.Id_ExpComp");
+        sql << QStringLiteral("            AND ") + filtro;
+    sql << QStringLiteral("      ORDER BY E.FechaHoraAlta, E.Id_ExpComp");
+    if (!limite.isEmpty())
+        sql << QStringLiteral("      ") + limite;
+    sql << QStringLiteral("     ) AS P");
+    sql << QStringLiteral("     STRAIGHT_JOIN ExpedicionComprobantes AS E ON (E.Id_ExpComp = P.Id_ExpComp)")
+        << QStringLiteral("     LEFT JOIN Facturas AS F ON (F.Id_Comprobante = E.Id_Comprobante)")
+        << QStringLiteral("     LEFT JOIN TiposComprobantes AS TC ON (TC.Tipo = F.TipoComprobante)")
+        << QStringLiteral("     LEFT JOIN Empresas AS EM ON (EM.Id_Empresa = E.Id_Empresa)")
+        << QStringLiteral("ORDER BY P.FechaHoraAlta, P.Id_ExpComp");
     return sql.join(u'\n');
+}
+
+bool AbrirExpedicionesEnEstado(
+    TConsultaPorPaginas* modelo, int idEstadoExp, const QString& expreso, int idEmpresa)
+{
+    QVariantList valores;
+    SqlExpedicionesEnEstado(idEstadoExp, expreso, idEmpresa, valores);
+    return AbrirListaPorPaginas(
+        modelo, kPropietario, QStringLiteral("MyQExpedicion"),
+        [=](const QString& limite) {
+            QVariantList v;
+            return SqlExpedicionesEnEstado(idEstadoExp, expreso, idEmpresa, v, limite);
+        },
+        QString(), kFilasPaginaExpedicion, valores);
 }
 
 bool CrearExpresosTMP()

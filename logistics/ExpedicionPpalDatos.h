@@ -6,12 +6,22 @@
 #include <QVariant>
 #include <functional>
 
+class TConsultaPorPaginas;
+
 // The list of the dispatches whose open step is in the state, of the active own company and branch,
 // neither annulled nor deleted; with a carrier other than "Todos" and a customer id other than 0,
 // only theirs. Columns Id_ExpComp, Id_Comprobante, Id_Empresa, FechaHoraAlta, Expreso, CompStr,
-// CodEmpresa, FechaHoraEstado (when the open step began). The carrier reaches the statement as a
-// value bound to its "?" mark, given in valores.
-QString SqlExpedicionesEnEstado(int idEstadoExp, const QString& expreso, int idEmpresa, QVariantList& valores);
+// CodEmpresa, FechaHoraEstado (when the open step began), ordered by FechaHoraAlta and then the
+// record. The carrier reaches the statement as a value bound to its "?" mark, given in valores.
+// With limite ("LIMIT n OFFSET m") only those rows of the list.
+QString SqlExpedicionesEnEstado(int idEstadoExp, const QString& expreso, int idEmpresa, QVariantList& valores,
+    const QString& limite = QString());
+
+// Rows of the dispatch screen's first page (and of each one after it).
+constexpr int kFilasPaginaExpedicion = 100;
+// The same list into the dispatch screen's grid: the first page at once, the rest as it scrolls.
+bool AbrirExpedicionesEnEstado(
+    TConsultaPorPaginas* modelo, int idEstadoExp, const QString& expreso, int idEmpresa);
 
 // Rebuilds the connection's table ExpresosTMP: 'Todos' and the carrier of every dispatch record of
 // the active own company and branch that is neither annulled nor deleted.

@@ -5,6 +5,7 @@
 #include "ArticulosBusqueda.h"
 #include "ArticulosCodigo.h"
 #include "ArticulosMuestra.h"
+#include "ConsultaPorPaginas.h"
 #include "DtMod.h"
 #include "GanchosOperaciones.h"
 #include "NvFirmaPrueba.h"
@@ -15,13 +16,15 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStatusBar>
 #include <QTableView>
-#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -60,6 +63,9 @@ private slots:
     void palabras();
     void busquedas_data();
     void busquedas();
+    void cuenta_data() { busquedas_data(); }
+    void cuenta();
+    void paginasEnElOrdenDeLaLista();
     void columnasUnidasIgualAFunciones();
     void perfilDecideActivos();
     void multiSelEnOrden();
@@ -239,6 +245,57 @@ void TstArticulosMuestra::busquedas()
     if (busqueda.por == TBuscaArticuloPor::Descripcion)
         QVERIFY2(sql.contains(QStringLiteral("\rWHERE (A.Descripcion LIKE '")), qPrintable(sql));
     QVERIFY(!sql.contains(u'"'));
+}
+
+void TstArticulosMuestra::cuenta()
+{
+    // The size the browser shows counts exactly the rows the list brings.
+    QFETCH(TBusquedaArticulos, busqueda);
+    QFETCH(QString, esperados);
+    QSqlQuery q(m_db.db());
+    QVERIFY2(q.exec(SqlCuentaArticulos(busqueda)) && q.next(), qPrintable(q.lastError().text()));
+    QCOMPARE(q.value(0).toInt(), int(esperados.split(u',', Qt::SkipEmptyParts).size()));
+}
+
+void TstArticulosMuestra::paginasEnElOrdenDeLaLista()
+{
+    // More than two pages, with repeated descriptions and codes of every length, so the order's ties
+    // and the padded code both decide where a page ends: read page by page, the rows are the whole
+    // list's, in its order.
+    QStringList filas;
+    for (int i = 0; i < 2 * kFilasPaginaArticulos + 30; ++i)
+        filas << QStringLiteral("(%1, 1, 1, '%2', 'LOTE %3', 1, 5, TRUE, TRUE, 1, 100, 5, 'P', 20)")
+                     .arg(1000 + i)
+                     .arg(QString::number(i * 7919 % 1000) + QStringLiteral("P"))
+                     .arg(i % 7);
+    ejecutar(
+        "INSERT INTO Articulos (Id_Articulo, Id_Entidad, Id_Sucursal, Codigo, Descripcion, TipoArticulo, "
+        "Rubro, EsPVenta, EsPCompra, PrecioVenta1, GravadoIVA, Id_TasaIVA, Divisa, Estado) VALUES "
+        + filas.join(u','));
+    const auto limpiar = qScopeGuard([this] { ejecutar("DELETE FROM Articulos WHERE Id_Articulo >= 1000"); });
+    const auto ids = [](const QAbstractItemModel& m) {
+        QStringList r;
+        for (int f = 0; f < m.rowCount(); ++f)
+            r << m.data(m.index(f, 0)).toString();
+        return r;
+    };
+    TBusquedaArticulos porCodigo;
+    porCodigo.texto = QStringLiteral("P");
+    TBusquedaArticulos venta = porDescripcion("lote");
+    venta.esParaVenta = true;
+    for (const TBusquedaArticulos& b : { porDescripcion("lote"), porCodigo, venta }) {
+        const QString sql = SqlBuscaArticulos(SqlBaseArticulosMuestra({ QStringLiteral("PrecioVenta1") }), b);
+        QSqlQueryModel entera;
+        QVERIFY(AbrirBusquedaArticulos(&entera, sql));
+        QCOMPARE(entera.rowCount(), 2 * kFilasPaginaArticulos + 30);
+        TConsultaPorPaginas paginas;
+        QVERIFY(AbrirBusquedaArticulos(&paginas, sql, SqlCuentaArticulos(b)));
+        QCOMPARE(paginas.rowCount(), kFilasPaginaArticulos);
+        QCOMPARE(paginas.total(), entera.rowCount());
+        paginas.fetchMore();
+        QVERIFY(paginas.cargarTodo());
+        QCOMPARE(ids(paginas), ids(entera));
+    }
 }
 
 void TstArticulosMuestra::columnasUnidasIgualAFunciones()

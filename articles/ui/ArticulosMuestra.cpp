@@ -228,8 +228,8 @@ public:
     }
 
     QString sqlOri() const { return m_sqlOri; }
-    // The statement the search of clave would run now.
-    QString sqlBusqueda(TBuscaArticuloPor por) const
+    // The search of clave with the screen's filters as they stand.
+    TBusquedaArticulos busqueda(TBuscaArticuloPor por) const
     {
         TBusquedaArticulos b;
         b.por = por;
@@ -244,18 +244,21 @@ public:
             : 0;
         b.soloActivos = !m_pnlActDesAct->isVisible() || m_activos->isChecked();
         b.orden = m_orden;
-        return SqlBuscaArticulos(m_sqlOri, b);
+        return b;
     }
 
 protected:
-    bool ejecutarBusqueda(int clave, QSqlQueryModel* consulta) override
+    bool ejecutarBusqueda(int clave, QSqlQueryModel*) override
     {
         const auto por = TBuscaArticuloPor(clave);
         if (por == TBuscaArticuloPor::Codigo)
             m_descripcion->clear();
         else
             m_codigo->clear();
-        return AbrirBusquedaArticulos(consulta, sqlBusqueda(por));
+        // The grid's query (paginas()) shows the first page at once and reads the rest as the user
+        // scrolls.
+        const TBusquedaArticulos b = busqueda(por);
+        return AbrirBusquedaArticulos(paginas(), SqlBuscaArticulos(m_sqlOri, b), SqlCuentaArticulos(b));
     }
 
     void alBuscar(int, int) override
@@ -469,6 +472,7 @@ private:
             return;
         m_codigo->setText(a.Codigo);
         buscar(int(TBuscaArticuloPor::Codigo));
+        cargarTodas();
         for (int f = 0; f < filas(); ++f)
             if (registro(f).value(QStringLiteral("Id_Articulo")).toInt() == a.IdArticulo) {
                 irAFila(f);
@@ -480,6 +484,8 @@ private:
     {
         if (filas() == 0)
             return;
+        // The report lists the whole search, not only the rows read into the grid so far.
+        cargarTodas();
         const int actual = filaActual();
         QStringList ids;
         for (int f = 0; f < filas(); ++f)

@@ -3,6 +3,7 @@
 // States: 1 "Preparación", 4 "Control", 10 "Listo" (merge), 7 inactive, 20 "Despachado".
 
 #include "ComprobantesFEPendientes.h"
+#include "ConsultaPorPaginas.h"
 #include "ConsultaSQL.h"
 #include "CrearBaseDatos.h"
 #include "DtModComprobantesAnulacion.h"
@@ -10,6 +11,7 @@
 #include "ExpedicionPpalDatos.h"
 #include "FirmaLogistica.h"
 #include "GanchosFacturacion.h"
+#include "ListaPorPaginas.h"
 #include "RegistrarLogistica.h"
 #include "qmkGanchos.h"
 
@@ -43,7 +45,22 @@ class TstExpedicion : public QObject {
         AbrirModeloConValores(&m, sql, valores, QStringLiteral("tst"), QStringLiteral("q"));
         for (int f = 0; f < m.rowCount(); ++f)
             r << m.record(f).value(QStringLiteral("Id_ExpComp")).toLongLong();
-        return r;
+        // Read as the screen reads it, here one row a page: the same rows in the same order, or a
+        // list no assertion expects.
+        TConsultaPorPaginas paginas;
+        AbrirListaPorPaginas(
+            &paginas, QStringLiteral("tst"), QStringLiteral("q"),
+            [=](const QString& limite) {
+                QVariantList v;
+                return SqlExpedicionesEnEstado(estado, expreso, empresa, v, limite);
+            },
+            QString(), 1, valores);
+        while (paginas.canFetchMore())
+            paginas.fetchMore();
+        QList<qint64> leidas;
+        for (int f = 0; f < paginas.rowCount(); ++f)
+            leidas << paginas.record(f).value(QStringLiteral("Id_ExpComp")).toLongLong();
+        return leidas == r ? r : QList<qint64> { -1 };
     }
 
 private slots:

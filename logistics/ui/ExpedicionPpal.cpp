@@ -1,9 +1,10 @@
 #include "ExpedicionPpal.h"
 
+#include "BotonLogistica.h"
 #include "ComprobantesABM.h"
 #include "ComprobantesImpGral.h"
 #include "ComprobantesMuestra.h"
-#include "BotonLogistica.h"
+#include "ConsultaPorPaginas.h"
 #include "ConsultaSQL.h"
 #include "DlgComun.h"
 #include "DtMod.h"
@@ -59,7 +60,7 @@ public:
         setObjectName(QStringLiteral("FrmExpedicionPpal"));
         setWindowTitle(QStringLiteral("Expedición"));
         resize(860, 560);
-        m_q = new QSqlQueryModel(this);
+        m_q = new TConsultaPorPaginas(this);
         auto* raiz = new QVBoxLayout(this);
 
         auto* filtros = new QHBoxLayout;
@@ -206,9 +207,8 @@ private:
     void consultar(int estado)
     {
         m_consultado = estado;
-        QVariantList valores;
-        const QString sql = SqlExpedicionesEnEstado(estado, m_expreso->currentText(), m_filtIdEmp, valores);
-        AbrirModeloConValores(m_q, sql, valores, kPropietario, QStringLiteral("MyQExpedicion"));
+        // The first page at once; the grid reads the rest as the user scrolls.
+        AbrirExpedicionesEnEstado(m_q, estado, m_expreso->currentText(), m_filtIdEmp);
         if (!m_companion) {
             m_companion = RegistrarGrilla(m_grilla, false, m_q);
             if (m_companion)
@@ -291,6 +291,8 @@ private:
     {
         if (m_q->rowCount() == 0)
             return;
+        // Every dispatch of the state is offered, not only the rows read into the grid so far.
+        m_q->cargarTodo();
         QStringList lista;
         for (int f = 0; f < m_q->rowCount(); ++f)
             lista << m_q->record(f).value(QStringLiteral("Id_Comprobante")).toString();
@@ -312,7 +314,7 @@ private:
         consultar(primero);
     }
 
-    QSqlQueryModel* m_q;
+    TConsultaPorPaginas* m_q;
     TqmkDBGrids* m_companion = nullptr;
     QLineEdit* m_txtResp;
     QComboBox* m_estado;

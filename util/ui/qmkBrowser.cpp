@@ -1,5 +1,6 @@
 #include "qmkBrowser.h"
 
+#include "ConsultaPorPaginas.h"
 #include "qmkAppMessage.h"
 #include "qmkDBGrid.h"
 #include "qmkMensajes.h"
@@ -19,6 +20,7 @@
 #include <QSqlQueryModel>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,7 +40,7 @@ TqmkBrowser::TqmkBrowser(QWidget* propietario, const QString& titulo)
     , m_detalle(new QGroupBox(QStringLiteral("Info.Detallada"), this))
     , m_filaBotones(new QHBoxLayout)
     , m_grilla(new QTableView(this))
-    , m_consulta(new QSqlQueryModel(this))
+    , m_consulta(new TConsultaPorPaginas(this))
     , m_aceptar(new QPushButton(QStringLiteral("&Aceptar [F2]"), this))
     , m_cancelar(new QPushButton(QStringLiteral("&Cancelar"), this))
     , m_todos(new QCheckBox(QStringLiteral("Seleccionar todos"), this))
@@ -89,9 +91,10 @@ TqmkBrowser::TqmkBrowser(QWidget* propietario, const QString& titulo)
     connect(m_grilla->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         [this] { alCambiarSeleccion(); });
     connect(m_todos, &QCheckBox::clicked, this, [this](bool marcado) {
-        if (marcado)
+        if (marcado) {
+            cargarTodas();
             m_grilla->selectAll();
-        else
+        } else
             m_grilla->clearSelection();
         m_grilla->setFocus();
     });
@@ -135,8 +138,10 @@ bool TqmkBrowser::buscar(int clave)
     const bool ok = ejecutarBusqueda(clave, m_consulta);
     if (!ok)
         m_consulta->clear();
-    while (m_consulta->canFetchMore())
-        m_consulta->fetchMore();
+    // A list filled by pages keeps to its first page; any other brings every row now.
+    if (!m_consulta->quedanFilas())
+        while (m_consulta->canFetchMore())
+            m_consulta->fetchMore();
     if (m_companion) {
         m_companion->FOrder = {};
         const QSqlRecord r = m_consulta->record();
@@ -148,7 +153,10 @@ bool TqmkBrowser::buscar(int clave)
     m_ocupado = false;
     const int n = filas();
     alBuscar(clave, n);
-    actualizarEstado();
+    actualizarEstado(false);
+    // The size of a list filled by pages is counted apart, once the first page is on screen.
+    if (m_consulta->quedanFilas() && !m_prefijoCantidad.isEmpty())
+        QTimer::singleShot(0, this, [this] { actualizarEstado(); });
     if (n > 0) {
         irAFila(0);
         m_grilla->setFocus();
@@ -156,6 +164,16 @@ bool TqmkBrowser::buscar(int clave)
         alCambiarFila(QSqlRecord());
     }
     return ok;
+}
+
+QSqlQueryModel* TqmkBrowser::consulta() const
+{
+    return m_consulta;
+}
+
+bool TqmkBrowser::cargarTodas()
+{
+    return m_consulta->cargarTodo();
 }
 
 int TqmkBrowser::filas() const
@@ -171,6 +189,9 @@ int TqmkBrowser::filaActual() const
 
 void TqmkBrowser::irAFila(int fila)
 {
+    // Moving past the rows read brings the next page.
+    while (fila >= filas() && m_consulta->quedanFilas() && m_consulta->canFetchMore())
+        m_consulta->fetchMore();
     const int n = filas();
     if (n == 0)
         return;
@@ -243,11 +264,13 @@ void TqmkBrowser::alCambiarSeleccion()
     m_elegidas += nuevas;
 }
 
-void TqmkBrowser::actualizarEstado()
+void TqmkBrowser::actualizarEstado(bool contar)
 {
     const int n = filas();
     m_aceptar->setEnabled(n > 0);
-    m_cantidad->setText(m_prefijoCantidad.isEmpty() ? QString() : m_prefijoCantidad + QString::number(n));
+    m_cantidad->setText(m_prefijoCantidad.isEmpty()
+            ? QString()
+            : m_prefijoCantidad + QString::number(contar ? m_consulta->total() : n));
 }
 
 void TqmkBrowser::intentarAceptar()
@@ -276,6 +299,8 @@ bool TqmkBrowser::eventFilter(QObject* objeto, QEvent* evento)
             return true;
         }
         if (k == Qt::Key_Home || k == Qt::Key_End) {
+            if (k == Qt::Key_End)
+                cargarTodas();
             irAFila(k == Qt::Key_Home ? 0 : filas() - 1);
             return true;
         }

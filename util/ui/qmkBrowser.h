@@ -11,6 +11,11 @@
 // teclaFuncion from every control.
 //
 // With several rows allowed, the chosen rows are kept in the order the user chose them.
+//
+// A screen may fill the grid a page at a time (TConsultaPorPaginas::abrir): the grid then reads
+// the next page as it scrolls to its last row, and what needs every row (End, a sort by title,
+// "Seleccionar todos") reads the rest first. The row count shown is the whole list's, read after
+// the first page is on screen.
 
 #include <QDialog>
 #include <QList>
@@ -30,6 +35,7 @@ class QSqlQueryModel;
 class QStatusBar;
 class QTableView;
 class QVBoxLayout;
+class TConsultaPorPaginas;
 class TqmkDBGrids;
 
 class TqmkBrowser : public QDialog {
@@ -43,7 +49,9 @@ public:
     QGroupBox* panelDetalle() const { return m_detalle; }
     QHBoxLayout* filaBotones() const { return m_filaBotones; }
     QTableView* grilla() const { return m_grilla; }
-    QSqlQueryModel* consulta() const { return m_consulta; }
+    QSqlQueryModel* consulta() const;
+    // The same query, for a screen that fills it by pages.
+    TConsultaPorPaginas* paginas() const { return m_consulta; }
     QPushButton* botonAceptar() const { return m_aceptar; }
     QPushButton* botonCancelar() const { return m_cancelar; }
     QCheckBox* seleccionarTodos() const { return m_todos; }
@@ -64,7 +72,10 @@ public:
     // Runs the search of that box; false when the statement failed (the grid is then empty).
     bool buscar(int clave);
 
+    // The rows read into the grid (all of them unless it is filled by pages).
     int filas() const;
+    // Reads every row of a list filled by pages; false when that failed.
+    bool cargarTodas();
     // The current row in the grid's order; -1 without rows.
     int filaActual() const;
     void irAFila(int fila);
@@ -97,7 +108,8 @@ protected:
 private:
     void intentarAceptar();
     void moverFilas(int delta);
-    void actualizarEstado();
+    // contar: the whole list's size (read apart once for a list filled by pages), else the rows read.
+    void actualizarEstado(bool contar = true);
     void alCambiarSeleccion();
     int filaFuente(int fila) const;
 
@@ -105,7 +117,7 @@ private:
     QGroupBox* m_detalle;
     QHBoxLayout* m_filaBotones;
     QTableView* m_grilla;
-    QSqlQueryModel* m_consulta;
+    TConsultaPorPaginas* m_consulta;
     TqmkDBGrids* m_companion = nullptr;
     QPushButton* m_aceptar;
     QPushButton* m_cancelar;

@@ -1,5 +1,6 @@
 #include "qmkDBGrid.h"
 
+#include "ConsultaPorPaginas.h"
 #include "qmkMensajes.h"
 #include "qmkNumero.h"
 #include "qmkPlanilla.h"
@@ -132,6 +133,9 @@ QSortFilterProxyModel* TqmkDBGrids::proxy() const
 
 void TqmkDBGrids::OnTitleClick(int columna)
 {
+    // A list read by pages is sorted whole: the rows not read yet come in first.
+    if (auto* paginas = dynamic_cast<TConsultaPorPaginas*>(Query))
+        paginas->cargarTodo();
     auto* proxy = static_cast<ProxyGrilla*>(m_proxy);
     if (g_ultimaColumna >= 0)
         proxy->marcarTitulo(g_ultimaColumna, false);
@@ -356,6 +360,10 @@ bool ExportarVistaAPlanilla(QTableView* vista, const QString& archivo, bool suma
 {
     if (!vista || !vista->model())
         return false;
+    // The file holds the whole list, also the rows of a list read by pages not read yet.
+    if (const TqmkDBGrids* g = CompanionDeGrilla(vista))
+        if (auto* paginas = dynamic_cast<TConsultaPorPaginas*>(g->Query))
+            paginas->cargarTodo();
     const QHeaderView* titulos = vista->horizontalHeader();
     QList<int> columnas;
     for (int v = 0; v < titulos->count(); ++v) {
