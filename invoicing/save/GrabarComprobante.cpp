@@ -16,6 +16,7 @@
 #include "Empresas.h"
 #include "DtModComprobantesTributos.h"
 #include "DtModComprobantesDetalle.h"
+#include "DtModArticulos.h"
 #include "GanchosFacturacion.h"
 #include "GanchosOperaciones.h"
 #include "ActPreciosArticulo.h"
@@ -152,59 +153,67 @@ bool ActualizarArticulosYLotes(const TRComprobante& c)
     TEditorFacturador* ed = Editor();
     if (!ed || ed->EsConcepto)
         return true;
+    const QString id = IdTmp(*ed);
+    const QString fecha = FechaSQL(c.Fecha);
+    // Every article of the lines at once: a later date only, as one line at a time would leave it.
+    QStringList s { QStringLiteral("UPDATE %1 AS A, (SELECT DISTINCT Id_Articulo FROM TMP_ComprobanteDetalle WHERE "
+                                   "(Id_TmpComp = %2)AND(Id_Articulo > 0)) AS T SET A.FechaUltimaOperacion:= %3 WHERE "
+                                   "(A.Id_Articulo = T.Id_Articulo)AND((%3 > A.FechaUltimaOperacion)OR"
+                                   "(A.FechaUltimaOperacion IS NULL));")
+            .arg(GetTablaArticulos(), id, fecha) };
+    const bool egreso = C.SCEgresanStock.contiene(c.TipoComprobante);
+    if (egreso || C.SCIngresanStock.contiene(c.TipoComprobante)) {
+        const int estado = egreso ? 42 : 33;
+        s << QStringLiteral("UPDATE Articulos_Lotes AS L, TMP_CompDetalleLotes AS T, TMP_ComprobanteDetalle AS D SET "
+                            "L.Estado:= %1 WHERE (D.Id_TmpComp = %2)AND(D.Id_Articulo > 0)AND(T.Id_TmpComp = %2)AND"
+                            "(T.Id_TmpCompDet = D.Id_TmpCompDet)AND(L.Id_Lote = T.Id_Lote);")
+                 .arg(estado)
+                 .arg(id)
+          << QStringLiteral("UPDATE Articulos_LotesSeries AS S, TMP_CompDetalleLotesSeries AS T, TMP_ComprobanteDetalle "
+                            "AS D SET S.Estado:= %1 WHERE (D.Id_TmpComp = %2)AND(D.Id_Articulo > 0)AND"
+                            "(T.Id_TmpComp = %2)AND(T.Id_TmpCompDet = D.Id_TmpCompDet)AND"
+                            "(S.Id_LoteSerie = T.Id_LoteSerie);")
+                 .arg(estado)
+                 .arg(id);
+    }
+    if (!Script(s))
+        return false;
+    if (!ed->EsCompra)
+        return true;
+    // A purchase sets each article's last purchase and cost line by line: a cost may depend on what
+    // the line before it left.
     struct Linea {
         qint64 id;
         qint64 articulo;
         double unitario;
         double cotizacion;
-        double cantidad;
     };
     QList<Linea> lineas;
     {
         ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQRenglones"));
-        if (!q.ejecutar(QStringLiteral("SELECT Id_TmpCompDet, Id_Articulo, ImportePantallaunitario, CotizacionDivisa, "
-                                       "CantTotal FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %1)AND"
-                                       "(Id_Articulo > 0) ORDER BY NroRenglon;")
-                            .arg(IdTmp(*ed))))
+        if (!q.ejecutar(QStringLiteral("SELECT Id_TmpCompDet, Id_Articulo, ImportePantallaunitario, CotizacionDivisa "
+                                       "FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %1)AND(Id_Articulo > 0) "
+                                       "ORDER BY NroRenglon;")
+                            .arg(id)))
             return false;
         while (q.siguiente())
             lineas << Linea { q.valor(0).toLongLong(), q.valor(1).toLongLong(), q.valor(2).toDouble(),
-                q.valor(3).toDouble(), q.valor(4).toDouble() };
+                q.valor(3).toDouble() };
     }
-    const bool egreso = C.SCEgresanStock.contiene(c.TipoComprobante);
-    const bool ingreso = C.SCIngresanStock.contiene(c.TipoComprobante);
     for (const Linea& l : lineas) {
-        if (!SetFechaUltimaOperacionArticulo(int(l.articulo), c.Fecha))
+        if (!SetUltimaCompraArticulo(int(l.articulo), c.IdEmpresa, c.Fecha))
             return false;
-        if (ed->EsCompra) {
-            if (!SetUltimaCompraArticulo(int(l.articulo), c.IdEmpresa, c.Fecha))
-                return false;
-            double costo = ConvertirImporteADivisaFacturador(ed->DivisaAlFact, l.unitario, l.cotizacion);
-            if (ed->UpDatePrecioCompraPonderando) {
-                ed->IdRenglonActual = l.id;
-                costo = CalcularCostoPonderado();
-            }
-            if ((ed->UpDatePrecioCompra || ed->UpDatePrecioCompraPonderando)
-                && !SetCostoUltimaCompraArticulo(int(l.articulo), c.IdEmpresa, costo))
-                return false;
-            // The sale prices follow the new cost without a screen, inside the save.
-            if (ed->UpDatePreciosVenta)
-                AbrirArticulosActPreciosCosto(int(l.articulo), costo);
+        double costo = ConvertirImporteADivisaFacturador(ed->DivisaAlFact, l.unitario, l.cotizacion);
+        if (ed->UpDatePrecioCompraPonderando) {
+            ed->IdRenglonActual = l.id;
+            costo = CalcularCostoPonderado();
         }
-        if (!egreso && !ingreso)
-            continue;
-        const int estado = egreso ? 42 : 33;
-        if (!Script({ QStringLiteral("UPDATE Articulos_Lotes AS L, TMP_CompDetalleLotes AS T SET L.Estado:= %1 "
-                                     "WHERE (T.Id_TmpComp = %2)AND(T.Id_TmpCompDet = %3)AND(L.Id_Lote = T.Id_Lote);")
-                          .arg(estado)
-                          .arg(IdTmp(*ed))
-                          .arg(l.id),
-                QStringLiteral("UPDATE Articulos_LotesSeries AS S, TMP_CompDetalleLotesSeries AS T SET S.Estado:= %1 "
-                               "WHERE (T.Id_TmpComp = %2)AND(T.Id_TmpCompDet = %3)AND(S.Id_LoteSerie = T.Id_LoteSerie);")
-                    .arg(estado)
-                    .arg(IdTmp(*ed))
-                    .arg(l.id) }))
+        if ((ed->UpDatePrecioCompra || ed->UpDatePrecioCompraPonderando)
+            && !SetCostoUltimaCompraArticulo(int(l.articulo), c.IdEmpresa, costo))
             return false;
+        // The sale prices follow the new cost without a screen, inside the save.
+        if (ed->UpDatePreciosVenta)
+            AbrirArticulosActPreciosCosto(int(l.articulo), costo);
     }
     return true;
 }

@@ -1,6 +1,6 @@
 // Every column of every row a save writes, for a few drafts that go through the save's branches
 // (discounts, a commission, an article priced in another currency, a composite article, a second
-// VAT rate, a credit note, a cash sale to a consumer, a purchase), compared with the rows kept in
+// VAT rate, lots and serial numbers, a credit note, a cash sale to a consumer, a purchase), compared with the rows kept in
 // tests/datos. The save's statements may be rewritten for speed; what they store may not change.
 // The firm database is this program's own, made fresh, so the keys the rows get are the same on
 // every run.
@@ -107,6 +107,10 @@ class TstFilasGrabarComprobante : public QObject {
         r << volcar(QStringLiteral("ComprobantesAfectadosSaldos"),
             QStringLiteral("Id_Comprobante = %1 OR Id_ComprobanteAfectado = %1").arg(c));
         r << volcar(QStringLiteral("Articulos"), QStringLiteral("TRUE"));
+        r << volcar(QStringLiteral("Articulos_Lotes"), QStringLiteral("TRUE"));
+        r << volcar(QStringLiteral("Articulos_LotesSeries"), QStringLiteral("TRUE"));
+        r << volcar(QStringLiteral("CompDetalleCalcLotes"), QStringLiteral("Id_Comp = ") + c);
+        r << volcar(QStringLiteral("CompDetalleCalcLotesSeries"), QStringLiteral("Id_Comp = ") + c);
         r << volcar(QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp = ") + t);
         r << volcar(QStringLiteral("TMP_ComprobanteDetalle"), QStringLiteral("Id_TmpComp = ") + t);
         r << volcar(QStringLiteral("TMP_TasasIVA"), QStringLiteral("Id_TmpComp = ") + t);
@@ -150,6 +154,9 @@ private slots:
         ejecutar(QStringLiteral("CALL InicTasasIVA(1)"));
         ejecutar(QStringLiteral("UPDATE Articulos SET Id_ArtBase = 1 WHERE Id_Articulo = 2"));
         ejecutar(QStringLiteral("UPDATE Divisas SET Valor = 1000 WHERE Codigo = 'D'"));
+        ejecutar(QStringLiteral("INSERT INTO Articulos_Lotes (Id_Lote, Id_Articulo, Lote) VALUES (1, 1, 'L1'), (2, 2, 'L2')"));
+        ejecutar(QStringLiteral("INSERT INTO Articulos_LotesSeries (Id_LoteSerie, Id_Lote, Id_Articulo, NroSerie) VALUES "
+                                "(1, 1, 1, 'S1'), (2, 2, 2, 'S2')"));
     }
     void cleanupTestCase()
     {
@@ -197,6 +204,23 @@ private slots:
         ejecutar(QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Id_TasaIVA = 4, PorcAlicuotaIVA = 10.5, "
                                 "ImporteIVABase = 2.36 WHERE NroRenglon = 4 AND Id_TmpComp = ")
             + tmp);
+        // Lot L1 and serial S1 on the first line; lot L2 and serial S2 on a text line without an
+        // article, which leaves them as they are.
+        ejecutar(QStringLiteral("UPDATE Articulos_Lotes SET Estado = 20"));
+        ejecutar(QStringLiteral("UPDATE Articulos_LotesSeries SET Estado = 20"));
+        ejecutar(QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, Id_Entidad, Id_Sucursal, Id_PtoVta, "
+                                "NroRenglon, Descripcion, Estado) VALUES (%1, 1, 1, 1, 5, 'Sin articulo', 20)")
+                     .arg(tmp));
+        ejecutar(QStringLiteral("INSERT INTO TMP_CompDetalleLotes (Id_TmpComp, Id_TmpCompDet, Id_Articulo, Id_Lote, Lote) "
+                                "SELECT Id_TmpComp, Id_TmpCompDet, Id_Articulo, IF(NroRenglon = 1, 1, 2), "
+                                "IF(NroRenglon = 1, 'L1', 'L2') FROM TMP_ComprobanteDetalle WHERE NroRenglon IN (1, 5) "
+                                "AND Id_TmpComp = %1")
+                     .arg(tmp));
+        ejecutar(QStringLiteral("INSERT INTO TMP_CompDetalleLotesSeries (Id_TmpComp, Id_TmpCompDet, Id_Articulo, Id_Lote, "
+                                "Id_LoteSerie, NroSerie) SELECT Id_TmpComp, Id_TmpCompDet, Id_Articulo, "
+                                "IF(NroRenglon = 1, 1, 2), IF(NroRenglon = 1, 1, 2), IF(NroRenglon = 1, 'S1', 'S2') FROM "
+                                "TMP_ComprobanteDetalle WHERE NroRenglon IN (1, 5) AND Id_TmpComp = %1")
+                     .arg(tmp));
         if (tipo == 26) {
             ejecutar(
                 QStringLiteral(
