@@ -77,15 +77,30 @@ bool LeerCabeceraTmp(QSqlRecord& r)
     return true;
 }
 
-double SumaTributo(const TEditorFacturador& ed, int idTributo)
+// The draft header with what the record takes from the rest of the draft, in one read: the other
+// taxes summed by kind (SumaTributo1 … 4), the lines that name an article (RenglonesConArticulo)
+// and the company's country by name (NombrePais).
+bool LeerCabeceraParaRegistro(QSqlRecord& r)
 {
-    return ValorSQL(ed.conexion(),
-        QStringLiteral("SELECT IFNULL(SUM(Importe), 0) FROM TMP_CompOtrosTributos WHERE (Id_TmpComp = %1)AND"
-                       "(Id_Tributo = %2)AND NOT(Estado = 22);")
-            .arg(IdTmp(ed))
-            .arg(idTributo),
-        kPropietario, QStringLiteral("MyQOtrosTributos"))
-        .toDouble();
+    TEditorFacturador* ed = Editor();
+    if (!ed)
+        return false;
+    const QString id = IdTmp(*ed);
+    QStringList sumas;
+    for (int n = 1; n <= 4; ++n)
+        sumas << QStringLiteral("IFNULL(SUM(IF(Id_Tributo = %1, Importe, 0)), 0) AS SumaTributo%1").arg(n);
+    ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
+    if (!q.ejecutar(QStringLiteral(
+            "SELECT T.*, O.*, (SELECT COUNT(*) FROM TMP_ComprobanteDetalle AS D WHERE (D.Id_TmpComp = T.Id_TmpComp)AND"
+            "(D.Id_Articulo > 0)AND NOT(D.Estado = 22)) AS RenglonesConArticulo, IF((IFNULL(T.Id_Pais, 0) = 0), '', "
+            "IFNULL(zttables.GetPais(T.Id_Pais), '')) AS NombrePais FROM TMP_Comprobante AS T, (SELECT %1 FROM "
+            "TMP_CompOtrosTributos WHERE (Id_TmpComp = %2)AND NOT(Estado = 22)) AS O WHERE (T.Id_TmpComp = %2);")
+                        .arg(sumas.join(QStringLiteral(", ")), id)))
+        return false;
+    if (!q.siguiente())
+        return false;
+    r = q.registro();
+    return true;
 }
 
 bool EsNotaCredito(quint8 tipo) { return (C.SCNCreditoVenta + C.SCNCreditoCompra).contiene(tipo); }
@@ -831,7 +846,7 @@ bool ArmarRComprobanteDesdeTmp(TRComprobante& c)
 {
     TEditorFacturador* ed = Editor();
     QSqlRecord r;
-    if (!ed || !LeerCabeceraTmp(r))
+    if (!ed || !LeerCabeceraParaRegistro(r))
         return false;
     auto txt = [&](const char* campo, int largo) { return r.value(QLatin1String(campo)).toString().trimmed().left(largo); };
     auto num = [&](const char* campo) { return r.value(QLatin1String(campo)).toDouble(); };
@@ -853,7 +868,7 @@ bool ArmarRComprobanteDesdeTmp(TRComprobante& c)
     c.DireccionEmpresa = txt("DIRECCION", 40);
     c.LocalidadEmpresa = txt("LOCALIDAD", 20);
     c.ProvinciaEmpresa = txt("PROVINCIA", 20);
-    c.PaisEmpresa = GetNombrePais(ent("Id_Pais")).left(20);
+    c.PaisEmpresa = r.value(QStringLiteral("NombrePais")).toString().left(20);
     c.CodigoProvincia = quint8(ent("CodPROV"));
     c.TipoDoc = quint8(ent("TipoDocEmpresa"));
     c.IdCondPago = quint8(ent("Id_CondicionPago"));
@@ -880,21 +895,15 @@ bool ArmarRComprobanteDesdeTmp(TRComprobante& c)
     c.SubTotal = num("TotalSinIVAIncluidoFinal");
     c.NetoGravado = num("NetoGravadoFinal");
     c.NetoNoGravado = num("NetoNoGravadoFinal");
-    c.ImpRetPercImpInternos = SumaTributo(*ed, 1);
-    c.ImpRetPercIngBrutos = SumaTributo(*ed, 2);
-    c.ImpRetPercIVA = SumaTributo(*ed, 3);
-    c.ImpRetPercGanancias = SumaTributo(*ed, 4);
+    c.ImpRetPercImpInternos = num("SumaTributo1");
+    c.ImpRetPercIngBrutos = num("SumaTributo2");
+    c.ImpRetPercIVA = num("SumaTributo3");
+    c.ImpRetPercGanancias = num("SumaTributo4");
     c.Descuentos = txt("PorcDescuento", 10);
     c.IVA = num("ImporteIVAFinal");
     c.Total = num("TotalFinal");
     c.Saldo = c.Total;
-    const bool conArticulos = ValorSQL(ed->conexion(),
-        QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %1)AND(Id_Articulo > 0)AND "
-                       "NOT(Estado = 22);")
-            .arg(IdTmp(*ed)),
-        kPropietario, QStringLiteral("MyQRenglones"))
-                                  .toInt()
-        > 0;
+    const bool conArticulos = ent("RenglonesConArticulo") > 0;
     c.AfectoStock = r.value(QStringLiteral("AfectoStock")).toBool() && conArticulos;
     c.EsFE = r.value(QStringLiteral("EsFE")).toBool() || r.value(QStringLiteral("EsFEx")).toBool();
     c.CAIE = txt("CAIE", 20);

@@ -1,6 +1,6 @@
 // Every column of every row a save writes, for a few drafts that go through the save's branches
 // (discounts, a commission, an article priced in another currency, a composite article, a second
-// VAT rate, lots and serial numbers, a credit note, a cash sale to a consumer, a purchase), compared with the rows kept in
+// VAT rate, lots and serial numbers, perceptions, a credit note, a cash sale to a consumer, a purchase), compared with the rows kept in
 // tests/datos. The save's statements may be rewritten for speed; what they store may not change.
 // The firm database is this program's own, made fresh, so the keys the rows get are the same on
 // every run.
@@ -111,6 +111,7 @@ class TstFilasGrabarComprobante : public QObject {
         r << volcar(QStringLiteral("Articulos_LotesSeries"), QStringLiteral("TRUE"));
         r << volcar(QStringLiteral("CompDetalleCalcLotes"), QStringLiteral("Id_Comp = ") + c);
         r << volcar(QStringLiteral("CompDetalleCalcLotesSeries"), QStringLiteral("Id_Comp = ") + c);
+        r << volcar(QStringLiteral("CompCalcOtrosTributos"), QStringLiteral("Id_Comp = ") + c);
         r << volcar(QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp = ") + t);
         r << volcar(QStringLiteral("TMP_ComprobanteDetalle"), QStringLiteral("Id_TmpComp = ") + t);
         r << volcar(QStringLiteral("TMP_TasasIVA"), QStringLiteral("Id_TmpComp = ") + t);
@@ -220,6 +221,11 @@ private slots:
                                 "Id_LoteSerie, NroSerie) SELECT Id_TmpComp, Id_TmpCompDet, Id_Articulo, "
                                 "IF(NroRenglon = 1, 1, 2), IF(NroRenglon = 1, 1, 2), IF(NroRenglon = 1, 'S1', 'S2') FROM "
                                 "TMP_ComprobanteDetalle WHERE NroRenglon IN (1, 5) AND Id_TmpComp = %1")
+                     .arg(tmp));
+        // Gross-income and VAT perceptions; a removed one counts for nothing.
+        ejecutar(QStringLiteral("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_Tributo, Concepto, Porc, BaseImp, "
+                                "Importe, Estado) VALUES (%1, 2, 'IIBB', 3, 100, 3, 20), (%1, 2, 'IIBB 2', 1, 50, 0.5, 20), "
+                                "(%1, 3, 'IVA', 1, 100, 1, 20), (%1, 4, 'Ganancias', 2, 100, 2, 22)")
                      .arg(tmp));
         if (tipo == 26) {
             ejecutar(
