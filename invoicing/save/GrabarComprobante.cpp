@@ -929,6 +929,18 @@ bool GrabarRenglonesComprobante(const TRComprobante& c)
     // A credit note's lines carry the negative total: the record's total already has the note's
     // sign, and a second minus in front of it would make it positive again.
     const double bruto = nc ? -std::fabs(c.Total) : c.Total;
+    // The stored functions the columns were once copied through are written out in the statement
+    // (a function call per column and line cost more than the rest of the copy), keeping their
+    // arithmetic: a value is made a double as the functions' parameters make it, and a discount
+    // text is applied through its function only when the document has one.
+    auto doble = [](const QString& e) { return QStringLiteral("IFNULL(CAST(%1 AS DOUBLE), 0)").arg(e); };
+    const bool conDto = !c.Descuentos.trimmed().isEmpty();
+    const QString comision = QStringLiteral("(CAST(T.ImporteComisionVendedor AS DOUBLE) * (100 - CAST(T.PorcDescuento AS "
+                                            "DOUBLE)) / 100)");
+    const QString comisionDto
+        = conDto ? QStringLiteral("AplicarDescuentoStr(%1, %2)").arg(comision, dto) : QStringLiteral("CAST(%1 AS CHAR)").arg(comision);
+    const QString descuentoTotal
+        = conDto ? doble(QStringLiteral("100 * (1 - AplicarDescuentoStr(1, %1))").arg(dto)) : QStringLiteral("0");
     QStringList sql;
     sql << QStringLiteral(
         "INSERT INTO Ventas(Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante, CodigoEmisor, TipoComprobante, "
@@ -938,31 +950,34 @@ bool GrabarRenglonesComprobante(const TRComprobante& c)
         "NetoNoGravado, Id_TasaIVA, PorcIVA, ImporteIVA, ImpInternoFijoImporte, ImpInternoPorc, ImpInternoPorcImporte, "
         "NetoComputable, NetoNoComputable, DescuentoTotal, Id_TipoPrecio, CostoNoGravado, Peso, RecargoPublico, "
         "Id_Deposito, Estado, AfectoStock, Id_DetTMP)");
-    sql << QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, NroRenglon, %7, Id_Articulo, CodigoArticulo, "
-                          "GetIdArticuloBase(Id_Articulo), %8, Id_Proveedor, %9,")
+    sql << QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, T.NroRenglon, %7, T.Id_Articulo, T.CodigoArticulo, "
+                          "(SELECT A.Id_ArtBase FROM Articulos AS A WHERE A.Id_Articulo = T.Id_Articulo), %8, "
+                          "T.Id_Proveedor, T.%9,")
                .arg(nulo(c.IdEntidad), nulo(c.IdSucursal), nulo(c.IdPtoVta), nulo(c.IdComprobante),
                    SqlStrODefecto(c.CodigoEmisor, QStringLiteral("''")), QString::number(c.TipoComprobante),
                    nulo(c.IdEmpresa), FechaSQL(c.Fecha),
                    ed->EsConcepto ? QStringLiteral("Concepto") : QStringLiteral("Descripcion"));
     // The stored line's amounts are never NULL: a draft column the editor left empty is 0.
-    sql << QStringLiteral("  zttables.IfNullZero(%1Cantidad), zttables.IfNullZero(TotalSinImpuestoIncluido), %2, Rubro, "
-                          "zttables.IfNullZero(IF(DivisaArticulo = %3, CostoNeto, CostoNeto * GetValorDivisa(DivisaArticulo))), "
-                          "%3, DivisaArticulo, IFNULL(CotizacionDivisa, 1), Id_Despacho, DESPACHO,")
-               .arg(s, nulo(c.IdVendedor), divisa);
-    sql << QStringLiteral("  zttables.IfNullZero(AplicarDescuentoStr(AplicarDescuento(ImporteComisionVendedor, "
-                          "PorcDescuento), %1)), ORIGEN, ADUANA, zttables.IfNullZero(PorcDescuento), PorcDescuentoStr, "
-                          "zttables.IfNullZero(%2Piezas), %3,")
-               .arg(dto, s, SqlFloat(bruto, 9));
-    sql << QStringLiteral("  zttables.IfNullZero(ImporteNetoGravadoBase), zttables.IfNullZero(ImporteNetoNoGravadoBase), "
-                          "Id_TasaIVA, zttables.IfNullZero(PorcAlicuotaIVA), zttables.IfNullZero(ImporteIVABase), "
-                          "zttables.IfNullZero(ImporteImpInternoFijoBase), zttables.IfNullZero(PorcImpuestoInterno), "
-                          "zttables.IfNullZero(ImporteImpInternoPorcBase), zttables.IfNullZero(ImporteNetoGravadoBase), "
-                          "zttables.IfNullZero(ImporteNetoNoGravadoBase), "
-                          "zttables.IfNullZero(100 * (1 - AplicarDescuentoStr(1, %1))), TipoPrecio, "
-                          "zttables.IfNullZero(CostoNoGravado), zttables.IfNullZero(Peso), zttables.IfNullZero(RecargoPublico), Id_Deposito, "
-                          "Estado, AfectaStock, Id_TmpCompDet")
-               .arg(dto);
-    sql << QStringLiteral("FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %1) ORDER BY NroRenglon;").arg(id);
+    sql << QStringLiteral("  %1, %2, %3, T.Rubro, %4, %5, T.DivisaArticulo, IFNULL(T.CotizacionDivisa, 1), T.Id_Despacho, "
+                          "T.DESPACHO,")
+               .arg(doble(s + QStringLiteral("T.Cantidad")), doble(QStringLiteral("T.TotalSinImpuestoIncluido")),
+                   nulo(c.IdVendedor),
+                   doble(QStringLiteral("IF(T.DivisaArticulo = %1, T.CostoNeto, T.CostoNeto * (SELECT CAST(D.Valor AS "
+                                        "DOUBLE) FROM Divisas AS D WHERE D.Codigo = T.DivisaArticulo))")
+                             .arg(divisa)),
+                   divisa);
+    sql << QStringLiteral("  %1, T.ORIGEN, T.ADUANA, %2, T.PorcDescuentoStr, %3, %4,")
+               .arg(doble(comisionDto), doble(QStringLiteral("T.PorcDescuento")), doble(s + QStringLiteral("T.Piezas")),
+                   SqlFloat(bruto, 9));
+    sql << QStringLiteral("  %1, %2, T.Id_TasaIVA, %3, %4, %5, %6, %7, %1, %2, %8, T.TipoPrecio, %9, %10, %11, "
+                          "T.Id_Deposito, T.Estado, T.AfectaStock, T.Id_TmpCompDet")
+               .arg(doble(QStringLiteral("T.ImporteNetoGravadoBase")), doble(QStringLiteral("T.ImporteNetoNoGravadoBase")),
+                   doble(QStringLiteral("T.PorcAlicuotaIVA")), doble(QStringLiteral("T.ImporteIVABase")),
+                   doble(QStringLiteral("T.ImporteImpInternoFijoBase")), doble(QStringLiteral("T.PorcImpuestoInterno")),
+                   doble(QStringLiteral("T.ImporteImpInternoPorcBase")), descuentoTotal,
+                   doble(QStringLiteral("T.CostoNoGravado")))
+               .arg(doble(QStringLiteral("T.Peso")), doble(QStringLiteral("T.RecargoPublico")));
+    sql << QStringLiteral("FROM TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %1) ORDER BY T.NroRenglon;").arg(id);
     QStringList script { sql.join(u'\n') };
     script << QStringLiteral("UPDATE TMP_ComprobanteDetalle AS T, Ventas AS V SET T.Id_CompDetalle:= V.Id_Venta WHERE "
                              "(T.Id_TmpComp = %1)AND(V.Id_Comprobante = %2)AND(V.Id_DetTMP = T.Id_TmpCompDet);")
