@@ -2,6 +2,7 @@
 
 #include "ConsultaSQL.h"
 #include "DtMod.h"
+#include "TasasIVAEntidad.h"
 #include "EditorFacturador.h"
 #include "FiltroSis.h"
 #include "GanchosFacturacion.h"
@@ -107,8 +108,11 @@ TRConfigTotales ConfigTotales(const TEditorFacturador& editor)
         c.PreciosConIVAEnFacturaMonotributo
             = DtMod->SucursalBool(QStringLiteral("PreciosConIVAEnFacturaMonotributo"));
         c.CodCondIVAEntidad = GetCodCondIVAEntidad(GetIdEntidadActiva());
+        // The nine rates in one read.
+        std::array<double, 10> porc {};
+        GetPorcsIVA(porc);
         for (int n = 1; n <= 9; ++n)
-            c.PorcIVA[n] = GetPorcIVA(n);
+            c.PorcIVA[n] = porc[size_t(n)];
     }
     c.TiposExportacion = SCExportacion;
     c.TiposFacturasVenta = SCFacturasVenta;
