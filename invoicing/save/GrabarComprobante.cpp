@@ -1149,7 +1149,8 @@ bool GrabarStockComprobante(const TRComprobante& c)
         return true;
     const bool egreso = C.SCEgresanStock.contiene(c.TipoComprobante);
     const int deposito = egreso ? ed->IdDepositoOUT : ed->IdDepositoIN;
-    const QString q = egreso ? QStringLiteral("zttables.PasarANegativo(T.CantTotal)") : QStringLiteral("T.CantTotal");
+    // The exit's sign written out rather than through a function call per line.
+    const QString q = egreso ? QStringLiteral("IF((T.CantTotal > 0), -T.CantTotal, T.CantTotal)") : QStringLiteral("T.CantTotal");
     const QString qi = egreso ? QStringLiteral("zttables.PasarANegativo(I.Cantidad * T.CantTotal)")
                               : QStringLiteral("(I.Cantidad * T.CantTotal)");
     return Script({ QStringLiteral("SELECT InsertStockFunc(T.Id_Articulo, T.Id_Entidad, %1, 0, 0, 0, %2, %3) FROM "
