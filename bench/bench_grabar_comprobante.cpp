@@ -33,6 +33,16 @@ constexpr int kDocumentos = 1000000;
 
 std::unique_ptr<NvTestDb> g_base;
 
+// Statements the connection has sent so far (the server's count for the session, this read
+// included).
+qint64 SentenciasEnviadas()
+{
+    QSqlQuery q(DtMod->MyConnection());
+    if (!q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'")) || !q.next())
+        return 0;
+    return q.value(1).toLongLong();
+}
+
 bool Preparar(QString& error)
 {
     if (DtMod)
@@ -108,6 +118,7 @@ void BM_GrabarComprobante(benchmark::State& state)
         return;
     }
     int vuelta = 0;
+    qint64 sentencias = 0;
     for (auto _ : state) {
         TEditorFacturador ed(TFFactArticulos);
         ed.leerSucursal();
@@ -120,6 +131,7 @@ void BM_GrabarComprobante(benchmark::State& state)
             return;
         }
         ed.InicializoComp = true;
+        const qint64 antes = SentenciasEnviadas();
         QElapsedTimer reloj;
         reloj.start();
         if (!GrabarComprobante()) {
@@ -127,9 +139,11 @@ void BM_GrabarComprobante(benchmark::State& state)
             return;
         }
         state.SetIterationTime(reloj.nsecsElapsed() / 1e9);
+        sentencias += SentenciasEnviadas() - antes - 1;
         BorrarComprobanteTmp();
     }
     state.counters["lineas"] = kLineas;
+    state.counters["sentencias"] = double(sentencias) / double(state.iterations());
 }
 BENCHMARK(BM_GrabarComprobante)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 

@@ -121,17 +121,29 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(s.UltimoError()));
         return 1;
     }
+    // Statements the program's connection has sent so far (the server's count, this read included).
+    const auto enviadas = [] {
+        return ValorSQL(DtMod->MyConnection(),
+            QStringLiteral("SELECT VARIABLE_VALUE FROM "
+                           "information_schema.SESSION_STATUS WHERE "
+                           "VARIABLE_NAME = 'QUESTIONS'"),
+            QStringLiteral("bench"), QStringLiteral("q"))
+            .toLongLong();
+    };
     for (const char* vuelta : { "primera (crea los pedidos)", "segunda (solo estados)" }) {
+        const qint64 antes = enviadas();
         QElapsedTimer t;
         t.start();
         DtModMercadoLibre()->GetOrdersFromML();
         const double segundos = double(t.nsecsElapsed()) / 1e9;
+        const qint64 sentencias = enviadas() - antes - 1;
         const int relaciones
             = ValorSQL(DtMod->MyConnection(), QStringLiteral("SELECT COUNT(*) FROM ML_RelOrdersComps"),
                 QStringLiteral("bench"), QStringLiteral("q"))
                   .toInt();
-        std::printf("sincronizar %d ordenes, %s: %.2f s (%d pedidos relacionados)\n", cantidad, vuelta,
-            segundos, relaciones);
+        std::printf(
+            "sincronizar %d ordenes, %s: %.2f s (%d pedidos relacionados, %.1f sentencias por orden)\n",
+            cantidad, vuelta, segundos, relaciones, double(sentencias) / cantidad);
     }
     LiberarDtModMercadoLibre();
     return 0;

@@ -1,4 +1,5 @@
 #include "DtMod.h"
+#include "TasasIVAEntidad.h"
 
 #include "FiltroSis.h"
 #include "IniFile.h"
@@ -645,13 +646,40 @@ bool TienePtosVtaFE()
                     .arg(GetFiltroSis(0x21, QString())));
 }
 
+// Every own company keeps its own copy of the rates under the same ids: the active one's row
+// answers, and only without one the first own company's (as the server's GetPorcTasaIVA does).
+static QString OrdenTasasIVA()
+{
+    return QStringLiteral("ORDER BY (Id_Entidad = %1) DESC, Id_Entidad").arg(GetIdEntidadActiva());
+}
+
 double GetPorcIVA(int idTasaIVA)
 {
     if (!DtMod)
         return 0;
-    return DtMod->MyQReal(
-        QStringLiteral("SELECT PorcIVA AS Result FROM TasasIva WHERE (Id_TasaIVA = %1) LIMIT 1")
-            .arg(idTasaIVA));
+    return DtMod->MyQReal(QStringLiteral("SELECT PorcIVA AS Result FROM TasasIva WHERE (Id_TasaIVA = %1) %2 LIMIT 1")
+                              .arg(idTasaIVA)
+                              .arg(OrdenTasasIVA()));
+}
+
+bool GetPorcsIVA(std::array<double, 10>& porc)
+{
+    porc.fill(0);
+    if (!DtMod)
+        return false;
+    ConsultaSQL q(DtMod->MyConnection(), QStringLiteral("DtMod"), QStringLiteral("MyQTasasIVA"));
+    if (!q.ejecutar(QStringLiteral("SELECT Id_TasaIVA, PorcIVA FROM TasasIva WHERE (Id_TasaIVA BETWEEN 1 AND 9) %1")
+                        .arg(OrdenTasasIVA())))
+        return false;
+    std::array<bool, 10> leida {};
+    while (q.siguiente()) {
+        const int n = q.valor(0).toInt();
+        if (n < 1 || n > 9 || leida[size_t(n)])
+            continue;
+        leida[size_t(n)] = true;
+        porc[size_t(n)] = q.valor(1).toDouble();
+    }
+    return true;
 }
 
 int GetTipoAFIP(int tipo)

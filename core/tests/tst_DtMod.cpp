@@ -4,6 +4,7 @@
 #include "ConsultaSQL.h"
 #include "CrearBaseDatos.h"
 #include "DtMod.h"
+#include "TasasIVAEntidad.h"
 #include "VolcadoQueryDebug.h"
 #include "NvTestDb.h"
 #include "RegistroMensajes.h"
@@ -28,6 +29,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void consultasEscalares();
+    void tasasIVADeLaEntidadActiva();
     void sinModulo();
     void filasActivas();
     void formatos();
@@ -209,6 +211,35 @@ void TstDtMod::sinModulo()
     TRCuentaMail cuenta;
     QVERIFY(!LeerCuentaMail(1, cuenta));
     DtMod = guardado;
+}
+
+// Each own company keeps its own rates under the same ids: the active company's answer, even when
+// another company's row comes first in the table.
+void TstDtMod::tasasIVADeLaEntidadActiva()
+{
+    ejecutar(QStringLiteral("DELETE FROM TasasIVA"));
+    ejecutar(QStringLiteral("INSERT INTO TasasIVA (Id_TasaIVA, Id_Entidad, Descripcion, PorcIVA) VALUES "
+                            "(5, 6, 'IVA 5', 19), (4, 6, 'IVA 4', 9.5)"));
+    ejecutar(QStringLiteral("CALL InicTasasIVA(5)"));
+    std::array<double, 10> porc {};
+    QCOMPARE(GetPorcIVA(5), 21.0);
+    QVERIFY(GetPorcsIVA(porc));
+    QCOMPARE(porc[5], 21.0);
+    QCOMPARE(porc[4], 10.5);
+    QCOMPARE(porc[3], 0.0);
+
+    QVERIFY(SetEntidadActiva(6));
+    QCOMPARE(GetPorcIVA(5), 19.0);
+    QVERIFY(GetPorcsIVA(porc));
+    QCOMPARE(porc[5], 19.0);
+    QCOMPARE(porc[4], 9.5);
+    // A rate the active company does not keep: the first own company's.
+    QCOMPARE(GetPorcIVA(6), 27.0);
+    QCOMPARE(porc[6], 27.0);
+
+    QVERIFY(SetEntidadActiva(5));
+    QVERIFY(SetSucursalActiva(1));
+    ejecutar(QStringLiteral("DELETE FROM TasasIVA WHERE Id_Entidad = 6"));
 }
 
 void TstDtMod::filasActivas()

@@ -815,8 +815,9 @@ void MarcarAfectoStock()
     const bool afecta = DecideAfectoStock(r, ConjuntosTiposComprobantes);
     const QString texto = afecta
         ? QStringLiteral("UPDATE Tmp_Comprobante\nSET AfectoStock:= TRUE\nWHERE (Id_TmpComp = %1);\n"
-                         "UPDATE Tmp_ComprobanteDetalle\nSET AfectaStock:= ArticuloManejaStock(Id_Articulo)\n"
-                         "WHERE (Id_TmpComp = %1)AND NOT(Id_Articulo IS NULL);")
+                         "UPDATE Tmp_ComprobanteDetalle AS T\nSET T.AfectaStock:= (SELECT A.ManejaStock FROM Articulos "
+                         "AS A WHERE A.Id_Articulo = T.Id_Articulo)\n"
+                         "WHERE (T.Id_TmpComp = %1)AND NOT(T.Id_Articulo IS NULL);")
         : QStringLiteral("UPDATE Tmp_Comprobante\nSET AfectoStock:= FALSE\nWHERE (Id_TmpComp = %1);\n"
                          "UPDATE Tmp_ComprobanteDetalle\nSET AfectaStock:= FALSE\nWHERE (Id_TmpComp = %1);");
     EjecutaTransaccion(ed->conexion(), kPropietario, [&] { return script(*ed, texto.arg(ed->IdCompTmp)); });

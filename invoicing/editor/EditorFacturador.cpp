@@ -172,6 +172,11 @@ bool TEditorFacturador::InicFacturador()
         IdPtoVtaDef = gral;
     DescuentoCompuestoEnDetalle = EsCompra && LeerIniSI(SeccionIni(), QStringLiteral("DescuentoCompuestoEnDetalle"));
     Titulo = TituloFacturador(TipoFacturador, GetNombreTipoComp(25));
-    BorraTmpVencidos();
+    // The expired drafts of every workstation are purged by an editor opened on its own; one opened
+    // inside a caller's transaction (a document saved for another subsystem, once per document of a
+    // batch) leaves them: the purge scans the whole draft tables and would hold their rows until
+    // the caller commits.
+    if (!TransaccionSQL::abierta(m_db))
+        BorraTmpVencidos();
     return CreaComprobanteTmp();
 }

@@ -2,6 +2,7 @@
 
 #include "ConsultaSQL.h"
 #include "DtMod.h"
+#include "TasasIVAEntidad.h"
 #include "EditorFacturador.h"
 #include "FiltroSis.h"
 #include "GanchosFacturacion.h"
@@ -90,7 +91,32 @@ TRRenglonTotales* renglonActual(TEditorFacturador& ed, TBorradorTotales& b)
     return nullptr;
 }
 
+// What the open TLecturasTotalesGrabacion read (none open: everything is read each time).
+struct TLecturasTotales {
+    bool leidas = false;
+    qint64 entidad = 0;
+    int codCondIVA = 0;
+    std::array<double, 10> porc {};
+};
+TLecturasTotales* g_lecturas = nullptr;
+int g_ambitos = 0;
+
 } // namespace
+
+TLecturasTotalesGrabacion::TLecturasTotalesGrabacion()
+{
+    // Nested scopes share the outer one's reads.
+    if (g_ambitos++ == 0)
+        g_lecturas = new TLecturasTotales;
+}
+
+TLecturasTotalesGrabacion::~TLecturasTotalesGrabacion()
+{
+    if (--g_ambitos == 0) {
+        delete g_lecturas;
+        g_lecturas = nullptr;
+    }
+}
 
 TRConfigTotales ConfigTotales(const TEditorFacturador& editor)
 {
@@ -106,9 +132,18 @@ TRConfigTotales ConfigTotales(const TEditorFacturador& editor)
         c.PreciosConIVAEnFacturaExento = DtMod->SucursalBool(QStringLiteral("PreciosConIVAEnFacturaExento"));
         c.PreciosConIVAEnFacturaMonotributo
             = DtMod->SucursalBool(QStringLiteral("PreciosConIVAEnFacturaMonotributo"));
-        c.CodCondIVAEntidad = GetCodCondIVAEntidad(GetIdEntidadActiva());
+        const qint64 entidad = GetIdEntidadActiva();
+        TLecturasTotales leidas;
+        TLecturasTotales& l = g_lecturas ? *g_lecturas : leidas;
+        if (!l.leidas || l.entidad != entidad) {
+            l.entidad = entidad;
+            l.codCondIVA = GetCodCondIVAEntidad(entidad);
+            // The nine rates in one read.
+            l.leidas = GetPorcsIVA(l.porc);
+        }
+        c.CodCondIVAEntidad = l.codCondIVA;
         for (int n = 1; n <= 9; ++n)
-            c.PorcIVA[n] = GetPorcIVA(n);
+            c.PorcIVA[n] = l.porc[size_t(n)];
     }
     c.TiposExportacion = SCExportacion;
     c.TiposFacturasVenta = SCFacturasVenta;

@@ -23,6 +23,18 @@ struct TBorradorTotales {
 // condition, the VAT rates and the document-type sets of the session.
 TRConfigTotales ConfigTotales(const TEditorFacturador& editor);
 
+// While one lives, the settings ConfigTotales reads from the database (the own company's VAT
+// condition and rates) are read once and kept for the calculations that follow: one save that
+// calculates its totals several times opens one around itself. Nothing is kept after it: the next
+// save, or the same unit run again after a conflict, reads them afresh.
+class TLecturasTotalesGrabacion {
+public:
+    TLecturasTotalesGrabacion();
+    ~TLecturasTotalesGrabacion();
+    TLecturasTotalesGrabacion(const TLecturasTotalesGrabacion&) = delete;
+    TLecturasTotalesGrabacion& operator=(const TLecturasTotalesGrabacion&) = delete;
+};
+
 // Reads the draft's header, its lines that are not deleted (in line order; only the one line when
 // idRenglon is not 0), its other-tax rows and the perception registrations.
 bool LeerBorradorTotales(QSqlDatabase db, qint64 idCompTmp, TBorradorTotales& b, qint64 idRenglon = 0);

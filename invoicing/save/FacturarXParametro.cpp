@@ -176,6 +176,9 @@ bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, cons
         return false;
     if (EditorFacturadorYaAbierto())
         return false;
+    // The lines, the totals and the save calculate the totals several times: the own company's
+    // settings they need are read once for this document.
+    TLecturasTotalesGrabacion lecturas;
     TEditorFacturador ed(tipo);
     // Without a window the user's rights on the editor's actions (vehicles, lotes …) still hold.
     if (GanchosFacturacion::accionesEditor)

@@ -16,6 +16,7 @@
 #include "Empresas.h"
 #include "DtModComprobantesTributos.h"
 #include "DtModComprobantesDetalle.h"
+#include "DtModArticulos.h"
 #include "GanchosFacturacion.h"
 #include "GanchosOperaciones.h"
 #include "ActPreciosArticulo.h"
@@ -76,15 +77,30 @@ bool LeerCabeceraTmp(QSqlRecord& r)
     return true;
 }
 
-double SumaTributo(const TEditorFacturador& ed, int idTributo)
+// The draft header with what the record takes from the rest of the draft, in one read: the other
+// taxes summed by kind (SumaTributo1 … 4), the lines that name an article (RenglonesConArticulo)
+// and the company's country by name (NombrePais).
+bool LeerCabeceraParaRegistro(QSqlRecord& r)
 {
-    return ValorSQL(ed.conexion(),
-        QStringLiteral("SELECT IFNULL(SUM(Importe), 0) FROM TMP_CompOtrosTributos WHERE (Id_TmpComp = %1)AND"
-                       "(Id_Tributo = %2)AND NOT(Estado = 22);")
-            .arg(IdTmp(ed))
-            .arg(idTributo),
-        kPropietario, QStringLiteral("MyQOtrosTributos"))
-        .toDouble();
+    TEditorFacturador* ed = Editor();
+    if (!ed)
+        return false;
+    const QString id = IdTmp(*ed);
+    QStringList sumas;
+    for (int n = 1; n <= 4; ++n)
+        sumas << QStringLiteral("IFNULL(SUM(IF(Id_Tributo = %1, Importe, 0)), 0) AS SumaTributo%1").arg(n);
+    ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
+    if (!q.ejecutar(QStringLiteral(
+            "SELECT T.*, O.*, (SELECT COUNT(*) FROM TMP_ComprobanteDetalle AS D WHERE (D.Id_TmpComp = T.Id_TmpComp)AND"
+            "(D.Id_Articulo > 0)AND NOT(D.Estado = 22)) AS RenglonesConArticulo, IF((IFNULL(T.Id_Pais, 0) = 0), '', "
+            "IFNULL(zttables.GetPais(T.Id_Pais), '')) AS NombrePais FROM TMP_Comprobante AS T, (SELECT %1 FROM "
+            "TMP_CompOtrosTributos WHERE (Id_TmpComp = %2)AND NOT(Estado = 22)) AS O WHERE (T.Id_TmpComp = %2);")
+                        .arg(sumas.join(QStringLiteral(", ")), id)))
+        return false;
+    if (!q.siguiente())
+        return false;
+    r = q.registro();
+    return true;
 }
 
 bool EsNotaCredito(quint8 tipo) { return (C.SCNCreditoVenta + C.SCNCreditoCompra).contiene(tipo); }
@@ -152,59 +168,67 @@ bool ActualizarArticulosYLotes(const TRComprobante& c)
     TEditorFacturador* ed = Editor();
     if (!ed || ed->EsConcepto)
         return true;
+    const QString id = IdTmp(*ed);
+    const QString fecha = FechaSQL(c.Fecha);
+    // Every article of the lines at once: a later date only, as one line at a time would leave it.
+    QStringList s { QStringLiteral("UPDATE %1 AS A, (SELECT DISTINCT Id_Articulo FROM TMP_ComprobanteDetalle WHERE "
+                                   "(Id_TmpComp = %2)AND(Id_Articulo > 0)) AS T SET A.FechaUltimaOperacion:= %3 WHERE "
+                                   "(A.Id_Articulo = T.Id_Articulo)AND((%3 > A.FechaUltimaOperacion)OR"
+                                   "(A.FechaUltimaOperacion IS NULL));")
+            .arg(GetTablaArticulos(), id, fecha) };
+    const bool egreso = C.SCEgresanStock.contiene(c.TipoComprobante);
+    if (egreso || C.SCIngresanStock.contiene(c.TipoComprobante)) {
+        const int estado = egreso ? 42 : 33;
+        s << QStringLiteral("UPDATE Articulos_Lotes AS L, TMP_CompDetalleLotes AS T, TMP_ComprobanteDetalle AS D SET "
+                            "L.Estado:= %1 WHERE (D.Id_TmpComp = %2)AND(D.Id_Articulo > 0)AND(T.Id_TmpComp = %2)AND"
+                            "(T.Id_TmpCompDet = D.Id_TmpCompDet)AND(L.Id_Lote = T.Id_Lote);")
+                 .arg(estado)
+                 .arg(id)
+          << QStringLiteral("UPDATE Articulos_LotesSeries AS S, TMP_CompDetalleLotesSeries AS T, TMP_ComprobanteDetalle "
+                            "AS D SET S.Estado:= %1 WHERE (D.Id_TmpComp = %2)AND(D.Id_Articulo > 0)AND"
+                            "(T.Id_TmpComp = %2)AND(T.Id_TmpCompDet = D.Id_TmpCompDet)AND"
+                            "(S.Id_LoteSerie = T.Id_LoteSerie);")
+                 .arg(estado)
+                 .arg(id);
+    }
+    if (!Script(s))
+        return false;
+    if (!ed->EsCompra)
+        return true;
+    // A purchase sets each article's last purchase and cost line by line: a cost may depend on what
+    // the line before it left.
     struct Linea {
         qint64 id;
         qint64 articulo;
         double unitario;
         double cotizacion;
-        double cantidad;
     };
     QList<Linea> lineas;
     {
         ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQRenglones"));
-        if (!q.ejecutar(QStringLiteral("SELECT Id_TmpCompDet, Id_Articulo, ImportePantallaunitario, CotizacionDivisa, "
-                                       "CantTotal FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %1)AND"
-                                       "(Id_Articulo > 0) ORDER BY NroRenglon;")
-                            .arg(IdTmp(*ed))))
+        if (!q.ejecutar(QStringLiteral("SELECT Id_TmpCompDet, Id_Articulo, ImportePantallaunitario, CotizacionDivisa "
+                                       "FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %1)AND(Id_Articulo > 0) "
+                                       "ORDER BY NroRenglon;")
+                            .arg(id)))
             return false;
         while (q.siguiente())
             lineas << Linea { q.valor(0).toLongLong(), q.valor(1).toLongLong(), q.valor(2).toDouble(),
-                q.valor(3).toDouble(), q.valor(4).toDouble() };
+                q.valor(3).toDouble() };
     }
-    const bool egreso = C.SCEgresanStock.contiene(c.TipoComprobante);
-    const bool ingreso = C.SCIngresanStock.contiene(c.TipoComprobante);
     for (const Linea& l : lineas) {
-        if (!SetFechaUltimaOperacionArticulo(int(l.articulo), c.Fecha))
+        if (!SetUltimaCompraArticulo(int(l.articulo), c.IdEmpresa, c.Fecha))
             return false;
-        if (ed->EsCompra) {
-            if (!SetUltimaCompraArticulo(int(l.articulo), c.IdEmpresa, c.Fecha))
-                return false;
-            double costo = ConvertirImporteADivisaFacturador(ed->DivisaAlFact, l.unitario, l.cotizacion);
-            if (ed->UpDatePrecioCompraPonderando) {
-                ed->IdRenglonActual = l.id;
-                costo = CalcularCostoPonderado();
-            }
-            if ((ed->UpDatePrecioCompra || ed->UpDatePrecioCompraPonderando)
-                && !SetCostoUltimaCompraArticulo(int(l.articulo), c.IdEmpresa, costo))
-                return false;
-            // The sale prices follow the new cost without a screen, inside the save.
-            if (ed->UpDatePreciosVenta)
-                AbrirArticulosActPreciosCosto(int(l.articulo), costo);
+        double costo = ConvertirImporteADivisaFacturador(ed->DivisaAlFact, l.unitario, l.cotizacion);
+        if (ed->UpDatePrecioCompraPonderando) {
+            ed->IdRenglonActual = l.id;
+            costo = CalcularCostoPonderado();
         }
-        if (!egreso && !ingreso)
-            continue;
-        const int estado = egreso ? 42 : 33;
-        if (!Script({ QStringLiteral("UPDATE Articulos_Lotes AS L, TMP_CompDetalleLotes AS T SET L.Estado:= %1 "
-                                     "WHERE (T.Id_TmpComp = %2)AND(T.Id_TmpCompDet = %3)AND(L.Id_Lote = T.Id_Lote);")
-                          .arg(estado)
-                          .arg(IdTmp(*ed))
-                          .arg(l.id),
-                QStringLiteral("UPDATE Articulos_LotesSeries AS S, TMP_CompDetalleLotesSeries AS T SET S.Estado:= %1 "
-                               "WHERE (T.Id_TmpComp = %2)AND(T.Id_TmpCompDet = %3)AND(S.Id_LoteSerie = T.Id_LoteSerie);")
-                    .arg(estado)
-                    .arg(IdTmp(*ed))
-                    .arg(l.id) }))
+        if ((ed->UpDatePrecioCompra || ed->UpDatePrecioCompraPonderando)
+            && !SetCostoUltimaCompraArticulo(int(l.articulo), c.IdEmpresa, costo))
             return false;
+        // The sale prices follow the new cost without a screen, inside the save.
+        if (ed->UpDatePreciosVenta)
+            AbrirArticulosActPreciosCosto(int(l.articulo), costo);
     }
     return true;
 }
@@ -822,7 +846,7 @@ bool ArmarRComprobanteDesdeTmp(TRComprobante& c)
 {
     TEditorFacturador* ed = Editor();
     QSqlRecord r;
-    if (!ed || !LeerCabeceraTmp(r))
+    if (!ed || !LeerCabeceraParaRegistro(r))
         return false;
     auto txt = [&](const char* campo, int largo) { return r.value(QLatin1String(campo)).toString().trimmed().left(largo); };
     auto num = [&](const char* campo) { return r.value(QLatin1String(campo)).toDouble(); };
@@ -844,7 +868,7 @@ bool ArmarRComprobanteDesdeTmp(TRComprobante& c)
     c.DireccionEmpresa = txt("DIRECCION", 40);
     c.LocalidadEmpresa = txt("LOCALIDAD", 20);
     c.ProvinciaEmpresa = txt("PROVINCIA", 20);
-    c.PaisEmpresa = GetNombrePais(ent("Id_Pais")).left(20);
+    c.PaisEmpresa = r.value(QStringLiteral("NombrePais")).toString().left(20);
     c.CodigoProvincia = quint8(ent("CodPROV"));
     c.TipoDoc = quint8(ent("TipoDocEmpresa"));
     c.IdCondPago = quint8(ent("Id_CondicionPago"));
@@ -871,21 +895,15 @@ bool ArmarRComprobanteDesdeTmp(TRComprobante& c)
     c.SubTotal = num("TotalSinIVAIncluidoFinal");
     c.NetoGravado = num("NetoGravadoFinal");
     c.NetoNoGravado = num("NetoNoGravadoFinal");
-    c.ImpRetPercImpInternos = SumaTributo(*ed, 1);
-    c.ImpRetPercIngBrutos = SumaTributo(*ed, 2);
-    c.ImpRetPercIVA = SumaTributo(*ed, 3);
-    c.ImpRetPercGanancias = SumaTributo(*ed, 4);
+    c.ImpRetPercImpInternos = num("SumaTributo1");
+    c.ImpRetPercIngBrutos = num("SumaTributo2");
+    c.ImpRetPercIVA = num("SumaTributo3");
+    c.ImpRetPercGanancias = num("SumaTributo4");
     c.Descuentos = txt("PorcDescuento", 10);
     c.IVA = num("ImporteIVAFinal");
     c.Total = num("TotalFinal");
     c.Saldo = c.Total;
-    const bool conArticulos = ValorSQL(ed->conexion(),
-        QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %1)AND(Id_Articulo > 0)AND "
-                       "NOT(Estado = 22);")
-            .arg(IdTmp(*ed)),
-        kPropietario, QStringLiteral("MyQRenglones"))
-                                  .toInt()
-        > 0;
+    const bool conArticulos = ent("RenglonesConArticulo") > 0;
     c.AfectoStock = r.value(QStringLiteral("AfectoStock")).toBool() && conArticulos;
     c.EsFE = r.value(QStringLiteral("EsFE")).toBool() || r.value(QStringLiteral("EsFEx")).toBool();
     c.CAIE = txt("CAIE", 20);
@@ -911,6 +929,18 @@ bool GrabarRenglonesComprobante(const TRComprobante& c)
     // A credit note's lines carry the negative total: the record's total already has the note's
     // sign, and a second minus in front of it would make it positive again.
     const double bruto = nc ? -std::fabs(c.Total) : c.Total;
+    // The stored functions the columns were once copied through are written out in the statement
+    // (a function call per column and line cost more than the rest of the copy), keeping their
+    // arithmetic: a value is made a double as the functions' parameters make it, and a discount
+    // text is applied through its function only when the document has one.
+    auto doble = [](const QString& e) { return QStringLiteral("IFNULL(CAST(%1 AS DOUBLE), 0)").arg(e); };
+    const bool conDto = !c.Descuentos.trimmed().isEmpty();
+    const QString comision = QStringLiteral("(CAST(T.ImporteComisionVendedor AS DOUBLE) * (100 - CAST(T.PorcDescuento AS "
+                                            "DOUBLE)) / 100)");
+    const QString comisionDto
+        = conDto ? QStringLiteral("AplicarDescuentoStr(%1, %2)").arg(comision, dto) : QStringLiteral("CAST(%1 AS CHAR)").arg(comision);
+    const QString descuentoTotal
+        = conDto ? doble(QStringLiteral("100 * (1 - AplicarDescuentoStr(1, %1))").arg(dto)) : QStringLiteral("0");
     QStringList sql;
     sql << QStringLiteral(
         "INSERT INTO Ventas(Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante, CodigoEmisor, TipoComprobante, "
@@ -920,31 +950,34 @@ bool GrabarRenglonesComprobante(const TRComprobante& c)
         "NetoNoGravado, Id_TasaIVA, PorcIVA, ImporteIVA, ImpInternoFijoImporte, ImpInternoPorc, ImpInternoPorcImporte, "
         "NetoComputable, NetoNoComputable, DescuentoTotal, Id_TipoPrecio, CostoNoGravado, Peso, RecargoPublico, "
         "Id_Deposito, Estado, AfectoStock, Id_DetTMP)");
-    sql << QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, NroRenglon, %7, Id_Articulo, CodigoArticulo, "
-                          "GetIdArticuloBase(Id_Articulo), %8, Id_Proveedor, %9,")
+    sql << QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, T.NroRenglon, %7, T.Id_Articulo, T.CodigoArticulo, "
+                          "(SELECT A.Id_ArtBase FROM Articulos AS A WHERE A.Id_Articulo = T.Id_Articulo), %8, "
+                          "T.Id_Proveedor, T.%9,")
                .arg(nulo(c.IdEntidad), nulo(c.IdSucursal), nulo(c.IdPtoVta), nulo(c.IdComprobante),
                    SqlStrODefecto(c.CodigoEmisor, QStringLiteral("''")), QString::number(c.TipoComprobante),
                    nulo(c.IdEmpresa), FechaSQL(c.Fecha),
                    ed->EsConcepto ? QStringLiteral("Concepto") : QStringLiteral("Descripcion"));
     // The stored line's amounts are never NULL: a draft column the editor left empty is 0.
-    sql << QStringLiteral("  zttables.IfNullZero(%1Cantidad), zttables.IfNullZero(TotalSinImpuestoIncluido), %2, Rubro, "
-                          "zttables.IfNullZero(IF(DivisaArticulo = %3, CostoNeto, CostoNeto * GetValorDivisa(DivisaArticulo))), "
-                          "%3, DivisaArticulo, IFNULL(CotizacionDivisa, 1), Id_Despacho, DESPACHO,")
-               .arg(s, nulo(c.IdVendedor), divisa);
-    sql << QStringLiteral("  zttables.IfNullZero(AplicarDescuentoStr(AplicarDescuento(ImporteComisionVendedor, "
-                          "PorcDescuento), %1)), ORIGEN, ADUANA, zttables.IfNullZero(PorcDescuento), PorcDescuentoStr, "
-                          "zttables.IfNullZero(%2Piezas), %3,")
-               .arg(dto, s, SqlFloat(bruto, 9));
-    sql << QStringLiteral("  zttables.IfNullZero(ImporteNetoGravadoBase), zttables.IfNullZero(ImporteNetoNoGravadoBase), "
-                          "Id_TasaIVA, zttables.IfNullZero(PorcAlicuotaIVA), zttables.IfNullZero(ImporteIVABase), "
-                          "zttables.IfNullZero(ImporteImpInternoFijoBase), zttables.IfNullZero(PorcImpuestoInterno), "
-                          "zttables.IfNullZero(ImporteImpInternoPorcBase), zttables.IfNullZero(ImporteNetoGravadoBase), "
-                          "zttables.IfNullZero(ImporteNetoNoGravadoBase), "
-                          "zttables.IfNullZero(100 * (1 - AplicarDescuentoStr(1, %1))), TipoPrecio, "
-                          "zttables.IfNullZero(CostoNoGravado), zttables.IfNullZero(Peso), zttables.IfNullZero(RecargoPublico), Id_Deposito, "
-                          "Estado, AfectaStock, Id_TmpCompDet")
-               .arg(dto);
-    sql << QStringLiteral("FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %1) ORDER BY NroRenglon;").arg(id);
+    sql << QStringLiteral("  %1, %2, %3, T.Rubro, %4, %5, T.DivisaArticulo, IFNULL(T.CotizacionDivisa, 1), T.Id_Despacho, "
+                          "T.DESPACHO,")
+               .arg(doble(s + QStringLiteral("T.Cantidad")), doble(QStringLiteral("T.TotalSinImpuestoIncluido")),
+                   nulo(c.IdVendedor),
+                   doble(QStringLiteral("IF(T.DivisaArticulo = %1, T.CostoNeto, T.CostoNeto * (SELECT CAST(D.Valor AS "
+                                        "DOUBLE) FROM Divisas AS D WHERE D.Codigo = T.DivisaArticulo))")
+                             .arg(divisa)),
+                   divisa);
+    sql << QStringLiteral("  %1, T.ORIGEN, T.ADUANA, %2, T.PorcDescuentoStr, %3, %4,")
+               .arg(doble(comisionDto), doble(QStringLiteral("T.PorcDescuento")), doble(s + QStringLiteral("T.Piezas")),
+                   SqlFloat(bruto, 9));
+    sql << QStringLiteral("  %1, %2, T.Id_TasaIVA, %3, %4, %5, %6, %7, %1, %2, %8, T.TipoPrecio, %9, %10, %11, "
+                          "T.Id_Deposito, T.Estado, T.AfectaStock, T.Id_TmpCompDet")
+               .arg(doble(QStringLiteral("T.ImporteNetoGravadoBase")), doble(QStringLiteral("T.ImporteNetoNoGravadoBase")),
+                   doble(QStringLiteral("T.PorcAlicuotaIVA")), doble(QStringLiteral("T.ImporteIVABase")),
+                   doble(QStringLiteral("T.ImporteImpInternoFijoBase")), doble(QStringLiteral("T.PorcImpuestoInterno")),
+                   doble(QStringLiteral("T.ImporteImpInternoPorcBase")), descuentoTotal,
+                   doble(QStringLiteral("T.CostoNoGravado")))
+               .arg(doble(QStringLiteral("T.Peso")), doble(QStringLiteral("T.RecargoPublico")));
+    sql << QStringLiteral("FROM TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %1) ORDER BY T.NroRenglon;").arg(id);
     QStringList script { sql.join(u'\n') };
     script << QStringLiteral("UPDATE TMP_ComprobanteDetalle AS T, Ventas AS V SET T.Id_CompDetalle:= V.Id_Venta WHERE "
                              "(T.Id_TmpComp = %1)AND(V.Id_Comprobante = %2)AND(V.Id_DetTMP = T.Id_TmpCompDet);")
@@ -1116,7 +1149,8 @@ bool GrabarStockComprobante(const TRComprobante& c)
         return true;
     const bool egreso = C.SCEgresanStock.contiene(c.TipoComprobante);
     const int deposito = egreso ? ed->IdDepositoOUT : ed->IdDepositoIN;
-    const QString q = egreso ? QStringLiteral("zttables.PasarANegativo(T.CantTotal)") : QStringLiteral("T.CantTotal");
+    // The exit's sign written out rather than through a function call per line.
+    const QString q = egreso ? QStringLiteral("IF((T.CantTotal > 0), -T.CantTotal, T.CantTotal)") : QStringLiteral("T.CantTotal");
     const QString qi = egreso ? QStringLiteral("zttables.PasarANegativo(I.Cantidad * T.CantTotal)")
                               : QStringLiteral("(I.Cantidad * T.CantTotal)");
     return Script({ QStringLiteral("SELECT InsertStockFunc(T.Id_Articulo, T.Id_Entidad, %1, 0, 0, 0, %2, %3) FROM "

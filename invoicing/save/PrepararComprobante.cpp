@@ -426,20 +426,35 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
     const bool referencias = !EsKindNotaCredito(*ed) && ed->TipoFacturador != TFNPedidoArticulos
         && ed->TipoFacturador != TFNOrdenCompraArticulos;
     if (referencias) {
+        // The references and the delivery address go to the draft in one write (what was settled
+        // before a cancelled question is still written, as it was one by one).
+        TCambiosFila cambios;
+        const auto grabar = [&] {
+            return cambios.grabar(ed->conexion(), QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"),
+                ed->IdCompTmp, ed->IdCompTmp, QStringLiteral("MyQComprobante"));
+        };
         QString pedido = r.value(QStringLiteral("NroPedido")).toString();
         if (ed->ProcesandoComprobanteBase && ed->IdCompOri != 0) {
             TRComprobante base;
             if (LeerComprobante(int(ed->IdCompOri), base) && C.SCPedidosPresupuestos.contiene(base.TipoComprobante))
                 pedido = FormatoNumeroComprobanteStr(base.NroPtoVta, base.NroComprobante);
-            ed->FijarCabecera(QStringLiteral("NroPedido"), pedido.left(20));
+            cambios.fijar(QStringLiteral("NroPedido"), pedido.left(20));
         }
-        if (ed->MuestraDlgs && UsaVariable(QStringLiteral("NroPedido"))
-            && !EditarTexto(*ed, QStringLiteral("Número de Pedido"), 20, QStringLiteral("NroPedido"), pedido))
-            return false;
-        if (ed->TipoFacturador != TFRemitoArticulos && ed->MuestraDlgs && UsaVariable(QStringLiteral("NroRemito"))
-            && !EditarTexto(*ed, QStringLiteral("Número de Remito"), 20, QStringLiteral("NroRemito"),
-                r.value(QStringLiteral("NroRemito")).toString()))
-            return false;
+        if (ed->MuestraDlgs && UsaVariable(QStringLiteral("NroPedido"))) {
+            if (!InteraccionGrabacion(*ed).pedirTexto(QStringLiteral("Número de Pedido"), 20, pedido)) {
+                grabar();
+                return false;
+            }
+            cambios.fijar(QStringLiteral("NroPedido"), pedido.left(20));
+        }
+        if (ed->TipoFacturador != TFRemitoArticulos && ed->MuestraDlgs && UsaVariable(QStringLiteral("NroRemito"))) {
+            QString remito = r.value(QStringLiteral("NroRemito")).toString();
+            if (!InteraccionGrabacion(*ed).pedirTexto(QStringLiteral("Número de Remito"), 20, remito)) {
+                grabar();
+                return false;
+            }
+            cambios.fijar(QStringLiteral("NroRemito"), remito.left(20));
+        }
         if (ed->TipoFacturador != TFPresupuestoArticulos && ed->TipoFacturador != TFPresupuestoConcepto) {
             const QString titulo = ed->CustomFieldCaptionNroPresupuesto.isEmpty() ? QStringLiteral("Número Presupuesto")
                                                                                  : ed->CustomFieldCaptionNroPresupuesto;
@@ -447,18 +462,22 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
             if (LeerIniSI(SeccionIni(), QStringLiteral("EsDulvo")))
                 presup = QString::number(r.value(QStringLiteral("Peso")).toDouble(), 'f', 2);
             if (ed->MuestraDlgs && UsaVariable(QStringLiteral("NroPresup"))
-                && !InteraccionGrabacion(*ed).pedirTexto(titulo, 20, presup))
+                && !InteraccionGrabacion(*ed).pedirTexto(titulo, 20, presup)) {
+                grabar();
                 return false;
-            ed->FijarCabecera(QStringLiteral("NroPresup"), presup.left(20));
+            }
+            cambios.fijar(QStringLiteral("NroPresup"), presup.left(20));
         }
 
         // Delivery defaults: the company's own address.
-        ed->FijarCabecera(QStringLiteral("DireccionEntrega"), r.value(QStringLiteral("DIRECCION")).toString().left(60));
-        ed->FijarCabecera(QStringLiteral("LocalidadEntrega"), r.value(QStringLiteral("LOCALIDAD")).toString().left(20));
+        cambios.fijar(QStringLiteral("DireccionEntrega"), r.value(QStringLiteral("DIRECCION")).toString().left(60));
+        cambios.fijar(QStringLiteral("LocalidadEntrega"), r.value(QStringLiteral("LOCALIDAD")).toString().left(20));
         const int prov = r.value(QStringLiteral("CodPROV")).toInt();
-        ed->FijarCabecera(QStringLiteral("CodigoProvinciaEntrega"), prov);
-        ed->FijarCabecera(QStringLiteral("ProvinciaEntrega"), GetNombreProvincia(prov).left(20));
-        ed->FijarCabecera(QStringLiteral("Id_PaisEntrega"), r.value(QStringLiteral("Id_Pais")).toInt());
+        cambios.fijar(QStringLiteral("CodigoProvinciaEntrega"), prov);
+        cambios.fijar(QStringLiteral("ProvinciaEntrega"), GetNombreProvincia(prov).left(20));
+        cambios.fijar(QStringLiteral("Id_PaisEntrega"), r.value(QStringLiteral("Id_Pais")).toInt());
+        if (!grabar())
+            return false;
 
         // A MiPyME credit document below the own company's minimum becomes the ordinary one.
         const quint8 ordinario = TipoConvencionalDeMiPyME(tipo);

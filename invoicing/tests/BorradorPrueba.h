@@ -10,6 +10,8 @@
 #include "Empresas.h"
 #include "GrabarComprobante.h"
 #include "NvClusterPrueba.h"
+#include "NvFirmaPrueba.h"
+#include "ZtWinReg.h"
 #include "RegistrarTesoreria.h"
 #include "TiposComprobantes.h"
 
@@ -17,6 +19,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <cstdio>
+#include <memory>
 #include <tuple>
 
 inline constexpr int kCliente = 300; // keeps a current account
@@ -88,6 +91,58 @@ inline bool LlenarBorradorPrueba(QSqlDatabase db, qint64 idCompTmp, int tipo, in
             .arg(condPago)
             .arg(idCompTmp)
             .arg(empresa));
+}
+
+// The firm the save's tests share, made and connected: own company 1 (responsible, with its CUIT)
+// and branch 1 in pesos active, the settings file of the firm's folder, the companies' module, the
+// document types, the treasury's slots and the rows of FirmaGrabacion. False with the reason in
+// error.
+inline bool PrepararFirmaGrabacion(NvFirmaPrueba& firma, QString& error)
+{
+    if (!firma.crear()) {
+        error = firma.error();
+        return false;
+    }
+    FijarArchivoIni(firma.archivo(QStringLiteral("Norvaxa.ini")), QStringLiteral("Norvaxa"));
+    if (!firma.insertarFirma(1)) {
+        error = firma.error();
+        return false;
+    }
+    firma.ejecutar(QStringLiteral("UPDATE Entidades SET CodCondIVA = 2, NroCUIT = '30123456781'"));
+    firma.ejecutar(QStringLiteral("UPDATE Sucursales SET Moneda = 'P'"));
+    if (!firma.conectarDtMod() || !firma.activar(1, 1)) {
+        error = QStringLiteral("la firma no se pudo conectar");
+        return false;
+    }
+    CreaDtModEmpresas();
+    InicTiposComprobantes(2);
+    RegistrarTesoreria();
+    for (const QString& sql : FirmaGrabacion())
+        firma.ejecutar(sql);
+    return true;
+}
+
+// A started draft of the kind for the company, as the editor leaves it once the lines are entered:
+// warehouses 1, the scripted answers (guion, owned by the editor) and the draft filled by
+// LlenarBorradorPrueba. Null when it could not be made.
+inline std::unique_ptr<TEditorFacturador> BorradorGrabacionPrueba(QSqlDatabase db, TFacturador kind, int tipo,
+    int empresa, const QList<std::tuple<int, double, double>>& lineas, int condPago, TInteraccionGuion*& guion)
+{
+    auto ed = std::make_unique<TEditorFacturador>(kind);
+    ed->leerSucursal();
+    if (!ed->CreaComprobanteTmp())
+        return nullptr;
+    auto g = std::make_unique<TInteraccionGuion>();
+    guion = g.get();
+    ed->setInteraccion(std::move(g));
+    ed->InicializoComp = true;
+    ed->IdDepositoIN = 1;
+    ed->IdDepositoOUT = 1;
+    ed->Emp.IdEmpresa = empresa;
+    ed->Emp.Nombre = QStringLiteral("Empresa %1").arg(empresa);
+    if (!LlenarBorradorPrueba(db, ed->IdCompTmp, tipo, empresa, lineas, condPago))
+        return nullptr;
+    return ed;
 }
 
 // A workstation saving invoices on account, each from a new draft; it prints each legal number.

@@ -264,6 +264,30 @@ private slots:
             0);
     }
 
+    // An editor started inside a caller's transaction (a document saved for another subsystem) leaves
+    // the expired drafts to the next editor started on its own, which purges them.
+    void laPurgaNoEntraEnLaTransaccionDeOtro()
+    {
+        ejecutar(QStringLiteral("DELETE FROM TMP_Comprobante"));
+        const qint64 vencido = borrador(3600);
+        QSqlDatabase db = ConexionDtMod();
+        {
+            TransaccionSQL t(db, QStringLiteral("Prueba"));
+            QVERIFY(t.propia());
+            TEditorFacturador dentro(TFNPedidoArticulos);
+            QVERIFY(dentro.InicFacturador());
+            QCOMPARE(ValorSQL(db, QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1").arg(vencido),
+                         QStringLiteral("Prueba"), QString())
+                         .toInt(),
+                1);
+            t.deshacer();
+        }
+        TEditorFacturador solo(TFNPedidoArticulos);
+        QVERIFY(solo.InicFacturador());
+        QCOMPARE(contar(QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp = %1").arg(vencido)), 0);
+        ejecutar(QStringLiteral("DELETE FROM TMP_Comprobante"));
+    }
+
     // Emptying the table of images inside a transaction leaves the transaction open and undoable.
     void lasImagenesNoConfirmanUnaTransaccion()
     {

@@ -130,18 +130,8 @@ class TstGrabarComprobante : public QObject {
         int condPago = 2)
     {
         m_ed.reset();
-        m_ed = std::make_unique<TEditorFacturador>(kind);
-        m_ed->leerSucursal();
-        QVERIFY(m_ed->CreaComprobanteTmp());
-        auto g = std::make_unique<TInteraccionGuion>();
-        m_guion = g.get();
-        m_ed->setInteraccion(std::move(g));
-        m_ed->InicializoComp = true;
-        m_ed->IdDepositoIN = 1;
-        m_ed->IdDepositoOUT = 1;
-        m_ed->Emp.IdEmpresa = empresa;
-        m_ed->Emp.Nombre = QStringLiteral("Empresa %1").arg(empresa);
-        QVERIFY(LlenarBorradorPrueba(m_db.db(), m_ed->IdCompTmp, tipo, empresa, lineas, condPago));
+        m_ed = BorradorGrabacionPrueba(m_db.db(), kind, tipo, empresa, lineas, condPago, m_guion);
+        QVERIFY(m_ed);
     }
     // The payment-condition picker's answer: condition 1 of the class.
     void condicion(int clase) { m_guion->responder(QVariantList { 1, clase }); }
@@ -151,18 +141,8 @@ private slots:
     void initTestCase()
     {
         NV_REQUIRE_DB(m_db);
-        QVERIFY2(m_firma.crear(), qPrintable(m_firma.error()));
-        FijarArchivoIni(m_firma.archivo(QStringLiteral("Norvaxa.ini")), QStringLiteral("Norvaxa"));
-        QVERIFY2(m_firma.insertarFirma(1), qPrintable(m_firma.error()));
-        ejecutar(QStringLiteral("UPDATE Entidades SET CodCondIVA = 2, NroCUIT = '30123456781'"));
-        ejecutar(QStringLiteral("UPDATE Sucursales SET Moneda = 'P'"));
-        QVERIFY(m_firma.conectarDtMod());
-        QVERIFY(m_firma.activar(1, 1));
-        CreaDtModEmpresas();
-        InicTiposComprobantes(2);
-        RegistrarTesoreria();
-        for (const QString& sql : FirmaGrabacion())
-            ejecutar(sql);
+        QString error;
+        QVERIFY2(PrepararFirmaGrabacion(m_firma, error), qPrintable(error));
     }
     void cleanupTestCase()
     {
