@@ -8,6 +8,7 @@
 #include "ConsultaPorPaginas.h"
 #include "DtMod.h"
 #include "GanchosOperaciones.h"
+#include "NvCapturas.h"
 #include "NvFirmaPrueba.h"
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
@@ -431,6 +432,9 @@ void TstArticulosMuestra::columnasYPaginas()
                 titulos << g->model()->headerData(c, Qt::Horizontal).toString();
         }
         g->setFocus();
+        // What the user sees once the status bar has taken the count's width.
+        QCoreApplication::processEvents();
+        capturarVentana(d, QStringLiteral("articulos_muestra_busqueda"));
         filas << g->currentIndex().row();
         QTest::keyClick(g, Qt::Key_PageDown);
         filas << g->currentIndex().row();
