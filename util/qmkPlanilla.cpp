@@ -20,6 +20,7 @@
 #include <QSqlRecord>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -237,10 +238,23 @@ public:
         zip_file_t* f = zip_fopen(m_zip, n.constData(), 0);
         if (!f)
             return false;
-        datos.resize(qsizetype(st.size));
-        const zip_int64_t leidos = zip_fread(f, datos.data(), st.size);
+        // The size an entry declares is the file's word, not a fact: the data are read as they
+        // come, so an entry that claims gigabytes asks for no memory its data do not fill, and they
+        // must end exactly at the declared size.
+        datos.clear();
+        datos.reserve(qsizetype(std::min<zip_uint64_t>(st.size, zip_uint64_t(16) << 20)));
+        char trozo[1 << 16];
+        zip_int64_t leidos = 0;
+        bool cabe = true;
+        while ((leidos = zip_fread(f, trozo, sizeof trozo)) > 0) {
+            if (zip_uint64_t(datos.size()) + zip_uint64_t(leidos) > st.size) {
+                cabe = false;
+                break;
+            }
+            datos.append(trozo, qsizetype(leidos));
+        }
         zip_fclose(f);
-        return leidos == zip_int64_t(st.size);
+        return cabe && leidos == 0 && zip_uint64_t(datos.size()) == st.size;
     }
 
 private:
