@@ -19,6 +19,9 @@ if(NV_SANITIZE)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     message(FATAL_ERROR "NV_SANITIZE is set up for g++")
   endif()
+  # -O1 as the sanitizers' own advice: stacks stay readable and the instrumented tree builds in
+  # far less time than at -O2.
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -DNDEBUG")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined -g1)
   add_link_options(-fsanitize=address,undefined)
