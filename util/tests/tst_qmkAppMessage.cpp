@@ -8,11 +8,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlError>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -311,6 +314,23 @@ private slots:
         m.setData(m.index(0, 0), 2.555);
         QTest::keyClick(&t, Qt::Key_F5, Qt::ControlModifier);
         QCOMPARE(m.data(m.index(0, 0)).toDouble(), 2.555);
+    }
+
+    // The bar already has children of its own (a label, its size grip) when the hint is asked for;
+    // the mouse entering a button shows its tool tip there, and asking twice adds no second filter.
+    void hintEnLaBarraDeEstado()
+    {
+        QMainWindow w;
+        auto* boton = new QPushButton(QStringLiteral("Grabar"));
+        boton->setToolTip(QStringLiteral("Graba la ficha"));
+        w.setCentralWidget(boton);
+        w.statusBar()->addWidget(new QLabel(QStringLiteral("Listo")));
+        CapturaHint(w.statusBar());
+        CapturaHint(w.statusBar());
+        QEvent entrar(QEvent::Enter);
+        QCoreApplication::sendEvent(boton, &entrar);
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Graba la ficha"));
+        QCOMPARE(w.statusBar()->findChildren<QObject*>(QStringLiteral("nvFiltroHint")).size(), 1);
     }
 };
 

@@ -328,13 +328,18 @@ void SiguienteControl(QWidget* foco)
 
 namespace {
 
-// Shows the tool tip of the widget the mouse enters on the status bar.
+// Shows the tool tip of the widget the mouse enters on the status bar. Found again by its object
+// name: the class has no meta-object of its own, so a search by type would take any child of the
+// bar (its size grip, its labels) for it.
+const char* const kNombreFiltroHint = "nvFiltroHint";
+
 class FiltroHint : public QObject {
 public:
     explicit FiltroHint(QStatusBar* barra)
         : QObject(barra)
         , m_barra(barra)
     {
+        setObjectName(QLatin1String(kNombreFiltroHint));
         qApp->installEventFilter(this);
     }
 
@@ -356,7 +361,7 @@ private:
 
 void CapturaHint(QStatusBar* barra)
 {
-    if (barra && !barra->findChild<FiltroHint*>(QString(), Qt::FindDirectChildrenOnly))
+    if (barra && !barra->findChild<QObject*>(QLatin1String(kNombreFiltroHint), Qt::FindDirectChildrenOnly))
         new FiltroHint(barra);
 }
 
