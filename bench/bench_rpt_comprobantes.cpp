@@ -1,6 +1,8 @@
 // The documents listing over a firm of 100,000 documents of 2,000 companies in five years, timed
 // from the statement to the written PDF (goal: under 5 s): the statement with its joins, the
 // layout of every page and the PDF file. Needs the private server (NV_DB_SOCKET) and zttables.
+// The digests it prints compare two builds: run both under the same file name (the page footer
+// shows the program's name) and with QT_HASH_SEED=0 (the PDF's fonts are written in hash order).
 //
 //   cmake --build build --target bench_rpt_comprobantes && NV_DB_SOCKET=... build/bench/bench_rpt_comprobantes [PDF]
 
@@ -11,7 +13,9 @@
 #include "TiposComprobantes.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -56,6 +60,34 @@ bool Preparar(QString& error)
     return true;
 }
 
+// A digest of every laid-out element (kind, band, group, name, place and text), printed so that two
+// builds can be shown to lay the report out alike; the PDF's own digest covers fonts and colours.
+QByteArray HuellaPaginas(const TReporteCompuesto& r)
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const TPaginaReporte& p : r.paginas) {
+        h.addData(QByteArray::number(p.filasDetalle) + '|');
+        for (const TElementoPagina& e : p.elementos) {
+            const QRectF& x = e.rect;
+            h.addData(QByteArray::number(int(e.tipo)) + ' ' + QByteArray::number(int(e.banda)) + ' '
+                + QByteArray::number(e.nivelGrupo) + ' ' + e.nombre.toUtf8() + ' ' + QByteArray::number(x.x()) + ' '
+                + QByteArray::number(x.y()) + ' ' + QByteArray::number(x.width()) + ' '
+                + QByteArray::number(x.height()) + ' ' + e.texto.toUtf8() + '\n');
+        }
+    }
+    return h.result().toHex().left(16);
+}
+
+QByteArray HuellaArchivo(const QString& archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    h.addData(&f);
+    return h.result().toHex().left(16);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,6 +129,7 @@ int main(int argc, char** argv)
         static_cast<long long>((cpu1 - cpu0) * 1000 / CLOCKS_PER_SEC),
         static_cast<long long>((cpu2 - cpu1) * 1000 / CLOCKS_PER_SEC));
     std::printf("PDF %s, %lld bytes\n", ok ? "escrito" : "NO escrito", static_cast<long long>(QFileInfo(archivo).size()));
+    std::printf("huellas: paginas %s, PDF %s\n", HuellaPaginas(r).constData(), HuellaArchivo(archivo).constData());
     std::fflush(stdout);
     // The scratch database goes while the program's connection still exists.
     g_base.reset();

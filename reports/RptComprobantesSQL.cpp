@@ -39,12 +39,15 @@ QStringList SelectRptComprobantes(const SetOfEstadoComprobante& estados)
         total(QStringLiteral("(F.IVA + F.IVARNI)"), QStringLiteral("IvaMasRni")),
         total(QStringLiteral("F.Total"), QStringLiteral("Total")),
         total(QStringLiteral("F.Saldo"), QStringLiteral("Saldo")),
-        QStringLiteral("  F.Estado, ES.Nombre AS EstadoStr, F.CodigoVendedor, F.Divisa, DV.Abreviacion AS DivisaStr,"),
+        // The state's and the currency's names as subqueries, which the server answers once per
+        // state or currency: neither table has a key on that code, so joined they were read again
+        // for every block of rows and compared with each row (most of the statement's time).
+        QStringLiteral("  F.Estado, (SELECT ES.Nombre FROM Estados AS ES WHERE ES.Id_Estado = F.Estado) AS EstadoStr,"),
+        QStringLiteral("  F.CodigoVendedor, F.Divisa,"),
+        QStringLiteral("  (SELECT DV.Abreviacion FROM Divisas AS DV WHERE DV.Codigo = F.Divisa) AS DivisaStr,"),
         QStringLiteral("  F.CotizacionDivisa"),
         QStringLiteral("FROM Facturas AS F"),
         QStringLiteral("  LEFT JOIN TiposComprobantes AS TC ON TC.Tipo = F.TipoComprobante"),
-        QStringLiteral("  LEFT JOIN Estados AS ES ON ES.Id_Estado = F.Estado"),
-        QStringLiteral("  LEFT JOIN Divisas AS DV ON DV.Codigo = F.Divisa"),
     };
 }
 

@@ -407,13 +407,13 @@ void TstListasPrecios::ofertas()
     QList<bool> negritas;
     for (const TElementoPagina& e : p.elementos)
         if (e.nombre == QLatin1String("Descripcion"))
-            negritas << e.fuente.bold();
+            negritas << e.forma->fuente.bold();
     QCOMPARE(negritas, (QList<bool> { false, true }));
     // Boxed rows alternate: the first row of the group is odd (white), the second even (grey).
     QStringList cajas;
     for (const TElementoPagina& e : p.elementos)
         if (e.nombre.startsWith(QLatin1String("Caja")))
-            cajas << e.nombre + u' ' + e.relleno.name();
+            cajas << e.nombre + u' ' + e.forma->relleno.name();
     QCOMPARE(cajas, (QStringList { QStringLiteral("CajaImpar #ffffff"), QStringLiteral("CajaPar #e3e3e6") }));
 
     ejecutar("UPDATE ListasPrecios SET SoloOfertas = TRUE");
@@ -421,7 +421,7 @@ void TstListasPrecios::ofertas()
     QCOMPARE(textos(r, QStringLiteral("Descripcion")), QStringList { QStringLiteral("Articulo OF") });
     for (const TElementoPagina& e : r.paginas.first().elementos)
         if (e.nombre == QLatin1String("Descripcion"))
-            QVERIFY(!e.fuente.bold());
+            QVERIFY(!e.forma->fuente.bold());
 }
 
 void TstListasPrecios::tituloSegunOrden()

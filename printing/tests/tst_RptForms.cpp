@@ -225,14 +225,14 @@ private slots:
         const TElementoPagina* fija = p.Buscar(QStringLiteral("QRLbl_1"));
         QCOMPARE(fija->texto, QStringLiteral("  Fecha:  "));
         QCOMPARE(fija->rect.topLeft(), QPointF(15, 15));
-        QVERIFY(fija->fuente.bold());
-        QCOMPARE(fija->fuente.pointSizeF(), 15.0);
-        QCOMPARE(fija->color, QColor(Qt::red));
+        QVERIFY(fija->forma->fuente.bold());
+        QCOMPARE(fija->forma->fuente.pointSizeF(), 15.0);
+        QCOMPARE(fija->forma->color, QColor(Qt::red));
         QCOMPARE(p.Textos(QStringLiteral("QRLbl_2")),
             (QStringList { QStringLiteral("El monto del IVA discriminado no puede computarse "),
                 QStringLiteral("como crédito fiscal, Ley Nº27.618.").leftJustified(120 - 51) }));
-        QCOMPARE(p.Buscar(QStringLiteral("QRShp_2"))->relleno, QColor(Qt::blue));
-        QCOMPARE(p.Buscar(QStringLiteral("QRImg_2"))->imagen.pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(p.Buscar(QStringLiteral("QRShp_2"))->forma->relleno, QColor(Qt::blue));
+        QCOMPARE(p.Buscar(QStringLiteral("QRImg_2"))->forma->imagen.pixelColor(0, 0), QColor(Qt::red));
         QCOMPARE(p.Buscar(QStringLiteral("QrEanImg_1"))->rect, QRectF(15, 300, 180, 60)); // width + 20
     }
 

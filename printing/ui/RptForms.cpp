@@ -106,8 +106,8 @@ TElementoPagina rectangulo(const QString& nombre, const QRectF& r, const QColor&
     e.banda = TTipoBanda::Titulo;
     e.nombre = nombre;
     e.rect = r;
-    e.relleno = relleno;
-    e.grosor = 0;
+    e.forma->relleno = relleno;
+    e.forma->grosor = 0;
     return e;
 }
 
@@ -205,8 +205,8 @@ void agregarCodigo(QList<TElementoPagina>& destino, const TDisenioForm& d, const
     e.tipo = TTipoElemento::Imagen;
     e.banda = TTipoBanda::Titulo;
     e.nombre = nombre;
-    e.imagen = TextoAPng(texto, fuenteDe(c, d.zoom));
-    e.rect = QRectF(r.topLeft(), QSizeF(e.imagen.size()));
+    e.forma->imagen = TextoAPng(texto, fuenteDe(c, d.zoom));
+    e.rect = QRectF(r.topLeft(), QSizeF(e.forma->imagen.size()));
     destino << e;
 }
 
@@ -309,8 +309,8 @@ TDisenioForm disenio(const QString& archivoFrm, int zoom, bool ceroSiVacio)
         e.banda = TTipoBanda::Titulo;
         e.nombre = QStringLiteral("QRImg_") + QString::number(i + 1);
         e.rect = d.rect(im.left, im.top, im.ancho, im.alto);
-        e.imagen = imagen;
-        e.estirar = true;
+        e.forma->imagen = imagen;
+        e.forma->estirar = true;
         imagenes << e;
     }
     for (int i = kCantElementosFormulario - 1; i >= 0; --i) {
@@ -319,7 +319,7 @@ TDisenioForm disenio(const QString& archivoFrm, int zoom, bool ceroSiVacio)
             continue;
         TElementoPagina e = rectangulo(QStringLiteral("QRShp_") + QString::number(i + 1),
             d.rect(b.left, b.top, b.ancho, b.alto), colorWindows(b.relleno));
-        e.grosor = d.z(qMax(0, b.grosor));
+        e.forma->grosor = d.z(qMax(0, b.grosor));
         d.fondo << e;
     }
     d.fondo << imagenes;
@@ -389,9 +389,9 @@ void agregarEtiqueta(TPaginaReporte& pagina, const TEtiqueta& e, const QString& 
         t.banda = TTipoBanda::Titulo;
         t.nombre = e.nombre;
         t.texto = lineas[i];
-        t.fuente = e.fuente;
-        t.color = e.color;
-        t.alineacion = e.alineacion | Qt::AlignTop;
+        t.forma->fuente = e.fuente;
+        t.forma->color = e.color;
+        t.forma->alineacion = e.alineacion | Qt::AlignTop;
         const qreal alto = lineas.size() == 1 ? qMax(e.alto, altoLinea) : altoLinea;
         t.rect = QRectF(e.origen.x(), e.origen.y() + i * altoLinea, AnchoTextoReporte(e.fuente, lineas[i]) + 1, alto);
         pagina.elementos << t;

@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(pagina.Texto(QStringLiteral("EncabezadoTitulo2")), QStringLiteral("Av. Belgrano 1450 - B. Blanca"));
         QCOMPARE(pagina.Texto(QStringLiteral("EncabezadoTitulo3")), QStringLiteral("IVA Responsable Inscripto"));
         const TElementoPagina* logo = pagina.Buscar(QStringLiteral("EncabezadoLogo"));
-        QVERIFY(logo && !logo->imagen.isNull());
+        QVERIFY(logo && !logo->forma->imagen.isNull());
         QVERIFY(pagina.Buscar(QStringLiteral("EncabezadoSucursal"))->rect.left() > logo->rect.right());
         QVERIFY(!pagina.Texto(QStringLiteral("PieProducto")).isEmpty());
         m_firma.verificarSinMensajes();

@@ -238,7 +238,7 @@ private slots:
         int cajas = 0;
         for (const TElementoPagina& e : pg.elementos)
             cajas += e.tipo == TTipoElemento::Rectangulo && e.banda == TTipoBanda::Detalle
-                && e.relleno.isValid();
+                && e.forma->relleno.isValid();
         QCOMPARE(cajas, 4);
 
         firma.ejecutar(QStringLiteral("UPDATE Entidades SET CodCondIVA = 7 WHERE Id_Entidad = 1"));

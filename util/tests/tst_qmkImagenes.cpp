@@ -216,7 +216,7 @@ private slots:
         const TElementoPagina* img = vistas[0].paginas[0].Buscar(QStringLiteral("Imagen"));
         QVERIFY(img);
         QCOMPARE(img->rect.size(), QSizeF(300, 200));
-        QVERIFY(!img->estirar);
+        QVERIFY(!img->forma->estirar);
         QVERIFY(!vistas[0].paginas[0].Buscar(QStringLiteral("Titulo")));
 
         QCOMPARE(vistas[1].titulo, QStringLiteral("Constancia"));
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(vistas[1].paginas[0].Texto(QStringLiteral("Titulo")), QStringLiteral("Constancia"));
         img = vistas[1].paginas[0].Buscar(QStringLiteral("Imagen"));
         QVERIFY(img);
-        QVERIFY(img->estirar);
+        QVERIFY(img->forma->estirar);
         const qreal anchoBanda = 190 / 25.4 * kUnidadesPorPulgada;
         QCOMPARE(img->rect.width(), anchoBanda);
         QVERIFY(img->rect.height() < 3000 && img->rect.height() > 900);

@@ -399,10 +399,10 @@ private slots:
         TElementoPagina e;
         e.rect = QRectF(20, 20, 300, 20);
         e.texto = texto;
-        e.fuente = QFont(QStringLiteral("Arial"), 9);
-        e.fuente.setUnderline(subrayado);
-        e.alineacion = Qt::AlignLeft | Qt::AlignVCenter;
-        e.color = Qt::black;
+        e.forma->fuente = QFont(QStringLiteral("Arial"), 9);
+        e.forma->fuente.setUnderline(subrayado);
+        e.forma->alineacion = Qt::AlignLeft | Qt::AlignVCenter;
+        e.forma->color = Qt::black;
         doc.paginas[0].elementos << e;
         QBuffer b;
         b.open(QIODevice::WriteOnly);
@@ -494,6 +494,11 @@ private slots:
                 QVERIFY2(e->rect.bottom() <= pie->rect.top() + 0.01,
                     qPrintable(QStringLiteral("%1 > %2").arg(e->rect.bottom()).arg(pie->rect.top())));
                 QVERIFY(e->rect.top() >= encabezado->rect.bottom() - 0.01);
+                // The carried pieces start at their top; the rows around them, placed from the same
+                // element, keep its centring.
+                const bool entero = e->texto == u"antes" || e->texto == u"después";
+                QCOMPARE(e->forma->alineacion & Qt::AlignVertical_Mask,
+                    Qt::Alignment(entero ? Qt::AlignVCenter : Qt::AlignTop));
             }
             impresas << p.Textos("Texto");
         }

@@ -654,17 +654,18 @@ private:
             TElementoPagina& t = pr.plantilla;
             t.tipo = e.tipo;
             t.nombre = e.nombre;
-            t.color = e.color;
-            t.relleno = e.relleno;
-            t.grosor = e.grosor;
-            t.alineacion = e.alineacion;
-            if (!(t.alineacion & Qt::AlignVertical_Mask))
-                t.alineacion |= Qt::AlignVCenter;
-            t.imagen = e.imagen;
-            t.estirar = e.estirar;
+            TFormaElemento& forma = *t.forma;
+            forma.color = e.color;
+            forma.relleno = e.relleno;
+            forma.grosor = e.grosor;
+            forma.alineacion = e.alineacion;
+            if (!(forma.alineacion & Qt::AlignVertical_Mask))
+                forma.alineacion |= Qt::AlignVCenter;
+            forma.imagen = e.imagen;
+            forma.estirar = e.estirar;
             if (e.tipo == TTipoElemento::Texto) {
-                t.fuente = FuenteDe(e);
-                t.multilinea = e.multilinea;
+                forma.fuente = FuenteDe(e);
+                forma.multilinea = e.multilinea;
                 bp.multilinea = bp.multilinea || e.multilinea;
             }
             pr.columna = IndiceColumna(e.columna);
@@ -820,7 +821,7 @@ private:
             const QString texto = Texto(e, bp.elementos[i], TTipoBanda::Detalle, -1, fila);
             // Each line beyond the first adds one line height to the declared height, so a short text
             // keeps the row as declared.
-            const QFontMetricsF& m = MedidorComun().Metricas(bp.elementos[i].plantilla.fuente);
+            const QFontMetricsF& m = MedidorComun().Metricas(bp.elementos[i].plantilla.forma->fuente);
             const QRectF medida
                 = m.boundingRect(QRectF(0, 0, AnchoDe(e) / Medidor::Factor(), 1e9), Qt::TextWordWrap, texto);
             const int lineas = qMax(1, qRound(medida.height() / m.height()));
@@ -976,10 +977,12 @@ private:
                     continue;
                 }
                 const bool alTope = r.top() <= desde + kTolerancia;
-                if (p.e.tipo == TTipoElemento::Texto && p.e.multilinea) {
+                // Read without taking the look apart from the elements that share it.
+                const TFormaElemento& forma = *p.e.forma.constData();
+                if (p.e.tipo == TTipoElemento::Texto && forma.multilinea) {
                     const QList<qsizetype> inicios
-                        = MedidorComun().InicioDeLineas(p.e.fuente, r.width(), p.e.texto);
-                    const qreal altoLinea = AltoLineaReporte(p.e.fuente);
+                        = MedidorComun().InicioDeLineas(forma.fuente, r.width(), p.e.texto);
+                    const qreal altoLinea = AltoLineaReporte(forma.fuente);
                     const auto caben = qMin<qsizetype>(
                         inicios.size(), qsizetype(std::floor((hasta - r.top()) / altoLinea + kTolerancia)));
                     if (caben == 0 && !alTope) {
@@ -992,14 +995,15 @@ private:
                     Pieza arriba = p;
                     arriba.e.texto = p.e.texto.left(corte);
                     arriba.e.rect.setBottom(hasta);
-                    arriba.e.alineacion = (p.e.alineacion & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+                    arriba.e.forma->alineacion = (forma.alineacion & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
                     colocar(std::move(arriba));
                     if (corte < p.e.texto.size()) {
                         Pieza abajo = std::move(p);
                         abajo.e.texto = abajo.e.texto.mid(corte);
                         abajo.e.rect = QRectF(r.left(), hasta, r.width(),
                             qMax(r.bottom() - hasta, altoLinea * qreal(inicios.size() - lineas)));
-                        abajo.e.alineacion = (abajo.e.alineacion & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+                        abajo.e.forma->alineacion
+                            = (abajo.e.forma->alineacion & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
                         siguiente << std::move(abajo);
                     }
                     continue;
@@ -1173,27 +1177,28 @@ void DibujarPagina(QPainter& pintor, const TPaginaReporte& pagina, qreal escala)
     const QColor* colorTexto = nullptr;
     for (const TElementoPagina& e : pagina.elementos) {
         const QRectF r = aDispositivo(e.rect);
+        const TFormaElemento& f = *e.forma;
         switch (e.tipo) {
         case TTipoElemento::Texto: {
             if (e.texto.isEmpty())
                 break;
             // Setting a font resolves it for the device anew each time; most texts of a page share
             // the font and the colour of the text before.
-            if (!fuente || *fuente != e.fuente) {
-                pintor.setFont(e.fuente);
-                fuente = &e.fuente;
+            if (!fuente || *fuente != f.fuente) {
+                pintor.setFont(f.fuente);
+                fuente = &f.fuente;
             }
-            if (!colorTexto || *colorTexto != e.color) {
-                pintor.setPen(e.color);
-                colorTexto = &e.color;
+            if (!colorTexto || *colorTexto != f.color) {
+                pintor.setPen(f.color);
+                colorTexto = &f.color;
             }
-            const int banderas = int(e.alineacion) | (e.multilinea ? Qt::TextWordWrap : Qt::TextSingleLine);
+            const int banderas = int(f.alineacion) | (f.multilinea ? Qt::TextWordWrap : Qt::TextSingleLine);
             pintor.drawText(r, banderas, e.texto);
             break;
         }
         case TTipoElemento::Linea: {
             colorTexto = nullptr;
-            QPen lapiz(e.color, qMax<qreal>(e.grosor * escala, 1));
+            QPen lapiz(f.color, qMax<qreal>(f.grosor * escala, 1));
             pintor.setPen(lapiz);
             if (e.rect.width() <= 0 && e.rect.height() > 0)
                 pintor.drawLine(r.topLeft(), r.bottomLeft());
@@ -1203,27 +1208,27 @@ void DibujarPagina(QPainter& pintor, const TPaginaReporte& pagina, qreal escala)
         }
         case TTipoElemento::Rectangulo:
             colorTexto = nullptr;
-            if (e.relleno.isValid())
-                pintor.fillRect(r, e.relleno);
-            if (e.grosor > 0) {
-                pintor.setPen(QPen(e.color, e.grosor * escala));
+            if (f.relleno.isValid())
+                pintor.fillRect(r, f.relleno);
+            if (f.grosor > 0) {
+                pintor.setPen(QPen(f.color, f.grosor * escala));
                 pintor.setBrush(Qt::NoBrush);
                 pintor.drawRect(r);
             }
             break;
         case TTipoElemento::Imagen: {
-            if (e.imagen.isNull())
+            if (f.imagen.isNull())
                 break;
             QRectF destino = r;
-            if (!e.estirar) {
+            if (!f.estirar) {
                 // Natural size (96 per inch), shrunk to fit when larger, centred in its box.
-                QSizeF tamanio = QSizeF(e.imagen.size()) * escala;
+                QSizeF tamanio = QSizeF(f.imagen.size()) * escala;
                 if (tamanio.width() > r.width() || tamanio.height() > r.height())
                     tamanio.scale(r.size(), Qt::KeepAspectRatio);
                 destino = QRectF(QPointF(), tamanio);
                 destino.moveCenter(r.center());
             }
-            pintor.drawImage(destino, e.imagen);
+            pintor.drawImage(destino, f.imagen);
             break;
         }
         }

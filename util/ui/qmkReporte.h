@@ -17,6 +17,8 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QRectF>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -70,7 +72,7 @@ private:
 
 // ---- Declaration --------------------------------------------------------------------------------
 
-enum class TTipoElemento { Texto, Linea, Rectangulo, Imagen };
+enum class TTipoElemento : quint8 { Texto, Linea, Rectangulo, Imagen };
 
 enum class TFormatoCampo {
     Automatico, // dates as dd/MM/yyyy, sums as money, counts as integers, anything else as text
@@ -228,7 +230,7 @@ void AgregarTotales(TBandaReporte& banda, const QList<TColumnaReporte>& columnas
 
 // ---- Laid-out pages -----------------------------------------------------------------------------
 
-enum class TTipoBanda {
+enum class TTipoBanda : quint8 {
     Titulo,
     EncabezadoPagina,
     EncabezadoColumnas,
@@ -241,14 +243,10 @@ enum class TTipoBanda {
     PiePagina,
 };
 
-// A placed element, in report units from the top left of the paper.
-struct TElementoPagina {
-    TTipoElemento tipo = TTipoElemento::Texto;
-    TTipoBanda banda = TTipoBanda::Detalle;
-    int nivelGrupo = -1;
-    QString nombre;
-    QRectF rect;
-    QString texto;
+// How a placed element looks. Every element placed from one element of a band (each row's value of
+// a column, each page's footer) looks alike, so they hold one look between them instead of a font,
+// colours and a picture each: a long report keeps millions of elements.
+struct TFormaElemento : QSharedData {
     QFont fuente;
     Qt::Alignment alineacion;
     QColor color;
@@ -257,6 +255,19 @@ struct TElementoPagina {
     bool multilinea = false;
     QImage imagen;
     bool estirar = false;
+};
+
+// A placed element, in report units from the top left of the paper.
+struct TElementoPagina {
+    TTipoElemento tipo = TTipoElemento::Texto;
+    TTipoBanda banda = TTipoBanda::Detalle;
+    int nivelGrupo = -1;
+    QString nombre;
+    QRectF rect;
+    QString texto;
+    // Shared with the elements of the same look; changing it through a non-const element gives
+    // that element a look of its own.
+    QSharedDataPointer<TFormaElemento> forma { new TFormaElemento };
 };
 
 struct TPaginaReporte {

@@ -247,13 +247,14 @@ FuentePdf* EscritorPdf::Fuente(const QFont& fuente)
 bool EscritorPdf::Texto(const TElementoPagina& e, QByteArray& c, FuenteEnUso& fuenteActual,
     QColor& colorTexto, bool& enTexto)
 {
-    FuentePdf* f = Fuente(e.fuente);
+    const TFormaElemento& forma = *e.forma;
+    FuentePdf* f = Fuente(forma.fuente);
     if (!f)
         return false;
     // The lines to write: one, or where the layout's word wrapping breaks the text.
     QVarLengthArray<QStringView, 1> lineas;
-    if (e.multilinea) {
-        const QList<qsizetype> inicios = InicioLineasReporte(e.fuente, e.rect.width(), e.texto);
+    if (forma.multilinea) {
+        const QList<qsizetype> inicios = InicioLineasReporte(forma.fuente, e.rect.width(), e.texto);
         for (qsizetype i = 0; i < inicios.size(); ++i) {
             const qsizetype fin = i + 1 < inicios.size() ? inicios[i + 1] : e.texto.size();
             QStringView l = QStringView(e.texto).mid(inicios[i], fin - inicios[i]);
@@ -313,9 +314,9 @@ bool EscritorPdf::Texto(const TElementoPagina& e, QByteArray& c, FuenteEnUso& fu
     const QRectF& r = e.rect;
     const qreal altoBloque = f->alto * qreal(lineas.size());
     qreal arriba = r.top();
-    if (e.alineacion & Qt::AlignBottom)
+    if (forma.alineacion & Qt::AlignBottom)
         arriba = r.bottom() - altoBloque;
-    else if (e.alineacion & Qt::AlignVCenter)
+    else if (forma.alineacion & Qt::AlignVCenter)
         arriba = r.top() + (r.height() - altoBloque) / 2;
     // Like the painter, a text that does not fit its box is cut at the box.
     constexpr qreal kHolgura = 0.01;
@@ -344,17 +345,17 @@ bool EscritorPdf::Texto(const TElementoPagina& e, QByteArray& c, FuenteEnUso& fu
         c += " Tf\n";
         fuenteActual = { f->numero, f->puntos };
     }
-    if (colorTexto != e.color) {
-        Color(c, e.color, "rg");
-        colorTexto = e.color;
+    if (colorTexto != forma.color) {
+        Color(c, forma.color, "rg");
+        colorTexto = forma.color;
     }
     for (qsizetype i = 0; i < codigos.size(); ++i) {
         if (anchos[i] == 0)
             continue;
         qreal x = r.left();
-        if (e.alineacion & Qt::AlignRight)
+        if (forma.alineacion & Qt::AlignRight)
             x = r.right() - anchos[i];
-        else if (e.alineacion & Qt::AlignHCenter)
+        else if (forma.alineacion & Qt::AlignHCenter)
             x = r.left() + (r.width() - anchos[i]) / 2;
         const qreal base = arriba + f->alto * qreal(i) + f->ascenso;
         c += "1 0 0 1 ";
@@ -446,6 +447,7 @@ bool EscritorPdf::Pagina(const TPaginaReporte& pagina, QByteArray& c)
         c += " re ";
     };
     for (const TElementoPagina& e : pagina.elementos) {
+        const TFormaElemento& forma = *e.forma;
         switch (e.tipo) {
         case TTipoElemento::Texto:
             if (!e.texto.isEmpty() && !Texto(e, c, fuente, colorTexto, enTexto))
@@ -454,7 +456,7 @@ bool EscritorPdf::Pagina(const TPaginaReporte& pagina, QByteArray& c)
         case TTipoElemento::Linea: {
             salirDeTexto();
             // The painter's pen: the element's width, never thinner than one dot of a 600 dpi page.
-            trazo(e.color, qMax<qreal>(e.grosor * kPuntosPorUnidad, 72.0 / 600));
+            trazo(forma.color, qMax<qreal>(forma.grosor * kPuntosPorUnidad, 72.0 / 600));
             const QRectF& r = e.rect;
             Numero(c, r.left() * kPuntosPorUnidad);
             c += ' ';
@@ -474,33 +476,33 @@ bool EscritorPdf::Pagina(const TPaginaReporte& pagina, QByteArray& c)
         }
         case TTipoElemento::Rectangulo:
             salirDeTexto();
-            if (e.relleno.isValid()) {
-                Color(c, e.relleno, "rg");
-                colorTexto = e.relleno;
+            if (forma.relleno.isValid()) {
+                Color(c, forma.relleno, "rg");
+                colorTexto = forma.relleno;
                 rect(e.rect);
                 c += "f\n";
             }
-            if (e.grosor > 0) {
-                trazo(e.color, e.grosor * kPuntosPorUnidad);
+            if (forma.grosor > 0) {
+                trazo(forma.color, forma.grosor * kPuntosPorUnidad);
                 rect(e.rect);
                 c += "S\n";
             }
             break;
         case TTipoElemento::Imagen: {
-            if (e.imagen.isNull())
+            if (forma.imagen.isNull())
                 break;
             salirDeTexto();
             QRectF destino = e.rect;
-            if (!e.estirar) {
+            if (!forma.estirar) {
                 // Natural size (96 per inch), shrunk to fit when larger, centred in its box.
-                QSizeF tamanio = QSizeF(e.imagen.size());
+                QSizeF tamanio = QSizeF(forma.imagen.size());
                 if (tamanio.width() > destino.width() || tamanio.height() > destino.height())
                     tamanio.scale(destino.size(), Qt::KeepAspectRatio);
                 destino = QRectF(QPointF(), tamanio);
                 destino.moveCenter(e.rect.center());
             }
             int recurso = 0;
-            if (!Imagen(e.imagen, recurso))
+            if (!Imagen(forma.imagen, recurso))
                 return false;
             c += "q ";
             Numero(c, destino.width() * kPuntosPorUnidad);
