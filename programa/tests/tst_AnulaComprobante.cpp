@@ -363,8 +363,15 @@ private slots:
     {
         QFETCH(int, caso);
         QFETCH(int, estado);
-        static const Fabrica fabricas[] = { &TstAnulaComprobante::factura, nullptr, nullptr,
-            &TstAnulaComprobante::remitoVehiculos, &TstAnulaComprobante::despacho };
+        // A switch, not an array of member pointers: g++'s bounds check misreads the index of
+        // such an array and stops the instrumented run.
+        Fabrica fabrica = nullptr;
+        switch (caso) {
+        case 0: fabrica = &TstAnulaComprobante::factura; break;
+        case 3: fabrica = &TstAnulaComprobante::remitoVehiculos; break;
+        case 4: fabrica = &TstAnulaComprobante::despacho; break;
+        default: break;
+        }
 
         // The applied documents exist before the snapshot; the document itself is saved after it.
         QString aplicados;
@@ -426,7 +433,8 @@ private slots:
                          "(1, 1, 'CH1', 33), (2, 1, 'CH2', 33), (3, 1, 'CH3', 36)");
             }
             antes = foto(QString());
-            id = (this->*fabricas[caso])(aplicados);
+            QVERIFY(fabrica);
+            id = (this->*fabrica)(aplicados);
         }
         QVERIFY(id > 0);
         if (caso != 4)

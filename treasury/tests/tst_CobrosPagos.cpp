@@ -87,8 +87,8 @@ int PuestoQueCobra(int argc, char** argv)
     return 0;
 }
 
-const QByteArray kFrente("\xFF\xD8\xFF\xE0 frente", 13);
-const QByteArray kDorso("\xFF\xD8\xFF\xE0 dorso", 12);
+const QByteArray kFrente("\xFF\xD8\xFF\xE0 frente", 11);
+const QByteArray kDorso("\xFF\xD8\xFF\xE0 dorso", 10);
 
 // Tables a save writes, each with the key the snapshot orders by.
 const QList<QPair<QString, QString>> kTablasEscritas {
