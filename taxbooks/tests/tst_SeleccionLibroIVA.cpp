@@ -249,20 +249,34 @@ private slots:
     }
 
     // The grouped build gives every column of every row as the per-document look-ups do.
+    // Also in the order by kind and with the kind's letter ahead of the number, which the book's
+    // order follows.
     void agrupadaIgualAFunciones_data()
     {
         QTest::addColumn<int>("clase");
-        QTest::newRow("ventas") << int(LIvaVentas);
-        QTest::newRow("compras") << int(LIvaCompras);
+        QTest::addColumn<bool>("porTipo");
+        QTest::addColumn<bool>("conLetra");
+        QTest::newRow("ventas") << int(LIvaVentas) << false << false;
+        QTest::newRow("compras") << int(LIvaCompras) << false << false;
+        QTest::newRow("ventas por tipo") << int(LIvaVentas) << true << false;
+        QTest::newRow("ventas con letra") << int(LIvaVentas) << false << true;
     }
 
     void agrupadaIgualAFunciones()
     {
         QFETCH(int, clase);
-        const TParamsSeleccionLIVA p = mayo(TClaseLIva(clase));
+        QFETCH(bool, porTipo);
+        QFETCH(bool, conLetra);
+        TParamsSeleccionLIVA p = mayo(TClaseLIva(clase));
+        p.OrdenPorTipo = porTipo;
+        m_firma.ejecutar(QStringLiteral("UPDATE LibroIvaFormatos SET AnteponerLetraCompANro = %1 "
+                                        "WHERE Id_LibroIVAFormato = 1")
+                             .arg(conLetra ? 1 : 0));
         QVERIFY(ArmarTmpCompLIVA(p, TFormaSeleccionLIVA::Funciones) > 0);
         const QList<QVariantList> funciones = todo();
         QVERIFY(ArmarTmpCompLIVA(p, TFormaSeleccionLIVA::Agrupada) > 0);
+        m_firma.ejecutar(QStringLiteral("UPDATE LibroIvaFormatos SET AnteponerLetraCompANro = 0 "
+                                        "WHERE Id_LibroIVAFormato = 1"));
         QCOMPARE(todo(), funciones);
         const QString filas = [&] {
             QStringList l;
