@@ -371,31 +371,41 @@ int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma)
             guion << QStringLiteral("DROP TEMPORARY TABLE %1;").arg(t);
 
     const auto en = [](const SetOfTipoComprobante& s) { return QStringLiteral("(TComp IN (%1))").arg(enLista(s)); };
-    if (p.Clase == LIvaVentas) {
-        guion << QStringLiteral("UPDATE TmpCompLIVA SET Monotributo = Total WHERE CodCondIva = 7;")
-              << QStringLiteral("UPDATE TmpCompLIVA SET Exportacion = Total WHERE %1;").arg(en(SCLetraE));
-    } else if (p.Clase == LIvaCompras) {
+    if (p.Clase == LIvaCompras)
         guion << QStringLiteral(
             "UPDATE TmpCompLIVA SET SubTotal = 0, IVA = 0, IVAExento = NULL, IVA0 = NULL, IVA105 = NULL, IVA21 = NULL, "
             "IVA27 = NULL, GrabadoIVAExento = NULL, GrabadoIVA0 = NULL, GrabadoIVA105 = NULL, GrabadoIVA21 = NULL, "
             "GrabadoIVA27 = NULL, Monotributo = Total, NetoGravado = 0, NetoNoGravado = 0, ImpRetPercImpInternos = 0, "
             "ImpRetPercunitaria = 0, ImpRetPercIngBrutos = 0, ImpRetPercGanancias = 0, ImpRetPercIVA = 0 WHERE %1;")
                      .arg(en(SCLetraC));
+    // The other adjustments in one pass over the table, each column given its final value: the
+    // monotax and export amounts of a sale, the non-taxed net less its concepts (always positive,
+    // negative on a credit note), and the amounts of an annulled document emptied. The export
+    // amount, kept on an annulled document, is read before its total is emptied. Only the rows
+    // that change are written: a write of every row of a large book costs more than reading it.
+    const QString anulado = QStringLiteral("(Estado = 3)");
+    const QString netoNoGravado = QStringLiteral("IF((PercConceptoNoGravados <> 0) OR (NetoNoGravado < 0), "
+                                                 "ABS(NetoNoGravado - PercConceptoNoGravados), NetoNoGravado)");
+    const QString notasCredito = en(SCNCreditoVenta + SCNCreditoCompra);
+    QStringList asignaciones;
+    QStringList cambian = { anulado, QStringLiteral("(PercConceptoNoGravados <> 0)"), QStringLiteral("(NetoNoGravado < 0)"),
+        QStringLiteral("(%1 AND (NetoNoGravado > 0))").arg(notasCredito) };
+    if (p.Clase == LIvaVentas) {
+        asignaciones << QStringLiteral("Monotributo = IF(%1, 0, IF(CodCondIva = 7, Total, Monotributo))").arg(anulado)
+                     << QStringLiteral("Exportacion = IF(%1, Total, Exportacion)").arg(en(SCLetraE));
+        cambian << QStringLiteral("(CodCondIva = 7)") << en(SCLetraE);
     }
-    // Each adjustment writes only the rows it changes: a write of every row of a large book costs
-    // more than reading it.
-    guion << QStringLiteral("UPDATE TmpCompLIVA SET NetoNoGravado = ABS(NetoNoGravado - PercConceptoNoGravados) "
-                            "WHERE (PercConceptoNoGravados <> 0) OR (NetoNoGravado < 0);")
-          << QStringLiteral("UPDATE TmpCompLIVA SET NetoNoGravado = -ABS(NetoNoGravado) WHERE %1 AND (NetoNoGravado > 0);")
-                 .arg(en(SCNCreditoVenta + SCNCreditoCompra));
-    QStringList anulados;
+    asignaciones << QStringLiteral("NetoNoGravado = IF(%1, 0, IF(%2 AND (%3 > 0), -%3, %3))")
+                        .arg(anulado, notasCredito, netoNoGravado);
     for (const char* c : { "SubTotal", "IVA", "IVAExento", "IVA0", "IVA025", "IVA105", "IVA21", "IVA27",
              "GrabadoIVAExento", "GrabadoIVA0", "GrabadoIVA025", "GrabadoIVA105", "GrabadoIVA21", "GrabadoIVA27",
-             "Monotributo", "Total", "Saldo", "ImporteComisionVendedor", "NetoGravado", "NetoNoGravado",
+             "Monotributo", "Total", "Saldo", "ImporteComisionVendedor", "NetoGravado",
              "ImpRetPercImpInternos", "ImpRetPercunitaria", "ImpRetPercIngBrutos", "ImpRetPercGanancias",
              "ImpRetPercIVA" })
-        anulados << QLatin1String(c) + QStringLiteral(" = 0");
-    guion << QStringLiteral("UPDATE TmpCompLIVA SET %1 WHERE Estado = 3;").arg(anulados.join(QStringLiteral(", ")));
+        if (p.Clase != LIvaVentas || qstrcmp(c, "Monotributo") != 0)
+            asignaciones << QStringLiteral("%1 = IF(%2, 0, %1)").arg(QLatin1String(c), anulado);
+    guion << QStringLiteral("UPDATE TmpCompLIVA SET %1 WHERE %2;")
+                 .arg(asignaciones.join(QStringLiteral(", ")), cambian.join(QStringLiteral(" OR ")));
 
     for (const QString& s : std::as_const(guion))
         if (!EjecutaSQL(kPropietario, QStringLiteral("MySptLIVA"), s))
