@@ -78,8 +78,8 @@ QString importesFinales(TFormaSeleccionLIVA forma)
         .join(QStringLiteral(",\n  "));
 }
 
-// The grouped rows of the rates and of the other taxes, one per document of the period, joined
-// once instead of some forty look-ups per document.
+// The amounts per rate and per other tax of a document, summed over its rows in one grouped
+// query instead of some forty look-ups per document.
 QStringList sumasTasas()
 {
     QStringList tasas;
@@ -94,17 +94,14 @@ QStringList sumasOtros()
 {
     QStringList otros;
     for (int p = 1; p <= 24; ++p)
-        otros << QStringLiteral(
-            "SUM(IF(X.Id_TipoAnticipoTributo = 1 AND X.Id_Tributo = 2 AND X.Id_Provincia = %1, "
-            "X.Importe, 0)) AS Perc%1")
+        otros << QStringLiteral("SUM(IF(X.Id_TipoAnticipoTributo = 1 AND X.Id_Tributo = 2 AND X.Id_Provincia = %1, "
+                                "X.Importe, 0)) AS Perc%1")
                      .arg(p);
     otros << QStringLiteral("ROUND(SUM(IF(X.Id_Tributo = 2, X.Importe, 0)), 2) AS IngBrutos")
-          << QStringLiteral(
-                 "SUM(IF(X.Id_TipoAnticipoTributo = 1 AND X.Id_Tributo = 4 AND X.Id_Provincia = 0, "
-                 "X.Importe, 0)) AS Ganancias")
-          << QStringLiteral(
-                 "SUM(IF(X.Id_TipoAnticipoTributo = 1 AND X.Id_Tributo = 3 AND X.Id_Provincia = 0, "
-                 "X.Importe, 0)) AS PercIVA")
+          << QStringLiteral("SUM(IF(X.Id_TipoAnticipoTributo = 1 AND X.Id_Tributo = 4 AND X.Id_Provincia = 0, "
+                            "X.Importe, 0)) AS Ganancias")
+          << QStringLiteral("SUM(IF(X.Id_TipoAnticipoTributo = 1 AND X.Id_Tributo = 3 AND X.Id_Provincia = 0, "
+                            "X.Importe, 0)) AS PercIVA")
           << QStringLiteral("ROUND(SUM(IF(X.Id_Tributo = 7, X.Importe, 0)), 2) AS NoGravados")
           << QStringLiteral("ROUND(SUM(IF(X.Id_Tributo = 8, X.Importe, 0)), 2) AS Otras");
     return otros;
@@ -140,11 +137,9 @@ QString porClave(const QString& subconsulta)
 // The number as the book prints it, with the kind's letter ahead where the format asks for it.
 QString numeroLibroIVA(bool conLetra)
 {
-    const QString numero
-        = QStringLiteral("IF(F.NroPtoVta IS NULL, F.NroComprobante, CONCAT(IF(CHAR_LENGTH(F.NroPtoVta) < 4, "
-                         "LPAD(F.NroPtoVta, 4, '0'), "
-                         "F.NroPtoVta), '-', IF(CHAR_LENGTH(F.NroComprobante) < 8, LPAD(F.NroComprobante, 8, "
-                         "'0'), F.NroComprobante)))");
+    const QString numero = QStringLiteral(
+        "IF(F.NroPtoVta IS NULL, F.NroComprobante, CONCAT(IF(CHAR_LENGTH(F.NroPtoVta) < 4, LPAD(F.NroPtoVta, 4, '0'), "
+        "F.NroPtoVta), '-', IF(CHAR_LENGTH(F.NroComprobante) < 8, LPAD(F.NroComprobante, 8, '0'), F.NroComprobante)))");
     return conLetra
         ? QStringLiteral("CONCAT(IFNULL(GetModeloComprobante(F.TipoComprobante), ''), %1)").arg(numero)
         : numero;
