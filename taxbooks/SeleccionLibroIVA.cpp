@@ -79,13 +79,15 @@ QString importesFinales(TFormaSeleccionLIVA forma)
 }
 
 // The amounts per rate and per other tax of a document, summed over its rows in one grouped
-// query instead of some forty look-ups per document.
+// query instead of some forty look-ups per document. A row of another rate or tax gives NULL,
+// which the sum skips instead of adding a zero; a document with no row of one gets NULL, which
+// the book's columns read as 0.
 QStringList sumasTasas()
 {
     QStringList tasas;
     for (const TTasa& t : kTasas)
-        tasas << QStringLiteral("SUM(IF(CTI.Id_TasaIVA = %1, CTI.BaseImp, 0)) AS Base%1, "
-                                "SUM(IF(CTI.Id_TasaIVA = %1, CTI.ImporteIVA, 0)) AS IVA%1")
+        tasas << QStringLiteral("SUM(IF(CTI.Id_TasaIVA = %1, CTI.BaseImp, NULL)) AS Base%1, "
+                                "SUM(IF(CTI.Id_TasaIVA = %1, CTI.ImporteIVA, NULL)) AS IVA%1")
                      .arg(t.id);
     return tasas;
 }
@@ -95,15 +97,15 @@ QStringList sumasOtros()
     QStringList otros;
     for (int p = 1; p <= 24; ++p)
         otros << QStringLiteral("SUM(IF(X.Id_TipoAnticipoTributo = 1 AND X.Id_Tributo = 2 AND X.Id_Provincia = %1, "
-                                "X.Importe, 0)) AS Perc%1")
+                                "X.Importe, NULL)) AS Perc%1")
                      .arg(p);
-    otros << QStringLiteral("ROUND(SUM(IF(X.Id_Tributo = 2, X.Importe, 0)), 2) AS IngBrutos")
+    otros << QStringLiteral("ROUND(SUM(IF(X.Id_Tributo = 2, X.Importe, NULL)), 2) AS IngBrutos")
           << QStringLiteral("SUM(IF(X.Id_TipoAnticipoTributo = 1 AND X.Id_Tributo = 4 AND X.Id_Provincia = 0, "
-                            "X.Importe, 0)) AS Ganancias")
+                            "X.Importe, NULL)) AS Ganancias")
           << QStringLiteral("SUM(IF(X.Id_TipoAnticipoTributo = 1 AND X.Id_Tributo = 3 AND X.Id_Provincia = 0, "
-                            "X.Importe, 0)) AS PercIVA")
-          << QStringLiteral("ROUND(SUM(IF(X.Id_Tributo = 7, X.Importe, 0)), 2) AS NoGravados")
-          << QStringLiteral("ROUND(SUM(IF(X.Id_Tributo = 8, X.Importe, 0)), 2) AS Otras");
+                            "X.Importe, NULL)) AS PercIVA")
+          << QStringLiteral("ROUND(SUM(IF(X.Id_Tributo = 7, X.Importe, NULL)), 2) AS NoGravados")
+          << QStringLiteral("ROUND(SUM(IF(X.Id_Tributo = 8, X.Importe, NULL)), 2) AS Otras");
     return otros;
 }
 
