@@ -78,36 +78,35 @@ QString importesFinales(TFormaSeleccionLIVA forma)
         .join(QStringLiteral(",\n  "));
 }
 
-// The grouped rows of the rates and of the other taxes, one per document of the period, joined
-// once instead of some forty look-ups per document.
-QString uniones(const QString& filtroDocs)
+// The amounts per rate and per other tax of a document, summed over its rows in one grouped
+// query instead of some forty look-ups per document. A row of another rate or tax gives NULL,
+// which the sum skips instead of adding a zero; a document with no row of one gets NULL, which
+// the book's columns read as 0.
+QStringList sumasTasas()
 {
     QStringList tasas;
     for (const TTasa& t : kTasas)
-        tasas << QStringLiteral("SUM(IF(CTI.Id_TasaIVA = %1, CTI.BaseImp, 0)) AS Base%1, "
-                                "SUM(IF(CTI.Id_TasaIVA = %1, CTI.ImporteIVA, 0)) AS IVA%1")
+        tasas << QStringLiteral("SUM(IF(CTI.Id_TasaIVA = %1, CTI.BaseImp, NULL)) AS Base%1, "
+                                "SUM(IF(CTI.Id_TasaIVA = %1, CTI.ImporteIVA, NULL)) AS IVA%1")
                      .arg(t.id);
+    return tasas;
+}
+
+QStringList sumasOtros()
+{
     QStringList otros;
     for (int p = 1; p <= 24; ++p)
         otros << QStringLiteral("SUM(IF(X.Id_TipoAnticipoTributo = 1 AND X.Id_Tributo = 2 AND X.Id_Provincia = %1, "
-                                "X.Importe, 0)) AS Perc%1")
+                                "X.Importe, NULL)) AS Perc%1")
                      .arg(p);
-    otros << QStringLiteral("ROUND(SUM(IF(X.Id_Tributo = 2, X.Importe, 0)), 2) AS IngBrutos")
+    otros << QStringLiteral("ROUND(SUM(IF(X.Id_Tributo = 2, X.Importe, NULL)), 2) AS IngBrutos")
           << QStringLiteral("SUM(IF(X.Id_TipoAnticipoTributo = 1 AND X.Id_Tributo = 4 AND X.Id_Provincia = 0, "
-                            "X.Importe, 0)) AS Ganancias")
+                            "X.Importe, NULL)) AS Ganancias")
           << QStringLiteral("SUM(IF(X.Id_TipoAnticipoTributo = 1 AND X.Id_Tributo = 3 AND X.Id_Provincia = 0, "
-                            "X.Importe, 0)) AS PercIVA")
-          << QStringLiteral("ROUND(SUM(IF(X.Id_Tributo = 7, X.Importe, 0)), 2) AS NoGravados")
-          << QStringLiteral("ROUND(SUM(IF(X.Id_Tributo = 8, X.Importe, 0)), 2) AS Otras");
-    return QStringLiteral("LEFT JOIN (SELECT CTI.Id_Comprobante, %1\n"
-                          "    FROM ComprobantesTasasIva AS CTI JOIN Facturas AS F ON F.Id_Comprobante = CTI.Id_Comprobante\n"
-                          "    WHERE NOT (CTI.Estado <=> 22) AND %3 GROUP BY CTI.Id_Comprobante) AS TI\n"
-                          "  ON TI.Id_Comprobante = F.Id_Comprobante\n"
-                          "LEFT JOIN (SELECT X.Id_Comprobante, %2\n"
-                          "    FROM ComprobantesFacturasOtrosTributos AS X JOIN Facturas AS F ON F.Id_Comprobante = X.Id_Comprobante\n"
-                          "    WHERE NOT (X.Estado <=> 22) AND %3 GROUP BY X.Id_Comprobante) AS OT\n"
-                          "  ON OT.Id_Comprobante = F.Id_Comprobante\n")
-        .arg(tasas.join(QStringLiteral(", ")), otros.join(QStringLiteral(",\n      ")), filtroDocs);
+                            "X.Importe, NULL)) AS PercIVA")
+          << QStringLiteral("ROUND(SUM(IF(X.Id_Tributo = 7, X.Importe, NULL)), 2) AS NoGravados")
+          << QStringLiteral("ROUND(SUM(IF(X.Id_Tributo = 8, X.Importe, NULL)), 2) AS Otras");
+    return otros;
 }
 
 // The document's texts through the stored look-ups, one call each per row.
@@ -129,43 +128,59 @@ QString textosPorFunciones(const QString& entidad, qint64 idFormato)
         .arg(idFormato);
 }
 
-// The same texts joined where their table's key finds one row at most (kinds, points of sale,
-// categories; see kUnionesTextos), and as sub-queries the server answers from its cache where it
-// may find more and takes the first; the book number written out, the format's letter switch read
-// once.
-QString textosPorConsultas(const QString& entidad, qint64 idFormato)
+// A sub-query whose value depends only on a few key values of the document. Written bare into a
+// table, the server evaluates it for every row: its sub-query cache answers only a value read
+// through an expression, so it is read through one that changes nothing.
+QString porClave(const QString& subconsulta)
 {
-    bool ok = true;
-    const bool conLetra = ValorSQL(ConexionDtMod(),
-        QStringLiteral("SELECT AnteponerLetraCompANro FROM LibroIvaFormatos WHERE (Id_LibroIVAFormato = ?)"),
-        { idFormato }, kPropietario, QStringLiteral("MyQLIVA"), &ok)
-                              .toBool();
+    return QStringLiteral("IFNULL((%1), NULL)").arg(subconsulta);
+}
+
+// The number as the book prints it, with the kind's letter ahead where the format asks for it.
+QString numeroLibroIVA(bool conLetra)
+{
     const QString numero = QStringLiteral(
         "IF(F.NroPtoVta IS NULL, F.NroComprobante, CONCAT(IF(CHAR_LENGTH(F.NroPtoVta) < 4, LPAD(F.NroPtoVta, 4, '0'), "
         "F.NroPtoVta), '-', IF(CHAR_LENGTH(F.NroComprobante) < 8, LPAD(F.NroComprobante, 8, '0'), F.NroComprobante)))");
-    return QStringLiteral(
-        "  TC.Nombre AS TipoComprobante,\n"
-        "  TC.NombreAbreviado AS TipoAbrevComprobante,\n"
-        "  (SELECT LC.CodCustom FROM LibroIvaCodCompsCustom AS LC WHERE LC.Id_Entidad = %1 "
-        "AND LC.TipoSistema = F.TipoComprobante LIMIT 1) AS TipoCustom,\n"
-        "  %2 AS NroComprobante,\n"
-        "  F.Fecha, F.CodigoVendedor, F.Estado, (SELECT T.Nombre FROM Estados AS T WHERE T.Id_Estado = "
-        "F.Estado) AS EstadoNombre,\n"
-        "  F.CodigoEmpresa, F.NombreEmpresa, F.NroCUIT, F.CodCondIva,\n"
-        "  PV.CodActividad AS CodActividad,\n"
-        "  (SELECT C.NOMBREABREVIADO FROM zttables.CondicionesIVAQel AS C WHERE CAST(C.Tipo AS CHAR) = "
-        "TRIM(F.CodCondIva) "
-        "LIMIT 1) AS CondIVA,\n"
-        "  (SELECT LC.CodCondIVACustom FROM LibroIvaCodCondIVACustom AS LC WHERE LC.Id_Entidad = %1 "
-        "AND LC.CodCondIVASistema = F.CodCondIva LIMIT 1) AS CondIVACustom,\n"
-        "  (SELECT LC.CodTDocCustom FROM LibroIvaTipoDocCustom AS LC WHERE LC.Id_Entidad = %1 "
-        "AND LC.CodTDocSistema = F.TipoDocumento LIMIT 1) AS TDocEmpresaCustom,\n"
-        "  (SELECT T.CuentaContable FROM EmpresasAux AS T WHERE T.Id_Emp = F.Id_Empresa) AS CuentaContable,\n"
-        "  EC.Categoria AS CatEmpresa")
-        .arg(entidad,
-            conLetra ? QStringLiteral("CONCAT(IFNULL(GetModeloComprobante(F.TipoComprobante), ''), %1)")
-                           .arg(numero)
-                     : numero);
+    return conLetra
+        ? QStringLiteral("CONCAT(IFNULL(GetModeloComprobante(F.TipoComprobante), ''), %1)").arg(numero)
+        : numero;
+}
+
+// The same texts joined where their table's key finds one row at most (kinds, points of sale,
+// categories; see kUnionesTextos), and as sub-queries the server answers once per key value where
+// it may find more and takes the first.
+QString textosPorConsultas(const QString& entidad, const QString& numero)
+{
+    return QStringLiteral("  TC.Nombre AS TipoComprobante,\n"
+                          "  TC.NombreAbreviado AS TipoAbrevComprobante,\n"
+                          "  %1 AS TipoCustom,\n"
+                          "  %2 AS NroComprobante,\n"
+                          "  F.Fecha, F.CodigoVendedor, F.Estado, %3 AS EstadoNombre,\n"
+                          "  F.CodigoEmpresa, F.NombreEmpresa, F.NroCUIT, F.CodCondIva,\n"
+                          "  PV.CodActividad AS CodActividad,\n"
+                          "  %4 AS CondIVA,\n"
+                          "  %5 AS CondIVACustom,\n"
+                          "  %6 AS TDocEmpresaCustom,\n"
+                          "  %7 AS CuentaContable,\n"
+                          "  EC.Categoria AS CatEmpresa")
+        .arg(porClave(QStringLiteral(
+                 "SELECT LC.CodCustom FROM LibroIvaCodCompsCustom AS LC WHERE LC.Id_Entidad = %1 "
+                 "AND LC.TipoSistema = F.TipoComprobante LIMIT 1")
+                          .arg(entidad)),
+            numero,
+            porClave(QStringLiteral("SELECT T.Nombre FROM Estados AS T WHERE T.Id_Estado = F.Estado")),
+            porClave(QStringLiteral("SELECT C.NOMBREABREVIADO FROM zttables.CondicionesIVAQel AS C WHERE "
+                                    "CAST(C.Tipo AS CHAR) = TRIM(F.CodCondIva) LIMIT 1")),
+            porClave(QStringLiteral("SELECT LC.CodCondIVACustom FROM LibroIvaCodCondIVACustom AS LC WHERE "
+                                    "LC.Id_Entidad = %1 AND LC.CodCondIVASistema = F.CodCondIva LIMIT 1")
+                         .arg(entidad)),
+            porClave(QStringLiteral(
+                "SELECT LC.CodTDocCustom FROM LibroIvaTipoDocCustom AS LC WHERE LC.Id_Entidad = %1 "
+                "AND LC.CodTDocSistema = F.TipoDocumento LIMIT 1")
+                         .arg(entidad)),
+            porClave(QStringLiteral(
+                "SELECT T.CuentaContable FROM EmpresasAux AS T WHERE T.Id_Emp = F.Id_Empresa")));
 }
 
 // The texts' tables joined by their primary keys, so each adds one row at most: a correlated
@@ -247,12 +262,19 @@ int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma)
     const QString alcance = GetFiltroSis(33, QStringLiteral("F."));
     if (!alcance.isEmpty())
         filtro += QStringLiteral(" AND ") + alcance;
-    // The grouped rows need only the documents of the period, not the authorisation check.
-    const QString filtroUniones = filtro;
     if (p.Clase == LIvaVentas && p.SoloAutorizados)
         filtro += forma == TFormaSeleccionLIVA::Funciones
             ? QStringLiteral(" AND NOT EsComprobanteFENoAutorizado(F.Id_Comprobante)")
             : QStringLiteral(" AND ") + SqlNoEsFENoAutorizado(QStringLiteral("F.Id_Comprobante"));
+    const bool agrupada = forma == TFormaSeleccionLIVA::Agrupada;
+    // The document's id settles ties, so the book's row numbers never depend on the plan the
+    // server picks.
+    const auto orden = [&p](const QString& tipo, const QString& numero) {
+        return (p.OrdenPorTipo
+                ? QStringLiteral("ORDER BY %1, F.FechaLibroIva, F.Fecha, %2, F.Id_Comprobante")
+                : QStringLiteral("ORDER BY F.FechaLibroIva, F.Fecha, %1, %2, F.Id_Comprobante"))
+            .arg(tipo, numero);
+    };
 
     // Declared ahead of the select: a row number that keeps the book's order once the rows are
     // adjusted, and the amounts per rate nullable, since the adjustments empty them for letter-C
@@ -262,72 +284,125 @@ int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma)
         definiciones << QStringLiteral("GrabadoIVA%1 DECIMAL(22,2) NULL, IVA%1 DECIMAL(22,2) NULL")
                             .arg(QLatin1String(t.sufijo));
     const QString entidad = QString::number(GetIdEntidadActiva());
-    const QString textos = forma == TFormaSeleccionLIVA::Funciones ? textosPorFunciones(entidad, p.IdFormato)
-                                                                    : textosPorConsultas(entidad, p.IdFormato);
-    const QString sel = QStringLiteral(
-        "CREATE TEMPORARY TABLE TmpCompLIVA (%10) ENGINE=InnoDB\n"
-        "SELECT F.Id_Comprobante, CAST(F.TipoComprobante AS UNSIGNED) AS TComp,\n%1,\n"
-        "  F.FechaPago, F.FechaLibroIVA, %2 AS Usuario, F.Vence, F.PorNroComprobante,\n"
-        "  F.CodigoProvincia, F.CodigoEmisor, F.NroPtoVta, F.Divisa, F.CotizacionDivisa, F.CodigoGarante,\n"
-        "  F.DireccionEmpresa, F.LocalidadEmpresa,\n"
-        "  IFNULL(F.ProvinciaEmpresa, %11) AS ProvinciaEmpresa,\n"
-        "  F.NroCompHasta, F.Hora,\n"
-        "  %3 AS SubTotal, %4 AS IVA,\n  %5,\n  %6\n"
-        "FROM Facturas AS F\n%7"
-        "WHERE %8\n%9;")
-                            .arg(textos,
-                                forma == TFormaSeleccionLIVA::Funciones
-                                    ? QStringLiteral("GetUsuario(F.Id_Usuario)")
-                                    : QStringLiteral("US.Usuario"),
-                                t2(QStringLiteral("F.SubTotal")), t2(QStringLiteral("F.IVA")),
-                                importesPorDocumento(forma).join(QStringLiteral(",\n  ")),
-                                importesFinales(forma),
-                                forma == TFormaSeleccionLIVA::Agrupada
-                                    ? kUnionesTextos + uniones(filtroUniones)
-                                    : QString(),
-                                filtro,
-                                // The document's id settles ties, so the book's row numbers never depend on
-                                // the plan the server picks.
-                                p.OrdenPorTipo
-                                    ? QStringLiteral("ORDER BY TipoAbrevComprobante, F.FechaLibroIva, "
-                                                     "F.Fecha, NroComprobante, F.Id_Comprobante")
-                                    : QStringLiteral(
-                                        "ORDER BY F.FechaLibroIva, F.Fecha, TipoAbrevComprobante, "
-                                        "NroComprobante, F.Id_Comprobante"))
-                            .arg(definiciones.join(QStringLiteral(", ")),
-                                // The province's name joined by its key, not a function call per
-                                // document.
-                                forma == TFormaSeleccionLIVA::Funciones
-                                    ? QStringLiteral("zttables.GetNombreProvincia(F.CodigoProvincia)")
-                                    : QStringLiteral("ZP.Provincia"));
+    QString numero;
+    if (agrupada) {
+        bool ok = true;
+        const bool conLetra = ValorSQL(ConexionDtMod(),
+            QStringLiteral(
+                "SELECT AnteponerLetraCompANro FROM LibroIvaFormatos WHERE (Id_LibroIVAFormato = ?)"),
+            { p.IdFormato }, kPropietario, QStringLiteral("MyQLIVA"), &ok)
+                                  .toBool();
+        numero = numeroLibroIVA(conLetra);
+    }
+    const QString textos
+        = agrupada ? textosPorConsultas(entidad, numero) : textosPorFunciones(entidad, p.IdFormato);
+    const QString sel
+        = QStringLiteral("CREATE TEMPORARY TABLE TmpCompLIVA (%10) ENGINE=InnoDB\n"
+                         "SELECT %12F.Id_Comprobante, CAST(F.TipoComprobante AS UNSIGNED) AS TComp,\n%1,\n"
+                         "  F.FechaPago, F.FechaLibroIVA, %2 AS Usuario, F.Vence, F.PorNroComprobante,\n"
+                         "  F.CodigoProvincia, F.CodigoEmisor, F.NroPtoVta, F.Divisa, F.CotizacionDivisa, "
+                         "F.CodigoGarante,\n"
+                         "  F.DireccionEmpresa, F.LocalidadEmpresa,\n"
+                         "  IFNULL(F.ProvinciaEmpresa, %11) AS ProvinciaEmpresa,\n"
+                         "  F.NroCompHasta, F.Hora,\n"
+                         "  %3 AS SubTotal, %4 AS IVA,\n  %5,\n  %6\n"
+                         "FROM %7%8%9;")
+              .arg(textos,
+                  agrupada ? QStringLiteral("US.Usuario") : QStringLiteral("GetUsuario(F.Id_Usuario)"),
+                  t2(QStringLiteral("F.SubTotal")), t2(QStringLiteral("F.IVA")),
+                  importesPorDocumento(forma).join(QStringLiteral(",\n  ")), importesFinales(forma),
+                  // Each document of the book read once, in the book's order, with its
+                  // sums and texts joined by keys: no sort of the wide rows.
+                  agrupada ? QStringLiteral("TmpOrdenLIVA AS O STRAIGHT_JOIN Facturas AS F ON "
+                                            "F.Id_Comprobante = O.Id_Comprobante\n")
+                          + kUnionesTextos
+                          + QStringLiteral(
+                              "LEFT JOIN TmpTasasLIVA AS TI ON TI.Orden = O.Orden\n"
+                              "LEFT JOIN TmpOtrosLIVA AS OT ON OT.Orden = O.Orden\n")
+                           : QStringLiteral("Facturas AS F\n"),
+                  agrupada ? QString() : QStringLiteral("WHERE %1\n").arg(filtro),
+                  agrupada ? QStringLiteral("ORDER BY O.Orden")
+                           : orden(QStringLiteral("TipoAbrevComprobante"), QStringLiteral("NroComprobante")))
+              .arg(definiciones.join(QStringLiteral(", ")),
+                  // The province's name joined by its key, not a function call per
+                  // document.
+                  agrupada ? QStringLiteral("ZP.Provincia")
+                           : QStringLiteral("zttables.GetNombreProvincia(F.CodigoProvincia)"),
+                  agrupada ? QStringLiteral("O.Orden, ") : QString());
+
+    QStringList guion = { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpCompLIVA;") };
+    const QStringList auxiliares
+        = { QStringLiteral("TmpOrdenLIVA"), QStringLiteral("TmpTasasLIVA"), QStringLiteral("TmpOtrosLIVA") };
+    if (agrupada) {
+        for (const QString& t : auxiliares)
+            guion << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;").arg(t);
+        // The book's documents first, numbered in its order: the sort handles one narrow row per
+        // document instead of the book's wide rows.
+        guion << QStringLiteral(
+            "CREATE TEMPORARY TABLE TmpOrdenLIVA (Orden INT NOT NULL AUTO_INCREMENT PRIMARY KEY) ENGINE=InnoDB\n"
+            "SELECT F.Id_Comprobante FROM Facturas AS F\n"
+            "LEFT JOIN TiposComprobantes AS TC ON TC.Tipo = F.TipoComprobante\n"
+            "WHERE %1\n%2;")
+                     .arg(filtro, orden(QStringLiteral("TC.NombreAbreviado"), numero));
+        // The rate and other-tax rows summed per document of the book, each into a table keyed by
+        // the book's row number: a grouped query run once instead of once per document, and read
+        // back in the book's order, page after page, however small the server's buffer pool.
+        guion << QStringLiteral(
+            "CREATE TEMPORARY TABLE TmpTasasLIVA (PRIMARY KEY (Orden)) ENGINE=InnoDB\n"
+            "SELECT O.Orden, %1\n"
+            "FROM TmpOrdenLIVA AS O JOIN ComprobantesTasasIva AS CTI ON CTI.Id_Comprobante = "
+            "O.Id_Comprobante\n"
+            "WHERE NOT (CTI.Estado <=> 22) GROUP BY O.Orden;")
+                     .arg(sumasTasas().join(QStringLiteral(", ")))
+              << QStringLiteral(
+                     "CREATE TEMPORARY TABLE TmpOtrosLIVA (PRIMARY KEY (Orden)) ENGINE=InnoDB\n"
+                     "SELECT O.Orden, %1\n"
+                     "FROM TmpOrdenLIVA AS O JOIN ComprobantesFacturasOtrosTributos AS X ON "
+                     "X.Id_Comprobante = O.Id_Comprobante\n"
+                     "WHERE NOT (X.Estado <=> 22) GROUP BY O.Orden;")
+                     .arg(sumasOtros().join(QStringLiteral(",\n  ")));
+    }
+    guion << sel;
+    if (agrupada)
+        for (const QString& t : auxiliares)
+            guion << QStringLiteral("DROP TEMPORARY TABLE %1;").arg(t);
 
     const auto en = [](const SetOfTipoComprobante& s) { return QStringLiteral("(TComp IN (%1))").arg(enLista(s)); };
-    QStringList guion = { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpCompLIVA;"), sel };
-    if (p.Clase == LIvaVentas) {
-        guion << QStringLiteral("UPDATE TmpCompLIVA SET Monotributo = Total WHERE CodCondIva = 7;")
-              << QStringLiteral("UPDATE TmpCompLIVA SET Exportacion = Total WHERE %1;").arg(en(SCLetraE));
-    } else if (p.Clase == LIvaCompras) {
+    if (p.Clase == LIvaCompras)
         guion << QStringLiteral(
             "UPDATE TmpCompLIVA SET SubTotal = 0, IVA = 0, IVAExento = NULL, IVA0 = NULL, IVA105 = NULL, IVA21 = NULL, "
             "IVA27 = NULL, GrabadoIVAExento = NULL, GrabadoIVA0 = NULL, GrabadoIVA105 = NULL, GrabadoIVA21 = NULL, "
             "GrabadoIVA27 = NULL, Monotributo = Total, NetoGravado = 0, NetoNoGravado = 0, ImpRetPercImpInternos = 0, "
             "ImpRetPercunitaria = 0, ImpRetPercIngBrutos = 0, ImpRetPercGanancias = 0, ImpRetPercIVA = 0 WHERE %1;")
                      .arg(en(SCLetraC));
+    // The other adjustments in one pass over the table, each column given its final value: the
+    // monotax and export amounts of a sale, the non-taxed net less its concepts (always positive,
+    // negative on a credit note), and the amounts of an annulled document emptied. The export
+    // amount, kept on an annulled document, is read before its total is emptied. Only the rows
+    // that change are written: a write of every row of a large book costs more than reading it.
+    const QString anulado = QStringLiteral("(Estado = 3)");
+    const QString netoNoGravado = QStringLiteral("IF((PercConceptoNoGravados <> 0) OR (NetoNoGravado < 0), "
+                                                 "ABS(NetoNoGravado - PercConceptoNoGravados), NetoNoGravado)");
+    const QString notasCredito = en(SCNCreditoVenta + SCNCreditoCompra);
+    QStringList asignaciones;
+    QStringList cambian = { anulado, QStringLiteral("(PercConceptoNoGravados <> 0)"), QStringLiteral("(NetoNoGravado < 0)"),
+        QStringLiteral("(%1 AND (NetoNoGravado > 0))").arg(notasCredito) };
+    if (p.Clase == LIvaVentas) {
+        asignaciones << QStringLiteral("Monotributo = IF(%1, 0, IF(CodCondIva = 7, Total, Monotributo))").arg(anulado)
+                     << QStringLiteral("Exportacion = IF(%1, Total, Exportacion)").arg(en(SCLetraE));
+        cambian << QStringLiteral("(CodCondIva = 7)") << en(SCLetraE);
     }
-    // Each adjustment writes only the rows it changes: a write of every row of a large book costs
-    // more than reading it.
-    guion << QStringLiteral("UPDATE TmpCompLIVA SET NetoNoGravado = ABS(NetoNoGravado - PercConceptoNoGravados) "
-                            "WHERE (PercConceptoNoGravados <> 0) OR (NetoNoGravado < 0);")
-          << QStringLiteral("UPDATE TmpCompLIVA SET NetoNoGravado = -ABS(NetoNoGravado) WHERE %1 AND (NetoNoGravado > 0);")
-                 .arg(en(SCNCreditoVenta + SCNCreditoCompra));
-    QStringList anulados;
+    asignaciones << QStringLiteral("NetoNoGravado = IF(%1, 0, IF(%2 AND (%3 > 0), -%3, %3))")
+                        .arg(anulado, notasCredito, netoNoGravado);
     for (const char* c : { "SubTotal", "IVA", "IVAExento", "IVA0", "IVA025", "IVA105", "IVA21", "IVA27",
              "GrabadoIVAExento", "GrabadoIVA0", "GrabadoIVA025", "GrabadoIVA105", "GrabadoIVA21", "GrabadoIVA27",
-             "Monotributo", "Total", "Saldo", "ImporteComisionVendedor", "NetoGravado", "NetoNoGravado",
+             "Monotributo", "Total", "Saldo", "ImporteComisionVendedor", "NetoGravado",
              "ImpRetPercImpInternos", "ImpRetPercunitaria", "ImpRetPercIngBrutos", "ImpRetPercGanancias",
              "ImpRetPercIVA" })
-        anulados << QLatin1String(c) + QStringLiteral(" = 0");
-    guion << QStringLiteral("UPDATE TmpCompLIVA SET %1 WHERE Estado = 3;").arg(anulados.join(QStringLiteral(", ")));
+        if (p.Clase != LIvaVentas || qstrcmp(c, "Monotributo") != 0)
+            asignaciones << QStringLiteral("%1 = IF(%2, 0, %1)").arg(QLatin1String(c), anulado);
+    guion << QStringLiteral("UPDATE TmpCompLIVA SET %1 WHERE %2;")
+                 .arg(asignaciones.join(QStringLiteral(", ")), cambian.join(QStringLiteral(" OR ")));
 
     for (const QString& s : std::as_const(guion))
         if (!EjecutaSQL(kPropietario, QStringLiteral("MySptLIVA"), s))

@@ -156,6 +156,7 @@ private slots:
         tasa(usd, 5, 10, 2.1);
         alta({ "00000009", 2, d10, d10, 5, 10, 2.1, 12.1, 0 });
         alta({ "00000010", 80, d10, d10, 5, 100, 21, 121, 0 });
+        alta({ "00000013", 44, d10, d10, 1, 500, 0, 500, 0, 3 }); // an annulled export invoice
         // Purchases: a letter-C invoice and a letter-A one.
         const qint64 cc = alta({ "00000011", 28, d10, d10, 1, 80, 0, 80, 3 });
         tasa(cc, 5, 80, 16.8);
@@ -208,7 +209,7 @@ private slots:
     {
         TParamsSeleccionLIVA p = mayo(LIvaVentas);
         p.IncluyeCierresZ = true;
-        QCOMPARE(ArmarTmpCompLIVA(p), 7);
+        QCOMPARE(ArmarTmpCompLIVA(p), 8);
         QVERIFY(ConvertirDivisasTmpCompLIVA(u'P', 1));
         QStringList esperado = {
             "0001-00000001|100.00|21.00|124.50|100.00|21.00|3.50|3.50|0.00|0.00",
@@ -218,6 +219,7 @@ private slots:
             "0001-00000006|10.00|2.10|12.10|0.00|0.00|0.00|0.00|0.00|0.00",
             "0001-00000008|10000.00|2100.00|12100.00|10000.00|2100.00|0.00|0.00|0.00|0.00",
             "0001-00000010|100.00|21.00|121.00|0.00|0.00|0.00|0.00|0.00|0.00",
+            "0001-00000013|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00",
         };
         QStringList obtenido = filas({ "SubTotal", "IVA", "Total", "GrabadoIVA21", "IVA21", "PercIBBBsAs",
             "ImpRetPercIngBrutos", "NetoNoGravado", "Monotributo" });
@@ -225,12 +227,17 @@ private slots:
         QVERIFY(!obtenido.isEmpty() && obtenido.first().startsWith(QLatin1String("0001-00000006")));
         obtenido.sort();
         QCOMPARE(obtenido, esperado);
+        // The export amount is taken before an annulled document's amounts are emptied.
+        QSqlQuery q(ConexionDtMod());
+        QVERIFY(q.exec(QStringLiteral("SELECT Total, Exportacion FROM TmpCompLIVA WHERE TComp = 44")) && q.next());
+        QCOMPARE(q.value(0).toDouble(), 0.0);
+        QCOMPARE(q.value(1).toDouble(), 500.0);
     }
 
     // Without the Z-closing switch the ticket enters and the closing does not.
     void ventasSinCierresZ()
     {
-        QCOMPARE(ArmarTmpCompLIVA(mayo(LIvaVentas)), 7);
+        QCOMPARE(ArmarTmpCompLIVA(mayo(LIvaVentas)), 8);
         const QStringList nros = filas({ "Total" });
         QVERIFY(nros.join(u' ').contains(QLatin1String("0001-00000009")));
         QVERIFY(!nros.join(u' ').contains(QLatin1String("0001-00000010")));
@@ -249,20 +256,34 @@ private slots:
     }
 
     // The grouped build gives every column of every row as the per-document look-ups do.
+    // Also in the order by kind and with the kind's letter ahead of the number, which the book's
+    // order follows.
     void agrupadaIgualAFunciones_data()
     {
         QTest::addColumn<int>("clase");
-        QTest::newRow("ventas") << int(LIvaVentas);
-        QTest::newRow("compras") << int(LIvaCompras);
+        QTest::addColumn<bool>("porTipo");
+        QTest::addColumn<bool>("conLetra");
+        QTest::newRow("ventas") << int(LIvaVentas) << false << false;
+        QTest::newRow("compras") << int(LIvaCompras) << false << false;
+        QTest::newRow("ventas por tipo") << int(LIvaVentas) << true << false;
+        QTest::newRow("ventas con letra") << int(LIvaVentas) << false << true;
     }
 
     void agrupadaIgualAFunciones()
     {
         QFETCH(int, clase);
-        const TParamsSeleccionLIVA p = mayo(TClaseLIva(clase));
+        QFETCH(bool, porTipo);
+        QFETCH(bool, conLetra);
+        TParamsSeleccionLIVA p = mayo(TClaseLIva(clase));
+        p.OrdenPorTipo = porTipo;
+        m_firma.ejecutar(QStringLiteral("UPDATE LibroIvaFormatos SET AnteponerLetraCompANro = %1 "
+                                        "WHERE Id_LibroIVAFormato = 1")
+                             .arg(conLetra ? 1 : 0));
         QVERIFY(ArmarTmpCompLIVA(p, TFormaSeleccionLIVA::Funciones) > 0);
         const QList<QVariantList> funciones = todo();
         QVERIFY(ArmarTmpCompLIVA(p, TFormaSeleccionLIVA::Agrupada) > 0);
+        m_firma.ejecutar(QStringLiteral("UPDATE LibroIvaFormatos SET AnteponerLetraCompANro = 0 "
+                                        "WHERE Id_LibroIVAFormato = 1"));
         QCOMPARE(todo(), funciones);
         const QString filas = [&] {
             QStringList l;
