@@ -294,16 +294,7 @@ QString FilaTMPMLOrder(const TRMLOrder& r)
 
 bool TDtModMercadoLibre::InsertaTMPMLOrder(const TRMLOrder& r)
 {
-    return EjecutaSQL(db(), kPropietario, QStringLiteral("MyQGen"),
-        QStringLiteral(
-            "INSERT INTO TMP_MLOrder(Pack_Id, Id_Order, Id_Comp, Tipo_Comp, Fecha_Alta, Forma_Pago_ML, "
-            "SKU_Articulo, Articulo, Quantity, Unit_Price, Full_Unit_Price, Shipping_Cost, Sale_Fee, "
-            "Id_Buyer, "
-            "Buyer_Nickname, Buyer_FirstName, Buyer_LastName, Buyer_Email, Buyer_DocType, Buyer_DocNumber, "
-            "Buyer_StreetName, Buyer_StreetNumber, Buyer_ZipCode, Buyer_BusinessName, "
-            "Buyer_Taxpayer_Type_Id, "
-            "Buyer_CityName, Buyer_StateName, File_Id, Estado_ML, Estado)VALUES%1;")
-            .arg(FilaTMPMLOrder(r)));
+    return InsertaTMPMLOrders({ r });
 }
 
 bool TDtModMercadoLibre::InsertaTMPMLOrders(const QList<TRMLOrder>& ordenes)
