@@ -151,7 +151,8 @@ int main(int argc, char** argv)
         std::printf(
             "sincronizar %d ordenes, %s: %.2f s (%d pedidos relacionados, %.1f sentencias por orden, %.1f de "
             "ellas con valores enlazados)\n",
-            cantidad, vuelta, segundos, relaciones, double(sentencias) / cantidad, double(conValores) / cantidad);
+            cantidad, vuelta, segundos, relaciones, double(sentencias) / cantidad,
+            double(conValores) / cantidad);
     }
     LiberarDtModMercadoLibre();
     return 0;

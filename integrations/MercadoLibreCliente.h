@@ -15,8 +15,8 @@
 
 #include "ClienteHTTP.h"
 
-#include <QJsonArray>
 #include <QDeadlineTimer>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <memory>

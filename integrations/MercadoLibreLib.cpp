@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <algorithm>
@@ -334,14 +335,14 @@ QSet<int> TDtModMercadoLibre::OrdenesConocidasML(const QList<TRMLOrder>& ordenes
                         .arg(i);
         const QString orden = SoloNumeros(ordenes[i].IdOrder);
         const QString pack = ordenes[i].PackID;
-        valores << (orden.isEmpty() ? QVariant() : QVariant(orden)) << (pack.isEmpty() ? QVariant() : QVariant(pack));
+        valores << (orden.isEmpty() ? QVariant() : QVariant(orden))
+                << (pack.isEmpty() ? QVariant() : QVariant(pack));
     }
     const QString sql = QStringLiteral("SELECT ") + columnas.join(QStringLiteral(",\n       "));
     // Ids of digits only (the marketplace's) go quoted in the text, compared as the bound text
     // would be, sparing the statement's preparation; any other text is bound.
-    const bool soloDigitos = std::all_of(valores.cbegin(), valores.cend(), [](const QVariant& v) {
-        return v.isNull() || SoloNumeros(v.toString()) == v.toString();
-    });
+    const bool soloDigitos = std::all_of(valores.cbegin(), valores.cend(),
+        [](const QVariant& v) { return v.isNull() || SoloNumeros(v.toString()) == v.toString(); });
     ConsultaSQL q(kPropietario, QStringLiteral("MyQString"));
     bool ok = false;
     if (soloDigitos) {
@@ -349,7 +350,8 @@ QSet<int> TDtModMercadoLibre::OrdenesConocidasML(const QList<TRMLOrder>& ordenes
         qsizetype desde = 0;
         for (const QVariant& v : valores) {
             const qsizetype marca = sql.indexOf(u'?', desde);
-            texto += sql.mid(desde, marca - desde) + (v.isNull() ? QStringLiteral("NULL") : u'\'' + v.toString() + u'\'');
+            texto += sql.mid(desde, marca - desde)
+                + (v.isNull() ? QStringLiteral("NULL") : u'\'' + v.toString() + u'\'');
             desde = marca + 1;
         }
         texto += sql.mid(desde);
@@ -584,14 +586,15 @@ void TDtModMercadoLibre::CrearComprobantesML()
         }
         it->append(r);
     }
+    // Whatever happens to a pack, nothing read for this page outlives it.
     m_pagina.emplace();
+    const auto olvidar = qScopeGuard([this] { m_pagina.reset(); });
     for (const TRMLOrder& r : packs) {
         // The rows kept here are the pack's when its id is digits only; another text may match
         // other rows under the column's collation, and is read as the pack's own look-up reads it.
         const bool exacta = !r.PackID.isEmpty() && SoloNumeros(r.PackID) == r.PackID;
         CrearComprobanteML(r, exacta ? &lineas[r.PackID] : nullptr);
     }
-    m_pagina.reset();
 }
 
 bool TDtModMercadoLibre::leerArticuloML(quint8 modo, const QVariant& valor, TRArticulo& art)
@@ -608,7 +611,8 @@ bool TDtModMercadoLibre::leerArticuloML(quint8 modo, const QVariant& valor, TRAr
     auto it = leidos->constFind(clave);
     if (it == leidos->constEnd()) {
         TRArticulo a;
-        it = leidos->insert(clave, LeerArticulo(modo, valor, a) ? std::optional<TRArticulo>(a) : std::nullopt);
+        it = leidos->insert(
+            clave, LeerArticulo(modo, valor, a) ? std::optional<TRArticulo>(a) : std::nullopt);
     }
     if (!it->has_value()) {
         LimpiaRArticulo(art);
@@ -667,10 +671,12 @@ bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r, const QList<TRML
         // The own company's settings row, written, is the lock: one workstation at a time turns a
         // pack into a customer and an order, and the pack is looked at again under it.
         if (!EjecutaSQL(db(), kPropietario, QStringLiteral("MyQMLConfig"),
-                QStringLiteral("UPDATE ML_Config SET Bloqueos = Bloqueos + 1 WHERE (Id_MLConfig = %1)").arg(idConfig)))
+                QStringLiteral("UPDATE ML_Config SET Bloqueos = Bloqueos + 1 WHERE (Id_MLConfig = %1)")
+                    .arg(idConfig)))
             return false;
         ConsultaSQL q(kPropietario, QStringLiteral("MyQMLConfig"));
-        if (!q.ejecutar(QStringLiteral("SELECT * FROM ML_Config WHERE (Id_MLConfig = %1) FOR UPDATE").arg(idConfig))
+        if (!q.ejecutar(
+                QStringLiteral("SELECT * FROM ML_Config WHERE (Id_MLConfig = %1) FOR UPDATE").arg(idConfig))
             || !q.siguiente())
             return false;
         cfg = configDeFila(q.registro());
@@ -735,8 +741,8 @@ bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r, const QList<TRML
             filas = *lineasPack;
         } else {
             ConsultaSQL l(kPropietario, QStringLiteral("MyQGen2"));
-            if (!l.preparar(
-                    QStringLiteral("SELECT *\nFROM TMP_MLOrder\nWHERE (Pack_ID = ?)\nORDER BY Id_TMP_MLOrder;")))
+            if (!l.preparar(QStringLiteral(
+                    "SELECT *\nFROM TMP_MLOrder\nWHERE (Pack_ID = ?)\nORDER BY Id_TMP_MLOrder;")))
                 return false;
             l.enlazar(0, pack);
             if (!l.ejecutarPreparada())
@@ -751,7 +757,8 @@ bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r, const QList<TRML
             TRCompDetalle& d = lineas[size_t(n++)];
             CopiaComprobanteADetalle(c, d);
             TRArticulo art;
-            if (!o.SKU.isEmpty() && leerArticuloML(LeerArtXCodigo, o.SKU, art) && o.SKU.toUpper() != u"NULL") {
+            if (!o.SKU.isEmpty() && leerArticuloML(LeerArtXCodigo, o.SKU, art)
+                && o.SKU.toUpper() != u"NULL") {
                 d.DescripcionArticulo = art.Descripcion.left(120);
             } else {
                 art = TRArticulo {};

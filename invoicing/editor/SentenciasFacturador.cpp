@@ -37,8 +37,9 @@ namespace {
 bool literalExacto(const QVariant& v, QString& literal)
 {
     const int tipo = v.metaType().id();
-    if (!v.isValid() || (tipo != QMetaType::QString && tipo != QMetaType::QDate && tipo != QMetaType::QDateTime
-                            && tipo != QMetaType::QTime && v.isNull())) {
+    if (!v.isValid()
+        || (tipo != QMetaType::QString && tipo != QMetaType::QDate && tipo != QMetaType::QDateTime
+            && tipo != QMetaType::QTime && v.isNull())) {
         literal = QStringLiteral("NULL");
         return true;
     }
@@ -81,8 +82,8 @@ bool literalExacto(const QVariant& v, QString& literal)
             literal = QStringLiteral("NULL");
             return true;
         }
-        literal = QStringLiteral("TIME'") + t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"))
-            + u'\'';
+        literal = QStringLiteral("TIME'")
+            + t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss")) + u'\'';
         return true;
     }
     case QMetaType::QDateTime: {
@@ -152,8 +153,12 @@ bool TCambiosFila::grabar(QSqlDatabase db, const QString& tabla, const QString& 
         }
         if (todos)
             return EjecutaSQL(db, kPropietarioFacturador, componente,
-                QStringLiteral("UPDATE %1\n  SET ").arg(tabla) + asignaciones.join(QStringLiteral(",\n      "))
-                    + QStringLiteral("\nWHERE (%1 = %2)AND(Id_TmpComp = %3);").arg(clave).arg(id).arg(idCompTmp));
+                QStringLiteral("UPDATE %1\n  SET ").arg(tabla)
+                    + asignaciones.join(QStringLiteral(",\n      "))
+                    + QStringLiteral("\nWHERE (%1 = %2)AND(Id_TmpComp = %3);")
+                          .arg(clave)
+                          .arg(id)
+                          .arg(idCompTmp));
     }
     QStringList asignaciones;
     QVariantList valores;

@@ -218,9 +218,10 @@ bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, cons
         double porcRecargo = 0;
         {
             ConsultaSQL q(ed.conexion(), kPropietarioFacturador, QStringLiteral("MyQFloat"));
-            if (q.ejecutar(QStringLiteral("SELECT Tipo, IFNULL(PorcRecargo, 0) AS Result\nFROM TMP_Comprobante\n"
-                                          "WHERE (Id_TmpComp = %1);")
-                               .arg(ed.IdCompTmp))
+            if (q.ejecutar(
+                    QStringLiteral("SELECT Tipo, IFNULL(PorcRecargo, 0) AS Result\nFROM TMP_Comprobante\n"
+                                   "WHERE (Id_TmpComp = %1);")
+                        .arg(ed.IdCompTmp))
                 && q.siguiente()) {
                 tipo = quint8(q.valor(0).toUInt());
                 porcRecargo = q.valor(1).toDouble();

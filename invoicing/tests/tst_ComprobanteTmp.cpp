@@ -313,7 +313,8 @@ private slots:
         QTest::addColumn<QString>("columna");
         QTest::addColumn<QVariant>("valor");
         const QString conNul = QStringLiteral("A") + QChar(0) + QStringLiteral("ño \\n");
-        QTest::newRow("comillas y barras") << "EmpresaNombre" << QVariant(QStringLiteral("O'Brien \\ \"Cía\" \\'"));
+        QTest::newRow("comillas y barras")
+            << "EmpresaNombre" << QVariant(QStringLiteral("O'Brien \\ \"Cía\" \\'"));
         QTest::newRow("blancos") << "EmpresaNombre" << QVariant(QStringLiteral("  lados  "));
         QTest::newRow("vacío") << "EmpresaNombre" << QVariant(QStringLiteral(""));
         QTest::newRow("texto nulo") << "EmpresaNombre" << QVariant(QString());
@@ -349,8 +350,8 @@ private slots:
             QStringLiteral("prueba")));
         const QString escrito = this->valor(leer).toString();
         QVERIFY(EjecutaSQLConValores(m_db.db(),
-            QStringLiteral("UPDATE TMP_Comprobante SET %1 = ? WHERE Id_TmpComp = ?").arg(columna), { valor, id },
-            QStringLiteral("prueba"), QStringLiteral("prueba")));
+            QStringLiteral("UPDATE TMP_Comprobante SET %1 = ? WHERE Id_TmpComp = ?").arg(columna),
+            { valor, id }, QStringLiteral("prueba"), QStringLiteral("prueba")));
         QCOMPARE(escrito, this->valor(leer).toString());
     }
 
