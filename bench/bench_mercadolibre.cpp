@@ -121,29 +121,38 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(s.UltimoError()));
         return 1;
     }
-    // Statements the program's connection has sent so far (the server's count, this read included).
-    const auto enviadas = [] {
+    // Statements the program's connection has sent so far (the server's count, this read included),
+    // and of them those bound: each of these also costs its preparation and reset, two more round
+    // trips that the count leaves out.
+    const auto contador = [](const char* variable) {
         return ValorSQL(DtMod->MyConnection(),
             QStringLiteral("SELECT VARIABLE_VALUE FROM "
                            "information_schema.SESSION_STATUS WHERE "
-                           "VARIABLE_NAME = 'QUESTIONS'"),
+                           "VARIABLE_NAME = '%1'")
+                .arg(QLatin1String(variable)),
             QStringLiteral("bench"), QStringLiteral("q"))
             .toLongLong();
     };
+    const auto enviadas = [&] { return contador("QUESTIONS"); };
+    const auto preparadas = [&] { return contador("COM_STMT_PREPARE"); };
     for (const char* vuelta : { "primera (crea los pedidos)", "segunda (solo estados)" }) {
+        const qint64 preparadasAntes = preparadas();
         const qint64 antes = enviadas();
         QElapsedTimer t;
         t.start();
         DtModMercadoLibre()->GetOrdersFromML();
         const double segundos = double(t.nsecsElapsed()) / 1e9;
         const qint64 sentencias = enviadas() - antes - 1;
+        const qint64 conValores = preparadas() - preparadasAntes;
         const int relaciones
             = ValorSQL(DtMod->MyConnection(), QStringLiteral("SELECT COUNT(*) FROM ML_RelOrdersComps"),
                 QStringLiteral("bench"), QStringLiteral("q"))
                   .toInt();
         std::printf(
-            "sincronizar %d ordenes, %s: %.2f s (%d pedidos relacionados, %.1f sentencias por orden)\n",
-            cantidad, vuelta, segundos, relaciones, double(sentencias) / cantidad);
+            "sincronizar %d ordenes, %s: %.2f s (%d pedidos relacionados, %.1f sentencias por orden, %.1f de "
+            "ellas con valores enlazados)\n",
+            cantidad, vuelta, segundos, relaciones, double(sentencias) / cantidad,
+            double(conValores) / cantidad);
     }
     LiberarDtModMercadoLibre();
     return 0;

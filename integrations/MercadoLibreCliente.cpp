@@ -204,12 +204,14 @@ bool TServicioML::CanjearCodigo(const QString& codigo)
                 { QStringLiteral("redirect_uri"), m_cfg.urlRedireccion } }),
             r))
         return false;
+    m_token.clear();
     return EjecutaTransaccion(kPropietario, [&] { return guardarTokens(r); });
 }
 
 bool TServicioML::CerrarSesion()
 {
     m_idVendedor.clear();
+    m_token.clear();
     return EjecutaSQLConValores(Ganchos::Conexion(),
         QStringLiteral("DELETE FROM ML_Sesiones WHERE (Id_Entidad = ?)"), { m_idEntidad }, kPropietario,
         QStringLiteral("MyQSesion"));
@@ -217,13 +219,18 @@ bool TServicioML::CerrarSesion()
 
 bool TServicioML::tokenVigente(QString& token)
 {
+    if (!m_token.isEmpty() && !m_tokenHasta.hasExpired()) {
+        token = m_token;
+        return true;
+    }
+    m_token.clear();
+    // Numbers only in the text: one round trip where a bound statement takes three.
     ConsultaSQL q(kPropietario, QStringLiteral("MyQSesion"));
-    if (!q.preparar(QStringLiteral("SELECT AccessToken, (Vence > NOW() + INTERVAL ? SECOND) AS Vigente "
-                                   "FROM ML_Sesiones WHERE (Id_Entidad = ?)")))
-        return fallar(QStringLiteral("No se pudo leer la sesión de Mercado Libre."));
-    q.enlazar(0, kMargenVencimiento);
-    q.enlazar(1, m_idEntidad);
-    if (!q.ejecutarPreparada())
+    if (!q.ejecutar(QStringLiteral("SELECT AccessToken, (Vence > NOW() + INTERVAL %1 SECOND) AS Vigente, "
+                                   "TIMESTAMPDIFF(SECOND, NOW(), Vence) - %1 AS Resta "
+                                   "FROM ML_Sesiones WHERE (Id_Entidad = %2)")
+                        .arg(kMargenVencimiento)
+                        .arg(m_idEntidad)))
         return fallar(QStringLiteral("No se pudo leer la sesión de Mercado Libre."));
     if (!q.siguiente())
         return fallar(QStringLiteral("No hay sesión iniciada con Mercado Libre."));
@@ -232,6 +239,8 @@ bool TServicioML::tokenVigente(QString& token)
         return fallar(QStringLiteral("La sesión de Mercado Libre guardada no se puede leer."));
     if (q.valor(1).toInt() == 1 && !guardado.isEmpty()) {
         token = guardado;
+        m_token = guardado;
+        m_tokenHasta.setRemainingTime(1000 * qBound(0LL, q.valor(2).toLongLong(), 60LL));
         return true;
     }
     return renovar(guardado, token);
@@ -242,6 +251,7 @@ bool TServicioML::tokenVigente(QString& token)
 // here and the new tokens are written before the lock is released.
 bool TServicioML::renovar(const QString& visto, QString& token)
 {
+    m_token.clear();
     TransaccionSQL t(Ganchos::Conexion(), kPropietario);
     if (!t.ok())
         return fallar(QStringLiteral("No se pudo renovar la sesión de Mercado Libre."));

@@ -15,6 +15,7 @@
 
 #include "ClienteHTTP.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -94,4 +95,9 @@ private:
     QJsonObject m_subida;
     QString m_error;
     std::shared_ptr<SesionHTTP> m_http = std::make_shared<SesionHTTP>();
+    // The access token last read as valid, taken without reading the session row again until the
+    // deadline (at most a minute, never past the token's own margin); forgotten on any renewal,
+    // new session or closing. Kept in memory only.
+    QString m_token;
+    QDeadlineTimer m_tokenHasta;
 };

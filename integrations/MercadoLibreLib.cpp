@@ -24,8 +24,10 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -293,6 +295,17 @@ QString FilaTMPMLOrder(const TRMLOrder& r)
 
 bool TDtModMercadoLibre::InsertaTMPMLOrder(const TRMLOrder& r)
 {
+    return InsertaTMPMLOrders({ r });
+}
+
+bool TDtModMercadoLibre::InsertaTMPMLOrders(const QList<TRMLOrder>& ordenes)
+{
+    if (ordenes.isEmpty())
+        return true;
+    QStringList filas;
+    filas.reserve(ordenes.size());
+    for (const TRMLOrder& r : ordenes)
+        filas << FilaTMPMLOrder(r);
     return EjecutaSQL(db(), kPropietario, QStringLiteral("MyQGen"),
         QStringLiteral(
             "INSERT INTO TMP_MLOrder(Pack_Id, Id_Order, Id_Comp, Tipo_Comp, Fecha_Alta, Forma_Pago_ML, "
@@ -302,7 +315,89 @@ bool TDtModMercadoLibre::InsertaTMPMLOrder(const TRMLOrder& r)
             "Buyer_StreetName, Buyer_StreetNumber, Buyer_ZipCode, Buyer_BusinessName, "
             "Buyer_Taxpayer_Type_Id, "
             "Buyer_CityName, Buyer_StateName, File_Id, Estado_ML, Estado)VALUES%1;")
-            .arg(FilaTMPMLOrder(r)));
+            .arg(filas.join(QStringLiteral(",\n"))));
+}
+
+QSet<int> TDtModMercadoLibre::OrdenesConocidasML(const QList<TRMLOrder>& ordenes)
+{
+    QSet<int> conocidas;
+    if (ordenes.isEmpty())
+        return conocidas;
+    // One column per order, each the same comparisons as the single look-ups (the values bound, so
+    // the columns' collation decides as it does there); an order or pack that is empty matches
+    // nothing, as there.
+    QStringList columnas;
+    QVariantList valores;
+    for (int i = 0; i < ordenes.size(); ++i) {
+        columnas << QStringLiteral(
+            "(EXISTS(SELECT 1 FROM ML_RelOrdersComps WHERE (Id_OrderML = ?)AND NOT(Estado = 22))"
+            " OR EXISTS(SELECT 1 FROM ML_RelOrdersComps WHERE (PackID = ?)AND NOT(Estado = 22)))AS c%1")
+                        .arg(i);
+        const QString orden = SoloNumeros(ordenes[i].IdOrder);
+        const QString pack = ordenes[i].PackID;
+        valores << (orden.isEmpty() ? QVariant() : QVariant(orden))
+                << (pack.isEmpty() ? QVariant() : QVariant(pack));
+    }
+    const QString sql = QStringLiteral("SELECT ") + columnas.join(QStringLiteral(",\n       "));
+    // Ids of digits only (the marketplace's) go quoted in the text, compared as the bound text
+    // would be, sparing the statement's preparation; any other text is bound.
+    const bool soloDigitos = std::all_of(valores.cbegin(), valores.cend(),
+        [](const QVariant& v) { return v.isNull() || SoloNumeros(v.toString()) == v.toString(); });
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQString"));
+    bool ok = false;
+    if (soloDigitos) {
+        QString texto;
+        qsizetype desde = 0;
+        for (const QVariant& v : valores) {
+            const qsizetype marca = sql.indexOf(u'?', desde);
+            texto += sql.mid(desde, marca - desde)
+                + (v.isNull() ? QStringLiteral("NULL") : u'\'' + v.toString() + u'\'');
+            desde = marca + 1;
+        }
+        texto += sql.mid(desde);
+        ok = q.ejecutar(texto);
+    } else if (q.preparar(sql)) {
+        for (int i = 0; i < valores.size(); ++i)
+            q.enlazar(i, valores.at(i));
+        ok = q.ejecutarPreparada();
+    }
+    if (!ok || !q.siguiente())
+        return conocidas;
+    for (int i = 0; i < ordenes.size(); ++i)
+        if (q.valor(i).toInt() != 0)
+            conocidas.insert(i);
+    return conocidas;
+}
+
+bool TDtModMercadoLibre::SetEstadosMLPorOrden(const QList<std::pair<QString, int>>& estados)
+{
+    // The last state given for an order is the one it keeps, as when they are written one by one.
+    QHash<QString, int> ultimo;
+    QStringList orden;
+    for (const auto& [idOrden, estado] : estados) {
+        const QString n = SoloNumeros(idOrden);
+        if (n.isEmpty())
+            continue;
+        if (!ultimo.contains(n))
+            orden << n;
+        ultimo.insert(n, estado);
+    }
+    QMap<int, QStringList> porEstado;
+    for (const QString& n : orden)
+        porEstado[ultimo.value(n)] << n;
+    bool ok = true;
+    for (auto it = porEstado.cbegin(); it != porEstado.cend(); ++it) {
+        // Digits only: quoted, they compare with the column as the single update's bound text does.
+        QStringList ids;
+        for (const QString& n : it.value())
+            ids << u'\'' + n + u'\'';
+        ok = EjecutaSQL(db(), kPropietario, QStringLiteral("MyQGen"),
+                 QStringLiteral("UPDATE ML_RelOrdersComps\n  SET EstadoML:= %1\nWHERE (Id_OrderML IN (%2))")
+                     .arg(it.key())
+                     .arg(ids.join(QStringLiteral(", "))))
+            && ok;
+    }
+    return ok;
 }
 
 void TDtModMercadoLibre::GetOrdersFromML()
@@ -417,11 +512,21 @@ void TDtModMercadoLibre::GetOrdersFromML(TServicioML& servicio)
             break;
         const int cantidad = int(resultados.size());
         progreso(QString(), 1, cantidad);
+        // The page's orders as the search gives them, and which of them are already related: one
+        // read for the page instead of two per order.
+        QList<TRMLOrder> pagina;
+        pagina.reserve(cantidad);
+        for (int i = 0; i < cantidad; ++i) {
+            TRMLOrder r;
+            OrdenMLDeBusqueda(resultados.at(i).toObject(), r);
+            pagina << r;
+        }
+        const QSet<int> conocidas = OrdenesConocidasML(pagina);
+        QList<std::pair<QString, int>> estados;
+        QList<TRMLOrder> nuevas;
         bool cargaFallida = false;
         for (int i = 0; i < cantidad; ++i) {
-            const QJsonObject resultado = resultados.at(i).toObject();
-            TRMLOrder r;
-            OrdenMLDeBusqueda(resultado, r);
+            TRMLOrder r = pagina[i];
             if (!servicio.CargarOrden(r.IdOrder)) {
                 MsjError(servicio.UltimoError());
                 cargaFallida = true;
@@ -438,8 +543,8 @@ void TDtModMercadoLibre::GetOrdersFromML(TServicioML& servicio)
                 break;
             }
             OrdenMLDeOrden(servicio.Orden(), r);
-            if (ExisteOrdenML(r.IdOrder) || ExistePackML(r.PackID)) {
-                SetEstadoMLPorOrden(r.IdOrder, r.EstadoML);
+            if (conocidas.contains(i)) {
+                estados.append({ r.IdOrder, r.EstadoML });
                 continue;
             }
             if (servicio.CargarFacturacion(r.IdOrder)) {
@@ -449,10 +554,12 @@ void TDtModMercadoLibre::GetOrdersFromML(TServicioML& servicio)
                         QString::fromUtf8(QJsonDocument(fact).toJson(QJsonDocument::Compact)));
                 OrdenMLDeFacturacion(fact, r);
             }
-            InsertaTMPMLOrder(r);
+            nuevas << r;
         }
+        SetEstadosMLPorOrden(estados);
         if (cargaFallida)
             break;
+        InsertaTMPMLOrders(nuevas);
         CrearComprobantesML();
         ocultarProgreso();
         offset += cantidad;
@@ -467,18 +574,52 @@ void TDtModMercadoLibre::CrearComprobantesML()
     ConsultaSQL q(kPropietario, QStringLiteral("MyQGen"));
     if (!q.ejecutar(QStringLiteral("SELECT *\nFROM TMP_MLOrder\nORDER BY Id_TMP_MLOrder;")))
         return;
-    // One record per pack, its first row standing for it.
+    // One record per pack, its first row standing for it, and the pack's rows in their order.
     QList<TRMLOrder> packs;
-    QSet<QString> vistos;
+    QHash<QString, QList<TRMLOrder>> lineas;
     while (q.siguiente()) {
         const TRMLOrder r = ordenDeFila(q.registro());
-        if (!vistos.contains(r.PackID)) {
-            vistos.insert(r.PackID);
+        auto it = lineas.find(r.PackID);
+        if (it == lineas.end()) {
             packs << r;
+            it = lineas.insert(r.PackID, {});
         }
+        it->append(r);
     }
-    for (const TRMLOrder& r : packs)
-        CrearComprobanteML(r);
+    // Whatever happens to a pack, nothing read for this page outlives it.
+    m_pagina.emplace();
+    const auto olvidar = qScopeGuard([this] { m_pagina.reset(); });
+    for (const TRMLOrder& r : packs) {
+        // The rows kept here are the pack's when its id is digits only; another text may match
+        // other rows under the column's collation, and is read as the pack's own look-up reads it.
+        const bool exacta = !r.PackID.isEmpty() && SoloNumeros(r.PackID) == r.PackID;
+        CrearComprobanteML(r, exacta ? &lineas[r.PackID] : nullptr);
+    }
+}
+
+bool TDtModMercadoLibre::leerArticuloML(quint8 modo, const QVariant& valor, TRArticulo& art)
+{
+    QHash<QString, std::optional<TRArticulo>>* leidos = nullptr;
+    if (m_pagina && modo == LeerArtXCodigo)
+        leidos = &m_pagina->articulosXCodigo;
+    else if (m_pagina && modo == LeerArtXId)
+        leidos = &m_pagina->articulosXId;
+    else
+        return LeerArticulo(modo, valor, art);
+    // Kept by the value as given; an article not found is kept as such.
+    const QString clave = valor.toString();
+    auto it = leidos->constFind(clave);
+    if (it == leidos->constEnd()) {
+        TRArticulo a;
+        it = leidos->insert(
+            clave, LeerArticulo(modo, valor, a) ? std::optional<TRArticulo>(a) : std::nullopt);
+    }
+    if (!it->has_value()) {
+        LimpiaRArticulo(art);
+        return false;
+    }
+    art = **it;
+    return true;
 }
 
 int TDtModMercadoLibre::GetIdProvinciaML(const QString& provincia)
@@ -509,7 +650,7 @@ quint8 TDtModMercadoLibre::GetCondIvaML(const QString& tipoContribuyente)
     return 1;
 }
 
-bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r)
+bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r, const QList<TRMLOrder>* lineasPack)
 {
     const QString nombre
         = (!r.BuyerBusinessName.isEmpty() ? r.BuyerBusinessName : r.BuyerFirstName + u' ' + r.BuyerLastName)
@@ -518,27 +659,43 @@ bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r)
     const QString pack = r.PackID.isEmpty() ? r.IdOrder : r.PackID;
     qint64 idComp = 0;
     bool errorCliente = false;
+    TRMLConfig cfg;
+    // The customer this pack added. It is not kept for the page's other packs: they look its
+    // document number up again, as the stored tax id may not read back as the number given.
+    qint64 clienteNuevo = 0;
+    const QString idConfig = QString::number(Config.IdMLConfig);
     const bool ok = EjecutaTransaccion(db(), kPropietario, [&] {
         idComp = 0;
         errorCliente = false;
+        clienteNuevo = 0;
         // The own company's settings row, written, is the lock: one workstation at a time turns a
         // pack into a customer and an order, and the pack is looked at again under it.
-        if (!Ejecuta(QStringLiteral("MyQMLConfig"),
-                QStringLiteral("UPDATE ML_Config SET Bloqueos = Bloqueos + 1 WHERE (Id_MLConfig = ?)"),
-                { Config.IdMLConfig }))
+        if (!EjecutaSQL(db(), kPropietario, QStringLiteral("MyQMLConfig"),
+                QStringLiteral("UPDATE ML_Config SET Bloqueos = Bloqueos + 1 WHERE (Id_MLConfig = %1)")
+                    .arg(idConfig)))
             return false;
         ConsultaSQL q(kPropietario, QStringLiteral("MyQMLConfig"));
-        if (!q.preparar(QStringLiteral("SELECT * FROM ML_Config WHERE (Id_MLConfig = ?) FOR UPDATE")))
+        if (!q.ejecutar(
+                QStringLiteral("SELECT * FROM ML_Config WHERE (Id_MLConfig = %1) FOR UPDATE").arg(idConfig))
+            || !q.siguiente())
             return false;
-        q.enlazar(0, Config.IdMLConfig);
-        if (!q.ejecutarPreparada() || !q.siguiente())
-            return false;
-        const TRMLConfig cfg = configDeFila(q.registro());
-        if (ExisteOrdenML(r.IdOrder) || ExistePackML(pack))
+        cfg = configDeFila(q.registro());
+        TRMLOrder buscada;
+        buscada.IdOrder = r.IdOrder;
+        buscada.PackID = pack;
+        if (OrdenesConocidasML({ buscada }).contains(0))
             return true;
 
         TREmpresa emp;
-        if (!r.BuyerDocNumber.isEmpty() && LeerEmpresa(LeerEmpXCUIT, r.BuyerDocNumber, emp)) {
+        const auto conocido = m_pagina && !r.BuyerDocNumber.isEmpty()
+            ? m_pagina->clientesXDocumento.constFind(r.BuyerDocNumber)
+            : QHash<QString, qint64>::const_iterator();
+        if (m_pagina && !r.BuyerDocNumber.isEmpty() && conocido != m_pagina->clientesXDocumento.constEnd()) {
+            // Found by an earlier pack of the page: a customer's id does not change.
+            emp.IdEmpresa = *conocido;
+        } else if (!r.BuyerDocNumber.isEmpty() && LeerEmpresa(LeerEmpXCUIT, r.BuyerDocNumber, emp)) {
+            if (m_pagina)
+                m_pagina->clientesXDocumento.insert(r.BuyerDocNumber, emp.IdEmpresa);
             emp.Nombre = nombre;
             emp.NombreFantasia = fantasia.left(40);
             emp.CUIT = r.BuyerDocNumber;
@@ -565,6 +722,7 @@ bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r)
                 errorCliente = true;
                 return false;
             }
+            clienteNuevo = emp.IdEmpresa;
             if (!Ejecuta(QStringLiteral("MyQMLConfig"),
                     QStringLiteral("UPDATE ML_Config SET ProxNroCodClienteML = ProxNroCodClienteML + 1 WHERE "
                                    "(Id_MLConfig = ?)"),
@@ -578,24 +736,33 @@ bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r)
         c.TipoComprobante = kTipoPedidoML;
         c.IdVendedor = cfg.IdVendedorDef;
         TARCompDetalle lineas {};
-        ConsultaSQL l(kPropietario, QStringLiteral("MyQGen2"));
-        if (!l.preparar(
-                QStringLiteral("SELECT *\nFROM TMP_MLOrder\nWHERE (Pack_ID = ?)\nORDER BY Id_TMP_MLOrder;")))
-            return false;
-        l.enlazar(0, pack);
-        if (!l.ejecutarPreparada())
-            return false;
+        QList<TRMLOrder> filas;
+        if (lineasPack) {
+            filas = *lineasPack;
+        } else {
+            ConsultaSQL l(kPropietario, QStringLiteral("MyQGen2"));
+            if (!l.preparar(QStringLiteral(
+                    "SELECT *\nFROM TMP_MLOrder\nWHERE (Pack_ID = ?)\nORDER BY Id_TMP_MLOrder;")))
+                return false;
+            l.enlazar(0, pack);
+            if (!l.ejecutarPreparada())
+                return false;
+            while (l.siguiente())
+                filas << ordenDeFila(l.registro());
+        }
         int n = 0;
-        while (l.siguiente() && n < int(lineas.size()) - 1) {
-            const TRMLOrder o = ordenDeFila(l.registro());
+        for (const TRMLOrder& o : filas) {
+            if (n >= int(lineas.size()) - 1)
+                break;
             TRCompDetalle& d = lineas[size_t(n++)];
             CopiaComprobanteADetalle(c, d);
             TRArticulo art;
-            if (!o.SKU.isEmpty() && LeerArticulo(LeerArtXCodigo, o.SKU, art) && o.SKU.toUpper() != u"NULL") {
+            if (!o.SKU.isEmpty() && leerArticuloML(LeerArtXCodigo, o.SKU, art)
+                && o.SKU.toUpper() != u"NULL") {
                 d.DescripcionArticulo = art.Descripcion.left(120);
             } else {
                 art = TRArticulo {};
-                LeerArticulo(LeerArtXId, cfg.IdArticuloDef, art);
+                leerArticuloML(LeerArtXId, cfg.IdArticuloDef, art);
                 d.DescripcionArticulo = o.Articulo.left(120);
             }
             d.IdArticulo = art.IdArticulo;
@@ -608,7 +775,7 @@ bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r)
         }
         TRArticulo envio;
         if (r.ShippingCost != 0 && cfg.IdArtCostoEnvioDef != 0
-            && LeerArticulo(LeerArtXId, cfg.IdArtCostoEnvioDef, envio)) {
+            && leerArticuloML(LeerArtXId, cfg.IdArtCostoEnvioDef, envio)) {
             TRCompDetalle& d = lineas[size_t(n++)];
             CopiaComprobanteADetalle(c, d);
             d.IdArticulo = envio.IdArticulo;
@@ -630,7 +797,11 @@ bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r)
     }
     // What the order's save leaves for after the commit (printing, mail …).
     CompletarGrabacionPendiente();
-    LeerMLConfig();
+    // The row as read under the lock, with the code number this pack took: what reading it again
+    // would give.
+    Config = cfg;
+    if (clienteNuevo != 0)
+        ++Config.ProxNroCodClienteML;
     return idComp != 0;
 }
 

@@ -7,12 +7,15 @@
 
 #include "MercadoLibreCliente.h"
 #include "Registros.h"
+#include "RegistrosArticulos.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QSqlRecord>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // One marketplace order: a row of TMP_MLOrder and the source of a ML_RelOrdersComps row. Texts are
 // cut to their columns when the record is filled.
@@ -123,7 +126,17 @@ public:
     // The documents of the packs held in TMP_MLOrder.
     void CrearComprobantesML();
     // The customer and the sales order of one pack, in one transaction; false when nothing was made.
-    bool CrearComprobanteML(const TRMLOrder& r);
+    // lineas: the pack's rows of TMP_MLOrder when the caller has them (read here otherwise).
+    bool CrearComprobanteML(const TRMLOrder& r, const QList<TRMLOrder>* lineas = nullptr);
+
+    // Of the orders given, those (their positions) already related by order or by pack, in one
+    // read: what ExisteOrdenML or ExistePackML answers for each, pack taken as the order gives it.
+    QSet<int> OrdenesConocidasML(const QList<TRMLOrder>& ordenes);
+    // The marketplace state of several related orders (order id, state), the last one given for an
+    // order holding; one statement per state.
+    bool SetEstadosMLPorOrden(const QList<std::pair<QString, int>>& estados);
+    // The rows into TMP_MLOrder in one statement, in the order given.
+    bool InsertaTMPMLOrders(const QList<TRMLOrder>& ordenes);
 
     int GetIdProvinciaML(const QString& provincia);
     static quint8 GetCondIvaML(const QString& tipoContribuyente);
@@ -160,6 +173,17 @@ public:
 private:
     bool m_provinciasLeidas = false;
     QHash<QString, int> m_provincias;
+    // What the packs of one page look up again and again, kept while that page is turned into
+    // documents and forgotten after it: articles read by code and by id (found or not), and the
+    // customers found by document number. A document number not found is looked up again under
+    // the pack's lock, since another workstation may have just added it.
+    struct TLecturasPagina {
+        QHash<QString, std::optional<TRArticulo>> articulosXCodigo;
+        QHash<QString, std::optional<TRArticulo>> articulosXId;
+        QHash<QString, qint64> clientesXDocumento;
+    };
+    std::optional<TLecturasPagina> m_pagina;
+    bool leerArticuloML(quint8 modo, const QVariant& valor, TRArticulo& art);
 };
 
 // Creates the data module when missing and reads the active own company's settings row.

@@ -123,6 +123,11 @@ bool TEditorFacturador::FijarCabecera(const QString& columna, const QVariant& va
 
 bool TEditorFacturador::AsignaTipoComprobante(bool alIniciar)
 {
+    return asignaTipoComprobante(alIniciar, LeerCabecera());
+}
+
+bool TEditorFacturador::asignaTipoComprobante(bool alIniciar, const TRCabeceraTmp& cab)
+{
     const quint8 condPropia = quint8(GetCodCondIVAEntidad(GetIdEntidadActiva()));
     if (condPropia == 0) {
         // Nothing can be issued without it: the program stops once the box is closed.
@@ -131,7 +136,6 @@ bool TEditorFacturador::AsignaTipoComprobante(bool alIniciar)
         Ganchos::DetenerPrograma(1);
         return false;
     }
-    const TRCabeceraTmp cab = LeerCabecera();
     const quint8 condEmpresa = quint8(cab.CodCondIVA);
     const quint8 claseVenta = GetClaseLetraXCondIVA(condPropia, condEmpresa);
     const quint8 claseCompra = GetClaseLetraXCondIVA(condEmpresa, condPropia);
@@ -512,6 +516,7 @@ bool TEditorFacturador::InicComprobante()
     if (IdCompTmp == 0 || Detenido)
         return false;
     {
+        // Nothing writes the header between this read and the type's choice, which takes it as it is.
         const TRCabeceraTmp cab = LeerCabecera();
         if (!EsMovIntStk && cab.CodCondIVA != kCondIVAConsumidorFinal && cab.CUIT.trimmed().isEmpty()) {
             MsjInfo(QStringLiteral("Debe asignar CUIT a la empresa."));
@@ -519,9 +524,9 @@ bool TEditorFacturador::InicComprobante()
                 v->enfocarCUIT();
             return false;
         }
+        if (!asignaTipoComprobante(true, cab))
+            return false;
     }
-    if (!AsignaTipoComprobante(true))
-        return false;
     PreparaDivisas();
     const TRCabeceraTmp cab = LeerCabecera();
     if (SCImprimibles.contiene(cab.Tipo)) {
@@ -556,7 +561,7 @@ bool TEditorFacturador::InicComprobante()
     fechas.grabar(m_db, QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), IdCompTmp, IdCompTmp,
         QStringLiteral("MyQComprobante"));
 
-    if (!(EsCompra ? iniciarCompra() : iniciarVenta()))
+    if (!(EsCompra ? iniciarCompra() : iniciarVenta(cab.Tipo)))
         return false;
 
     PreparaDeposito();
@@ -569,7 +574,7 @@ bool TEditorFacturador::InicComprobante()
     return true;
 }
 
-bool TEditorFacturador::iniciarVenta()
+bool TEditorFacturador::iniciarVenta(quint8 tipo)
 {
     if (TipoFacturador == TFNOrdenCompraArticulos || EsMovIntStk)
         return true;
@@ -626,7 +631,9 @@ bool TEditorFacturador::iniciarVenta()
     ValorPermisoFacturador(kPermisoLimiteMinimo, ValorLmtMin);
     PerEditarDescrip = TienePermiso(kPermisoEditarDescripcion, false);
     PerEditarPrecio = TienePermiso(kPermisoEditarPrecio, false);
-    ModeloInic = GetClaseLetraComprobante(LeerCabecera().Tipo);
+    // The type chosen when the document started: nothing since (seller, guarantor, perceptions)
+    // writes it.
+    ModeloInic = GetClaseLetraComprobante(tipo);
     return true;
 }
 

@@ -33,10 +33,8 @@ qint64 CreaComprobanteTmp(QSqlDatabase db, const TRComprobanteTmpNuevo& nuevo)
         id = q.idInsertado();
         return id > 0;
     });
-    if (!ok)
-        return 0;
-    EstampaComprobanteTmp(db, id);
-    return id;
+    // The insert stamped it: a draft is never without its stamp.
+    return ok ? id : 0;
 }
 
 bool EstampaComprobanteTmp(QSqlDatabase db, qint64 idCompTmp)

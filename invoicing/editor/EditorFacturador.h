@@ -266,7 +266,10 @@ public:
 
 private:
     bool aceptarEmpresa(const TREmpresa& e, bool porCodigo);
-    bool iniciarVenta();
+    // tipo: the header's type as the document started.
+    bool iniciarVenta(quint8 tipo);
+    // cab: the header as it stands.
+    bool asignaTipoComprobante(bool alIniciar, const TRCabeceraTmp& cab);
     bool iniciarCompra();
     // The import-data row of a customs clearance: its number, date and customs office.
     void CreaDatosImportacion(const QString& numero, const QDate& fecha, int idAduana);

@@ -213,14 +213,23 @@ bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, cons
     if (ok && cabecera)
         ok = cabecera(ed);
     if (ok) {
-        const quint8 clase = GetClaseLetraComprobante(ed.LeerCabecera().Tipo);
+        // The type and the surcharge as the header now stands, in one read.
+        quint8 tipo = 0;
+        double porcRecargo = 0;
+        {
+            ConsultaSQL q(ed.conexion(), kPropietarioFacturador, QStringLiteral("MyQFloat"));
+            if (q.ejecutar(
+                    QStringLiteral("SELECT Tipo, IFNULL(PorcRecargo, 0) AS Result\nFROM TMP_Comprobante\n"
+                                   "WHERE (Id_TmpComp = %1);")
+                        .arg(ed.IdCompTmp))
+                && q.siguiente()) {
+                tipo = quint8(q.valor(0).toUInt());
+                porcRecargo = q.valor(1).toDouble();
+            }
+        }
+        const quint8 clase = GetClaseLetraComprobante(tipo);
         // Letter classes C and E show prices without VAT.
         const bool conIVA = EsPrecioConIVAIncluido() && clase != 3 && clase != 4;
-        const double porcRecargo = ValorSQL(ed.conexion(),
-            QStringLiteral("SELECT IFNULL(PorcRecargo, 0) AS Result\nFROM TMP_Comprobante\nWHERE (Id_TmpComp = %1);")
-                .arg(ed.IdCompTmp),
-            kPropietarioFacturador, QStringLiteral("MyQFloat"))
-                                       .toDouble();
         for (const TRCompDetalle& item : items) {
             if (!itemConDatos(item))
                 continue;

@@ -12,6 +12,7 @@
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "Registros.h"
+#include "SentenciasFacturador.h"
 
 #include <QSet>
 #include <QtTest>
@@ -301,6 +302,57 @@ private slots:
             t.deshacer();
         }
         QCOMPARE(contar(QStringLiteral("TMP_Comprobante")), 0);
+    }
+
+    // A column the editor sets on its draft is stored exactly as the same value bound would be:
+    // texts whole (quotes, backslashes, a NUL, blanks at the ends), empty apart from NULL, amounts
+    // to the last decimal the column keeps (a value half-way at its last place included), times
+    // with their fraction, and the kinds of number the procedures pass.
+    void cambiosComoValoresEnlazados_data()
+    {
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QVariant>("valor");
+        const QString conNul = QStringLiteral("A") + QChar(0) + QStringLiteral("ño \\n");
+        QTest::newRow("comillas y barras")
+            << "EmpresaNombre" << QVariant(QStringLiteral("O'Brien \\ \"Cía\" \\'"));
+        QTest::newRow("blancos") << "EmpresaNombre" << QVariant(QStringLiteral("  lados  "));
+        QTest::newRow("vacío") << "EmpresaNombre" << QVariant(QStringLiteral(""));
+        QTest::newRow("texto nulo") << "EmpresaNombre" << QVariant(QString());
+        QTest::newRow("nulo") << "EmpresaNombre" << QVariant();
+        QTest::newRow("binario con NUL") << "Nota" << QVariant(conNul);
+        QTest::newRow("0.1 + 0.2") << "TotalFinal" << QVariant(0.1 + 0.2);
+        QTest::newRow("medio en el último decimal") << "TotalFinal" << QVariant(1.0000000005);
+        QTest::newRow("pequeño") << "TotalFinal" << QVariant(1e-10);
+        QTest::newRow("negativo") << "TotalFinal" << QVariant(-123456789.123456789);
+        QTest::newRow("entero de 64 bits") << "TotalFinal" << QVariant(qint64(12345678901));
+        QTest::newRow("sin signo") << "CantBultos" << QVariant(7u);
+        QTest::newRow("negativo entero") << "CantBultos" << QVariant(-3);
+        QTest::newRow("verdadero") << "EsFE" << QVariant(true);
+        QTest::newRow("fecha y hora con fracción")
+            << "Fecha_y_Hora" << QVariant(QDateTime(QDate(2026, 12, 16), QTime(7, 40, 42, 500)));
+        QTest::newRow("fecha y hora nula") << "Fecha_y_Hora" << QVariant(QDateTime());
+        QTest::newRow("fecha") << "FechaLibroIVA" << QVariant(QDate(2026, 2, 28));
+        QTest::newRow("fecha nula") << "FechaLibroIVA" << QVariant(QDate());
+    }
+
+    void cambiosComoValoresEnlazados()
+    {
+        QFETCH(QString, columna);
+        QFETCH(QVariant, valor);
+        const qint64 id = borrador(0);
+        const QString leer = QStringLiteral("SELECT IFNULL(HEX(CONCAT(%1, '')), 'NULL') FROM TMP_Comprobante "
+                                            "WHERE Id_TmpComp = %2")
+                                 .arg(columna)
+                                 .arg(id);
+        TCambiosFila c;
+        c.fijar(columna, valor);
+        QVERIFY(c.grabar(m_db.db(), QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), id, id,
+            QStringLiteral("prueba")));
+        const QString escrito = this->valor(leer).toString();
+        QVERIFY(EjecutaSQLConValores(m_db.db(),
+            QStringLiteral("UPDATE TMP_Comprobante SET %1 = ? WHERE Id_TmpComp = ?").arg(columna),
+            { valor, id }, QStringLiteral("prueba"), QStringLiteral("prueba")));
+        QCOMPARE(escrito, this->valor(leer).toString());
     }
 
     void actualizacionDeLasTablas()
