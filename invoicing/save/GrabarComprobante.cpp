@@ -1149,23 +1149,13 @@ bool GrabarStockComprobante(const TRComprobante& c)
         return true;
     const bool egreso = C.SCEgresanStock.contiene(c.TipoComprobante);
     const int deposito = egreso ? ed->IdDepositoOUT : ed->IdDepositoIN;
-    // The exit's sign written out rather than through a function call per line.
-    const QString q = egreso ? QStringLiteral("IF((T.CantTotal > 0), -T.CantTotal, T.CantTotal)") : QStringLiteral("T.CantTotal");
-    const QString qi = egreso ? QStringLiteral("zttables.PasarANegativo(I.Cantidad * T.CantTotal)")
-                              : QStringLiteral("(I.Cantidad * T.CantTotal)");
-    return Script({ QStringLiteral("SELECT InsertStockFunc(T.Id_Articulo, T.Id_Entidad, %1, 0, 0, 0, %2, %3) FROM "
-                                   "TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %4)AND(T.AfectaStock)AND "
-                                   "NOT(T.TipoArticulo = 8)AND NOT(T.Estado = 22);")
+    // Every line's movement, and each composite line's components, in one call: the routine writes
+    // them by keys rather than a movement at a time.
+    return Script({ QStringLiteral("CALL InsertStockRenglonesTmp(%1, %2, %3, %4);")
+                        .arg(IdTmp(*ed))
                         .arg(deposito)
                         .arg(c.IdComprobante)
-                        .arg(q, IdTmp(*ed)),
-        QStringLiteral("SELECT InsertStockFunc(I.Id_ArtInsumo, T.Id_Entidad, %1, 0, 0, 0, %2, %3) FROM "
-                       "Articulos_Insumos AS I, TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %4)AND"
-                       "(T.TipoArticulo = 8)AND(I.Id_Articulo = T.Id_Articulo)AND(I.Id_Entidad = T.Id_Entidad)AND "
-                       "NOT(T.Estado = 22)AND NOT(I.Estado = 22);")
-            .arg(deposito)
-            .arg(c.IdComprobante)
-            .arg(qi, IdTmp(*ed)) });
+                        .arg(egreso ? QStringLiteral("TRUE") : QStringLiteral("FALSE")) });
 }
 
 bool ActualizarComprobantesBase(const TRComprobante& c)
