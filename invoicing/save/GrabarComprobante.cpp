@@ -19,6 +19,7 @@
 #include "DtModArticulos.h"
 #include "GanchosFacturacion.h"
 #include "GanchosOperaciones.h"
+#include "LiteralSQL.h"
 #include "ActPreciosArticulo.h"
 #include "LotesSeries.h"
 #include "TotalesFacturaTmp.h"
@@ -124,12 +125,11 @@ bool ActualizarTmpConNumero(const TRComprobante& c)
 {
     TEditorFacturador* ed = Editor();
     return ed
-        && EjecutaSQLConValores(ed->conexion(),
-            QStringLiteral("UPDATE TMP_Comprobante SET NroPtoVta = ?, Numero = ?, Fecha_y_Hora = ?, VENCE = ?, "
-                           "Responsable = ? WHERE (Id_TmpComp = ?)"),
-            { c.NroPtoVta, c.NroComprobante, QDateTime(c.Fecha, c.Hora), c.Vence, c.Responsable.left(40),
-                ed->IdCompTmp },
-            kPropietario, QStringLiteral("MyQTmpComprobante"));
+        && EjecutaSQL(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"),
+            QStringLiteral("UPDATE TMP_Comprobante SET NroPtoVta = %1, Numero = %2, Fecha_y_Hora = %3, VENCE = %4, "
+                           "Responsable = %5 WHERE (Id_TmpComp = %6)")
+                .arg(LiteralSQL(c.NroPtoVta), LiteralSQL(c.NroComprobante), LiteralSQL(QDateTime(c.Fecha, c.Hora)),
+                    LiteralSQL(c.Vence), LiteralSQL(c.Responsable.left(40)), LiteralSQL(ed->IdCompTmp)));
 }
 
 bool AsignarDepositoRenglones(quint8 tipo)
@@ -798,11 +798,14 @@ bool AplicarNotaCredito(const TRComprobante& nc, const QList<TRComprobanteImpago
 
 bool RegenerarTmpTasasIVA()
 {
+    QSqlRecord r;
+    return LeerCabeceraTmp(r) && RegenerarTmpTasasIVA(r);
+}
+
+bool RegenerarTmpTasasIVA(const QSqlRecord& r)
+{
     TEditorFacturador* ed = Editor();
     if (!ed)
-        return false;
-    QSqlRecord r;
-    if (!LeerCabeceraTmp(r))
         return false;
     auto val = [&](const QString& campo) { return r.value(campo).toDouble(); };
     double suma = val(QStringLiteral("NoGrabadoIVA1"));

@@ -27,6 +27,8 @@
 #include <QList>
 #include <QString>
 
+class QSqlRecord;
+
 // The money effect of a saved document as phase 1 decided it.
 struct TRCobroComprobante {
     // Payment mode of a sale: 1 cash, 2 current account, 3 balance in favour, 4 combined payment;
@@ -76,6 +78,8 @@ void CompletarGrabacionPendiente();
 // The VAT-rate rows of the draft rebuilt from the header's nine slots; nothing changes when no slot
 // holds an amount.
 bool RegenerarTmpTasasIVA();
+// The same from the draft header already read.
+bool RegenerarTmpTasasIVA(const QSqlRecord& cabecera);
 // The credit-note signs of the header amounts; 0 stays 0.
 void InvertirSignosRComprobante(TRComprobante& c);
 // The record completed from the draft header (after the numbering filled the rest).
