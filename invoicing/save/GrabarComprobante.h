@@ -82,12 +82,23 @@ bool RegenerarTmpTasasIVA();
 bool RegenerarTmpTasasIVA(const QSqlRecord& cabecera);
 // The credit-note signs of the header amounts; 0 stays 0.
 void InvertirSignosRComprobante(TRComprobante& c);
-// The record completed from the draft header (after the numbering filled the rest).
-bool ArmarRComprobanteDesdeTmp(TRComprobante& c);
-bool GrabarRenglonesComprobante(const TRComprobante& c);
+// What the draft holds beside its header and lines, read with the header inside the save's
+// transaction: the statements that would copy an empty part are not sent. Unknown, all is copied.
+struct TContenidoBorrador {
+    bool compuestos = true; // a line of a composite article, not removed
+    bool otrosTributos = true; // another tax with an amount
+    bool lotes = true;
+    bool series = true;
+    bool expImp = true;
+    bool cobroMixto = true; // a mixed-payment row with an amount
+};
+// The record completed from the draft header (after the numbering filled the rest); what the draft
+// holds beside it in contenido, when given.
+bool ArmarRComprobanteDesdeTmp(TRComprobante& c, TContenidoBorrador* contenido = nullptr);
+bool GrabarRenglonesComprobante(const TRComprobante& c, const TContenidoBorrador& contenido = {});
 bool GrabarTasasIVAComprobante(const TRComprobante& c);
-bool GrabarOtrosTributosComprobante(const TRComprobante& c);
-bool GrabarCalculoComprobante(const TRComprobante& c);
+bool GrabarOtrosTributosComprobante(const TRComprobante& c, const TContenidoBorrador& contenido = {});
+bool GrabarCalculoComprobante(const TRComprobante& c, const TContenidoBorrador& contenido = {});
 bool GrabarStockComprobante(const TRComprobante& c);
 bool ActualizarComprobantesBase(const TRComprobante& c);
 // Applies a credit note to the unpaid documents chosen before the transaction, each amount through
