@@ -24,7 +24,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,17 @@ qint64 SentenciasEnviadas()
     if (!q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'")) || !q.next())
         return 0;
     return q.value(1).toLongLong();
+}
+
+// The median of the timed iterations, in milliseconds: on a shared machine a few slow iterations
+// move the mean more than the save's own time does.
+double MedianaMs(std::vector<double> tiempos)
+{
+    if (tiempos.empty())
+        return 0;
+    std::sort(tiempos.begin(), tiempos.end());
+    const size_t n = tiempos.size();
+    return (n % 2 ? tiempos[n / 2] : (tiempos[n / 2 - 1] + tiempos[n / 2]) / 2) * 1000;
 }
 
 bool Preparar(QString& error)
@@ -111,40 +125,59 @@ bool LlenarBorrador(TEditorFacturador& ed, int vuelta)
                 .arg(ed.IdCompTmp));
 }
 
-void BM_GrabarComprobante(benchmark::State& state)
+// A started editor without dialogs and its draft filled, ready to save; null when the draft could
+// not be filled.
+std::unique_ptr<TEditorFacturador> BorradorListo(int vuelta)
+{
+    auto ed = std::make_unique<TEditorFacturador>(TFFactArticulos);
+    ed->leerSucursal();
+    ed->MuestraDlgs = false;
+    ed->ShowForm = false;
+    ed->IdDepositoOUT = 1;
+    ed->Emp.IdEmpresa = 1;
+    if (!ed->CreaComprobanteTmp() || !LlenarBorrador(*ed, vuelta))
+        return nullptr;
+    ed->InicializoComp = true;
+    return ed;
+}
+
+// Times `paso` over a draft filled afresh before each iteration (drafts numbered from `vuelta`),
+// with the statements it sends and the median.
+void MedirSobreBorrador(benchmark::State& state, int vuelta, const std::function<bool()>& paso, const char* falla)
 {
     QString error;
     if (!Preparar(error)) {
         state.SkipWithError(qPrintable(error));
         return;
     }
-    int vuelta = 0;
     qint64 sentencias = 0;
+    std::vector<double> tiempos;
     for (auto _ : state) {
-        TEditorFacturador ed(TFFactArticulos);
-        ed.leerSucursal();
-        ed.MuestraDlgs = false;
-        ed.ShowForm = false;
-        ed.IdDepositoOUT = 1;
-        ed.Emp.IdEmpresa = 1;
-        if (!ed.CreaComprobanteTmp() || !LlenarBorrador(ed, vuelta++)) {
+        const std::unique_ptr<TEditorFacturador> ed = BorradorListo(vuelta++);
+        if (!ed) {
             state.SkipWithError("el borrador no se pudo llenar");
             return;
         }
-        ed.InicializoComp = true;
         const qint64 antes = SentenciasEnviadas();
         QElapsedTimer reloj;
         reloj.start();
-        if (!GrabarComprobante()) {
-            state.SkipWithError("el guardado falló");
+        if (!paso()) {
+            state.SkipWithError(falla);
             return;
         }
-        state.SetIterationTime(reloj.nsecsElapsed() / 1e9);
+        tiempos.push_back(reloj.nsecsElapsed() / 1e9);
+        state.SetIterationTime(tiempos.back());
         sentencias += SentenciasEnviadas() - antes - 1;
         BorrarComprobanteTmp();
     }
     state.counters["lineas"] = kLineas;
     state.counters["sentencias"] = double(sentencias) / double(state.iterations());
+    state.counters["mediana_ms"] = MedianaMs(tiempos);
+}
+
+void BM_GrabarComprobante(benchmark::State& state)
+{
+    MedirSobreBorrador(state, 0, [] { return GrabarComprobante(); }, "el guardado falló");
 }
 BENCHMARK(BM_GrabarComprobante)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
@@ -153,39 +186,14 @@ BENCHMARK(BM_GrabarComprobante)->Unit(benchmark::kMillisecond)->UseManualTime()-
 // transaction and what follows the commit.
 void BM_PrepararComprobante(benchmark::State& state)
 {
-    QString error;
-    if (!Preparar(error)) {
-        state.SkipWithError(qPrintable(error));
-        return;
-    }
-    int vuelta = 500;
-    qint64 sentencias = 0;
-    for (auto _ : state) {
-        TEditorFacturador ed(TFFactArticulos);
-        ed.leerSucursal();
-        ed.MuestraDlgs = false;
-        ed.ShowForm = false;
-        ed.IdDepositoOUT = 1;
-        ed.Emp.IdEmpresa = 1;
-        if (!ed.CreaComprobanteTmp() || !LlenarBorrador(ed, vuelta++)) {
-            state.SkipWithError("el borrador no se pudo llenar");
-            return;
-        }
-        ed.InicializoComp = true;
-        TRCobroComprobante cobro;
-        double efectivo = 0;
-        const qint64 antes = SentenciasEnviadas();
-        QElapsedTimer reloj;
-        reloj.start();
-        if (!PrepararComprobanteParaGrabar(cobro, efectivo)) {
-            state.SkipWithError("la preparación falló");
-            return;
-        }
-        state.SetIterationTime(reloj.nsecsElapsed() / 1e9);
-        sentencias += SentenciasEnviadas() - antes - 1;
-        BorrarComprobanteTmp();
-    }
-    state.counters["sentencias"] = double(sentencias) / double(state.iterations());
+    MedirSobreBorrador(
+        state, 500,
+        [] {
+            TRCobroComprobante cobro;
+            double efectivo = 0;
+            return PrepararComprobanteParaGrabar(cobro, efectivo);
+        },
+        "la preparación falló");
 }
 BENCHMARK(BM_PrepararComprobante)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
@@ -201,6 +209,7 @@ void BM_FilasEnSQL(benchmark::State& state)
     }
     QSqlQuery q(DtMod->MyConnection());
     int vuelta = 1000;
+    std::vector<double> tiempos;
     for (auto _ : state) {
         const int primero = vuelta++ * kLineas;
         QElapsedTimer reloj;
@@ -260,9 +269,11 @@ void BM_FilasEnSQL(benchmark::State& state)
                 q.exec(QStringLiteral("ROLLBACK"));
                 return;
             }
-        state.SetIterationTime(reloj.nsecsElapsed() / 1e9);
+        tiempos.push_back(reloj.nsecsElapsed() / 1e9);
+        state.SetIterationTime(tiempos.back());
     }
     state.counters["lineas"] = kLineas;
+    state.counters["mediana_ms"] = MedianaMs(tiempos);
 }
 BENCHMARK(BM_FilasEnSQL)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
