@@ -15,6 +15,7 @@
 #include "EditorFacturador.h"
 #include "FiltroSis.h"
 #include "GrabarComprobante.h"
+#include "PrepararComprobante.h"
 #include "RegistrarTesoreria.h"
 #include "TiposComprobantes.h"
 
@@ -23,7 +24,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -41,6 +45,17 @@ qint64 SentenciasEnviadas()
     if (!q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'")) || !q.next())
         return 0;
     return q.value(1).toLongLong();
+}
+
+// The median of the timed iterations, in milliseconds: on a shared machine a few slow iterations
+// move the mean more than the save's own time does.
+double MedianaMs(std::vector<double> tiempos)
+{
+    if (tiempos.empty())
+        return 0;
+    std::sort(tiempos.begin(), tiempos.end());
+    const size_t n = tiempos.size();
+    return (n % 2 ? tiempos[n / 2] : (tiempos[n / 2 - 1] + tiempos[n / 2]) / 2) * 1000;
 }
 
 bool Preparar(QString& error)
@@ -110,46 +125,81 @@ bool LlenarBorrador(TEditorFacturador& ed, int vuelta)
                 .arg(ed.IdCompTmp));
 }
 
-void BM_GrabarComprobante(benchmark::State& state)
+// A started editor without dialogs and its draft filled, ready to save; null when the draft could
+// not be filled.
+std::unique_ptr<TEditorFacturador> BorradorListo(int vuelta)
+{
+    auto ed = std::make_unique<TEditorFacturador>(TFFactArticulos);
+    ed->leerSucursal();
+    ed->MuestraDlgs = false;
+    ed->ShowForm = false;
+    ed->IdDepositoOUT = 1;
+    ed->Emp.IdEmpresa = 1;
+    if (!ed->CreaComprobanteTmp() || !LlenarBorrador(*ed, vuelta))
+        return nullptr;
+    ed->InicializoComp = true;
+    return ed;
+}
+
+// Times `paso` over a draft filled afresh before each iteration (drafts numbered from `vuelta`),
+// with the statements it sends and the median.
+void MedirSobreBorrador(benchmark::State& state, int vuelta, const std::function<bool()>& paso, const char* falla)
 {
     QString error;
     if (!Preparar(error)) {
         state.SkipWithError(qPrintable(error));
         return;
     }
-    int vuelta = 0;
     qint64 sentencias = 0;
+    std::vector<double> tiempos;
     for (auto _ : state) {
-        TEditorFacturador ed(TFFactArticulos);
-        ed.leerSucursal();
-        ed.MuestraDlgs = false;
-        ed.ShowForm = false;
-        ed.IdDepositoOUT = 1;
-        ed.Emp.IdEmpresa = 1;
-        if (!ed.CreaComprobanteTmp() || !LlenarBorrador(ed, vuelta++)) {
+        const std::unique_ptr<TEditorFacturador> ed = BorradorListo(vuelta++);
+        if (!ed) {
             state.SkipWithError("el borrador no se pudo llenar");
             return;
         }
-        ed.InicializoComp = true;
         const qint64 antes = SentenciasEnviadas();
         QElapsedTimer reloj;
         reloj.start();
-        if (!GrabarComprobante()) {
-            state.SkipWithError("el guardado falló");
+        if (!paso()) {
+            state.SkipWithError(falla);
             return;
         }
-        state.SetIterationTime(reloj.nsecsElapsed() / 1e9);
+        tiempos.push_back(reloj.nsecsElapsed() / 1e9);
+        state.SetIterationTime(tiempos.back());
         sentencias += SentenciasEnviadas() - antes - 1;
         BorrarComprobanteTmp();
     }
     state.counters["lineas"] = kLineas;
     state.counters["sentencias"] = double(sentencias) / double(state.iterations());
+    state.counters["mediana_ms"] = MedianaMs(tiempos);
+}
+
+void BM_GrabarComprobante(benchmark::State& state)
+{
+    MedirSobreBorrador(state, 0, [] { return GrabarComprobante(); }, "el guardado falló");
 }
 BENCHMARK(BM_GrabarComprobante)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
+// The save's first phase alone on the same draft: the header prepared for saving and the money
+// effect decided, nothing numbered or written but the draft. The rest of a save's time is its
+// transaction and what follows the commit.
+void BM_PrepararComprobante(benchmark::State& state)
+{
+    MedirSobreBorrador(
+        state, 500,
+        [] {
+            TRCobroComprobante cobro;
+            double efectivo = 0;
+            return PrepararComprobanteParaGrabar(cobro, efectivo);
+        },
+        "la preparación falló");
+}
+BENCHMARK(BM_PrepararComprobante)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+
 // The same rows by plain statements in one transaction: the numerator locked and advanced, the
 // header with its summary row, 30 lines in one statement, the VAT row, the snapshot header and
-// lines, one stock movement per line and the ledger entry.
+// lines, the stock movements of the lines by keys and the ledger entry.
 void BM_FilasEnSQL(benchmark::State& state)
 {
     QString error;
@@ -159,10 +209,15 @@ void BM_FilasEnSQL(benchmark::State& state)
     }
     QSqlQuery q(DtMod->MyConnection());
     int vuelta = 1000;
+    std::vector<double> tiempos;
     for (auto _ : state) {
         const int primero = vuelta++ * kLineas;
         QElapsedTimer reloj;
         reloj.start();
+        // The stock rows the save writes, by keys: each key locked and counted, its active movement
+        // deactivated, the new movements with their balances (the trigger carries them into StockInx)
+        // and each key pointed at its new movement. The lines of one document are of different
+        // articles here, so no key moves twice.
         const QStringList sql {
             "START TRANSACTION",
             "SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 13 FOR UPDATE",
@@ -189,8 +244,21 @@ void BM_FilasEnSQL(benchmark::State& state)
                            "CodigoArticuloAnterior, Descripcion, Cantidad, CantTotal, ImportePantalla, Estado) SELECT @id, "
                            "V.NroDeRenglon, V.Id_Articulo, V.CodigoArticulo, V.CodigoArticulo, V.DescripcionArticulo, 2, 2, "
                            "20, 20 FROM Ventas AS V WHERE V.Id_Comprobante = @id"),
-            "SELECT COUNT(InsertStockFunc(V.Id_Articulo, 1, 1, 0, 0, 0, @id, -V.Cantidad)) FROM Ventas AS V WHERE "
-            "V.Id_Comprobante = @id",
+            "INSERT INTO StockClaves (Id_Articulo, Id_Entidad, Id_Deposito, Id_Despacho, Id_Lote, Id_Serie, "
+            "Movimientos) SELECT V.Id_Articulo, 1, 1, 0, 0, 0, 1 FROM Ventas AS V WHERE V.Id_Comprobante = @id ORDER "
+            "BY V.Id_Articulo ON DUPLICATE KEY UPDATE Movimientos = Movimientos + 1",
+            "UPDATE Ventas AS V JOIN StockClaves AS K ON K.Id_Articulo = V.Id_Articulo AND K.Id_Entidad = 1 AND "
+            "K.Id_Deposito = 1 AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0 JOIN Stock AS S ON "
+            "S.Id_Stock = K.Id_StockActivo SET S.Activo = FALSE WHERE V.Id_Comprobante = @id",
+            "INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, CodArt, StkAnt, StkComp, Stock, Activo) "
+            "SELECT 1, V.Id_Articulo, 1, @id, A.Codigo, IFNULL(P.Stock, 0), -V.Cantidad, IFNULL(P.Stock, 0) - "
+            "V.Cantidad, TRUE FROM Ventas AS V JOIN Articulos AS A ON A.Id_Articulo = V.Id_Articulo JOIN StockClaves "
+            "AS K ON K.Id_Articulo = V.Id_Articulo AND K.Id_Entidad = 1 AND K.Id_Deposito = 1 AND K.Id_Despacho = 0 "
+            "AND K.Id_Lote = 0 AND K.Id_Serie = 0 LEFT JOIN Stock AS P ON P.Id_Stock = K.Id_StockActivo WHERE "
+            "V.Id_Comprobante = @id ORDER BY V.NroDeRenglon",
+            "UPDATE Stock AS S JOIN StockClaves AS K ON K.Id_Articulo = S.Id_Articulo AND K.Id_Entidad = 1 AND "
+            "K.Id_Deposito = 1 AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0 SET K.Id_StockActivo = "
+            "S.Id_Stock WHERE S.Id_Comp = @id",
             "INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_Comprobante, Id_Empresa, Fecha, Importe, Estado) VALUES "
             "(1, 1, @id, 1, CURDATE(), 726, 20)",
             "COMMIT",
@@ -201,9 +269,11 @@ void BM_FilasEnSQL(benchmark::State& state)
                 q.exec(QStringLiteral("ROLLBACK"));
                 return;
             }
-        state.SetIterationTime(reloj.nsecsElapsed() / 1e9);
+        tiempos.push_back(reloj.nsecsElapsed() / 1e9);
+        state.SetIterationTime(tiempos.back());
     }
     state.counters["lineas"] = kLineas;
+    state.counters["mediana_ms"] = MedianaMs(tiempos);
 }
 BENCHMARK(BM_FilasEnSQL)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 

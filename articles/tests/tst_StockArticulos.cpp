@@ -55,6 +55,8 @@ private slots:
     void stockPorDeposito();
     void tiposDeMovimiento();
     void tresPuestosGuardanDocumentosDelMismoArticulo();
+    void renglonesDeUnBorrador_data();
+    void renglonesDeUnBorrador();
 
 private:
     void ejecutar(const QString& sql) { m_firma.ejecutar(sql); }
@@ -63,6 +65,12 @@ private:
     // One active row per key, each row's balance carried from the previous one of its key, and
     // StockInx holding the sum of each key's movements.
     void verificarLibroDeStock(const char* caso);
+    // Stock, StockClaves and StockInx as text, rows in id order. Auto-increment values are not given
+    // back by a rollback, so an id above the one given (a movement written since) is told by its
+    // distance from the first such id, an older one by its place; the next ids the tables would give
+    // follow, to show ids reserved and left unused.
+    QStringList libroDeStock(qint64 stockAntes, qint64 inxAntes);
+    QStringList filas(const QString& sql);
 
     NvTestDb m_db { QStringLiteral("tst_stock"), false };
     NvFirmaPrueba m_firma { m_db };
@@ -402,6 +410,152 @@ void TstStockArticulos::tresPuestosGuardanDocumentosDelMismoArticulo()
     verificarLibroDeStock("tres puestos");
     ejecutar("DELETE FROM Ventas");
     ejecutar("DELETE FROM Facturas");
+}
+
+QStringList TstStockArticulos::filas(const QString& sql)
+{
+    QStringList r;
+    QSqlQuery q(m_db.db());
+    if (!q.exec(sql))
+        return { q.lastError().text() };
+    while (q.next())
+        r << q.value(0).toString();
+    return r;
+}
+
+QStringList TstStockArticulos::libroDeStock(qint64 stockAntes, qint64 inxAntes)
+{
+    const QString id = QStringLiteral("IF(%1 > %2, CONCAT('+', %1 - (SELECT MIN(Id_Stock) FROM Stock WHERE "
+                                      "Id_Stock > %2)), (SELECT COUNT(*) "
+                                      "FROM Stock AS S WHERE S.Id_Stock <= %1))");
+    const QString antes = QString::number(stockAntes);
+    QStringList r
+        = filas(QStringLiteral("SELECT CONCAT_WS('|', 'Stock', %1, Id_Entidad, Id_Articulo, Id_Deposito, "
+                               "Id_Comp, Id_Despacho, Id_Lote, Id_Serie, CodArt, StkAnt, StkComp, Stock, "
+                               "Activo) FROM Stock ORDER BY Id_Stock")
+                    .arg(id.arg(QStringLiteral("Id_Stock"), antes)))
+        + filas(QStringLiteral(
+            "SELECT CONCAT_WS('|', 'StockClaves', K.Id_Articulo, K.Id_Entidad, K.Id_Deposito, "
+            "K.Id_Despacho, K.Id_Lote, K.Id_Serie, K.Movimientos, CASE WHEN K.Id_StockActivo IS "
+            "NULL THEN 'ninguno' WHEN EXISTS (SELECT 1 FROM Stock AS S WHERE S.Id_Stock = "
+            "K.Id_StockActivo) THEN %1 ELSE CONCAT('ausente ', K.Id_StockActivo) END) FROM "
+            "StockClaves AS K ORDER BY K.Id_Articulo, K.Id_Entidad, K.Id_Deposito")
+                    .arg(id.arg(QStringLiteral("K.Id_StockActivo"), antes)))
+        + filas(QStringLiteral(
+            "SELECT CONCAT_WS('|', 'StockInx', IF(Id_Fila > %1, CONCAT('+', Id_Fila - (SELECT "
+            "MIN(Id_Fila) FROM StockInx WHERE Id_Fila > %1)), 'anterior'), Id_Articulo, "
+            "Id_Entidad, Id_Deposito, Id_Despacho, Id_Lote, Id_Serie, Stock, Estado) FROM StockInx "
+            "ORDER BY Id_Fila")
+                    .arg(inxAntes));
+    ejecutar("INSERT INTO StockInx (Id_Articulo) VALUES (0)");
+    r << QStringLiteral("siguiente StockInx: ")
+            + valor(
+                QStringLiteral("SELECT LAST_INSERT_ID() - IFNULL((SELECT MIN(Id_Fila) FROM StockInx WHERE "
+                               "Id_Fila > %1), 0)")
+                    .arg(inxAntes))
+                  .toString();
+    ejecutar("INSERT INTO Stock (Id_Articulo) VALUES (0)");
+    r << QStringLiteral("siguiente Stock: ")
+            + valor(QStringLiteral(
+                        "SELECT LAST_INSERT_ID() - IFNULL((SELECT MIN(Id_Stock) FROM Stock WHERE Id_Stock "
+                        "> %1), 0)")
+                        .arg(stockAntes))
+                  .toString();
+    return r;
+}
+
+// A draft's lines written by InsertStockRenglonesTmp for all of them at once leave exactly what
+// InsertStockFunc called once per line (then once per component of a composite line) leaves, from
+// keys in every state: new, with an active movement, never moved through StockClaves but with rows
+// written another way, and pointing at a movement that is gone. Draft 900: article 3 is composite
+// (two of article 1 and half of article 4 each; a removed component of article 2).
+void TstStockArticulos::renglonesDeUnBorrador_data()
+{
+    QTest::addColumn<QStringList>("antes");
+    QTest::addColumn<QString>(
+        "renglones"); // (NroRenglon, Id_Articulo, TipoArticulo, CantTotal, AfectaStock, Estado)
+    QTest::addColumn<int>("deposito");
+    QTest::addColumn<bool>("egreso");
+
+    const QString repetidos
+        = QStringLiteral("(1, 1, 1, 2, TRUE, 20), (2, 4, 1, 1, TRUE, 20), (3, 1, 1, 3, TRUE, 20), "
+                         "(4, 3, 8, 2, FALSE, 20), (5, 4, 1, 0.333333333, TRUE, 20)");
+    QTest::newRow("claves nuevas, repetidas en el documento") << QStringList() << repetidos << 1 << true;
+    QTest::newRow("claves con movimientos, entrada")
+        << QStringList { "CALL InsertStock(1, 5, 1, 0, 0, 0, 1, 10)",
+               "CALL InsertStock(4, 5, 1, 0, 0, 0, 1, 5)", "CALL InsertStock(1, 5, 2, 0, 0, 0, 1, 7)" }
+        << repetidos << 1 << false;
+    QTest::newRow("filas escritas por otra via") << QStringList {
+        "INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, StkComp, Stock, Activo) "
+        "VALUES (5, 1, 1, 2, 6, 6, FALSE), (5, 1, 1, 2, 1, 7, TRUE)",
+        "INSERT INTO StockClaves (Id_Articulo, Id_Entidad, Id_Deposito) VALUES (1, 5, 1)"
+    } << repetidos << 1 << true;
+    QTest::newRow("movimiento activo ausente") << QStringList { "CALL InsertStock(4, 5, 1, 0, 0, 0, 1, 5)",
+        "CALL InsertStock(1, 5, 1, 0, 0, 0, 1, 10)", "DELETE FROM Stock WHERE Id_Articulo = 1" }
+                                               << repetidos << 1 << true;
+    QTest::newRow("renglones sin stock")
+        << QStringList { "CALL InsertStock(1, 5, 2, 0, 0, 0, 1, 4)" }
+        << QStringLiteral("(1, 1, 1, 2, FALSE, 20), (2, 1, 1, 5, TRUE, 22), (3, 2, 1, 1, TRUE, 20), "
+                          "(4, 1, 1, -1.5, TRUE, 20), (5, 3, 8, 1, TRUE, 22)")
+        << 2 << true;
+}
+
+void TstStockArticulos::renglonesDeUnBorrador()
+{
+    QFETCH(QStringList, antes);
+    QFETCH(QString, renglones);
+    QFETCH(int, deposito);
+    QFETCH(bool, egreso);
+    ejecutar("DELETE FROM StockClaves");
+    ejecutar("INSERT IGNORE INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, TipoArticulo, "
+             "ManejaStock, "
+             "Estado) VALUES (3, 5, 'KIT', 'Juego', 8, TRUE, 20), (4, 5, 'ARA', 'Arandela', 1, TRUE, 20)");
+    ejecutar("DELETE FROM Articulos_Insumos");
+    ejecutar("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Estado) VALUES "
+             "(5, 3, 1, 2, 20), (5, 3, 2, 1, 22), (5, 3, 4, 0.5, 20)");
+    for (const QString& s : antes)
+        ejecutar(s);
+    ejecutar("DELETE FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = 900");
+    ejecutar(QStringLiteral(
+        "INSERT INTO TMP_ComprobanteDetalle (NroRenglon, Id_Articulo, TipoArticulo, CantTotal, "
+        "AfectaStock, Estado) VALUES %1")
+                 .arg(renglones));
+    ejecutar("UPDATE TMP_ComprobanteDetalle SET Id_TmpComp = 900, Id_Entidad = 5 WHERE Id_TmpComp IS NULL");
+
+    const auto maximo = [&](const char* sql) { return valor(QString::fromLatin1(sql)).toLongLong(); };
+    const qint64 stockAntes = maximo("SELECT IFNULL(MAX(Id_Stock), 0) FROM Stock");
+    const qint64 inxAntes = maximo("SELECT IFNULL(MAX(Id_Fila), 0) FROM StockInx");
+    const QString q = egreso ? QStringLiteral("IF((T.CantTotal > 0), -T.CantTotal, T.CantTotal)")
+                             : QStringLiteral("T.CantTotal");
+    const QString qi = egreso ? QStringLiteral("zttables.PasarANegativo(I.Cantidad * T.CantTotal)")
+                              : QStringLiteral("(I.Cantidad * T.CantTotal)");
+    ejecutar("START TRANSACTION");
+    ejecutar(QStringLiteral("SELECT InsertStockFunc(T.Id_Articulo, T.Id_Entidad, %1, 0, 0, 0, 77, %2) FROM "
+                            "TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = 900)AND(T.AfectaStock)AND "
+                            "NOT(T.TipoArticulo = 8)AND NOT(T.Estado = 22) ORDER BY T.Id_TmpCompDet")
+                 .arg(deposito)
+                 .arg(q));
+    ejecutar(QStringLiteral(
+        "SELECT InsertStockFunc(I.Id_ArtInsumo, T.Id_Entidad, %1, 0, 0, 0, 77, %2) FROM "
+        "Articulos_Insumos AS I, TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = 900)AND"
+        "(T.TipoArticulo = 8)AND(I.Id_Articulo = T.Id_Articulo)AND(I.Id_Entidad = T.Id_Entidad)AND "
+        "NOT(T.Estado = 22)AND NOT(I.Estado = 22) ORDER BY T.Id_TmpCompDet, I.Id_Insumo")
+                 .arg(deposito)
+                 .arg(qi));
+    const QStringList unoAUno = libroDeStock(stockAntes, inxAntes);
+    ejecutar("ROLLBACK");
+
+    ejecutar("START TRANSACTION");
+    ejecutar(QStringLiteral("CALL InsertStockRenglonesTmp(900, %1, 77, %2)")
+                 .arg(deposito)
+                 .arg(egreso ? "TRUE" : "FALSE"));
+    const QStringList juntos = libroDeStock(stockAntes, inxAntes);
+    ejecutar("ROLLBACK");
+    ejecutar("DELETE FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = 900");
+    ejecutar("DELETE FROM Articulos_Insumos");
+
+    QVERIFY(unoAUno.size() > 3);
+    QCOMPARE(juntos, unoAUno);
 }
 
 QTEST_GUILESS_MAIN(TstStockArticulos)

@@ -19,6 +19,7 @@
 #include "DtModArticulos.h"
 #include "GanchosFacturacion.h"
 #include "GanchosOperaciones.h"
+#include "LiteralSQL.h"
 #include "ActPreciosArticulo.h"
 #include "LotesSeries.h"
 #include "TotalesFacturaTmp.h"
@@ -78,8 +79,9 @@ bool LeerCabeceraTmp(QSqlRecord& r)
 }
 
 // The draft header with what the record takes from the rest of the draft, in one read: the other
-// taxes summed by kind (SumaTributo1 … 4), the lines that name an article (RenglonesConArticulo)
-// and the company's country by name (NombrePais).
+// taxes summed by kind (SumaTributo1 … 4), the lines that name an article (RenglonesConArticulo),
+// the company's country by name (NombrePais) and which other parts of the draft hold rows
+// (ConCompuestos, ConOtrosTributos, ConLotes, ConSeries, ConExpImp, ConCobroMixto).
 bool LeerCabeceraParaRegistro(QSqlRecord& r)
 {
     TEditorFacturador* ed = Editor();
@@ -93,7 +95,14 @@ bool LeerCabeceraParaRegistro(QSqlRecord& r)
     if (!q.ejecutar(QStringLiteral(
             "SELECT T.*, O.*, (SELECT COUNT(*) FROM TMP_ComprobanteDetalle AS D WHERE (D.Id_TmpComp = T.Id_TmpComp)AND"
             "(D.Id_Articulo > 0)AND NOT(D.Estado = 22)) AS RenglonesConArticulo, IF((IFNULL(T.Id_Pais, 0) = 0), '', "
-            "IFNULL(zttables.GetPais(T.Id_Pais), '')) AS NombrePais FROM TMP_Comprobante AS T, (SELECT %1 FROM "
+            "IFNULL(zttables.GetPais(T.Id_Pais), '')) AS NombrePais, EXISTS(SELECT 1 FROM TMP_ComprobanteDetalle AS C "
+            "WHERE (C.Id_TmpComp = T.Id_TmpComp)AND(C.TipoArticulo = 8)AND NOT(C.Estado = 22)) AS ConCompuestos, "
+            "EXISTS(SELECT 1 FROM TMP_CompOtrosTributos AS X WHERE (X.Id_TmpComp = T.Id_TmpComp)AND NOT(X.Importe = 0)) "
+            "AS ConOtrosTributos, EXISTS(SELECT 1 FROM TMP_CompDetalleLotes AS L WHERE (L.Id_TmpComp = T.Id_TmpComp)) "
+            "AS ConLotes, EXISTS(SELECT 1 FROM TMP_CompDetalleLotesSeries AS S WHERE (S.Id_TmpComp = T.Id_TmpComp)) "
+            "AS ConSeries, EXISTS(SELECT 1 FROM TMP_CompExpImp AS E WHERE (E.Id_TmpComp = T.Id_TmpComp)) AS ConExpImp, "
+            "EXISTS(SELECT 1 FROM TMP_CompCobroMixto AS M WHERE (M.Id_CompTmp = T.Id_TmpComp)AND NOT(M.Importe = 0)) "
+            "AS ConCobroMixto FROM TMP_Comprobante AS T, (SELECT %1 FROM "
             "TMP_CompOtrosTributos WHERE (Id_TmpComp = %2)AND NOT(Estado = 22)) AS O WHERE (T.Id_TmpComp = %2);")
                         .arg(sumas.join(QStringLiteral(", ")), id)))
         return false;
@@ -124,12 +133,11 @@ bool ActualizarTmpConNumero(const TRComprobante& c)
 {
     TEditorFacturador* ed = Editor();
     return ed
-        && EjecutaSQLConValores(ed->conexion(),
-            QStringLiteral("UPDATE TMP_Comprobante SET NroPtoVta = ?, Numero = ?, Fecha_y_Hora = ?, VENCE = ?, "
-                           "Responsable = ? WHERE (Id_TmpComp = ?)"),
-            { c.NroPtoVta, c.NroComprobante, QDateTime(c.Fecha, c.Hora), c.Vence, c.Responsable.left(40),
-                ed->IdCompTmp },
-            kPropietario, QStringLiteral("MyQTmpComprobante"));
+        && EjecutaSQL(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"),
+            QStringLiteral("UPDATE TMP_Comprobante SET NroPtoVta = %1, Numero = %2, Fecha_y_Hora = %3, VENCE = %4, "
+                           "Responsable = %5 WHERE (Id_TmpComp = %6)")
+                .arg(LiteralSQL(c.NroPtoVta), LiteralSQL(c.NroComprobante), LiteralSQL(QDateTime(c.Fecha, c.Hora)),
+                    LiteralSQL(c.Vence), LiteralSQL(c.Responsable.left(40)), LiteralSQL(ed->IdCompTmp)));
 }
 
 bool AsignarDepositoRenglones(quint8 tipo)
@@ -163,7 +171,7 @@ bool GrabarDespachoAPlaza(const TRComprobante& c)
             .arg(IdTmp(*ed)) });
 }
 
-bool ActualizarArticulosYLotes(const TRComprobante& c)
+bool ActualizarArticulosYLotes(const TRComprobante& c, const TContenidoBorrador& contenido)
 {
     TEditorFacturador* ed = Editor();
     if (!ed || ed->EsConcepto)
@@ -179,17 +187,19 @@ bool ActualizarArticulosYLotes(const TRComprobante& c)
     const bool egreso = C.SCEgresanStock.contiene(c.TipoComprobante);
     if (egreso || C.SCIngresanStock.contiene(c.TipoComprobante)) {
         const int estado = egreso ? 42 : 33;
-        s << QStringLiteral("UPDATE Articulos_Lotes AS L, TMP_CompDetalleLotes AS T, TMP_ComprobanteDetalle AS D SET "
-                            "L.Estado:= %1 WHERE (D.Id_TmpComp = %2)AND(D.Id_Articulo > 0)AND(T.Id_TmpComp = %2)AND"
-                            "(T.Id_TmpCompDet = D.Id_TmpCompDet)AND(L.Id_Lote = T.Id_Lote);")
-                 .arg(estado)
-                 .arg(id)
-          << QStringLiteral("UPDATE Articulos_LotesSeries AS S, TMP_CompDetalleLotesSeries AS T, TMP_ComprobanteDetalle "
-                            "AS D SET S.Estado:= %1 WHERE (D.Id_TmpComp = %2)AND(D.Id_Articulo > 0)AND"
-                            "(T.Id_TmpComp = %2)AND(T.Id_TmpCompDet = D.Id_TmpCompDet)AND"
-                            "(S.Id_LoteSerie = T.Id_LoteSerie);")
-                 .arg(estado)
-                 .arg(id);
+        if (contenido.lotes)
+            s << QStringLiteral("UPDATE Articulos_Lotes AS L, TMP_CompDetalleLotes AS T, TMP_ComprobanteDetalle AS D "
+                                "SET L.Estado:= %1 WHERE (D.Id_TmpComp = %2)AND(D.Id_Articulo > 0)AND"
+                                "(T.Id_TmpComp = %2)AND(T.Id_TmpCompDet = D.Id_TmpCompDet)AND(L.Id_Lote = T.Id_Lote);")
+                     .arg(estado)
+                     .arg(id);
+        if (contenido.series)
+            s << QStringLiteral("UPDATE Articulos_LotesSeries AS S, TMP_CompDetalleLotesSeries AS T, "
+                                "TMP_ComprobanteDetalle AS D SET S.Estado:= %1 WHERE (D.Id_TmpComp = %2)AND"
+                                "(D.Id_Articulo > 0)AND(T.Id_TmpComp = %2)AND(T.Id_TmpCompDet = D.Id_TmpCompDet)AND"
+                                "(S.Id_LoteSerie = T.Id_LoteSerie);")
+                     .arg(estado)
+                     .arg(id);
     }
     if (!Script(s))
         return false;
@@ -454,12 +464,14 @@ bool EscribirComprobante(TGrabacion& g, TRComprobante& c)
     TEditorFacturador* ed = Editor();
     if (!ed)
         return false;
-    if (!ArmarRComprobanteDesdeTmp(c) || !ActualizarTmpConNumero(c) || !InsertaComprobante(c))
+    TContenidoBorrador contenido;
+    if (!ArmarRComprobanteDesdeTmp(c, &contenido) || !ActualizarTmpConNumero(c) || !InsertaComprobante(c))
         return false;
-    if (!AsignarDepositoRenglones(c.TipoComprobante) || !GrabarRenglonesComprobante(c) || !GrabarTasasIVAComprobante(c)
-        || !GrabarOtrosTributosComprobante(c) || !GrabarDespachoAPlaza(c) || !GrabarCalculoComprobante(c))
+    if (!AsignarDepositoRenglones(c.TipoComprobante) || !GrabarRenglonesComprobante(c, contenido)
+        || !GrabarTasasIVAComprobante(c) || !GrabarOtrosTributosComprobante(c, contenido) || !GrabarDespachoAPlaza(c)
+        || !GrabarCalculoComprobante(c, contenido))
         return false;
-    if (!ActualizarArticulosYLotes(c) || !GrabarStockComprobante(c) || !ActualizarDespachoArticulos(c)
+    if (!ActualizarArticulosYLotes(c, contenido) || !GrabarStockComprobante(c) || !ActualizarDespachoArticulos(c)
         || !GrabarVehiculosComprobante(c))
         return false;
     if (ed->TipoFacturador != TFNPedidoArticulosExpress) {
@@ -798,11 +810,14 @@ bool AplicarNotaCredito(const TRComprobante& nc, const QList<TRComprobanteImpago
 
 bool RegenerarTmpTasasIVA()
 {
+    QSqlRecord r;
+    return LeerCabeceraTmp(r) && RegenerarTmpTasasIVA(r);
+}
+
+bool RegenerarTmpTasasIVA(const QSqlRecord& r)
+{
     TEditorFacturador* ed = Editor();
     if (!ed)
-        return false;
-    QSqlRecord r;
-    if (!LeerCabeceraTmp(r))
         return false;
     auto val = [&](const QString& campo) { return r.value(campo).toDouble(); };
     double suma = val(QStringLiteral("NoGrabadoIVA1"));
@@ -842,12 +857,21 @@ void InvertirSignosRComprobante(TRComprobante& c)
     c.Saldo = c.Total;
 }
 
-bool ArmarRComprobanteDesdeTmp(TRComprobante& c)
+bool ArmarRComprobanteDesdeTmp(TRComprobante& c, TContenidoBorrador* contenido)
 {
     TEditorFacturador* ed = Editor();
     QSqlRecord r;
     if (!ed || !LeerCabeceraParaRegistro(r))
         return false;
+    if (contenido) {
+        const auto hay = [&](const char* campo) { return r.value(QLatin1String(campo)).toBool(); };
+        contenido->compuestos = hay("ConCompuestos");
+        contenido->otrosTributos = hay("ConOtrosTributos");
+        contenido->lotes = hay("ConLotes");
+        contenido->series = hay("ConSeries");
+        contenido->expImp = hay("ConExpImp");
+        contenido->cobroMixto = hay("ConCobroMixto");
+    }
     auto txt = [&](const char* campo, int largo) { return r.value(QLatin1String(campo)).toString().trimmed().left(largo); };
     auto num = [&](const char* campo) { return r.value(QLatin1String(campo)).toDouble(); };
     auto ent = [&](const char* campo) { return r.value(QLatin1String(campo)).toInt(); };
@@ -915,7 +939,7 @@ bool ArmarRComprobanteDesdeTmp(TRComprobante& c)
     return true;
 }
 
-bool GrabarRenglonesComprobante(const TRComprobante& c)
+bool GrabarRenglonesComprobante(const TRComprobante& c, const TContenidoBorrador& contenido)
 {
     TEditorFacturador* ed = Editor();
     if (!ed)
@@ -983,7 +1007,8 @@ bool GrabarRenglonesComprobante(const TRComprobante& c)
                              "(T.Id_TmpComp = %1)AND(V.Id_Comprobante = %2)AND(V.Id_DetTMP = T.Id_TmpCompDet);")
                   .arg(id)
                   .arg(c.IdComprobante);
-    if (MueveStock(c.TipoComprobante))
+    // A composite article's components as lines of their own.
+    if (MueveStock(c.TipoComprobante) && contenido.compuestos)
         script << QStringLiteral(
             "INSERT INTO Ventas(Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante, Fecha, TipoComprobante, Id_Empresa, "
             "Id_Articulo, CodigoArticulo, DescripcionArticulo, Rubro, Id_Deposito, Cantidad, AfectoStock, Estado)\n"
@@ -1014,12 +1039,12 @@ bool GrabarTasasIVAComprobante(const TRComprobante& c)
                         .arg(s, IdTmp(*ed)) });
 }
 
-bool GrabarOtrosTributosComprobante(const TRComprobante& c)
+bool GrabarOtrosTributosComprobante(const TRComprobante& c, const TContenidoBorrador& contenido)
 {
     TEditorFacturador* ed = Editor();
     if (!ed)
         return false;
-    if (c.IdComprobante == 0 || !(C.SCVentas + C.SCCompras).contiene(c.TipoComprobante))
+    if (c.IdComprobante == 0 || !(C.SCVentas + C.SCCompras).contiene(c.TipoComprobante) || !contenido.otrosTributos)
         return true;
     const QString s = EsNotaCredito(c.TipoComprobante) ? QStringLiteral("-") : QString();
     auto nulo = [](qint64 v) { return v == 0 ? QStringLiteral("NULL") : QString::number(v); };
@@ -1095,7 +1120,7 @@ const QStringList& ColumnasCalcRenglon()
 
 } // namespace
 
-bool GrabarCalculoComprobante(const TRComprobante& c)
+bool GrabarCalculoComprobante(const TRComprobante& c, const TContenidoBorrador& contenido)
 {
     TEditorFacturador* ed = Editor();
     if (!ed)
@@ -1104,40 +1129,47 @@ bool GrabarCalculoComprobante(const TRComprobante& c)
     const QString comp = QString::number(c.IdComprobante);
     const QString cab = ColumnasCalcCabecera().join(QStringLiteral(", "));
     const QString ren = ColumnasCalcRenglon().join(QStringLiteral(", "));
-    return Script({
+    QStringList s {
         QStringLiteral("INSERT INTO ComprobantesCalc(Id_Comp, Fecha, Estado, %1)\nSELECT %2, %3, %4, %1 FROM "
                        "TMP_Comprobante WHERE (Id_TmpComp = %5) LIMIT 1;")
             .arg(cab, comp, FechaSQL(c.Fecha), QString::number(c.Estado), id),
         QStringLiteral("INSERT INTO CompDetallesCalc(Id_Comp, Fecha, CodigoArticuloAnterior, %1)\nSELECT %2, %3, "
                        "CodigoArticulo, %1 FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %4) ORDER BY NroRenglon;")
             .arg(ren, comp, FechaSQL(c.Fecha), id),
-        QStringLiteral("INSERT INTO CompDetalleCalcLotes(Id_Entidad, Id_CompDetalle, Id_Comp, Id_Articulo, Id_Lote, Lote, "
+    };
+    // The parts of the draft that hold no row are not copied.
+    if (contenido.lotes)
+        s << QStringLiteral("INSERT INTO CompDetalleCalcLotes(Id_Entidad, Id_CompDetalle, Id_Comp, Id_Articulo, Id_Lote, Lote, "
                        "FVtoLote, Partida, FVtoPartida)\nSELECT %1, Id_CompDetalle, %2, Id_Articulo, Id_Lote, Lote, "
                        "FVtoLote, Partida, FVtoPartida FROM TMP_CompDetalleLotes WHERE (Id_TmpComp = %3);")
             .arg(c.IdEntidad)
-            .arg(comp, id),
-        QStringLiteral("INSERT INTO CompDetalleCalcLotesSeries(Id_CompDetalle, Id_Comp, Id_Lote, Id_LoteSerie, NroSerie, "
+            .arg(comp, id);
+    if (contenido.series)
+        s << QStringLiteral("INSERT INTO CompDetalleCalcLotesSeries(Id_CompDetalle, Id_Comp, Id_Lote, Id_LoteSerie, NroSerie, "
                        "Id_Articulo)\nSELECT Id_CompDetalle, %1, Id_Lote, Id_LoteSerie, NroSerie, Id_Articulo FROM "
                        "TMP_CompDetalleLotesSeries WHERE (Id_TmpComp = %2);")
-            .arg(comp, id),
-        QStringLiteral("INSERT INTO CompCalcOtrosTributos(Id_Comp, Id_Tributo, Id_GrupoAFIP, Id_AgentePercRet, "
+            .arg(comp, id);
+    if (contenido.otrosTributos)
+        s << QStringLiteral("INSERT INTO CompCalcOtrosTributos(Id_Comp, Id_Tributo, Id_GrupoAFIP, Id_AgentePercRet, "
                        "Id_Provincia, Concepto, Porc, BaseImp, Importe)\nSELECT %1, Id_Tributo, Id_GrupoAFIP, "
                        "Id_AgentePercRet, Id_Provincia, Concepto, Porc, IFNULL(BaseImp, 0), IFNULL(Importe, 0) FROM "
                        "TMP_CompOtrosTributos WHERE (Id_TmpComp = %2)AND NOT(Importe = 0);")
-            .arg(comp, id),
-        QStringLiteral("INSERT INTO CompCalcExpImp(Id_Comp, Id_DestinoCmp, Id_Idioma, Ape, IncoTerms, DetalleIncoTerms, "
+            .arg(comp, id);
+    if (contenido.expImp)
+        s << QStringLiteral("INSERT INTO CompCalcExpImp(Id_Comp, Id_DestinoCmp, Id_Idioma, Ape, IncoTerms, DetalleIncoTerms, "
                        "OtrosDatosComerciales, OtrosDatosGenerales, FOB, Flete, Seguro, DerechosDeImportacion, "
                        "TasaEstadistica)\nSELECT %1, Id_DestinoCmp, Id_Idioma, Ape, IncoTerms, DetalleIncoTerms, "
                        "OtrosDatosComerciales, OtrosDatosGenerales, FOB, Flete, Seguro, DerechosDeImportacion, "
                        "TasaEstadistica FROM TMP_CompExpImp WHERE (Id_TmpComp = %2);")
-            .arg(comp, id),
-        QStringLiteral("INSERT INTO CompCalcCobroMixto(Id_Comp, Id_Entidad, TipoMovCaja, Id_Banco, Id_TarjetaPlan, "
+            .arg(comp, id);
+    if (contenido.cobroMixto)
+        s << QStringLiteral("INSERT INTO CompCalcCobroMixto(Id_Comp, Id_Entidad, TipoMovCaja, Id_Banco, Id_TarjetaPlan, "
                        "Id_Tarjeta, NroPlan, Cuotas, Importe, PorcInteres, ImporteRecargo, ImporteCuota, "
                        "TotalConRecargo)\nSELECT %1, Id_Entidad, TipoMovCaja, Id_Banco, Id_TarjetaPlan, Id_Tarjeta, "
                        "NroPlan, Cuotas, Importe, PorcInteres, ImporteRecargo, ImporteCuota, TotalConRecargo FROM "
                        "TMP_CompCobroMixto WHERE (Id_CompTmp = %2)AND NOT(Importe = 0);")
-            .arg(comp, id),
-    });
+            .arg(comp, id);
+    return Script(s);
 }
 
 bool GrabarStockComprobante(const TRComprobante& c)
@@ -1149,23 +1181,13 @@ bool GrabarStockComprobante(const TRComprobante& c)
         return true;
     const bool egreso = C.SCEgresanStock.contiene(c.TipoComprobante);
     const int deposito = egreso ? ed->IdDepositoOUT : ed->IdDepositoIN;
-    // The exit's sign written out rather than through a function call per line.
-    const QString q = egreso ? QStringLiteral("IF((T.CantTotal > 0), -T.CantTotal, T.CantTotal)") : QStringLiteral("T.CantTotal");
-    const QString qi = egreso ? QStringLiteral("zttables.PasarANegativo(I.Cantidad * T.CantTotal)")
-                              : QStringLiteral("(I.Cantidad * T.CantTotal)");
-    return Script({ QStringLiteral("SELECT InsertStockFunc(T.Id_Articulo, T.Id_Entidad, %1, 0, 0, 0, %2, %3) FROM "
-                                   "TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %4)AND(T.AfectaStock)AND "
-                                   "NOT(T.TipoArticulo = 8)AND NOT(T.Estado = 22);")
+    // Every line's movement, and each composite line's components, in one call: the routine writes
+    // them by keys rather than a movement at a time.
+    return Script({ QStringLiteral("CALL InsertStockRenglonesTmp(%1, %2, %3, %4);")
+                        .arg(IdTmp(*ed))
                         .arg(deposito)
                         .arg(c.IdComprobante)
-                        .arg(q, IdTmp(*ed)),
-        QStringLiteral("SELECT InsertStockFunc(I.Id_ArtInsumo, T.Id_Entidad, %1, 0, 0, 0, %2, %3) FROM "
-                       "Articulos_Insumos AS I, TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %4)AND"
-                       "(T.TipoArticulo = 8)AND(I.Id_Articulo = T.Id_Articulo)AND(I.Id_Entidad = T.Id_Entidad)AND "
-                       "NOT(T.Estado = 22)AND NOT(I.Estado = 22);")
-            .arg(deposito)
-            .arg(c.IdComprobante)
-            .arg(qi, IdTmp(*ed)) });
+                        .arg(egreso ? QStringLiteral("TRUE") : QStringLiteral("FALSE")) });
 }
 
 bool ActualizarComprobantesBase(const TRComprobante& c)

@@ -27,6 +27,8 @@
 #include <QList>
 #include <QString>
 
+class QSqlRecord;
+
 // The money effect of a saved document as phase 1 decided it.
 struct TRCobroComprobante {
     // Payment mode of a sale: 1 cash, 2 current account, 3 balance in favour, 4 combined payment;
@@ -76,14 +78,27 @@ void CompletarGrabacionPendiente();
 // The VAT-rate rows of the draft rebuilt from the header's nine slots; nothing changes when no slot
 // holds an amount.
 bool RegenerarTmpTasasIVA();
+// The same from the draft header already read.
+bool RegenerarTmpTasasIVA(const QSqlRecord& cabecera);
 // The credit-note signs of the header amounts; 0 stays 0.
 void InvertirSignosRComprobante(TRComprobante& c);
-// The record completed from the draft header (after the numbering filled the rest).
-bool ArmarRComprobanteDesdeTmp(TRComprobante& c);
-bool GrabarRenglonesComprobante(const TRComprobante& c);
+// What the draft holds beside its header and lines, read with the header inside the save's
+// transaction: the statements that would copy an empty part are not sent. Unknown, all is copied.
+struct TContenidoBorrador {
+    bool compuestos = true; // a line of a composite article, not removed
+    bool otrosTributos = true; // another tax with an amount
+    bool lotes = true;
+    bool series = true;
+    bool expImp = true;
+    bool cobroMixto = true; // a mixed-payment row with an amount
+};
+// The record completed from the draft header (after the numbering filled the rest); what the draft
+// holds beside it in contenido, when given.
+bool ArmarRComprobanteDesdeTmp(TRComprobante& c, TContenidoBorrador* contenido = nullptr);
+bool GrabarRenglonesComprobante(const TRComprobante& c, const TContenidoBorrador& contenido = {});
 bool GrabarTasasIVAComprobante(const TRComprobante& c);
-bool GrabarOtrosTributosComprobante(const TRComprobante& c);
-bool GrabarCalculoComprobante(const TRComprobante& c);
+bool GrabarOtrosTributosComprobante(const TRComprobante& c, const TContenidoBorrador& contenido = {});
+bool GrabarCalculoComprobante(const TRComprobante& c, const TContenidoBorrador& contenido = {});
 bool GrabarStockComprobante(const TRComprobante& c);
 bool ActualizarComprobantesBase(const TRComprobante& c);
 // Applies a credit note to the unpaid documents chosen before the transaction, each amount through

@@ -11,6 +11,7 @@
 #include "Empresas.h"
 #include "GanchosFacturacion.h"
 #include "GanchosOperaciones.h"
+#include "LiteralSQL.h"
 #include "SentenciasFacturador.h"
 #include "TiposComprobantes.h"
 #include "ZtWinReg.h"
@@ -37,6 +38,61 @@ QSqlRecord Cabecera(const TEditorFacturador& ed)
     return {};
 }
 
+// The header values the preparation settles, written to the draft together in one statement: before
+// the draft is read again, before a question (its dialog may read the draft) and at the end. A
+// value set twice is written once, with the last one.
+class TCabeceraPendiente {
+public:
+    explicit TCabeceraPendiente(TEditorFacturador& ed)
+        : m_ed(ed)
+    {
+    }
+    ~TCabeceraPendiente() { grabar(); }
+    TCabeceraPendiente(const TCabeceraPendiente&) = delete;
+    TCabeceraPendiente& operator=(const TCabeceraPendiente&) = delete;
+
+    void fijar(const QString& columna, const QVariant& valor)
+    {
+        const QString literal = LiteralSQL(valor);
+        for (auto& [c, v] : m_valores)
+            if (c == columna) {
+                v = literal;
+                return;
+            }
+        m_valores.append({ columna, literal });
+    }
+    bool grabar()
+    {
+        if (m_valores.isEmpty())
+            return true;
+        QStringList asignaciones;
+        for (const auto& [c, v] : std::as_const(m_valores))
+            asignaciones << c + QStringLiteral(" = ") + v;
+        m_valores.clear();
+        return EjecutaSQL(m_ed.conexion(), kPropietario, QStringLiteral("MyQComprobante"),
+            QStringLiteral("UPDATE TMP_Comprobante SET %1 WHERE (Id_TmpComp = %2);")
+                .arg(asignaciones.join(QStringLiteral(", ")), QString::number(m_ed.IdCompTmp)));
+    }
+    // The header as it stands once the settled values are in.
+    QSqlRecord leer()
+    {
+        grabar();
+        return Cabecera(m_ed);
+    }
+    // The editor's questions, asked once the settled values are in.
+    TInteraccionFacturador& interaccion()
+    {
+        grabar();
+        return InteraccionGrabacion(m_ed);
+    }
+    TEditorFacturador& editor() { return m_ed; }
+
+private:
+    TEditorFacturador& m_ed;
+    // Each column with its value as a literal.
+    QList<std::pair<QString, QString>> m_valores;
+};
+
 bool UsaVariable(const QString& variable)
 {
     return GanchosFacturacion::formularioUsaVariable && GanchosFacturacion::formularioUsaVariable(variable);
@@ -45,44 +101,47 @@ bool UsaVariable(const QString& variable)
 bool EsKindNotaCredito(const TEditorFacturador& ed) { return SFNotasCredito.contiene(ed.TipoFacturador); }
 
 // A one-line text of the header edited through the dialog; false when cancelled.
-bool EditarTexto(TEditorFacturador& ed, const QString& titulo, int largo, const QString& columna, QString valor)
+bool EditarTexto(TCabeceraPendiente& cab, const QString& titulo, int largo, const QString& columna, QString valor)
 {
-    if (!InteraccionGrabacion(ed).pedirTexto(titulo, largo, valor))
+    if (!cab.interaccion().pedirTexto(titulo, largo, valor))
         return false;
-    return ed.FijarCabecera(columna, valor.left(largo));
+    cab.fijar(columna, valor.left(largo));
+    return true;
 }
 
 // The payment text of the mixed-payment rows as the document's payment condition.
-int CondPagoCobroMixto(TEditorFacturador& ed)
+int CondPagoCobroMixto(TCabeceraPendiente& cab)
 {
+    cab.grabar();
     QString texto;
     GetDetalleCobroMixto(false, texto);
-    ed.FijarCabecera(QStringLiteral("CondPago"), texto.left(100));
+    cab.fijar(QStringLiteral("CondPago"), texto.left(100));
     return 0;
 }
 
 // The mixed-payment dialog on the document's total; the cash the customer handed over comes back
 // from the change dialog it may open.
-bool AbrirCobroMixto(TEditorFacturador& ed, double totalFinal, double& efectivoRecibido)
+bool AbrirCobroMixto(TCabeceraPendiente& cab, double totalFinal, double& efectivoRecibido)
 {
     double recargo = 0;
-    if (!InteraccionGrabacion(ed).abrirCobroMixto(totalFinal, recargo))
+    if (!cab.interaccion().abrirCobroMixto(totalFinal, recargo))
         return false;
-    efectivoRecibido = ed.EfectivoRecibido;
+    efectivoRecibido = cab.editor().EfectivoRecibido;
     return true;
 }
 
 // Step 11 of the preparation: the payment condition. Answers 0 to go on with the dates, 1 to skip
 // them (balance in favour), -1 when cancelled.
-int PrepararCondicionPago(TEditorFacturador& ed, const QSqlRecord& r, double& efectivoRecibido)
+int PrepararCondicionPago(TCabeceraPendiente& cab, const QSqlRecord& r, double& efectivoRecibido)
 {
+    TEditorFacturador& ed = cab.editor();
     const quint8 tipo = quint8(r.value(QStringLiteral("Tipo")).toUInt());
     const double totalFinal = r.value(QStringLiteral("TotalFinal")).toDouble();
     if (ed.TipoFacturador == TFNOrdenCompraArticulos) {
         QString texto = r.value(QStringLiteral("CondPago")).toString();
-        if (!InteraccionGrabacion(ed).pedirTexto(QStringLiteral("Indique Condición de Pago"), 100, texto))
+        if (!cab.interaccion().pedirTexto(QStringLiteral("Indique Condición de Pago"), 100, texto))
             return -1;
-        ed.FijarCabecera(QStringLiteral("CondPago"), texto.left(100));
+        cab.fijar(QStringLiteral("CondPago"), texto.left(100));
         return 0;
     }
     int idCondicion = r.value(QStringLiteral("Id_CondicionPago")).toInt();
@@ -100,47 +159,51 @@ int PrepararCondicionPago(TEditorFacturador& ed, const QSqlRecord& r, double& ef
     if (saldoAFavor && ctaCte && r.value(QStringLiteral("Saldo_CtaCte")).toDouble() < 0) {
         const QString pregunta = QStringLiteral("La empresa \"") + r.value(QStringLiteral("EmpresaNombre")).toString().trimmed()
             + QStringLiteral("\" posee saldo a favor, \rdesea aplicar este saldo al comprobante actual ?");
-        if (InteraccionGrabacion(ed).preguntar(pregunta)) {
-            ed.FijarCabecera(QStringLiteral("TipoCondPagoSeleccionado"), 3);
-            ed.FijarCabecera(QStringLiteral("Id_CondicionPago"), idCondicion);
-            ed.FijarCabecera(QStringLiteral("CondPago"), GetDescripcionCondicionPago(idCondicion).left(100));
+        if (cab.interaccion().preguntar(pregunta)) {
+            cab.fijar(QStringLiteral("TipoCondPagoSeleccionado"), 3);
+            cab.fijar(QStringLiteral("Id_CondicionPago"), idCondicion);
+            cab.fijar(QStringLiteral("CondPago"), GetDescripcionCondicionPago(idCondicion).left(100));
             return 1;
         }
     }
     // A caller's means of payment becomes the one mixed-payment row of the document.
     if (!ed.MuestraDlgs && ed.FormaPagoParam.TipoMovCaja != 0) {
+        cab.grabar();
         CargarCobroMixtoXParametro(totalFinal);
-        return CondPagoCobroMixto(ed);
+        return CondPagoCobroMixto(cab);
     }
     if (ed.MuestraDlgs && usaCobroMixto && (tipo == 6 || C.SCFacturasVenta.contiene(tipo))) {
-        if (!AbrirCobroMixto(ed, totalFinal, efectivoRecibido))
+        if (!AbrirCobroMixto(cab, totalFinal, efectivoRecibido))
             return -1;
-        CondPagoCobroMixto(ed);
+        CondPagoCobroMixto(cab);
         // A document paid all in cash moves to the branch's point of sale for such payments; the
         // rows just accepted stay with it.
         const int ptoVta = DtMod->SucursalInt(QStringLiteral("IdPuntoDeVentaCobroMixtoTotalEnEfectivo"));
-        if (ptoVta != 0 && GetClaseLetraComprobante(tipo) != ClaseLetraA && EsCobroMixtoTotalEnEfectivo())
+        if (ptoVta != 0 && GetClaseLetraComprobante(tipo) != ClaseLetraA && EsCobroMixtoTotalEnEfectivo()) {
+            cab.grabar();
             ed.CambiarPtoVta(ptoVta);
+        }
         return 0;
     }
     quint8 clase = quint8(GetTipoCondicionPago(idCondicion));
     if (ed.MuestraDlgs) {
-        if (!InteraccionGrabacion(ed).elegirCondicionPago(clases, idCondicion, clase))
+        if (!cab.interaccion().elegirCondicionPago(clases, idCondicion, clase))
             return -1;
-        ed.FijarCabecera(QStringLiteral("TipoCondPagoSeleccionado"), clase);
+        cab.fijar(QStringLiteral("TipoCondPagoSeleccionado"), clase);
     }
-    ed.FijarCabecera(QStringLiteral("Id_CondicionPago"), idCondicion);
+    cab.fijar(QStringLiteral("Id_CondicionPago"), idCondicion);
     QString condPago = GetDescripcionCondicionPago(idCondicion).left(100);
     if (clase == 5) {
         condPago.clear();
-        if (!InteraccionGrabacion(ed).pedirTexto(QStringLiteral("Indique Condición de Pago"), 100, condPago))
+        if (!cab.interaccion().pedirTexto(QStringLiteral("Indique Condición de Pago"), 100, condPago))
             return -1;
     }
-    ed.FijarCabecera(QStringLiteral("CondPago"), condPago.left(100));
+    cab.fijar(QStringLiteral("CondPago"), condPago.left(100));
     if (clase == 1) {
         ed.ImporteAImputar = TruncarDecimales(ed.CDP, totalFinal);
         if (C.SCVentas.contiene(tipo) && DtMod && DtMod->SucursalBool(QStringLiteral("PreguntaVuelto"))
             && GanchosFacturacion::abrirDlgVuelto) {
+            cab.grabar();
             const QString divisa = DtMod->SucursalTexto(QStringLiteral("Moneda"));
             if (!GanchosFacturacion::abrirDlgVuelto(ed.Emp, divisa, !ctaCte, efectivoRecibido, ed.ImporteAImputar))
                 return -1;
@@ -149,10 +212,35 @@ int PrepararCondicionPago(TEditorFacturador& ed, const QSqlRecord& r, double& ef
     return 0;
 }
 
-// The money effect's questions, asked before the transaction.
-bool PrepararCobro(TEditorFacturador& ed, TRCobroComprobante& cobro)
+// The point of sale's note for the type (or the draft's, from the header r), edited when the print
+// form shows it.
+bool PedirNota(TCabeceraPendiente& cab, const QSqlRecord& r)
 {
-    const QSqlRecord r = Cabecera(ed);
+    TEditorFacturador* ed = &cab.editor();
+    const quint8 tipo = quint8(r.value(QStringLiteral("Tipo")).toUInt());
+    QString nota = GetNotaNumerador(r.value(QStringLiteral("Id_PtoVta")).toInt(), tipo);
+    if (nota.isEmpty())
+        nota = QString::fromLatin1(r.value(QStringLiteral("Nota")).toByteArray());
+    if (ed->ESWSFex)
+        nota = ValorSQL(ed->conexion(),
+            QStringLiteral("SELECT OtrosDatosComerciales FROM TMP_CompExpImp WHERE (Id_TmpComp = %1) LIMIT 1;")
+                .arg(ed->IdCompTmp),
+            kPropietario, QStringLiteral("MyQExpImp"))
+                   .toString();
+    if (ed->MuestraDlgs && GanchosFacturacion::formularioUsaNotaComprobante
+        && GanchosFacturacion::formularioUsaNotaComprobante()) {
+        if (!cab.interaccion().pedirNota(QStringLiteral("Nota del Comprobante ") + GetNombreTipoComp(tipo), nota))
+            return false;
+    }
+    cab.fijar(QStringLiteral("Nota"), nota.toLatin1());
+    return true;
+}
+
+// The money effect's questions, asked before the transaction.
+bool PrepararCobro(TCabeceraPendiente& cab, TRCobroComprobante& cobro)
+{
+    TEditorFacturador& ed = cab.editor();
+    const QSqlRecord r = cab.leer();
     const quint8 tipo = quint8(r.value(QStringLiteral("Tipo")).toUInt());
     if (ed.EsMovIntStk || (C.SCInternos + C.SCRemitos).contiene(tipo))
         return true;
@@ -285,23 +373,8 @@ bool PedirNotaComprobante()
     TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return false;
-    const QSqlRecord r = Cabecera(*ed);
-    const quint8 tipo = quint8(r.value(QStringLiteral("Tipo")).toUInt());
-    QString nota = GetNotaNumerador(r.value(QStringLiteral("Id_PtoVta")).toInt(), tipo);
-    if (nota.isEmpty())
-        nota = QString::fromLatin1(r.value(QStringLiteral("Nota")).toByteArray());
-    if (ed->ESWSFex)
-        nota = ValorSQL(ed->conexion(),
-            QStringLiteral("SELECT OtrosDatosComerciales FROM TMP_CompExpImp WHERE (Id_TmpComp = %1) LIMIT 1;")
-                .arg(ed->IdCompTmp),
-            kPropietario, QStringLiteral("MyQExpImp"))
-                   .toString();
-    if (ed->MuestraDlgs && GanchosFacturacion::formularioUsaNotaComprobante
-        && GanchosFacturacion::formularioUsaNotaComprobante()) {
-        if (!InteraccionGrabacion(*ed).pedirNota(QStringLiteral("Nota del Comprobante ") + GetNombreTipoComp(tipo), nota))
-            return false;
-    }
-    return ed->FijarCabecera(QStringLiteral("Nota"), nota.toLatin1());
+    TCabeceraPendiente cab(*ed);
+    return PedirNota(cab, Cabecera(*ed)) && cab.grabar();
 }
 
 bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRecibido)
@@ -317,9 +390,11 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
         PedirNotaComprobante();
         return true;
     }
-    if (!RegenerarTmpTasasIVA())
-        return false;
+    // The VAT rows are rebuilt from the header read once for both.
     QSqlRecord r = Cabecera(*ed);
+    if (r.isEmpty() || !RegenerarTmpTasasIVA(r))
+        return false;
+    TCabeceraPendiente cab(*ed);
     const quint8 tipo = quint8(r.value(QStringLiteral("Tipo")).toUInt());
 
     if (ed->EsCompra) {
@@ -328,7 +403,7 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
             EjecutaSQL(ed->conexion(), kPropietario,
                 QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Pendiente:= Cantidad WHERE (Id_TmpComp = %1);")
                     .arg(ed->IdCompTmp));
-            return PrepararCobro(*ed, cobro);
+            return PrepararCobro(cab, cobro);
         }
         if (!InteraccionGrabacion(*ed).verificarTotalesCompra(ed->IdCompTmp))
             return false;
@@ -338,7 +413,7 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
             && !InteraccionGrabacion(*ed).elegirActualizarPrecios(
                 ed->UpDatePrecioCompra, ed->UpDatePrecioCompraPonderando, ed->UpDatePreciosVenta))
             return false;
-        return PrepararCobro(*ed, cobro);
+        return PrepararCobro(cab, cobro);
     }
 
     if (GanchosFacturacion::cargaFormularioImpresion)
@@ -350,25 +425,26 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
     if (r.value(QStringLiteral("CodCondIVA")).toInt() == 1 && (cuit.isEmpty() || cuit == QStringLiteral("--"))) {
         const double limite = DtMod ? DtMod->EntidadReal(QStringLiteral("ImporteLimiteVentaSinIdentificar")) : 0;
         if (limite > r.value(QStringLiteral("TotalFinal")).toDouble())
-            ed->FijarCabecera(QStringLiteral("CUIT"), QStringLiteral("11111111"));
+            cab.fijar(QStringLiteral("CUIT"), QStringLiteral("11111111"));
         else {
-            ed->FijarCabecera(QStringLiteral("TipoDocEmpresa"), 96);
+            cab.fijar(QStringLiteral("TipoDocEmpresa"), 96);
             double dni = 0;
-            if (!InteraccionGrabacion(*ed).pedirNumero(QStringLiteral("Indique Nro. de DNI"), 0, dni))
+            if (!cab.interaccion().pedirNumero(QStringLiteral("Indique Nro. de DNI"), 0, dni))
                 return false;
             if (dni < 1) {
                 MsjError(QStringLiteral("Debe indicar un numero de documento."));
                 return false;
             }
-            ed->FijarCabecera(QStringLiteral("CUIT"), QString::number(qint64(dni)));
+            cab.fijar(QStringLiteral("CUIT"), QString::number(qint64(dni)));
         }
     }
-    if (!PedirNotaComprobante())
+    // The columns the note reads are not among those settled before it.
+    if (!PedirNota(cab, r))
         return false;
     if (ed->MuestraDlgs && UsaVariable(QStringLiteral("NroOrdenCompra"))) {
         const QString titulo = ed->CustomFieldCaptionOrdenCompra.isEmpty() ? QStringLiteral("Número Orden de Compra")
                                                                           : ed->CustomFieldCaptionOrdenCompra;
-        if (!EditarTexto(*ed, titulo, 120, QStringLiteral("NroOCOMPRA"), r.value(QStringLiteral("NroOCOMPRA")).toString()))
+        if (!EditarTexto(cab, titulo, 120, QStringLiteral("NroOCOMPRA"), r.value(QStringLiteral("NroOCOMPRA")).toString()))
             return false;
     }
     if (ed->TipoFacturador == TFOrdenTrabajo)
@@ -376,26 +452,26 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
     int bultos = 0;
     if (ed->MuestraDlgs && UsaVariable(QStringLiteral("BultosDelComprobante"))) {
         double n = 0;
-        if (!InteraccionGrabacion(*ed).pedirNumero(QStringLiteral("Cantidad de Bultos"), 0, n))
+        if (!cab.interaccion().pedirNumero(QStringLiteral("Cantidad de Bultos"), 0, n))
             return false;
         bultos = int(n);
     }
-    ed->FijarCabecera(QStringLiteral("CantBultos"), bultos);
+    cab.fijar(QStringLiteral("CantBultos"), bultos);
 
     bool conFechas = !EsKindNotaCredito(*ed);
     if (ed->TipoFacturador != TFRemitoArticulos && !EsKindNotaCredito(*ed)) {
-        const int paso = PrepararCondicionPago(*ed, r, efectivoRecibido);
+        const int paso = PrepararCondicionPago(cab, r, efectivoRecibido);
         if (paso < 0)
             return false;
         if (paso == 1)
             conFechas = false;
     } else if (EsKindNotaCredito(*ed) && C.SCNCreditoVenta.contiene(tipo) && DtMod
         && DtMod->SucursalBool(QStringLiteral("UsaCobroMixtoAlFacturar"))) {
-        if (!AbrirCobroMixto(*ed, r.value(QStringLiteral("TotalFinal")).toDouble(), efectivoRecibido))
+        if (!AbrirCobroMixto(cab, r.value(QStringLiteral("TotalFinal")).toDouble(), efectivoRecibido))
             return false;
-        CondPagoCobroMixto(*ed);
+        CondPagoCobroMixto(cab);
     }
-    r = Cabecera(*ed);
+    r = cab.leer();
 
     // Due and delivery dates.
     const QDate fecha = r.value(QStringLiteral("Fecha_y_Hora")).toDate();
@@ -406,9 +482,9 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
         bool fijarVence = true;
         if (conEntrega && UsaVariable(QStringLiteral("FechaMaxEntrega"))) {
             QDate entrega = fecha.addDays(1);
-            if (!InteraccionGrabacion(*ed).pedirFecha(QStringLiteral("Plazo máximo de entrega"), entrega))
+            if (!cab.interaccion().pedirFecha(QStringLiteral("Plazo máximo de entrega"), entrega))
                 return false;
-            ed->FijarCabecera(QStringLiteral("FechaEntregaMax"), entrega);
+            cab.fijar(QStringLiteral("FechaEntregaMax"), entrega);
             if (ed->TipoFacturador == TFPresupuestoArticulos)
                 desde = entrega;
             else
@@ -417,43 +493,34 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
         if (fijarVence) {
             QDate vence = desde.addDays(GetDiasVtoCondicionPago(r.value(QStringLiteral("Id_CondicionPago")).toInt()));
             if (ed->MuestraDlgs && UsaVariable(QStringLiteral("FechaVtoComprobante"))
-                && !InteraccionGrabacion(*ed).pedirFecha(QStringLiteral("Fecha de Vencimiento"), vence))
+                && !cab.interaccion().pedirFecha(QStringLiteral("Fecha de Vencimiento"), vence))
                 return false;
-            ed->FijarCabecera(QStringLiteral("VENCE"), vence);
+            cab.fijar(QStringLiteral("VENCE"), vence);
         }
     }
 
     const bool referencias = !EsKindNotaCredito(*ed) && ed->TipoFacturador != TFNPedidoArticulos
         && ed->TipoFacturador != TFNOrdenCompraArticulos;
     if (referencias) {
-        // The references and the delivery address go to the draft in one write (what was settled
-        // before a cancelled question is still written, as it was one by one).
-        TCambiosFila cambios;
-        const auto grabar = [&] {
-            return cambios.grabar(ed->conexion(), QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"),
-                ed->IdCompTmp, ed->IdCompTmp, QStringLiteral("MyQComprobante"));
-        };
+        // The references and the delivery address go to the draft with the values settled before
+        // them (what was settled before a cancelled question is still written, as it was one by one).
         QString pedido = r.value(QStringLiteral("NroPedido")).toString();
         if (ed->ProcesandoComprobanteBase && ed->IdCompOri != 0) {
             TRComprobante base;
             if (LeerComprobante(int(ed->IdCompOri), base) && C.SCPedidosPresupuestos.contiene(base.TipoComprobante))
                 pedido = FormatoNumeroComprobanteStr(base.NroPtoVta, base.NroComprobante);
-            cambios.fijar(QStringLiteral("NroPedido"), pedido.left(20));
+            cab.fijar(QStringLiteral("NroPedido"), pedido.left(20));
         }
         if (ed->MuestraDlgs && UsaVariable(QStringLiteral("NroPedido"))) {
-            if (!InteraccionGrabacion(*ed).pedirTexto(QStringLiteral("Número de Pedido"), 20, pedido)) {
-                grabar();
+            if (!cab.interaccion().pedirTexto(QStringLiteral("Número de Pedido"), 20, pedido))
                 return false;
-            }
-            cambios.fijar(QStringLiteral("NroPedido"), pedido.left(20));
+            cab.fijar(QStringLiteral("NroPedido"), pedido.left(20));
         }
         if (ed->TipoFacturador != TFRemitoArticulos && ed->MuestraDlgs && UsaVariable(QStringLiteral("NroRemito"))) {
             QString remito = r.value(QStringLiteral("NroRemito")).toString();
-            if (!InteraccionGrabacion(*ed).pedirTexto(QStringLiteral("Número de Remito"), 20, remito)) {
-                grabar();
+            if (!cab.interaccion().pedirTexto(QStringLiteral("Número de Remito"), 20, remito))
                 return false;
-            }
-            cambios.fijar(QStringLiteral("NroRemito"), remito.left(20));
+            cab.fijar(QStringLiteral("NroRemito"), remito.left(20));
         }
         if (ed->TipoFacturador != TFPresupuestoArticulos && ed->TipoFacturador != TFPresupuestoConcepto) {
             const QString titulo = ed->CustomFieldCaptionNroPresupuesto.isEmpty() ? QStringLiteral("Número Presupuesto")
@@ -462,21 +529,19 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
             if (LeerIniSI(SeccionIni(), QStringLiteral("EsDulvo")))
                 presup = QString::number(r.value(QStringLiteral("Peso")).toDouble(), 'f', 2);
             if (ed->MuestraDlgs && UsaVariable(QStringLiteral("NroPresup"))
-                && !InteraccionGrabacion(*ed).pedirTexto(titulo, 20, presup)) {
-                grabar();
+                && !cab.interaccion().pedirTexto(titulo, 20, presup))
                 return false;
-            }
-            cambios.fijar(QStringLiteral("NroPresup"), presup.left(20));
+            cab.fijar(QStringLiteral("NroPresup"), presup.left(20));
         }
 
         // Delivery defaults: the company's own address.
-        cambios.fijar(QStringLiteral("DireccionEntrega"), r.value(QStringLiteral("DIRECCION")).toString().left(60));
-        cambios.fijar(QStringLiteral("LocalidadEntrega"), r.value(QStringLiteral("LOCALIDAD")).toString().left(20));
+        cab.fijar(QStringLiteral("DireccionEntrega"), r.value(QStringLiteral("DIRECCION")).toString().left(60));
+        cab.fijar(QStringLiteral("LocalidadEntrega"), r.value(QStringLiteral("LOCALIDAD")).toString().left(20));
         const int prov = r.value(QStringLiteral("CodPROV")).toInt();
-        cambios.fijar(QStringLiteral("CodigoProvinciaEntrega"), prov);
-        cambios.fijar(QStringLiteral("ProvinciaEntrega"), GetNombreProvincia(prov).left(20));
-        cambios.fijar(QStringLiteral("Id_PaisEntrega"), r.value(QStringLiteral("Id_Pais")).toInt());
-        if (!grabar())
+        cab.fijar(QStringLiteral("CodigoProvinciaEntrega"), prov);
+        cab.fijar(QStringLiteral("ProvinciaEntrega"), GetNombreProvincia(prov).left(20));
+        cab.fijar(QStringLiteral("Id_PaisEntrega"), r.value(QStringLiteral("Id_Pais")).toInt());
+        if (!cab.grabar())
             return false;
 
         // A MiPyME credit document below the own company's minimum becomes the ordinary one.
@@ -487,12 +552,13 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
             const double total = ConvertirDivisaFacturador(
                 divisa.isEmpty() ? QChar(u'P') : divisa.at(0), u'P', r.value(QStringLiteral("TotalPantalla")).toDouble());
             if (total < minimo) {
+                cab.grabar();
                 MsjInfo(QStringLiteral("La operacion no supera el minimo de %1 pesos para generar un Comprobante MiPyme, "
                                        "se generara un comprobante convencional.")
                             .arg(FormatFloat(QStringLiteral("#,##0"), minimo, QLocale(QLocale::Spanish, QLocale::Argentina))));
-                ed->FijarCabecera(QStringLiteral("Tipo"), ordinario);
+                cab.fijar(QStringLiteral("Tipo"), ordinario);
             }
         }
     }
-    return PrepararCobro(*ed, cobro);
+    return PrepararCobro(cab, cobro);
 }

@@ -119,3 +119,154 @@ BEGIN
     END IF;
 END//
 DELIMITER ;
+
+DROP PROCEDURE IF EXISTS InsertStockRenglonesTmp;
+
+DELIMITER //
+-- The stock movements of a draft being saved as document IdComp: every line that moves stock
+-- (AfectaStock, not a composite article, not removed) in the order of the draft's lines, then the
+-- components of each composite line; the quantity is the line's total (a component's quantity
+-- times it), negative for an exit (Egreso). It leaves what InsertStockMovimiento called once per
+-- movement in that order leaves: the same Stock rows with the same ids, the same StockClaves and
+-- StockInx rows.
+--
+-- The keys are locked first, in key order, through their StockClaves rows; each key's previous
+-- active movement is found once, and the movements' balances are chained from it as running sums,
+-- only the key's last movement active. The rows then go into Stock one at a time, in order: a
+-- statement inserting several rows would reserve auto-increment values it does not use, and the
+-- trigger writes each row's balance into the key's summary row. A key without a previous movement
+-- that moves more than once points at its first new movement once it is in, so that the trigger
+-- updates the summary row that movement inserted.
+CREATE PROCEDURE InsertStockRenglonesTmp(IN IdTmp BIGINT, IN IdDeposito MEDIUMINT, IN IdComp BIGINT,
+    IN Egreso BOOLEAN)
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vFila INT DEFAULT 1;
+    DECLARE vFilas INT DEFAULT 0;
+    DECLARE vMarca INT DEFAULT NULL;
+    -- The caller's own LAST_INSERT_ID() must survive the inserts below.
+    DECLARE vUltimoIdLlamador BIGINT UNSIGNED DEFAULT LAST_INSERT_ID();
+
+    SET IdDeposito = IFNULL(IdDeposito, 0), IdComp = IFNULL(IdComp, 0), Egreso = IFNULL(Egreso, FALSE);
+
+    DROP TEMPORARY TABLE IF EXISTS TmpStockRenglones;
+    DROP TEMPORARY TABLE IF EXISTS TmpStockFilas;
+    CREATE TEMPORARY TABLE TmpStockRenglones (
+        Orden INT NOT NULL,
+        A BIGINT NOT NULL,
+        E BIGINT NOT NULL,
+        Q DECIMAL(20,9),
+        PRIMARY KEY (Orden)
+    ) ENGINE=MEMORY;
+    CREATE TEMPORARY TABLE TmpStockFilas (
+        Orden INT NOT NULL,
+        A BIGINT NOT NULL,
+        E BIGINT NOT NULL,
+        CodArt VARCHAR(20),
+        StkAnt DECIMAL(20,9),
+        StkComp DECIMAL(20,9),
+        Stock DECIMAL(20,9),
+        Activo BOOLEAN,
+        Marca BOOLEAN,
+        PRIMARY KEY (Orden)
+    ) ENGINE=MEMORY;
+
+    INSERT INTO TmpStockRenglones(Orden, A, E, Q)
+    SELECT ROW_NUMBER() OVER (ORDER BY U.Grupo, U.Renglon, U.Insumo), U.A, U.E, U.Q
+      FROM (SELECT 0 AS Grupo, T.Id_TmpCompDet AS Renglon, 0 AS Insumo, IFNULL(T.Id_Articulo, 0) AS A,
+                   IFNULL(T.Id_Entidad, 0) AS E,
+                   IF(Egreso AND T.CantTotal > 0, -T.CantTotal, T.CantTotal) AS Q
+              FROM TMP_ComprobanteDetalle AS T
+             WHERE T.Id_TmpComp = IdTmp AND T.AfectaStock AND NOT (T.TipoArticulo = 8) AND NOT (T.Estado = 22)
+            UNION ALL
+            SELECT 1, T.Id_TmpCompDet, I.Id_Insumo, IFNULL(I.Id_ArtInsumo, 0), IFNULL(T.Id_Entidad, 0),
+                   IF(Egreso AND CAST(I.Cantidad * T.CantTotal AS DECIMAL(20,9)) > 0,
+                      -CAST(I.Cantidad * T.CantTotal AS DECIMAL(20,9)),
+                      CAST(I.Cantidad * T.CantTotal AS DECIMAL(20,9)))
+              FROM TMP_ComprobanteDetalle AS T
+              JOIN Articulos_Insumos AS I ON I.Id_Articulo = T.Id_Articulo AND I.Id_Entidad = T.Id_Entidad
+             WHERE T.Id_TmpComp = IdTmp AND T.TipoArticulo = 8 AND NOT (T.Estado = 22)
+               AND NOT (I.Estado = 22)) AS U;
+    SET vFilas = (SELECT COUNT(*) FROM TmpStockRenglones);
+
+    IF vFilas > 0 THEN
+        INSERT INTO StockClaves(Id_Articulo, Id_Entidad, Id_Deposito, Id_Despacho, Id_Lote, Id_Serie)
+        SELECT DISTINCT M.A, M.E, IdDeposito, 0, 0, 0 FROM TmpStockRenglones AS M ORDER BY M.A, M.E
+        ON DUPLICATE KEY UPDATE Movimientos = Movimientos;
+
+        -- The previous active movement as InsertStockMovimiento finds it, and the key's count of
+        -- movements; both computed from the key's row as it was.
+        UPDATE (SELECT M.A, M.E, COUNT(*) AS N FROM TmpStockRenglones AS M GROUP BY M.A, M.E) AS G
+          JOIN StockClaves AS K
+            ON K.Id_Articulo = G.A AND K.Id_Entidad = G.E AND K.Id_Deposito = IdDeposito
+           AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0
+           SET K.Id_StockActivo =
+                   (SELECT S.Id_Stock
+                      FROM Stock AS S
+                     WHERE S.Id_Stock = IF(K.Movimientos = 0,
+                               (SELECT MAX(P.Id_Stock)
+                                  FROM Stock AS P
+                                 WHERE P.Activo = TRUE AND P.Id_Articulo = K.Id_Articulo
+                                   AND P.Id_Entidad = K.Id_Entidad AND P.Id_Deposito = K.Id_Deposito
+                                   AND P.Id_Despacho = 0 AND P.Id_Lote = 0 AND P.Id_Serie = 0),
+                               K.Id_StockActivo)
+                       AND S.Activo = TRUE AND S.Id_Articulo = K.Id_Articulo AND S.Id_Entidad = K.Id_Entidad
+                       AND S.Id_Deposito = K.Id_Deposito AND S.Id_Despacho = 0 AND S.Id_Lote = 0
+                       AND S.Id_Serie = 0),
+               K.Movimientos = K.Movimientos + G.N;
+
+        INSERT INTO TmpStockFilas(Orden, A, E, CodArt, StkAnt, StkComp, Stock, Activo, Marca)
+        SELECT M.Orden, M.A, M.E, (SELECT A.Codigo FROM Articulos AS A WHERE A.Id_Articulo = M.A LIMIT 1),
+               IFNULL(P.Stock, 0) + IFNULL(SUM(M.Q) OVER (PARTITION BY M.A, M.E ORDER BY M.Orden
+                                              ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0),
+               M.Q,
+               IFNULL(P.Stock, 0) + SUM(M.Q) OVER (PARTITION BY M.A, M.E ORDER BY M.Orden ROWS UNBOUNDED PRECEDING),
+               ROW_NUMBER() OVER (PARTITION BY M.A, M.E ORDER BY M.Orden DESC) = 1,
+               K.Id_StockActivo IS NULL AND ROW_NUMBER() OVER (PARTITION BY M.A, M.E ORDER BY M.Orden) = 1
+                   AND COUNT(*) OVER (PARTITION BY M.A, M.E) > 1
+          FROM TmpStockRenglones AS M
+          JOIN StockClaves AS K
+            ON K.Id_Articulo = M.A AND K.Id_Entidad = M.E AND K.Id_Deposito = IdDeposito
+           AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0
+          LEFT JOIN Stock AS P ON P.Id_Stock = K.Id_StockActivo;
+
+        UPDATE (SELECT M.A, M.E FROM TmpStockRenglones AS M GROUP BY M.A, M.E) AS G
+          JOIN StockClaves AS K
+            ON K.Id_Articulo = G.A AND K.Id_Entidad = G.E AND K.Id_Deposito = IdDeposito
+           AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0
+          JOIN Stock AS S ON S.Id_Stock = K.Id_StockActivo
+           SET S.Activo = FALSE;
+
+        SET vMarca = (SELECT MIN(F.Orden) FROM TmpStockFilas AS F WHERE F.Marca);
+        WHILE vFila <= vFilas DO
+            INSERT INTO Stock(Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, Id_Despacho, Id_Lote, Id_Serie,
+                              CodArt, StkAnt, StkComp, Stock, Activo)
+            SELECT F.E, F.A, IdDeposito, IdComp, 0, 0, 0, F.CodArt, F.StkAnt, F.StkComp, F.Stock, F.Activo
+              FROM TmpStockFilas AS F
+             WHERE F.Orden = vFila;
+            IF vFila = vMarca THEN
+                UPDATE StockClaves AS K, TmpStockFilas AS F
+                   SET K.Id_StockActivo = LAST_INSERT_ID()
+                 WHERE F.Orden = vFila AND K.Id_Articulo = F.A AND K.Id_Entidad = F.E
+                   AND K.Id_Deposito = IdDeposito AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0;
+                SET vMarca = (SELECT MIN(F.Orden) FROM TmpStockFilas AS F WHERE F.Marca AND F.Orden > vFila);
+            END IF;
+            SET vFila = vFila + 1;
+        END WHILE;
+
+        UPDATE (SELECT M.A, M.E FROM TmpStockRenglones AS M GROUP BY M.A, M.E) AS G
+          JOIN StockClaves AS K
+            ON K.Id_Articulo = G.A AND K.Id_Entidad = G.E AND K.Id_Deposito = IdDeposito
+           AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0
+           SET K.Id_StockActivo = (SELECT MAX(S.Id_Stock)
+                                     FROM Stock AS S
+                                    WHERE S.Id_Comp = IdComp AND S.Activo = TRUE AND S.Id_Articulo = K.Id_Articulo
+                                      AND S.Id_Entidad = K.Id_Entidad AND S.Id_Deposito = K.Id_Deposito
+                                      AND S.Id_Despacho = 0 AND S.Id_Lote = 0 AND S.Id_Serie = 0);
+    END IF;
+
+    DROP TEMPORARY TABLE TmpStockRenglones;
+    DROP TEMPORARY TABLE TmpStockFilas;
+    DO LAST_INSERT_ID(vUltimoIdLlamador);
+END//
+DELIMITER ;
