@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QTime>
+#include <cmath>
 #include <stdexcept>
 
 QString LiteralSQL(const QVariant& valor)
@@ -25,6 +27,14 @@ QString LiteralSQL(const QVariant& valor)
     case QMetaType::ULongLong:
     case QMetaType::UChar:
         return QString::number(valor.toULongLong());
+    case QMetaType::Double: {
+        // In exponent form the server reads a DOUBLE: the very value binding sends, converted to
+        // the column's type the same way. Shortest form, so it reads back bit for bit.
+        const double d = valor.toDouble();
+        if (!std::isfinite(d))
+            throw std::invalid_argument("LiteralSQL: número no finito");
+        return QString::number(d, 'e', QLocale::FloatingPointShortest);
+    }
     case QMetaType::QString: {
         const QString texto = valor.toString();
         if (texto.isNull())
@@ -52,6 +62,11 @@ QString LiteralSQL(const QVariant& valor)
     case QMetaType::QDate: {
         const QDate d = valor.toDate();
         return d.isValid() ? comillas(d.toString(QStringLiteral("yyyy-MM-dd"))) : QStringLiteral("NULL");
+    }
+    case QMetaType::QTime: {
+        const QTime h = valor.toTime();
+        return h.isValid() ? comillas(h.toString(h.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss")))
+                           : QStringLiteral("NULL");
     }
     case QMetaType::QDateTime: {
         const QDateTime f = valor.toDateTime();
