@@ -680,7 +680,8 @@ private slots:
     void documentoConApostrofe()
     {
         const int id = idDe(QStringLiteral("C2"));
-        const QByteArray bytes("%PDF-1.4\n\x00\x01' \"x\"", 19);
+        static const char kContenido[] = "%PDF-1.4\n\x00\x01' \"x\"";
+        const QByteArray bytes(kContenido, sizeof(kContenido) - 1);
         QVERIFY(AgregarDocumentoEmpresa(id, QStringLiteral("/tmp/D'Angelo.pdf"), bytes));
         QSqlQueryModel m;
         QVERIFY(AbrirDocumentosEmpresa(id, &m));
