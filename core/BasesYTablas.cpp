@@ -256,15 +256,17 @@ bool BorrarBaseDeDatos(QSqlDatabase db, const QString& nombre, QString* mensaje)
     }
     // InnoDB may still be removing a dropped table's file when the folder goes: the server then
     // answers 1010 ("Directory not empty") with the database half dropped, and dropping it again
-    // finishes the job.
+    // finishes the job. On a busy server that can take seconds, so the waits grow, up to about
+    // fifteen seconds in all.
     const QString sql = QStringLiteral("DROP DATABASE `%1`").arg(n);
     QSqlQuery q(db);
-    for (int intento = 0;; ++intento) {
+    int espera = 100;
+    for (int esperado = 0;; esperado += espera, espera = qMin(espera * 2, 3000)) {
         if (q.exec(sql))
             return true;
-        if (q.lastError().nativeErrorCode() != QLatin1String("1010") || intento >= 5)
+        if (q.lastError().nativeErrorCode() != QLatin1String("1010") || esperado >= 15000)
             break;
-        QThread::msleep(200);
+        QThread::msleep(espera);
     }
     CapturaException(q.lastError());
     return false;

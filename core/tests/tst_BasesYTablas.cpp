@@ -126,7 +126,12 @@ private slots:
         // an existing file is never overwritten
         QVERIFY(!RespaldarBase(db(), m_db.nombre(), archivo).ok);
 
-        QVERIFY(BorrarBaseDeDatos(db(), m_db.nombre()));
+        if (!BorrarBaseDeDatos(db(), m_db.nombre())) {
+            // the test server is on this machine: say what the server left in the folder
+            const QString carpeta = m_db.valor(QStringLiteral("SELECT @@datadir")).toString() + m_db.nombre();
+            QFAIL(qPrintable(QStringLiteral("no se borró; quedó en %1: %2")
+                                 .arg(carpeta, QDir(carpeta).entryList(QDir::Files | QDir::Hidden).join(u' '))));
+        }
         const ResultadoDump rr = RestaurarBase(db(), m_db.nombre(), archivo);
         QVERIFY2(rr.ok, qPrintable(rr.error));
         QCOMPARE(rr.filas, r.filas);
