@@ -1,10 +1,15 @@
 // The documents listing over a firm of 100,000 documents of 2,000 companies in five years, timed
-// from the statement to the written PDF (goal: under 5 s): the statement with its joins, the
-// layout of every page and the PDF file. Needs the private server (NV_DB_SOCKET) and zttables.
+// from the statement to the written PDF (goal: under 5 s): the statement with its joins, then the
+// layout with each page written to the PDF as it is laid out. Needs the private server
+// (NV_DB_SOCKET) and zttables. Peak memory is the process's own, as getrusage gives it at the
+// written PDF.
 // The digests it prints compare two builds: run both under the same file name (the page footer
 // shows the program's name) and with QT_HASH_SEED=0 (the PDF's fonts are written in hash order).
 //
-//   cmake --build build --target bench_rpt_comprobantes && NV_DB_SOCKET=... build/bench/bench_rpt_comprobantes [PDF]
+// With --entero the report goes the way that keeps every page until the PDF is written, as the
+// preview needs it, for comparison.
+//
+//   cmake --build build --target bench_rpt_comprobantes && NV_DB_SOCKET=... build/bench/bench_rpt_comprobantes [--entero] [PDF]
 
 #include "BenchFirma.h"
 #include "ComprobantesRptComprobantes.h"
@@ -22,6 +27,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -60,23 +66,30 @@ bool Preparar(QString& error)
     return true;
 }
 
-// A digest of every laid-out element (kind, band, group, name, place and text), printed so that two
-// builds can be shown to lay the report out alike; the PDF's own digest covers fonts and colours.
-QByteArray HuellaPaginas(const TReporteCompuesto& r)
-{
-    QCryptographicHash h(QCryptographicHash::Sha1);
-    for (const TPaginaReporte& p : r.paginas) {
-        h.addData(QByteArray::number(p.filasDetalle) + '|');
+// A digest of every laid-out element (kind, band, group, name, place and text), page after page, so
+// that two builds can be shown to lay the report out alike; the PDF's own digest covers fonts and
+// colours.
+class HuellaPaginas {
+public:
+    void Agregar(const TPaginaReporte& p)
+    {
+        m_h.addData(QByteArray::number(p.filasDetalle) + '|');
         for (const TElementoPagina& e : p.elementos) {
             const QRectF& x = e.rect;
-            h.addData(QByteArray::number(int(e.tipo)) + ' ' + QByteArray::number(int(e.banda)) + ' '
+            m_h.addData(QByteArray::number(int(e.tipo)) + ' ' + QByteArray::number(int(e.banda)) + ' '
                 + QByteArray::number(e.nivelGrupo) + ' ' + e.nombre.toUtf8() + ' ' + QByteArray::number(x.x()) + ' '
                 + QByteArray::number(x.y()) + ' ' + QByteArray::number(x.width()) + ' '
                 + QByteArray::number(x.height()) + ' ' + e.texto.toUtf8() + '\n');
         }
+        ++m_paginas;
     }
-    return h.result().toHex().left(16);
-}
+    QByteArray Resultado() const { return m_h.result().toHex().left(16); }
+    int Paginas() const { return m_paginas; }
+
+private:
+    QCryptographicHash m_h { QCryptographicHash::Sha1 };
+    int m_paginas = 0;
+};
 
 QByteArray HuellaArchivo(const QString& archivo)
 {
@@ -94,8 +107,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const bool entero = args.removeAll(QStringLiteral("--entero")) > 0;
     const QString archivo
-        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath(QStringLiteral("bench_rpt_comprobantes.pdf"));
+        = !args.isEmpty() ? args.first() : QDir::temp().filePath(QStringLiteral("bench_rpt_comprobantes.pdf"));
     QString error;
     if (!Preparar(error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -107,6 +122,7 @@ int main(int argc, char** argv)
     p.STC = SetOfTipoComprobante { 12, 13 };
     const QString titulo = TituloRptComprobantes(p);
 
+    // Timed as the program writes the report to a file: each page goes to the PDF as it is laid out.
     QElapsedTimer reloj;
     reloj.start();
     QSqlQuery q;
@@ -114,22 +130,42 @@ int main(int argc, char** argv)
     const qint64 msConsulta = reloj.elapsed();
     const std::clock_t cpu0 = std::clock();
     int filas = 0;
-    const TReporteCompuesto r = ComponerListado(DeclararRptComprobantes(titulo, titulo, p.SEC), q, &filas);
-    const qint64 msComposicion = reloj.elapsed();
-    const std::clock_t cpu1 = std::clock();
-    const bool ok = GuardarReportePdf(r, archivo);
+    bool ok = false;
+    HuellaPaginas huella;
+    if (entero) {
+        const TReporteCompuesto r = ComponerListado(DeclararRptComprobantes(titulo, titulo, p.SEC), q, &filas);
+        ok = GuardarReportePdf(r, archivo);
+        for (const TPaginaReporte& pg : r.paginas)
+            huella.Agregar(pg);
+    } else {
+        ok = GuardarListadoPdf(DeclararRptComprobantes(titulo, titulo, p.SEC), q, archivo, &filas);
+    }
     const qint64 msTotal = reloj.elapsed();
-    const std::clock_t cpu2 = std::clock();
-    std::printf("documentos %d, paginas %lld\n", filas, static_cast<long long>(r.paginas.size()));
-    std::printf("consulta %lld ms, + composicion %lld ms, hasta el PDF %lld ms (objetivo < 5000 ms)\n",
-        static_cast<long long>(msConsulta), static_cast<long long>(msComposicion),
+    const std::clock_t cpu1 = std::clock();
+    rusage uso {};
+    getrusage(RUSAGE_SELF, &uso);
+    std::printf("documentos %d\n", filas);
+    std::printf("consulta %lld ms, hasta el PDF %lld ms (objetivo < 5000 ms)\n", static_cast<long long>(msConsulta),
         static_cast<long long>(msTotal));
     // Processor time of this process alone, steadier than the clock on a shared machine.
-    std::printf("cpu: composicion %lld ms, PDF %lld ms\n",
-        static_cast<long long>((cpu1 - cpu0) * 1000 / CLOCKS_PER_SEC),
-        static_cast<long long>((cpu2 - cpu1) * 1000 / CLOCKS_PER_SEC));
+    std::printf("cpu: composicion y PDF %lld ms; memoria maxima %ld MB\n",
+        static_cast<long long>((cpu1 - cpu0) * 1000 / CLOCKS_PER_SEC), uso.ru_maxrss / 1024);
     std::printf("PDF %s, %lld bytes\n", ok ? "escrito" : "NO escrito", static_cast<long long>(QFileInfo(archivo).size()));
-    std::printf("huellas: paginas %s, PDF %s\n", HuellaPaginas(r).constData(), HuellaArchivo(archivo).constData());
+
+    // Written page by page, the pages are laid out once more, untimed, for their digest.
+    q.clear();
+    if (!entero) {
+        QSqlQuery q2;
+        AbrirRptComprobantes(SqlRptComprobantes(p), q2);
+        std::unique_ptr<TFuenteReporte> fuente = FuenteDeQuery(q2);
+        ComponerReportePorPaginas(DeclararRptComprobantes(titulo, titulo, p.SEC), *fuente,
+            [&huella](const TPaginaReporte& pg) {
+                huella.Agregar(pg);
+                return true;
+            });
+    }
+    std::printf("paginas %d\n", huella.Paginas());
+    std::printf("huellas: paginas %s, PDF %s\n", huella.Resultado().constData(), HuellaArchivo(archivo).constData());
     std::fflush(stdout);
     // The scratch database goes while the program's connection still exists.
     g_base.reset();

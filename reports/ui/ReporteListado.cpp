@@ -29,6 +29,12 @@ public:
         return hay;
     }
     QVariant Valor(int c) const override { return m_f.Valor(c); }
+    bool Releible() const override { return m_f.Releible(); }
+    bool Reiniciar() override
+    {
+        m_n = 0;
+        return m_f.Reiniciar();
+    }
 
 private:
     TFuenteReporte& m_f;
@@ -53,6 +59,12 @@ public:
         return hay;
     }
     QVariant Valor(int c) const override { return m_f.Valor(c); }
+    bool Releible() const override { return m_f.Releible(); }
+    bool Reiniciar() override
+    {
+        m_n = 0;
+        return m_f.Reiniciar();
+    }
 
 private:
     TFuenteReporte& m_f;
@@ -153,6 +165,17 @@ TReporteCompuesto ComponerListado(const TReporte& reporte, QSqlQuery& q, int* fi
     if (filas)
         *filas = n;
     return compuesto;
+}
+
+bool GuardarListadoPdf(const TReporte& reporte, QSqlQuery& q, const QString& archivo, int* filas)
+{
+    int n = 0;
+    std::unique_ptr<TFuenteReporte> fuente = fuenteDe(q);
+    FuenteContada contada(*fuente, n);
+    const bool ok = ComponerReportePdf(reporte, contada, archivo);
+    if (filas)
+        *filas = n;
+    return ok;
 }
 
 TReporteCompuesto ComponerContando(

@@ -25,6 +25,8 @@ TListado NuevoListado(const QString& titulo, const QString& tituloEtiqueta, QPag
 
 // Lays the report out over the query's rows; filas gets how many there were.
 TReporteCompuesto ComponerListado(const TReporte& reporte, QSqlQuery& q, int* filas = nullptr);
+// The same report written straight to a PDF file as it is laid out (ComponerReportePdf).
+bool GuardarListadoPdf(const TReporte& reporte, QSqlQuery& q, const QString& archivo, int* filas = nullptr);
 
 // The same for reports of several rows per document: documentos gets the sum of the column
 // `cuenta`, which is 1 on a document's first row and 0 on the others.

@@ -126,6 +126,62 @@ TReporte ReporteVentas()
     return r;
 }
 
+// Rows given in full, read again as a query is when the source says it can be.
+class FuenteTabla : public TFuenteReporte {
+public:
+    FuenteTabla(QStringList columnas, QList<QVariantList> filas, bool releible)
+        : m_columnas(std::move(columnas))
+        , m_filas(std::move(filas))
+        , m_releible(releible)
+    {
+    }
+    QStringList Columnas() const override { return m_columnas; }
+    bool Siguiente() override
+    {
+        ++leidas;
+        return ++m_i < m_filas.size();
+    }
+    QVariant Valor(int c) const override { return m_filas[m_i].value(c); }
+    bool Releible() const override { return m_releible; }
+    bool Reiniciar() override
+    {
+        ++reinicios;
+        m_i = -1;
+        return m_releible;
+    }
+    int leidas = 0;
+    int reinicios = 0;
+
+private:
+    QStringList m_columnas;
+    QList<QVariantList> m_filas;
+    bool m_releible;
+    qsizetype m_i = -1;
+};
+
+std::unique_ptr<FuenteTabla> TablaVentas(const QList<Venta>& ventas, bool releible = true)
+{
+    QList<QVariantList> filas;
+    for (const Venta& f : ventas)
+        filas.append({ f.zona, f.empresa, f.fecha, f.numero, f.concepto, f.importe });
+    return std::make_unique<FuenteTabla>(
+        QStringList { "Zona", "Empresa", "Fecha", "Numero", "Concepto", "Importe" }, filas, releible);
+}
+
+// The sales report without the page count, which a report written page by page cannot print.
+TReporte ReporteVentasSinTotalPaginas()
+{
+    TReporte r = ReporteVentas();
+    r.piePagina.elementos.removeIf([](const TElementoBanda& e) { return e.sistema == TDatoSistema::PaginaDeTotal; });
+    return r;
+}
+
+QByteArray Leer(const QString& archivo)
+{
+    QFile f(archivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QList<const TElementoPagina*> DeBanda(const TPaginaReporte& p, TTipoBanda banda)
 {
     QList<const TElementoPagina*> elementos;
@@ -422,6 +478,135 @@ private slots:
         QCOMPARE(leidas.join(u' '), texto);
     }
 
+    // Laid out page by page, the pages are the kept ones, element by element and look by look, and
+    // the file written as they come is the file written from the kept pages, byte for byte.
+    void porPaginas_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("grupos, transporte y totales de página") << "ventas";
+        QTest::newRow("banda partida en varias páginas") << "partida";
+    }
+    void porPaginas()
+    {
+        QFETCH(QString, caso);
+        TReporte r;
+        std::function<std::unique_ptr<FuenteTabla>()> fuente;
+        if (caso == u"ventas") {
+            r = ReporteVentasSinTotalPaginas();
+            fuente = [this] { return TablaVentas(m_ventas); };
+        } else {
+            r.encabezadoPagina.Agregar(DatoSistema(QRectF(0, 0, 200, 14), TDatoSistema::NroPagina, "Hoja "));
+            r.detalle.alto = 12;
+            r.detalle.Agregar(Campo(QRectF(0, 0, 300, 12), "Texto").Multilinea().Nombre("Texto"));
+            r.piePagina.Agregar(Etiqueta(QRectF(0, 0, 200, 14), "Pie").Nombre("Pie"));
+            const QString largo = QStringLiteral("palabra ").repeated(2500);
+            fuente = [largo] {
+                return std::make_unique<FuenteTabla>(QStringList { "Texto" },
+                    QList<QVariantList> { { "antes" }, { largo }, { "después" } }, true);
+            };
+        }
+        const TReporteCompuesto entero = ComponerReporte(r, *fuente());
+        QVERIFY(entero.paginas.size() >= 3);
+
+        QList<TPaginaReporte> entregadas;
+        QVERIFY(ComponerReportePorPaginas(r, *fuente(), [&entregadas](const TPaginaReporte& p) {
+            entregadas.append(p);
+            return true;
+        }));
+        QCOMPARE(entregadas.size(), entero.paginas.size());
+        for (qsizetype i = 0; i < entregadas.size(); ++i) {
+            const TPaginaReporte& a = entregadas[i];
+            const TPaginaReporte& b = entero.paginas[i];
+            QCOMPARE(a.filasDetalle, b.filasDetalle);
+            QCOMPARE(a.elementos.size(), b.elementos.size());
+            for (qsizetype j = 0; j < a.elementos.size(); ++j) {
+                const TElementoPagina& x = a.elementos[j];
+                const TElementoPagina& y = b.elementos[j];
+                const QString donde = QStringLiteral("página %1, elemento %2").arg(i + 1).arg(j);
+                QVERIFY2(x.tipo == y.tipo && x.banda == y.banda && x.nivelGrupo == y.nivelGrupo && x.nombre == y.nombre
+                        && x.rect == y.rect && x.texto == y.texto,
+                    qPrintable(donde + ": " + x.texto + " / " + y.texto));
+                const TFormaElemento& f = *x.forma;
+                const TFormaElemento& g = *y.forma;
+                QVERIFY2(f.fuente == g.fuente && f.alineacion == g.alineacion && f.color == g.color
+                        && f.relleno == g.relleno && f.grosor == g.grosor && f.multilinea == g.multilinea,
+                    qPrintable(donde));
+            }
+        }
+
+        QTemporaryDir dir;
+        QBuffer esperado;
+        esperado.open(QIODevice::WriteOnly);
+        QVERIFY(EscribirPdfReporte(entero, esperado));
+        auto leida = fuente();
+        QVERIFY(ComponerReportePdf(r, *leida, dir.filePath("porPaginas.pdf")));
+        QCOMPARE(leida->reinicios, 0);
+        QVERIFY(Leer(dir.filePath("porPaginas.pdf")) == esperado.data());
+        QVERIFY(!ComponerReportePdf(r, *fuente(), dir.filePath("no/existe/porPaginas.pdf")));
+    }
+
+    // "n de m" needs every page before the first is finished: the pages are kept, the source is
+    // read once, and the file is the one written from the kept pages.
+    void porPaginasConTotalDePaginas()
+    {
+        const TReporte r = ReporteVentas();
+        auto fuente = TablaVentas(m_ventas);
+        bool entregada = false;
+        QVERIFY(!ComponerReportePorPaginas(r, *fuente, [&entregada](const TPaginaReporte&) {
+            entregada = true;
+            return true;
+        }));
+        QVERIFY(!entregada);
+        QCOMPARE(fuente->leidas, 0);
+
+        QTemporaryDir dir;
+        QVERIFY(GuardarReportePdf(m_doc, dir.filePath("entero.pdf")));
+        QVERIFY(ComponerReportePdf(r, *fuente, dir.filePath("porPaginas.pdf")));
+        QCOMPARE(fuente->reinicios, 0);
+        QCOMPARE(fuente->leidas, int(m_ventas.size()) + 1);
+        QVERIFY(Leer(dir.filePath("porPaginas.pdf")) == Leer(dir.filePath("entero.pdf")));
+    }
+
+    // A text the engine's writer cannot write, pages after the start: the report is laid out again
+    // over the rows read anew and drawn through Qt, whole; a source that cannot be read again keeps
+    // its pages from the start instead.
+    void porPaginasCedeAQt_data()
+    {
+        QTest::addColumn<bool>("releible");
+        QTest::newRow("se lee de nuevo") << true;
+        QTest::newRow("se lee una vez") << false;
+    }
+    void porPaginasCedeAQt()
+    {
+        QFETCH(bool, releible);
+        QList<Venta> ventas = m_ventas;
+        ventas[1500].concepto = QStringLiteral("Cuenta → saldo");
+        const TReporte r = ReporteVentasSinTotalPaginas();
+        const TReporteCompuesto entero = ComponerReporte(r, *TablaVentas(ventas));
+        qsizetype pagina = -1;
+        for (qsizetype i = 0; i < entero.paginas.size() && pagina < 0; ++i)
+            if (entero.paginas[i].Textos("Concepto").contains(ventas[1500].concepto))
+                pagina = i;
+        QVERIFY(pagina >= 2);
+
+        QTemporaryDir dir;
+        const QString archivo = dir.filePath("cede.pdf");
+        auto fuente = TablaVentas(ventas, releible);
+        QVERIFY(ComponerReportePdf(r, *fuente, archivo));
+        QCOMPARE(fuente->reinicios, releible ? 1 : 0);
+        const QByteArray datos = Leer(archivo);
+        QVERIFY(datos.contains("/FontFile2"));
+        QProcess info;
+        info.start("pdfinfo", { archivo });
+        QVERIFY(info.waitForFinished(60000));
+        QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(entero.paginas.size()))));
+        QStringList leidas;
+        for (const Palabra& w : PalabrasPdf(archivo, int(pagina) + 1))
+            leidas << w.texto;
+        QVERIFY(leidas.join(u' ').contains(ventas[1500].concepto));
+    }
+
     void sinFilas()
     {
         const TReporte r = ReporteVentas();
@@ -597,6 +782,22 @@ private slots:
             QCOMPARE(p.Textos("Saldo"), QStringList({ "10.50", "", "-3.00" }));
             QCOMPARE(p.Textos("Acumulado"), QStringList({ "10.50", "10.50", "7.50" }));
             QCOMPARE(p.Texto("Total"), QString("7.50"));
+
+            // Read again: a scrollable query goes back, a forward-only one runs again.
+            for (bool soloAdelante : { false, true }) {
+                QSqlQuery q2(db);
+                q2.setForwardOnly(soloAdelante);
+                QVERIFY(q2.exec("SELECT Nombre FROM t ORDER BY Nombre"));
+                auto f = FuenteDeQuery(q2);
+                QVERIFY(f->Releible());
+                for (int vuelta = 0; vuelta < 2; ++vuelta) {
+                    QStringList nombres;
+                    while (f->Siguiente())
+                        nombres << f->Valor(0).toString();
+                    QCOMPARE(nombres, QStringList({ "Ana", "Beto", "Ceci" }));
+                    QVERIFY(f->Reiniciar());
+                }
+            }
             q.finish();
             db.close();
         }

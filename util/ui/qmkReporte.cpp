@@ -44,6 +44,18 @@ public:
     QStringList Columnas() const override { return m_columnas; }
     bool Siguiente() override { return m_query.next(); }
     QVariant Valor(int columna) const override { return m_query.value(columna); }
+    bool Releible() const override { return m_query.isActive() && m_query.isSelect(); }
+    bool Reiniciar() override
+    {
+        if (!Releible())
+            return false;
+        if (!m_query.isForwardOnly()) {
+            m_query.seek(QSql::BeforeFirstRow);
+            return true;
+        }
+        // A query read forward only cannot go back: it runs again, with the values bound to it.
+        return m_query.boundValues().isEmpty() ? m_query.exec(m_query.lastQuery()) : m_query.exec();
+    }
 
 private:
     QSqlQuery& m_query;
@@ -63,6 +75,12 @@ public:
     QVariant Valor(int columna) const override
     {
         return m_modelo.data(m_modelo.index(m_fila, columna), Qt::EditRole);
+    }
+    bool Releible() const override { return true; }
+    bool Reiniciar() override
+    {
+        m_fila = -1;
+        return true;
     }
 
 private:
@@ -522,7 +540,7 @@ public:
         bool hayFila = false;
 
         AbrirPagina();
-        while (LeerFila()) {
+        while (!m_detenido && LeerFila()) {
             QVariantList nuevas;
             for (const TGrupoReporte& g : m_r.grupos)
                 nuevas << (g.expresion ? g.expresion(m_fila) : m_fila.Valor(g.columna));
@@ -569,10 +587,56 @@ public:
             Colocar(m_r.resumen, TTipoBanda::Resumen, -1, m_anterior);
         CerrarPagina(true);
         ResolverTotalPaginas();
+        if (m_entregar)
+            EntregarPagina();
         return std::move(m_res);
     }
 
+    // Hands every page to `entregar` as soon as it is finished instead of keeping it; the page's
+    // memory then serves the next one. A report that prints the page count needs every page before
+    // it can finish the first: false without laying anything out. False too when `entregar` does.
+    bool ComponerPorPaginas(std::function<bool(const TPaginaReporte&)> entregar)
+    {
+        if (PideTotalPaginas())
+            return false;
+        m_entregar = std::move(entregar);
+        Componer();
+        return !m_detenido;
+    }
+
+    // The paper and the title, without pages.
+    TReporteCompuesto Disenio() const
+    {
+        TReporteCompuesto d;
+        d.titulo = m_res.titulo;
+        d.impresora = m_res.impresora;
+        d.orientacion = m_res.orientacion;
+        d.tamanio = m_res.tamanio;
+        d.papel = m_res.papel;
+        d.copias = m_res.copias;
+        return d;
+    }
+
 private:
+    bool PideTotalPaginas() const
+    {
+        bool pide = false;
+        CadaBanda([&pide](const TBandaReporte& b) {
+            for (const TElementoBanda& e : b.elementos)
+                pide = pide || e.sistema == TDatoSistema::TotalPaginas || e.sistema == TDatoSistema::PaginaDeTotal;
+        });
+        return pide;
+    }
+
+    void EntregarPagina()
+    {
+        TPaginaReporte& p = m_res.paginas.last();
+        if (!m_detenido && !m_entregar(p))
+            m_detenido = true;
+        p.elementos.clear(); // keeps its room
+        p.filasDetalle = 0;
+    }
+
     struct Pendiente {
         int pagina;
         int elemento;
@@ -779,7 +843,7 @@ private:
         case TDatoSistema::Ninguno:
             break;
         case TDatoSistema::NroPagina:
-            return e.texto + QString::number(m_res.paginas.size());
+            return e.texto + QString::number(m_nroPagina);
         case TDatoSistema::TotalPaginas:
         case TDatoSistema::PaginaDeTotal:
             return e.texto; // completed once the page count is known
@@ -1044,12 +1108,19 @@ private:
 
     void AbrirPagina()
     {
-        // Pages of a report hold about as many elements as the one before: room for them at once
-        // spares the list its growing steps.
-        const qsizetype previos = m_res.paginas.isEmpty() ? 0 : m_res.paginas.last().elementos.size();
-        m_res.paginas.append(TPaginaReporte {});
-        m_res.paginas.last().elementos.reserve(previos);
-        const bool primera = m_res.paginas.size() == 1;
+        if (m_entregar && !m_res.paginas.isEmpty()) {
+            // The finished page goes out and the next one is laid out in its place, in memory
+            // already at hand.
+            EntregarPagina();
+        } else {
+            // Pages of a report hold about as many elements as the one before: room for them at
+            // once spares the list its growing steps.
+            const qsizetype previos = m_res.paginas.isEmpty() ? 0 : m_res.paginas.last().elementos.size();
+            m_res.paginas.append(TPaginaReporte {});
+            m_res.paginas.last().elementos.reserve(previos);
+        }
+        ++m_nroPagina;
+        const bool primera = m_nroPagina == 1;
         m_y = m_arriba;
         m_transporte = m_reporte;
         m_pagina.fill(0);
@@ -1100,6 +1171,9 @@ private:
     const TReporte& m_r;
     TFuenteReporte& m_fuente;
     TReporteCompuesto m_res;
+    int m_nroPagina = 0; // pages opened so far
+    std::function<bool(const TPaginaReporte&)> m_entregar;
+    bool m_detenido = false; // m_entregar refused a page
     std::shared_ptr<const QHash<QString, int>> m_indices;
     int m_nColumnas = 0;
     TFilaReporte m_fila;
@@ -1131,6 +1205,12 @@ private:
 TReporteCompuesto ComponerReporte(const TReporte& reporte, TFuenteReporte& fuente)
 {
     return Compositor(reporte, fuente).Componer();
+}
+
+bool ComponerReportePorPaginas(
+    const TReporte& reporte, TFuenteReporte& fuente, std::function<bool(const TPaginaReporte& pagina)> pagina)
+{
+    return Compositor(reporte, fuente).ComponerPorPaginas(std::move(pagina));
 }
 
 // ---- Laid-out pages -----------------------------------------------------------------------------
@@ -1281,6 +1361,33 @@ bool GuardarReportePdf(const TReporteCompuesto& reporte, const QString& archivo)
         return false;
     }
     return salida.commit();
+}
+
+bool ComponerReportePdf(const TReporte& reporte, TFuenteReporte& fuente, const QString& archivo)
+{
+    // Written page by page, the pages are gone when the engine's writer gives up: the report is laid
+    // out again over the same rows and drawn through Qt. A source that cannot be read again keeps
+    // every page from the start, as does a report that prints the page count.
+    if (fuente.Releible()) {
+        QSaveFile salida(archivo);
+        if (!salida.open(QIODevice::WriteOnly))
+            return false;
+        Compositor compositor(reporte, fuente);
+        TPdfPorPaginas pdf(compositor.Disenio(), salida);
+        bool leida = false; // rows were read: the source must start again
+        const bool escrito = compositor.ComponerPorPaginas([&pdf, &leida](const TPaginaReporte& p) {
+            leida = true;
+            return pdf.Pagina(p);
+        });
+        if (escrito && pdf.Terminar())
+            return salida.commit();
+        const bool fallaSalida = pdf.FallaSalida() || salida.error() != QFileDevice::NoError;
+        salida.cancelWriting();
+        salida.commit();
+        if (fallaSalida || (leida && !fuente.Reiniciar()))
+            return false;
+    }
+    return GuardarReportePdf(ComponerReporte(reporte, fuente), archivo);
 }
 
 namespace {

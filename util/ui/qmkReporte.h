@@ -44,9 +44,14 @@ public:
     // Moves to the next row (the first call to the first row); false when there is none.
     virtual bool Siguiente() = 0;
     virtual QVariant Valor(int columna) const = 0;
+    // Whether Reiniciar can give the same rows once more.
+    virtual bool Releible() const { return false; }
+    // Back before the first row, to read the rows again; false when it cannot.
+    virtual bool Reiniciar() { return false; }
 };
 
 // Reads an active query from its first row; a scrollable query is moved back before its first row.
+// Read again, a scrollable query goes back to its start and a forward-only one runs again.
 std::unique_ptr<TFuenteReporte> FuenteDeQuery(QSqlQuery& query);
 // Rows of a table model; the column names are the model's horizontal header texts.
 std::unique_ptr<TFuenteReporte> FuenteDeModelo(const QAbstractItemModel& modelo);
@@ -307,6 +312,12 @@ QList<qsizetype> InicioLineasReporte(const QFont& fuente, qreal ancho, const QSt
 
 // Lays the whole report out over the source. Always gives at least one page.
 TReporteCompuesto ComponerReporte(const TReporte& reporte, TFuenteReporte& fuente);
+// The same pages, each handed to `pagina` as soon as it is finished instead of kept: once `pagina`
+// returns, the page's memory serves the next one. False when `pagina` refuses a page (the layout
+// stops there) and when the report prints the page count (TotalPaginas, PaginaDeTotal), which is
+// known only at the end: then nothing is laid out.
+bool ComponerReportePorPaginas(
+    const TReporte& reporte, TFuenteReporte& fuente, std::function<bool(const TPaginaReporte& pagina)> pagina);
 
 // ---- Output -------------------------------------------------------------------------------------
 
@@ -316,6 +327,10 @@ void DibujarPagina(QPainter& pintor, const TPaginaReporte& pagina, qreal escala)
 bool DibujarReporte(const TReporteCompuesto& reporte, QPagedPaintDevice& dispositivo);
 // Writes a PDF file; false when it cannot be written.
 bool GuardarReportePdf(const TReporteCompuesto& reporte, const QString& archivo);
+// Lays the report out and writes the same file as ComponerReporte and GuardarReportePdf, each page
+// written as soon as it is laid out, in the memory of one page instead of the whole report. Where
+// the page count is printed or the source cannot be read again, the pages are kept as before.
+bool ComponerReportePdf(const TReporte& reporte, TFuenteReporte& fuente, const QString& archivo);
 // Prints on `impresora`, or on the report's printer (the default one when unset or unknown).
 bool ImprimirReporte(const TReporteCompuesto& reporte, QPrinter* impresora = nullptr);
 // Modal preview, from which the user may print; anchoDePagina zooms it to the page's width.

@@ -128,15 +128,29 @@ QByteArray NombreBase(const QString& familia, bool negrita, bool cursiva)
 class EscritorPdf {
 public:
     explicit EscritorPdf(const TReporteCompuesto& reporte)
-        : m_reporte(reporte)
+        : m_titulo(reporte.titulo)
+        , m_tamanio(reporte.DisenioPagina().fullRectPoints().size())
     {
     }
 
-    bool Escribir(QIODevice& salida, QString* motivo);
+    // The file is written in three steps: its head, each page in turn, and the fonts, pictures and
+    // indexes the pages point to. What is written so far is in Pendiente() until Volcado() takes it.
+    void Comenzar();
+    bool AgregarPagina(const TPaginaReporte* pagina); // nullptr: a blank page
+    bool Terminar();
+    const QByteArray& Pendiente() const { return m_pdf; }
+    void Volcado()
+    {
+        m_volcados += m_pdf.size();
+        m_pdf.truncate(0); // keeps its room for the next page
+    }
+    const QString& Motivo() const { return m_motivo; }
 
 private:
-    const TReporteCompuesto& m_reporte;
+    QString m_titulo;
+    QSizeF m_tamanio; // points
     QByteArray m_pdf;
+    qint64 m_volcados = 0; // bytes already handed over before m_pdf
     QList<qint64> m_desplazamientos { 0 }; // by object number; 0 unused
     QHash<QString, FuentePdf> m_fuentes; // by QFont::key()
     QFont m_ultimaFuente; // the font last asked for and its entry
@@ -148,6 +162,14 @@ private:
     QHash<qint64, std::pair<int, int>> m_imagenes; // image cache key to (resource number, object)
     QString m_motivo;
     qreal m_altoPagina = 0; // points
+    int m_catalogo = 0;
+    int m_paginas = 0;
+    int m_recursos = 0;
+    int m_info = 0;
+    QByteArray m_hijos; // the page objects, for the page tree
+    qsizetype m_cantidad = 0;
+    QByteArray m_contenido;
+    QByteArray m_caja;
 
     int NuevoObjeto()
     {
@@ -156,7 +178,7 @@ private:
     }
     void AbrirObjeto(int numero)
     {
-        m_desplazamientos[numero] = m_pdf.size();
+        m_desplazamientos[numero] = m_volcados + m_pdf.size();
         m_pdf += QByteArray::number(numero) + " 0 obj\n";
     }
     void Stream(int numero, const QByteArray& diccionario, const QByteArray& datos, bool comprimir);
@@ -727,73 +749,68 @@ QByteArray EscritorPdf::ObjetosFuente(int numero, const QByteArray& nombre)
     return QByteArray::number(obj);
 }
 
-bool EscritorPdf::Escribir(QIODevice& salida, QString* motivo)
+void EscritorPdf::Comenzar()
 {
-    const QSizeF pagina = m_reporte.DisenioPagina().fullRectPoints().size();
-    m_altoPagina = pagina.height();
+    m_altoPagina = m_tamanio.height();
     m_pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    const int catalogo = NuevoObjeto();
-    const int paginas = NuevoObjeto();
-    const int recursos = NuevoObjeto();
-    const int info = NuevoObjeto();
-    QByteArray hijos;
-    QByteArray contenido;
-    const QByteArray caja = "[0 0 " + QByteArray::number(qRound(pagina.width())) + ' '
-        + QByteArray::number(qRound(pagina.height())) + ']';
-    const qsizetype cantidad = qMax<qsizetype>(m_reporte.paginas.size(), 1);
-    for (qsizetype i = 0; i < cantidad; ++i) {
-        contenido.clear();
-        if (i < m_reporte.paginas.size() && !Pagina(m_reporte.paginas[i], contenido)) {
-            if (motivo)
-                *motivo = m_motivo;
-            return false;
-        }
-        const int objContenido = NuevoObjeto();
-        Stream(objContenido, QByteArray(), contenido, true);
-        const int objPagina = NuevoObjeto();
-        AbrirObjeto(objPagina);
-        m_pdf += "<< /Type /Page /Parent " + QByteArray::number(paginas) + " 0 R /MediaBox " + caja
-            + " /Resources " + QByteArray::number(recursos) + " 0 R /Contents " + QByteArray::number(objContenido)
-            + " 0 R >>\nendobj\n";
-        hijos += QByteArray::number(objPagina) + " 0 R ";
-    }
+    m_catalogo = NuevoObjeto();
+    m_paginas = NuevoObjeto();
+    m_recursos = NuevoObjeto();
+    m_info = NuevoObjeto();
+    m_caja = "[0 0 " + QByteArray::number(qRound(m_tamanio.width())) + ' '
+        + QByteArray::number(qRound(m_tamanio.height())) + ']';
+}
+
+bool EscritorPdf::AgregarPagina(const TPaginaReporte* pagina)
+{
+    m_contenido.truncate(0);
+    if (pagina && !Pagina(*pagina, m_contenido))
+        return false;
+    const int objContenido = NuevoObjeto();
+    Stream(objContenido, QByteArray(), m_contenido, true);
+    const int objPagina = NuevoObjeto();
+    AbrirObjeto(objPagina);
+    m_pdf += "<< /Type /Page /Parent " + QByteArray::number(m_paginas) + " 0 R /MediaBox " + m_caja
+        + " /Resources " + QByteArray::number(m_recursos) + " 0 R /Contents " + QByteArray::number(objContenido)
+        + " 0 R >>\nendobj\n";
+    m_hijos += QByteArray::number(objPagina) + " 0 R ";
+    ++m_cantidad;
+    return true;
+}
+
+bool EscritorPdf::Terminar()
+{
+    // A file has at least one page.
+    if (m_cantidad == 0 && !AgregarPagina(nullptr))
+        return false;
     // The fonts and pictures every page shares.
     QByteArray fuentes;
     for (auto it = m_numeroFuente.constBegin(); it != m_numeroFuente.constEnd(); ++it) {
         const QByteArray obj = ObjetosFuente(it.value(), it.key());
-        if (obj.isEmpty()) {
-            if (motivo)
-                *motivo = m_motivo;
+        if (obj.isEmpty())
             return false;
-        }
         fuentes += "/F" + QByteArray::number(it.value()) + ' ' + obj + " 0 R ";
     }
     QByteArray imagenes;
     for (auto it = m_imagenes.constBegin(); it != m_imagenes.constEnd(); ++it)
         imagenes += "/Im" + QByteArray::number(it->first) + ' ' + QByteArray::number(it->second) + " 0 R ";
-    AbrirObjeto(recursos);
+    AbrirObjeto(m_recursos);
     m_pdf += "<< /ProcSet [/PDF /Text /ImageB /ImageC] /Font << " + fuentes + ">> /XObject << " + imagenes
         + ">> >>\nendobj\n";
-    AbrirObjeto(paginas);
-    m_pdf += "<< /Type /Pages /Kids [" + hijos + "] /Count " + QByteArray::number(cantidad) + " >>\nendobj\n";
-    AbrirObjeto(catalogo);
-    m_pdf += "<< /Type /Catalog /Pages " + QByteArray::number(paginas) + " 0 R >>\nendobj\n";
-    AbrirObjeto(info);
-    m_pdf += "<< /Title " + TextoInfo(m_reporte.titulo) + " /Creator "
-        + TextoInfo(QCoreApplication::applicationName()) + " /Producer " + TextoInfo(QStringLiteral("Norvaxa"))
-        + " >>\nendobj\n";
-    const qint64 inicioXref = m_pdf.size();
+    AbrirObjeto(m_paginas);
+    m_pdf += "<< /Type /Pages /Kids [" + m_hijos + "] /Count " + QByteArray::number(m_cantidad) + " >>\nendobj\n";
+    AbrirObjeto(m_catalogo);
+    m_pdf += "<< /Type /Catalog /Pages " + QByteArray::number(m_paginas) + " 0 R >>\nendobj\n";
+    AbrirObjeto(m_info);
+    m_pdf += "<< /Title " + TextoInfo(m_titulo) + " /Creator " + TextoInfo(QCoreApplication::applicationName())
+        + " /Producer " + TextoInfo(QStringLiteral("Norvaxa")) + " >>\nendobj\n";
+    const qint64 inicioXref = m_volcados + m_pdf.size();
     m_pdf += "xref\n0 " + QByteArray::number(m_desplazamientos.size()) + "\n0000000000 65535 f \n";
     for (qsizetype n = 1; n < m_desplazamientos.size(); ++n)
         m_pdf += QByteArray::number(m_desplazamientos[n]).rightJustified(10, '0') + " 00000 n \n";
     m_pdf += "trailer\n<< /Size " + QByteArray::number(m_desplazamientos.size()) + " /Root "
-        + QByteArray::number(catalogo) + " 0 R /Info " + QByteArray::number(info) + " 0 R >>\nstartxref\n"
+        + QByteArray::number(m_catalogo) + " 0 R /Info " + QByteArray::number(m_info) + " 0 R >>\nstartxref\n"
         + QByteArray::number(inicioXref) + "\n%%EOF\n";
-    if (salida.write(m_pdf) != m_pdf.size()) {
-        if (motivo)
-            *motivo = salida.errorString();
-        return false;
-    }
     return true;
 }
 
@@ -801,6 +818,76 @@ bool EscritorPdf::Escribir(QIODevice& salida, QString* motivo)
 
 bool EscribirPdfReporte(const TReporteCompuesto& reporte, QIODevice& salida, QString* motivo)
 {
+    // Kept whole until the end, so that nothing reaches `salida` when the writer gives up.
     EscritorPdf escritor(reporte);
-    return escritor.Escribir(salida, motivo);
+    escritor.Comenzar();
+    bool ok = true;
+    for (qsizetype i = 0; ok && i < reporte.paginas.size(); ++i)
+        ok = escritor.AgregarPagina(&reporte.paginas[i]);
+    if (!ok || !escritor.Terminar()) {
+        if (motivo)
+            *motivo = escritor.Motivo();
+        return false;
+    }
+    if (salida.write(escritor.Pendiente()) != escritor.Pendiente().size()) {
+        if (motivo)
+            *motivo = salida.errorString();
+        return false;
+    }
+    return true;
+}
+
+struct TPdfPorPaginas::Datos {
+    EscritorPdf escritor;
+    QIODevice& salida;
+    QString motivo;
+    bool fallaSalida = false;
+
+    bool Volcar()
+    {
+        const QByteArray& b = escritor.Pendiente();
+        if (salida.write(b) != b.size()) {
+            motivo = salida.errorString();
+            fallaSalida = true;
+            return false;
+        }
+        escritor.Volcado();
+        return true;
+    }
+};
+
+TPdfPorPaginas::TPdfPorPaginas(const TReporteCompuesto& disenio, QIODevice& salida)
+    : d(new Datos { EscritorPdf(disenio), salida, {} })
+{
+    d->escritor.Comenzar();
+}
+
+TPdfPorPaginas::~TPdfPorPaginas() = default;
+
+bool TPdfPorPaginas::Pagina(const TPaginaReporte& pagina)
+{
+    if (!d->escritor.AgregarPagina(&pagina)) {
+        d->motivo = d->escritor.Motivo();
+        return false;
+    }
+    return d->Volcar();
+}
+
+bool TPdfPorPaginas::Terminar()
+{
+    if (!d->escritor.Terminar()) {
+        d->motivo = d->escritor.Motivo();
+        return false;
+    }
+    return d->Volcar();
+}
+
+QString TPdfPorPaginas::Motivo() const
+{
+    return d->motivo;
+}
+
+bool TPdfPorPaginas::FallaSalida() const
+{
+    return d->fallaSalida;
 }

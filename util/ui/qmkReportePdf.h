@@ -12,9 +12,35 @@
 
 #include <QString>
 
+#include <memory>
+
 class QIODevice;
+struct TPaginaReporte;
 struct TReporteCompuesto;
 
 // Writes the whole report to `salida`. False, with `motivo`, when the report holds something it
 // does not write (nothing then reaches `salida`) or when `salida` refuses the bytes.
 bool EscribirPdfReporte(const TReporteCompuesto& reporte, QIODevice& salida, QString* motivo = nullptr);
+
+// The same file written while the report is laid out: each page reaches `salida` as soon as it is
+// given, so the pages need not be kept. `disenio` gives the title and the paper; its pages are not
+// read. Giving up here leaves the earlier pages already written: the caller starts the file again.
+class TPdfPorPaginas {
+public:
+    TPdfPorPaginas(const TReporteCompuesto& disenio, QIODevice& salida);
+    ~TPdfPorPaginas();
+    TPdfPorPaginas(const TPdfPorPaginas&) = delete;
+    TPdfPorPaginas& operator=(const TPdfPorPaginas&) = delete;
+
+    // False, with Motivo(), when the page holds something this writer does not write or when
+    // `salida` refuses the bytes (FallaSalida()).
+    bool Pagina(const TPaginaReporte& pagina);
+    // The fonts, pictures and indexes after the last page; a report without pages gets a blank one.
+    bool Terminar();
+    QString Motivo() const;
+    bool FallaSalida() const;
+
+private:
+    struct Datos;
+    std::unique_ptr<Datos> d;
+};
