@@ -343,6 +343,8 @@ bool ImprimirLibroIVA(TClaseLIva clase, qint64 idFormato, const QString& ptosVta
     p.SoloAutorizados = soloAutorizados;
     p.IncluyeCierresZ = sucursal.IncluyeCierresZ;
     p.IncluyeRetenciones = sucursal.IncluyeRetenciones;
+    p.DivisaSucursal = DivisaSucursal();
+    p.CotizacionSucursal = CotizacionDivisa(p.DivisaSucursal);
     const int filas = ArmarTmpCompLIVA(p);
     bool mostrado = false;
     if (filas == 0) {
@@ -350,9 +352,8 @@ bool ImprimirLibroIVA(TClaseLIva clase, qint64 idFormato, const QString& ptosVta
             QStringLiteral("No se encuentran comprobantes en el periodo")
                 + (porProvincia ? QStringLiteral(" de la provincia de ") + provincia : QString()));
     } else if (filas > 0) {
-        const QChar divisa = DivisaSucursal();
         QList<TLineaLIVA> lineas;
-        if (ConvertirDivisasTmpCompLIVA(divisa, CotizacionDivisa(divisa)) && LeerLineasLibroIVA(formato, agrupar, lineas)) {
+        if (LeerLineasLibroIVA(formato, agrupar, lineas)) {
             const TTitulosLIVA titulos = TitulosLibroIVA(formato, clase, desde, hasta, listado,
                 porProvincia ? provincia : QString(), consecutiva, proximaPagina);
             QList<TResumenLIVA> condIva;
