@@ -41,17 +41,37 @@ const QStringList kSumasProvincia = { QStringLiteral("SubTotal"), QStringLiteral
     QStringLiteral("NetoNoGravado"), QStringLiteral("ImpRetPercIVA"), QStringLiteral("ImpRetPercIngBrutos"),
     QStringLiteral("ImpRetPercGanancias"), QStringLiteral("ImpRetPercunitaria") };
 
+// Both summaries come from one pass over the book's table: its sums by VAT condition and province
+// together, kept in a small table that each summary sums again by its own key. Sums of exact
+// decimals, so the same as summing the book's rows; the table goes when TmpCompLIVA is built again.
+bool sumasResumen()
+{
+    QStringList sumas = kSumasCondIVA;
+    for (const QString& s : kSumasProvincia)
+        if (!sumas.contains(s))
+            sumas << s;
+    QStringList columnas;
+    for (const QString& s : std::as_const(sumas))
+        columnas << QStringLiteral("SUM(F.%1) AS %1").arg(s);
+    const QString alcance = GetFiltroSis(0x60, QStringLiteral("F."));
+    return EjecutaSQL(kPropietario, QStringLiteral("MyQLIVAResumen"),
+        QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS TmpResumenLIVA ENGINE=InnoDB\n"
+                       "SELECT F.CodCondIva, F.CodigoProvincia, %1 FROM TmpCompLIVA AS F %2\n"
+                       "GROUP BY F.CodCondIva, F.CodigoProvincia")
+            .arg(columnas.join(QStringLiteral(", ")), alcance.isEmpty() ? QString() : QStringLiteral("WHERE ") + alcance));
+}
+
 QList<TResumenLIVA> resumen(const QString& clave, const QString& nombre, const QStringList& sumas)
 {
     QList<TResumenLIVA> r;
+    if (!sumasResumen())
+        return r;
     QStringList columnas;
     for (const QString& s : sumas)
         columnas << QStringLiteral("SUM(F.%1) AS Ttl%1").arg(s);
-    const QString alcance = GetFiltroSis(0x60, QStringLiteral("F."));
     ConsultaSQL q(kPropietario, QStringLiteral("MyQLIVAResumen"));
-    if (!q.ejecutar(QStringLiteral("SELECT %1 AS Nombre, %2 FROM TmpCompLIVA AS F %3 GROUP BY F.%4 ORDER BY F.%4")
-                .arg(nombre, columnas.join(QStringLiteral(", ")),
-                    alcance.isEmpty() ? QString() : QStringLiteral("WHERE ") + alcance, clave)))
+    if (!q.ejecutar(QStringLiteral("SELECT %1 AS Nombre, %2 FROM TmpResumenLIVA AS F GROUP BY F.%3 ORDER BY F.%3")
+                .arg(nombre, columnas.join(QStringLiteral(", ")), clave)))
         return r;
     while (q.siguiente()) {
         TResumenLIVA l;

@@ -332,7 +332,9 @@ int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma)
                            : QStringLiteral("zttables.GetNombreProvincia(F.CodigoProvincia)"),
                   agrupada ? QStringLiteral("O.Orden, ") : QString());
 
-    QStringList guion = { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpCompLIVA;") };
+    // The summaries' sums (LibroIVAImpresion) were taken from the table built before.
+    QStringList guion = { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpCompLIVA;"),
+        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpResumenLIVA;") };
     const QStringList auxiliares
         = { QStringLiteral("TmpOrdenLIVA"), QStringLiteral("TmpTasasLIVA"), QStringLiteral("TmpOtrosLIVA") };
     if (agrupada) {
@@ -458,6 +460,7 @@ int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma)
 void BorrarTmpCompLIVA()
 {
     EjecutaSQL(kPropietario, QStringLiteral("MyQLIVA"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpCompLIVA;"));
+    EjecutaSQL(kPropietario, QStringLiteral("MyQLIVA"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpResumenLIVA;"));
 }
 
 QStringList ColumnasTmpCompLIVA()
