@@ -58,7 +58,8 @@ bool sumasResumen()
         QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS TmpResumenLIVA ENGINE=InnoDB\n"
                        "SELECT F.CodCondIva, F.CodigoProvincia, %1 FROM TmpCompLIVA AS F %2\n"
                        "GROUP BY F.CodCondIva, F.CodigoProvincia")
-            .arg(columnas.join(QStringLiteral(", ")), alcance.isEmpty() ? QString() : QStringLiteral("WHERE ") + alcance));
+            .arg(columnas.join(QStringLiteral(", ")),
+                alcance.isEmpty() ? QString() : QStringLiteral("WHERE ") + alcance));
 }
 
 QList<TResumenLIVA> resumen(const QString& clave, const QString& nombre, const QStringList& sumas)
@@ -70,7 +71,8 @@ QList<TResumenLIVA> resumen(const QString& clave, const QString& nombre, const Q
     for (const QString& s : sumas)
         columnas << QStringLiteral("SUM(F.%1) AS Ttl%1").arg(s);
     ConsultaSQL q(kPropietario, QStringLiteral("MyQLIVAResumen"));
-    if (!q.ejecutar(QStringLiteral("SELECT %1 AS Nombre, %2 FROM TmpResumenLIVA AS F GROUP BY F.%3 ORDER BY F.%3")
+    if (!q.ejecutar(
+            QStringLiteral("SELECT %1 AS Nombre, %2 FROM TmpResumenLIVA AS F GROUP BY F.%3 ORDER BY F.%3")
                 .arg(nombre, columnas.join(QStringLiteral(", ")), clave)))
         return r;
     while (q.siguiente()) {

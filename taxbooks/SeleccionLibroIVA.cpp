@@ -10,7 +10,6 @@
 #include "qmkString.h"
 
 #include <QSqlRecord>
-
 #include <algorithm>
 
 namespace {
@@ -412,7 +411,8 @@ int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma)
              "ImpRetPercImpInternos", "ImpRetPercunitaria", "ImpRetPercIngBrutos", "ImpRetPercGanancias",
              "ImpRetPercIVA" })
         if (p.Clase != LIvaVentas || qstrcmp(c, "Monotributo") != 0)
-            asignaciones << std::pair { QLatin1String(c), QStringLiteral("IF(%1, 0, %2)").arg(anulado, QLatin1String(c)) };
+            asignaciones << std::pair { QLatin1String(c),
+                QStringLiteral("IF(%1, 0, %2)").arg(anulado, QLatin1String(c)) };
     QStringList sets;
     if (p.CotizacionSucursal != 0) {
         // Every amount column but the rate itself: the rate of the row over the branch's.
@@ -421,12 +421,14 @@ int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma)
         const QString cotizacion = SqlFloat(p.CotizacionSucursal, 10);
         QStringList importes = { QStringLiteral("SubTotal"), QStringLiteral("IVA") };
         for (const TTasa& t : kTasas)
-            importes << QStringLiteral("GrabadoIVA") + QLatin1String(t.sufijo) << QStringLiteral("IVA") + QLatin1String(t.sufijo);
+            importes << QStringLiteral("GrabadoIVA") + QLatin1String(t.sufijo)
+                     << QStringLiteral("IVA") + QLatin1String(t.sufijo);
         for (const char* pr : kProvincias)
             importes << QStringLiteral("PercIBB") + QLatin1String(pr);
-        for (const char* c : { "Total", "Saldo", "ImporteComisionVendedor", "Monotributo", "Exportacion", "NetoGravado",
-                 "NetoNoGravado", "ImpRetPercImpInternos", "ImpRetPercunitaria", "ImpRetPercIngBrutos",
-                 "ImpRetPercGanancias", "ImpRetPercIVA", "PercConceptoNoGravados", "PercOtrasPercepciones" })
+        for (const char* c :
+            { "Total", "Saldo", "ImporteComisionVendedor", "Monotributo", "Exportacion", "NetoGravado",
+                "NetoNoGravado", "ImpRetPercImpInternos", "ImpRetPercunitaria", "ImpRetPercIngBrutos",
+                "ImpRetPercGanancias", "ImpRetPercIVA", "PercConceptoNoGravados", "PercOtrasPercepciones" })
             importes << QLatin1String(c);
         // The columns no adjustment touches are converted after the others.
         for (const QString& c : std::as_const(importes)) {
@@ -460,7 +462,8 @@ int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma)
 void BorrarTmpCompLIVA()
 {
     EjecutaSQL(kPropietario, QStringLiteral("MyQLIVA"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpCompLIVA;"));
-    EjecutaSQL(kPropietario, QStringLiteral("MyQLIVA"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpResumenLIVA;"));
+    EjecutaSQL(kPropietario, QStringLiteral("MyQLIVA"),
+        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpResumenLIVA;"));
 }
 
 QStringList ColumnasTmpCompLIVA()

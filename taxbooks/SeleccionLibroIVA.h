@@ -42,7 +42,8 @@ enum class TFormaSeleccionLIVA { Agrupada, Funciones };
 
 // Builds TmpCompLIVA on the program's connection, its amounts adjusted and converted into the
 // branch's currency; the number of rows, -1 on a failure (reported).
-int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma = TFormaSeleccionLIVA::Agrupada);
+int ArmarTmpCompLIVA(
+    const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma = TFormaSeleccionLIVA::Agrupada);
 void BorrarTmpCompLIVA();
 
 // The columns TmpCompLIVA has (after ArmarTmpCompLIVA).

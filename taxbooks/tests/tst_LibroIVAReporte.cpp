@@ -208,8 +208,8 @@ private slots:
         // The next book sums its own documents: up to the 19th, without the tickets of the 20th.
         QList<TReporteCompuesto> otra;
         FijarVistaPreviaReportes([&](const TReporteCompuesto& v) { otra << v; });
-        ImprimirLibroIVA(LIvaVentas, m_formato, QString(), QDate(2024, 5, 1), QDate(2024, 5, 19), QDate(2024, 6, 5), 0,
-            true, 1, true, false, true, false, true, false);
+        ImprimirLibroIVA(LIvaVentas, m_formato, QString(), QDate(2024, 5, 1), QDate(2024, 5, 19),
+            QDate(2024, 6, 5), 0, true, 1, true, false, true, false, true, false);
         FijarVistaPreviaReportes({});
         QCOMPARE(otra.size(), 1);
         QCOMPARE(textos(otra.first(), NombresLibroIVA::ResumenDetalle + QStringLiteral("7")),

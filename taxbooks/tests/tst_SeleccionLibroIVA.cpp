@@ -241,8 +241,8 @@ private slots:
     // emptied. The branch's own currency is left as it is.
     void divisaConAjustes()
     {
-        const QString otraDivisa = QStringLiteral(
-            "UPDATE Facturas SET Divisa = '%1', CotizacionDivisa = %2 WHERE NroComprobante IN ('00000003', '00000013')");
+        const QString otraDivisa = QStringLiteral("UPDATE Facturas SET Divisa = '%1', CotizacionDivisa = %2 "
+                                                  "WHERE NroComprobante IN ('00000003', '00000013')");
         m_firma.ejecutar(otraDivisa.arg(QLatin1String("D")).arg(2.5));
         TParamsSeleccionLIVA p = mayo(LIvaVentas);
         p.DivisaSucursal = u'P';
