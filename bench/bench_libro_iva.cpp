@@ -1,7 +1,7 @@
 // The sales VAT book of a month of 100,000 documents (each with two VAT rates and a gross-income
-// perception): the book's table built with grouped joins over the rate and other-tax rows, against
-// the same table built with the per-document stored functions (with "funciones"), the conversion of
-// the currency, and the printed book laid out and written as a PDF.
+// perception): the book's table built with grouped joins over the rate and other-tax rows and its
+// currency converted, against the same table built with the per-document stored functions (with
+// "funciones"), and the printed book laid out and written as a PDF.
 // Needs the private server (NV_DB_SOCKET) and zttables.
 //
 //   cmake --build build --target bench_libro_iva && NV_DB_SOCKET=... build/bench/bench_libro_iva [documents] [funciones]
@@ -74,6 +74,8 @@ int main(int argc, char** argv)
     p.Desde = QDate(2024, 5, 1);
     p.Hasta = QDate(2024, 5, 31);
     p.SoloAutorizados = true;
+    p.DivisaSucursal = u'P';
+    p.CotizacionSucursal = 1;
     const bool funciones = argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("funciones");
     for (const auto& [forma, nombre] : { std::pair { TFormaSeleccionLIVA::Agrupada, "uniones agrupadas" },
              std::pair { TFormaSeleccionLIVA::Funciones, "funciones por documento" } }) {
@@ -83,10 +85,7 @@ int main(int argc, char** argv)
         reloj.start();
         const int filas = ArmarTmpCompLIVA(p, forma);
         const double armar = reloj.nsecsElapsed() / 1e6;
-        reloj.restart();
-        ConvertirDivisasTmpCompLIVA(u'P', 1);
-        const double divisas = reloj.nsecsElapsed() / 1e6;
-        std::printf("%s: %d comprobantes en %.0f ms, divisas %.0f ms\n", nombre, filas, armar, divisas);
+        std::printf("%s: %d comprobantes en %.0f ms (con las divisas)\n", nombre, filas, armar);
         std::fflush(stdout);
         if (forma != TFormaSeleccionLIVA::Agrupada)
             continue;
@@ -132,7 +131,7 @@ int main(int argc, char** argv)
         std::printf("libro impreso: %lld líneas, %lld páginas; leer %.0f ms, componer %.0f ms, PDF %.0f ms; "
                     "selección y libro %.1f s\n",
             qint64(lineas.size()), qint64(r.paginas.size()), leer, componer, escribir,
-            (armar + divisas + leer + componer + escribir) / 1000);
+            (armar + leer + componer + escribir) / 1000);
         std::fflush(stdout);
     }
     BorrarTmpCompLIVA();

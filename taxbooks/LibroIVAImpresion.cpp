@@ -41,17 +41,39 @@ const QStringList kSumasProvincia = { QStringLiteral("SubTotal"), QStringLiteral
     QStringLiteral("NetoNoGravado"), QStringLiteral("ImpRetPercIVA"), QStringLiteral("ImpRetPercIngBrutos"),
     QStringLiteral("ImpRetPercGanancias"), QStringLiteral("ImpRetPercunitaria") };
 
+// Both summaries come from one pass over the book's table: its sums by VAT condition and province
+// together, kept in a small table that each summary sums again by its own key. Sums of exact
+// decimals, so the same as summing the book's rows; the table goes when TmpCompLIVA is built again.
+bool sumasResumen()
+{
+    QStringList sumas = kSumasCondIVA;
+    for (const QString& s : kSumasProvincia)
+        if (!sumas.contains(s))
+            sumas << s;
+    QStringList columnas;
+    for (const QString& s : std::as_const(sumas))
+        columnas << QStringLiteral("SUM(F.%1) AS %1").arg(s);
+    const QString alcance = GetFiltroSis(0x60, QStringLiteral("F."));
+    return EjecutaSQL(kPropietario, QStringLiteral("MyQLIVAResumen"),
+        QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS TmpResumenLIVA ENGINE=InnoDB\n"
+                       "SELECT F.CodCondIva, F.CodigoProvincia, %1 FROM TmpCompLIVA AS F %2\n"
+                       "GROUP BY F.CodCondIva, F.CodigoProvincia")
+            .arg(columnas.join(QStringLiteral(", ")),
+                alcance.isEmpty() ? QString() : QStringLiteral("WHERE ") + alcance));
+}
+
 QList<TResumenLIVA> resumen(const QString& clave, const QString& nombre, const QStringList& sumas)
 {
     QList<TResumenLIVA> r;
+    if (!sumasResumen())
+        return r;
     QStringList columnas;
     for (const QString& s : sumas)
         columnas << QStringLiteral("SUM(F.%1) AS Ttl%1").arg(s);
-    const QString alcance = GetFiltroSis(0x60, QStringLiteral("F."));
     ConsultaSQL q(kPropietario, QStringLiteral("MyQLIVAResumen"));
-    if (!q.ejecutar(QStringLiteral("SELECT %1 AS Nombre, %2 FROM TmpCompLIVA AS F %3 GROUP BY F.%4 ORDER BY F.%4")
-                .arg(nombre, columnas.join(QStringLiteral(", ")),
-                    alcance.isEmpty() ? QString() : QStringLiteral("WHERE ") + alcance, clave)))
+    if (!q.ejecutar(
+            QStringLiteral("SELECT %1 AS Nombre, %2 FROM TmpResumenLIVA AS F GROUP BY F.%3 ORDER BY F.%3")
+                .arg(nombre, columnas.join(QStringLiteral(", ")), clave)))
         return r;
     while (q.siguiente()) {
         TResumenLIVA l;
@@ -108,6 +130,10 @@ bool LeerLineasLibroIVA(const TFormatoLIVA& formato, bool agrupar, QList<TLineaL
         const TColumnaLIVA& col = formato.Columnas[c];
         campo[c] = col.Titulo.isEmpty() || col.Campo.trimmed().isEmpty() ? -1 : r.indexOf(col.Campo.trimmed());
     }
+    int leidas = 0; // columns a line keeps a value for
+    for (int c = 0; c < kColumnasLibroIVA; ++c)
+        if (campo[c] >= 0)
+            leidas = c + 1;
     const int iId = r.indexOf(QStringLiteral("Id_Comprobante"));
     const int iEstado = r.indexOf(QStringLiteral("Estado"));
     const int g = r.indexOf(QStringLiteral("G_Tipo"));
@@ -130,18 +156,18 @@ bool LeerLineasLibroIVA(const TFormatoLIVA& formato, bool agrupar, QList<TLineaL
         TLineaLIVA& l = lineas.emplace_back();
         l.IdComprobante = id;
         l.Anulado = q.valor(iEstado).toInt() == kAnulado;
-        for (int c = 0; c < kColumnasLibroIVA; ++c) {
-            if (campo[c] < 0)
-                continue;
-            // Each value converted once: the driver builds it anew on every call.
-            l.Valores[c] = q.valor(campo[c]);
-            if (formato.Columnas[c].Totaliza && !l.Anulado)
-                l.Totales[c] = l.Valores[c].toDouble();
-        }
+        l.Valores.resize(leidas);
+        // Each value converted once: the driver builds it anew on every call.
+        for (int c = 0; c < leidas; ++c)
+            if (campo[c] >= 0)
+                l.Valores[c] = q.valor(campo[c]);
         if (g < 0)
             continue;
         TDocumentoGrupoLIVA& d = docs.emplace_back();
         d.Tipo = q.valor(g).toInt();
+        // A document of another kind neither opens nor continues a run: the rest is not read.
+        if (!tipoAgrupable(d.Tipo))
+            continue;
         d.Estado = q.valor(g + 1).toInt();
         d.CondIva = q.valor(g + 2).toInt();
         d.Cuit = q.valor(g + 3).toString();
@@ -189,14 +215,14 @@ bool LeerLineasLibroIVA(const TFormatoLIVA& formato, bool agrupar, QList<TLineaL
         l.Documentos = int(ultima - i + 1);
         std::array<double, kColumnasLibroIVA> totales {};
         for (qsizetype k = i; k <= ultima; ++k) {
-            const std::array<double, kColumnasLibroIVA>& t = k == ultima ? l.Totales : lineas[k].Totales;
-            for (int c = 0; c < kColumnasLibroIVA; ++c)
-                totales[c] += t[c];
+            const TLineaLIVA& t = k == ultima ? l : lineas[k];
+            for (int c = 0; c < leidas; ++c)
+                if (formato.Columnas[c].Totaliza && campo[c] >= 0)
+                    totales[c] += t.Total(c);
         }
-        l.Totales = totales;
-        for (int c = 0; c < kColumnasLibroIVA; ++c)
+        for (int c = 0; c < leidas; ++c)
             if (formato.Columnas[c].Totaliza && campo[c] >= 0)
-                l.Valores[c] = l.Totales[c];
+                l.Valores[c] = totales[c];
         if (colNro >= 0)
             l.Valores[colNro] = ceros(docs[i].PtoVta, 4) + u'-' + ceros(QString::number(docs[i].Numero), 8);
         if (colHasta >= 0)

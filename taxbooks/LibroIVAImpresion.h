@@ -17,11 +17,15 @@ struct TLineaLIVA {
     qint64 IdComprobante = 0;
     bool Anulado = false;
     int Documentos = 1; // documents the line stands for
-    // The value of each format column's field (null where the column has no field the table has).
-    std::array<QVariant, kColumnasLibroIVA> Valores {};
-    // What the line adds to each totalled column: 0 for an annulled document, the run's sum for a
-    // grouped line.
-    std::array<double, kColumnasLibroIVA> Totales {};
+    // The value of each format column's field, by column, up to the last column read (null where
+    // the column has no field the table has). A book keeps a line per document: a line holds no
+    // room for the columns after those.
+    QList<QVariant> Valores;
+
+    QVariant Valor(int columna) const { return Valores.value(columna); }
+    // What the line adds to a totalled column: 0 for an annulled document, the run's sum for a
+    // grouped line (which holds the sums as its values).
+    double Total(int columna) const { return Anulado ? 0 : Valores.value(columna).toDouble(); }
 };
 
 // A document opens a run when it is not the last row, not annulled, a ticket, invoice B, invoice C

@@ -10,6 +10,7 @@
 #include "qmkString.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace {
 
@@ -330,7 +331,9 @@ int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma)
                            : QStringLiteral("zttables.GetNombreProvincia(F.CodigoProvincia)"),
                   agrupada ? QStringLiteral("O.Orden, ") : QString());
 
-    QStringList guion = { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpCompLIVA;") };
+    // The summaries' sums (LibroIVAImpresion) were taken from the table built before.
+    QStringList guion = { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpCompLIVA;"),
+        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpResumenLIVA;") };
     const QStringList auxiliares
         = { QStringLiteral("TmpOrdenLIVA"), QStringLiteral("TmpTasasLIVA"), QStringLiteral("TmpOtrosLIVA") };
     if (agrupada) {
@@ -362,6 +365,9 @@ int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma)
                      "WHERE NOT (X.Estado <=> 22) GROUP BY O.Orden;")
                      .arg(sumasOtros().join(QStringLiteral(",\n  ")));
     }
+    // The rows the table gets are counted as they are written: a count afterwards reads every wide
+    // row again.
+    const qsizetype iSel = guion.size();
     guion << sel;
     if (agrupada)
         for (const QString& t : auxiliares)
@@ -377,66 +383,87 @@ int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma)
                      .arg(en(SCLetraC));
     // The other adjustments in one pass over the table, each column given its final value: the
     // monotax and export amounts of a sale, the non-taxed net less its concepts (always positive,
-    // negative on a credit note), and the amounts of an annulled document emptied. The export
-    // amount, kept on an annulled document, is read before its total is emptied. Only the rows
-    // that change are written: a write of every row of a large book costs more than reading it.
+    // negative on a credit note), the amounts of an annulled document emptied, and every amount of
+    // a document in another currency converted into the branch's. The assignments run in order and
+    // each reads the columns assigned before it: the export amount, kept on an annulled document, is
+    // read before its total is emptied, and every adjustment reads amounts not yet converted. Only
+    // the rows that change are written: a write of every row of a large book costs more than
+    // reading it.
     const QString anulado = QStringLiteral("(Estado = 3)");
     const QString netoNoGravado = QStringLiteral("IF((PercConceptoNoGravados <> 0) OR (NetoNoGravado < 0), "
                                                  "ABS(NetoNoGravado - PercConceptoNoGravados), NetoNoGravado)");
     const QString notasCredito = en(SCNCreditoVenta + SCNCreditoCompra);
-    QStringList asignaciones;
+    QList<std::pair<QString, QString>> asignaciones;
     QStringList cambian = { anulado, QStringLiteral("(PercConceptoNoGravados <> 0)"), QStringLiteral("(NetoNoGravado < 0)"),
         QStringLiteral("(%1 AND (NetoNoGravado > 0))").arg(notasCredito) };
     if (p.Clase == LIvaVentas) {
-        asignaciones << QStringLiteral("Monotributo = IF(%1, 0, IF(CodCondIva = 7, Total, Monotributo))").arg(anulado)
-                     << QStringLiteral("Exportacion = IF(%1, Total, Exportacion)").arg(en(SCLetraE));
+        asignaciones << std::pair { QStringLiteral("Monotributo"),
+            QStringLiteral("IF(%1, 0, IF(CodCondIva = 7, Total, Monotributo))").arg(anulado) }
+                     << std::pair { QStringLiteral("Exportacion"),
+                            QStringLiteral("IF(%1, Total, Exportacion)").arg(en(SCLetraE)) };
         cambian << QStringLiteral("(CodCondIva = 7)") << en(SCLetraE);
     }
-    asignaciones << QStringLiteral("NetoNoGravado = IF(%1, 0, IF(%2 AND (%3 > 0), -%3, %3))")
-                        .arg(anulado, notasCredito, netoNoGravado);
+    asignaciones << std::pair { QStringLiteral("NetoNoGravado"),
+        QStringLiteral("IF(%1, 0, IF(%2 AND (%3 > 0), -%3, %3))").arg(anulado, notasCredito, netoNoGravado) };
     for (const char* c : { "SubTotal", "IVA", "IVAExento", "IVA0", "IVA025", "IVA105", "IVA21", "IVA27",
              "GrabadoIVAExento", "GrabadoIVA0", "GrabadoIVA025", "GrabadoIVA105", "GrabadoIVA21", "GrabadoIVA27",
              "Monotributo", "Total", "Saldo", "ImporteComisionVendedor", "NetoGravado",
              "ImpRetPercImpInternos", "ImpRetPercunitaria", "ImpRetPercIngBrutos", "ImpRetPercGanancias",
              "ImpRetPercIVA" })
         if (p.Clase != LIvaVentas || qstrcmp(c, "Monotributo") != 0)
-            asignaciones << QStringLiteral("%1 = IF(%2, 0, %1)").arg(QLatin1String(c), anulado);
+            asignaciones << std::pair { QLatin1String(c),
+                QStringLiteral("IF(%1, 0, %2)").arg(anulado, QLatin1String(c)) };
+    QStringList sets;
+    if (p.CotizacionSucursal != 0) {
+        // Every amount column but the rate itself: the rate of the row over the branch's.
+        const QString otraDivisa = QStringLiteral("((Divisa <> %1) AND (CotizacionDivisa <> 0))")
+                                       .arg(SqlStr(QString(p.DivisaSucursal)));
+        const QString cotizacion = SqlFloat(p.CotizacionSucursal, 10);
+        QStringList importes = { QStringLiteral("SubTotal"), QStringLiteral("IVA") };
+        for (const TTasa& t : kTasas)
+            importes << QStringLiteral("GrabadoIVA") + QLatin1String(t.sufijo)
+                     << QStringLiteral("IVA") + QLatin1String(t.sufijo);
+        for (const char* pr : kProvincias)
+            importes << QStringLiteral("PercIBB") + QLatin1String(pr);
+        for (const char* c :
+            { "Total", "Saldo", "ImporteComisionVendedor", "Monotributo", "Exportacion", "NetoGravado",
+                "NetoNoGravado", "ImpRetPercImpInternos", "ImpRetPercunitaria", "ImpRetPercIngBrutos",
+                "ImpRetPercGanancias", "ImpRetPercIVA", "PercConceptoNoGravados", "PercOtrasPercepciones" })
+            importes << QLatin1String(c);
+        // The columns no adjustment touches are converted after the others.
+        for (const QString& c : std::as_const(importes)) {
+            const bool asignada = std::any_of(asignaciones.cbegin(), asignaciones.cend(),
+                [&c](const std::pair<QString, QString>& a) { return a.first == c; });
+            if (!asignada)
+                asignaciones << std::pair { c, c };
+        }
+        for (const auto& [columna, valor] : std::as_const(asignaciones))
+            sets << QStringLiteral("%1 = IF(%2, (%3) * CotizacionDivisa / %4, %3)")
+                        .arg(columna, otraDivisa, valor, cotizacion);
+        cambian << otraDivisa;
+    } else {
+        for (const auto& [columna, valor] : std::as_const(asignaciones))
+            sets << columna + QStringLiteral(" = ") + valor;
+    }
     guion << QStringLiteral("UPDATE TmpCompLIVA SET %1 WHERE %2;")
-                 .arg(asignaciones.join(QStringLiteral(", ")), cambian.join(QStringLiteral(" OR ")));
+                 .arg(sets.join(QStringLiteral(", ")), cambian.join(QStringLiteral(" OR ")));
 
-    for (const QString& s : std::as_const(guion))
-        if (!EjecutaSQL(kPropietario, QStringLiteral("MySptLIVA"), s))
+    int filas = 0;
+    for (qsizetype i = 0; i < guion.size(); ++i) {
+        ConsultaSQL q(kPropietario, QStringLiteral("MySptLIVA"));
+        if (!q.ejecutar(guion[i]))
             return -1;
-    bool ok = true;
-    const QVariant n = ValorSQL(QStringLiteral("SELECT COUNT(*) FROM TmpCompLIVA"), kPropietario, QStringLiteral("MyQLIVA"), &ok);
-    return ok ? n.toInt() : -1;
-}
-
-bool ConvertirDivisasTmpCompLIVA(QChar divisaSucursal, double cotizacionSucursal)
-{
-    if (cotizacionSucursal == 0)
-        return true;
-    // Every amount column but the rate itself.
-    QStringList importes = { QStringLiteral("SubTotal"), QStringLiteral("IVA") };
-    for (const TTasa& t : kTasas)
-        importes << QStringLiteral("GrabadoIVA") + QLatin1String(t.sufijo) << QStringLiteral("IVA") + QLatin1String(t.sufijo);
-    for (const char* pr : kProvincias)
-        importes << QStringLiteral("PercIBB") + QLatin1String(pr);
-    for (const char* c : { "Total", "Saldo", "ImporteComisionVendedor", "Monotributo", "Exportacion", "NetoGravado",
-             "NetoNoGravado", "ImpRetPercImpInternos", "ImpRetPercunitaria", "ImpRetPercIngBrutos",
-             "ImpRetPercGanancias", "ImpRetPercIVA", "PercConceptoNoGravados", "PercOtrasPercepciones" })
-        importes << QLatin1String(c);
-    QStringList asignaciones;
-    for (const QString& c : std::as_const(importes))
-        asignaciones << QStringLiteral("%1 = %1 * CotizacionDivisa / %2").arg(c, SqlFloat(cotizacionSucursal, 10));
-    return EjecutaSQL(kPropietario, QStringLiteral("MyQLIVA"),
-        QStringLiteral("UPDATE TmpCompLIVA SET %1 WHERE (Divisa <> %2) AND (CotizacionDivisa <> 0);")
-            .arg(asignaciones.join(QStringLiteral(", ")), SqlStr(QString(divisaSucursal))));
+        if (i == iSel)
+            filas = q.filasAfectadas();
+    }
+    return filas;
 }
 
 void BorrarTmpCompLIVA()
 {
     EjecutaSQL(kPropietario, QStringLiteral("MyQLIVA"), QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpCompLIVA;"));
+    EjecutaSQL(kPropietario, QStringLiteral("MyQLIVA"),
+        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TmpResumenLIVA;"));
 }
 
 QStringList ColumnasTmpCompLIVA()

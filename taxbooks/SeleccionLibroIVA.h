@@ -1,7 +1,7 @@
 #pragma once
 // The documents of one VAT book: the session table TmpCompLIVA built from Facturas for a class,
-// a period by VAT-book date, points of sale and province, then adjusted and converted into the
-// branch's currency as the book prints it.
+// a period by VAT-book date, points of sale and province, adjusted and converted into the branch's
+// currency as the book prints it.
 
 #include "LibroIVA.h"
 #include "qmkRConj.h"
@@ -22,6 +22,10 @@ struct TParamsSeleccionLIVA {
     // Branch switches, read from the active branch by the screens.
     bool IncluyeCierresZ = false;
     bool IncluyeRetenciones = false;
+    // The branch's currency and its rate: every amount of a document in another currency is
+    // converted into it (the document's rate over the branch's). A rate of 0 converts nothing.
+    QChar DivisaSucursal = u'P';
+    double CotizacionSucursal = 0;
 };
 
 // The document kinds of the book's class.
@@ -36,11 +40,10 @@ bool ListaPtosVtaLibroIVA(const QString& texto, QString& lista);
 // against).
 enum class TFormaSeleccionLIVA { Agrupada, Funciones };
 
-// Builds TmpCompLIVA on the program's connection; the number of rows, -1 on a failure (reported).
-int ArmarTmpCompLIVA(const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma = TFormaSeleccionLIVA::Agrupada);
-// Converts every amount of the rows in another currency into the branch's (rate of the row over the
-// branch currency's rate), in one statement.
-bool ConvertirDivisasTmpCompLIVA(QChar divisaSucursal, double cotizacionSucursal);
+// Builds TmpCompLIVA on the program's connection, its amounts adjusted and converted into the
+// branch's currency; the number of rows, -1 on a failure (reported).
+int ArmarTmpCompLIVA(
+    const TParamsSeleccionLIVA& p, TFormaSeleccionLIVA forma = TFormaSeleccionLIVA::Agrupada);
 void BorrarTmpCompLIVA();
 
 // The columns TmpCompLIVA has (after ArmarTmpCompLIVA).
@@ -72,6 +75,10 @@ struct TSucursalLIVA {
     bool PaginasCorrelativas = false;
     bool IncluyeCierresZ = false;
     bool IncluyeRetenciones = false;
+    // The branch's currency and its rate: every amount of a document in another currency is
+    // converted into it (the document's rate over the branch's). A rate of 0 converts nothing.
+    QChar DivisaSucursal = u'P';
+    double CotizacionSucursal = 0;
 };
 TSucursalLIVA LeerSucursalLIVA();
 bool GrabarSucursalLIVA(const TSucursalLIVA& s);

@@ -204,6 +204,16 @@ private slots:
         // The summaries' pages go on with the book's numbering.
         QCOMPARE(r.paginas.last().Texto(NombresLibroIVA::NroPagina),
             QStringLiteral("Página : %1").arg(r.paginas.size()));
+
+        // The next book sums its own documents: up to the 19th, without the tickets of the 20th.
+        QList<TReporteCompuesto> otra;
+        FijarVistaPreviaReportes([&](const TReporteCompuesto& v) { otra << v; });
+        ImprimirLibroIVA(LIvaVentas, m_formato, QString(), QDate(2024, 5, 1), QDate(2024, 5, 19),
+            QDate(2024, 6, 5), 0, true, 1, true, false, true, false, true, false);
+        FijarVistaPreviaReportes({});
+        QCOMPARE(otra.size(), 1);
+        QCOMPARE(textos(otra.first(), NombresLibroIVA::ResumenDetalle + QStringLiteral("7")),
+            QStringList({ importe(200), importe(200 * 12.1), importe(200 * 12.1 + 200) }));
     }
 
     // From the settings dialog, every province automatically: one book for the province that has

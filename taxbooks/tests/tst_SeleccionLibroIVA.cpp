@@ -209,8 +209,9 @@ private slots:
     {
         TParamsSeleccionLIVA p = mayo(LIvaVentas);
         p.IncluyeCierresZ = true;
+        p.DivisaSucursal = u'P';
+        p.CotizacionSucursal = 1;
         QCOMPARE(ArmarTmpCompLIVA(p), 8);
-        QVERIFY(ConvertirDivisasTmpCompLIVA(u'P', 1));
         QStringList esperado = {
             "0001-00000001|100.00|21.00|124.50|100.00|21.00|3.50|3.50|0.00|0.00",
             "0001-00000002|41.32|8.68|50.00|41.32|8.68|0.00|0.00|0.00|50.00",
@@ -232,6 +233,32 @@ private slots:
         QVERIFY(q.exec(QStringLiteral("SELECT Total, Exportacion FROM TmpCompLIVA WHERE TComp = 44")) && q.next());
         QCOMPARE(q.value(0).toDouble(), 0.0);
         QCOMPARE(q.value(1).toDouble(), 500.0);
+    }
+
+    // A document in another currency is adjusted on its own amounts, then converted at its rate
+    // over the branch's, each column rounded to the cent: a credit note's non-taxed net less its
+    // concept, and the export amount of an annulled export invoice, read before its total is
+    // emptied. The branch's own currency is left as it is.
+    void divisaConAjustes()
+    {
+        const QString otraDivisa = QStringLiteral("UPDATE Facturas SET Divisa = '%1', CotizacionDivisa = %2 "
+                                                  "WHERE NroComprobante IN ('00000003', '00000013')");
+        m_firma.ejecutar(otraDivisa.arg(QLatin1String("D")).arg(2.5));
+        TParamsSeleccionLIVA p = mayo(LIvaVentas);
+        p.DivisaSucursal = u'P';
+        p.CotizacionSucursal = 0.8;
+        const int n = ArmarTmpCompLIVA(p);
+        m_firma.ejecutar(otraDivisa.arg(QLatin1String("P")).arg(1));
+        QCOMPARE(n, 8);
+        QStringList obtenido = filas({ "SubTotal", "IVA", "Total", "NetoNoGravado", "PercConceptoNoGravados",
+            "Exportacion", "GrabadoIVA21" });
+        obtenido = obtenido.filter(QRegularExpression(QStringLiteral("^0001-0000000[138]|^0001-00000013")));
+        obtenido.sort();
+        QCOMPARE(obtenido,
+            QStringList({ "0001-00000001|100.00|21.00|124.50|0.00|0.00|0.00|100.00",
+                "0001-00000003|31.25|6.56|37.81|-12.50|3.13|0.00|31.25",
+                "0001-00000008|12500.00|2625.00|15125.00|0.00|0.00|0.00|12500.00",
+                "0001-00000013|0.00|0.00|0.00|0.00|0.00|1562.50|0.00" }));
     }
 
     // Without the Z-closing switch the ticket enters and the closing does not.

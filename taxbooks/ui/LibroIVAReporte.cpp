@@ -87,9 +87,9 @@ QString columnaTotal(int c)
     return QStringLiteral("T%1").arg(c + 1);
 }
 
-// The text a line shows in a column: amounts in the money format, dates as dd/mm/yyyy, an annulled
-// document's masks.
-QString textoValor(const TReporte& r, const TFormatoLIVA& formato, const TLineaLIVA& l, int c)
+// What a line shows in a column: amounts in the money format, an annulled document's masks, and
+// dates as they are, which the engine writes as dd/mm/yyyy.
+QVariant valorColumna(const TReporte& r, const TFormatoLIVA& formato, const TLineaLIVA& l, int c)
 {
     const TColumnaLIVA& col = formato.Columnas[c];
     if (l.Anulado) {
@@ -100,14 +100,16 @@ QString textoValor(const TReporte& r, const TFormatoLIVA& formato, const TLineaL
             && campo != QLatin1String("TIPOABREVCOMPROBANTE") && campo != QLatin1String("NROCOMPROBANTE"))
             return kAsteriscos;
     }
-    const QVariant& v = l.Valores[c];
+    const QVariant v = l.Valor(c);
     if (v.isNull())
         return QString();
     const int tipo = v.metaType().id();
     if (col.EsImporte || tipo == QMetaType::Double || tipo == QMetaType::Float)
         return r.formatoImporte(v.toDouble());
-    if (tipo == QMetaType::QDate || tipo == QMetaType::QDateTime)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (tipo == QMetaType::QDate)
+        return v;
+    if (tipo == QMetaType::QDateTime)
+        return v.toDate();
     return v.toString();
 }
 
@@ -287,7 +289,7 @@ TReporteCompuesto ComponerLibroIVA(const TFormatoLIVA& formato, const TTitulosLI
     std::array<double, kColumnasLibroIVA> finales {};
     for (const TLineaLIVA& l : lineas)
         for (int c : std::as_const(conTotal))
-            finales[c] += l.Totales[c];
+            finales[c] += l.Total(c);
     int i = 0;
     auto fuente = FuenteDeFilas(nombres, [&](QVariantList& v) {
         if (i >= lineas.size())
@@ -296,9 +298,9 @@ TReporteCompuesto ComponerLibroIVA(const TFormatoLIVA& formato, const TTitulosLI
         v.reserve(nombres.size());
         for (const TColumnaImpresa& c : cols) {
             if (c.valores)
-                v << textoValor(r, formato, l, c.indice);
+                v << valorColumna(r, formato, l, c.indice);
             if (c.totaliza)
-                v << l.Totales[c.indice];
+                v << l.Total(c.indice);
         }
         return true;
     });
@@ -343,6 +345,8 @@ bool ImprimirLibroIVA(TClaseLIva clase, qint64 idFormato, const QString& ptosVta
     p.SoloAutorizados = soloAutorizados;
     p.IncluyeCierresZ = sucursal.IncluyeCierresZ;
     p.IncluyeRetenciones = sucursal.IncluyeRetenciones;
+    p.DivisaSucursal = DivisaSucursal();
+    p.CotizacionSucursal = CotizacionDivisa(p.DivisaSucursal);
     const int filas = ArmarTmpCompLIVA(p);
     bool mostrado = false;
     if (filas == 0) {
@@ -350,9 +354,8 @@ bool ImprimirLibroIVA(TClaseLIva clase, qint64 idFormato, const QString& ptosVta
             QStringLiteral("No se encuentran comprobantes en el periodo")
                 + (porProvincia ? QStringLiteral(" de la provincia de ") + provincia : QString()));
     } else if (filas > 0) {
-        const QChar divisa = DivisaSucursal();
         QList<TLineaLIVA> lineas;
-        if (ConvertirDivisasTmpCompLIVA(divisa, CotizacionDivisa(divisa)) && LeerLineasLibroIVA(formato, agrupar, lineas)) {
+        if (LeerLineasLibroIVA(formato, agrupar, lineas)) {
             const TTitulosLIVA titulos = TitulosLibroIVA(formato, clase, desde, hasta, listado,
                 porProvincia ? provincia : QString(), consecutiva, proximaPagina);
             QList<TResumenLIVA> condIva;

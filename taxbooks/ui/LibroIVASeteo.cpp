@@ -369,21 +369,20 @@ bool ExportarLibroIVAExcel(TClaseLIva clase, qint64 idFormato, const QString& pt
     p.SoloAutorizados = soloAutorizados;
     p.IncluyeCierresZ = sucursal.IncluyeCierresZ;
     p.IncluyeRetenciones = sucursal.IncluyeRetenciones;
+    p.DivisaSucursal = DivisaSucursal();
+    p.CotizacionSucursal = CotizacionDivisa(p.DivisaSucursal);
     const int filas = ArmarTmpCompLIVA(p);
     bool ok = false;
     if (filas > 0) {
-        const QChar divisa = DivisaSucursal();
-        if (ConvertirDivisasTmpCompLIVA(divisa, CotizacionDivisa(divisa))) {
-            ConsultaSQL q(QStringLiteral("FrmLibroIVARpt"), QStringLiteral("MyQLIVAExcel"));
-            QString archivo;
-            if (q.ejecutar(ConsultaExcelLibroIVA(formato, ColumnasTmpCompLIVA()))
-                && ExportarConsultaAExcel(&q.query(), true,
-                    TituloLibroIVA(formato.Titulo, desde, hasta, clase, porProvincia ? provincia : QString())
-                        + QStringLiteral(".xlsx"),
-                    &archivo)) {
-                ok = true;
-                AbrirConProgramaAsociado(archivo);
-            }
+        ConsultaSQL q(QStringLiteral("FrmLibroIVARpt"), QStringLiteral("MyQLIVAExcel"));
+        QString archivo;
+        if (q.ejecutar(ConsultaExcelLibroIVA(formato, ColumnasTmpCompLIVA()))
+            && ExportarConsultaAExcel(&q.query(), true,
+                TituloLibroIVA(formato.Titulo, desde, hasta, clase, porProvincia ? provincia : QString())
+                    + QStringLiteral(".xlsx"),
+                &archivo)) {
+            ok = true;
+            AbrirConProgramaAsociado(archivo);
         }
     } else if (filas == 0) {
         MsjSinResultado(0,
