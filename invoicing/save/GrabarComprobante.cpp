@@ -129,24 +129,21 @@ bool MueveStock(quint8 tipo) { return (C.SCIngresanStock + C.SCEgresanStock).con
 
 // ---- Phase 2 steps ------------------------------------------------------------------------------
 
+// The draft header takes the document's number, dates and author, and its lines the stock
+// warehouse, in one statement (a draft without lines still has its header written).
 bool ActualizarTmpConNumero(const TRComprobante& c)
 {
     TEditorFacturador* ed = Editor();
     return ed
         && EjecutaSQL(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"),
-            QStringLiteral("UPDATE TMP_Comprobante SET NroPtoVta = %1, Numero = %2, Fecha_y_Hora = %3, VENCE = %4, "
-                           "Responsable = %5 WHERE (Id_TmpComp = %6)")
-                .arg(LiteralSQL(c.NroPtoVta), LiteralSQL(c.NroComprobante), LiteralSQL(QDateTime(c.Fecha, c.Hora)),
-                    LiteralSQL(c.Vence), LiteralSQL(c.Responsable.left(40)), LiteralSQL(ed->IdCompTmp)));
-}
-
-bool AsignarDepositoRenglones(quint8 tipo)
-{
-    TEditorFacturador* ed = Editor();
-    return ed
-        && Script({ QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Id_Deposito:= %1 WHERE (Id_TmpComp = %2);")
-                        .arg(DepositoStock(*ed, tipo))
-                        .arg(IdTmp(*ed)) });
+            QStringLiteral(
+                "UPDATE TMP_Comprobante AS C LEFT JOIN TMP_ComprobanteDetalle AS D ON D.Id_TmpComp = "
+                "C.Id_TmpComp SET C.NroPtoVta = %1, C.Numero = %2, C.Fecha_y_Hora = %3, C.VENCE = %4, "
+                "C.Responsable = %5, D.Id_Deposito = %6 WHERE (C.Id_TmpComp = %7)")
+                .arg(LiteralSQL(c.NroPtoVta), LiteralSQL(c.NroComprobante),
+                    LiteralSQL(QDateTime(c.Fecha, c.Hora)), LiteralSQL(c.Vence),
+                    LiteralSQL(c.Responsable.left(40)), LiteralSQL(DepositoStock(*ed, c.TipoComprobante)),
+                    LiteralSQL(ed->IdCompTmp)));
 }
 
 bool GrabarDespachoAPlaza(const TRComprobante& c)
@@ -467,8 +464,8 @@ bool EscribirComprobante(TGrabacion& g, TRComprobante& c)
     TContenidoBorrador contenido;
     if (!ArmarRComprobanteDesdeTmp(c, &contenido) || !ActualizarTmpConNumero(c) || !InsertaComprobante(c))
         return false;
-    if (!AsignarDepositoRenglones(c.TipoComprobante) || !GrabarRenglonesComprobante(c, contenido)
-        || !GrabarTasasIVAComprobante(c) || !GrabarOtrosTributosComprobante(c, contenido) || !GrabarDespachoAPlaza(c)
+    if (!GrabarRenglonesComprobante(c, contenido) || !GrabarTasasIVAComprobante(c)
+        || !GrabarOtrosTributosComprobante(c, contenido) || !GrabarDespachoAPlaza(c)
         || !GrabarCalculoComprobante(c, contenido))
         return false;
     if (!ActualizarArticulosYLotes(c, contenido) || !GrabarStockComprobante(c) || !ActualizarDespachoArticulos(c)
@@ -695,12 +692,11 @@ bool BorrarRenglonesVacios()
     TEditorFacturador* ed = Editor();
     if (!ed || ed->EsConcepto)
         return true;
-    return EjecutaTransaccion(ed->conexion(), kPropietario, [&] {
-        return Script({ QStringLiteral("DELETE FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %1)AND"
-                                       "(IFNULL(Id_Articulo, 0) = 0)AND(IFNULL(TRIM(Descripcion), '') = '')AND"
-                                       "(IFNULL(ImportePantalla, 0) = 0);")
-                            .arg(IdTmp(*ed)) });
-    });
+    // One statement: it needs no transaction of its own.
+    return Script({ QStringLiteral("DELETE FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %1)AND"
+                                   "(IFNULL(Id_Articulo, 0) = 0)AND(IFNULL(TRIM(Descripcion), '') = '')AND"
+                                   "(IFNULL(ImportePantalla, 0) = 0);")
+                        .arg(IdTmp(*ed)) });
 }
 
 bool ChkVehiculosAsignados()

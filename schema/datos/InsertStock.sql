@@ -131,141 +131,172 @@ DELIMITER //
 -- StockInx rows.
 --
 -- The keys are locked first, in key order, through their StockClaves rows; each key's previous
--- active movement is found once, and the movements' balances are chained from it as running sums,
--- only the key's last movement active. The rows then go into Stock one at a time, in order: a
--- statement inserting several rows would reserve auto-increment values it does not use, and the
--- trigger writes each row's balance into the key's summary row. A key without a previous movement
--- that moves more than once points at its first new movement once it is in, so that the trigger
--- updates the summary row that movement inserted.
+-- active movement is then found once (a statement after the lock, so that it sees what the last
+-- holder of the key committed) and the movements' balances are chained from it as running sums,
+-- only the key's last movement active. The movements go into Stock in one statement that lists
+-- them: an INSERT … SELECT would reserve auto-increment values it does not use, where a list of
+-- known length takes exactly its own, in its order (consecutive on one server; nothing here relies
+-- on that, as on a cluster they are not). The trigger leaves the document's rows to this routine,
+-- which writes each key's summary row once with the key's last balance: a key without a previous
+-- movement gets a new row, as the trigger would give it at the key's first movement, and every
+-- summary row of a key that the trigger would have updated takes the last balance.
 CREATE PROCEDURE InsertStockRenglonesTmp(IN IdTmp BIGINT, IN IdDeposito MEDIUMINT, IN IdComp BIGINT,
     IN Egreso BOOLEAN)
     MODIFIES SQL DATA
 BEGIN
-    DECLARE vFila INT DEFAULT 1;
     DECLARE vFilas INT DEFAULT 0;
-    DECLARE vMarca INT DEFAULT NULL;
+    DECLARE vNuevas INT DEFAULT 0;
+    DECLARE vPrimero BIGINT UNSIGNED DEFAULT 0;
+    DECLARE vMovimientos LONGTEXT DEFAULT NULL;
+    DECLARE vResumenes LONGTEXT DEFAULT NULL;
+    DECLARE vLargoConcat BIGINT UNSIGNED DEFAULT @@SESSION.group_concat_max_len;
     -- The caller's own LAST_INSERT_ID() must survive the inserts below.
     DECLARE vUltimoIdLlamador BIGINT UNSIGNED DEFAULT LAST_INSERT_ID();
+    DECLARE EXIT HANDLER FOR SQLEXCEPTION
+    BEGIN
+        SET @StockInxLoteComp = NULL;
+        SET SESSION group_concat_max_len = vLargoConcat;
+        RESIGNAL;
+    END;
 
     SET IdDeposito = IFNULL(IdDeposito, 0), IdComp = IFNULL(IdComp, 0), Egreso = IFNULL(Egreso, FALSE);
 
-    DROP TEMPORARY TABLE IF EXISTS TmpStockRenglones;
+    -- One row per movement, in order, with its key (article A, own company E) and quantity, and how
+    -- it stands among the key's movements: its place (Primero, Ultimo), the key's count (N), the
+    -- quantities before it (Antes) and up to it (Hasta) and the key's total (Total). Once the key
+    -- is locked come its code and balances; Nueva marks the first movement of a key without a
+    -- previous one, Resumen the last movement of a key whose summary rows take the last balance.
     DROP TEMPORARY TABLE IF EXISTS TmpStockFilas;
-    CREATE TEMPORARY TABLE TmpStockRenglones (
-        Orden INT NOT NULL,
-        A BIGINT NOT NULL,
-        E BIGINT NOT NULL,
-        Q DECIMAL(20,9),
-        PRIMARY KEY (Orden)
-    ) ENGINE=MEMORY;
     CREATE TEMPORARY TABLE TmpStockFilas (
         Orden INT NOT NULL,
         A BIGINT NOT NULL,
         E BIGINT NOT NULL,
+        StkComp DECIMAL(20,9),
+        Primero BOOLEAN,
+        Ultimo BOOLEAN,
+        N INT,
+        Antes DECIMAL(20,9),
+        Hasta DECIMAL(20,9),
+        Total DECIMAL(20,9),
         CodArt VARCHAR(20),
         StkAnt DECIMAL(20,9),
-        StkComp DECIMAL(20,9),
         Stock DECIMAL(20,9),
-        Activo BOOLEAN,
-        Marca BOOLEAN,
+        Final DECIMAL(20,9),
+        Nueva BOOLEAN,
+        Resumen BOOLEAN,
         PRIMARY KEY (Orden)
     ) ENGINE=MEMORY;
 
-    INSERT INTO TmpStockRenglones(Orden, A, E, Q)
-    SELECT ROW_NUMBER() OVER (ORDER BY U.Grupo, U.Renglon, U.Insumo), U.A, U.E, U.Q
-      FROM (SELECT 0 AS Grupo, T.Id_TmpCompDet AS Renglon, 0 AS Insumo, IFNULL(T.Id_Articulo, 0) AS A,
-                   IFNULL(T.Id_Entidad, 0) AS E,
-                   IF(Egreso AND T.CantTotal > 0, -T.CantTotal, T.CantTotal) AS Q
-              FROM TMP_ComprobanteDetalle AS T
-             WHERE T.Id_TmpComp = IdTmp AND T.AfectaStock AND NOT (T.TipoArticulo = 8) AND NOT (T.Estado = 22)
-            UNION ALL
-            SELECT 1, T.Id_TmpCompDet, I.Id_Insumo, IFNULL(I.Id_ArtInsumo, 0), IFNULL(T.Id_Entidad, 0),
-                   IF(Egreso AND CAST(I.Cantidad * T.CantTotal AS DECIMAL(20,9)) > 0,
-                      -CAST(I.Cantidad * T.CantTotal AS DECIMAL(20,9)),
-                      CAST(I.Cantidad * T.CantTotal AS DECIMAL(20,9)))
-              FROM TMP_ComprobanteDetalle AS T
-              JOIN Articulos_Insumos AS I ON I.Id_Articulo = T.Id_Articulo AND I.Id_Entidad = T.Id_Entidad
-             WHERE T.Id_TmpComp = IdTmp AND T.TipoArticulo = 8 AND NOT (T.Estado = 22)
-               AND NOT (I.Estado = 22)) AS U;
-    SET vFilas = (SELECT COUNT(*) FROM TmpStockRenglones);
+    INSERT INTO TmpStockFilas(Orden, A, E, StkComp, Primero, Ultimo, N, Antes, Hasta, Total)
+    SELECT M.Orden, M.A, M.E, M.Q,
+           ROW_NUMBER() OVER (PARTITION BY M.A, M.E ORDER BY M.Orden) = 1,
+           ROW_NUMBER() OVER (PARTITION BY M.A, M.E ORDER BY M.Orden DESC) = 1,
+           COUNT(*) OVER (PARTITION BY M.A, M.E),
+           IFNULL(SUM(M.Q) OVER (PARTITION BY M.A, M.E ORDER BY M.Orden
+                                 ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0),
+           SUM(M.Q) OVER (PARTITION BY M.A, M.E ORDER BY M.Orden ROWS UNBOUNDED PRECEDING),
+           SUM(M.Q) OVER (PARTITION BY M.A, M.E)
+      FROM (SELECT ROW_NUMBER() OVER (ORDER BY U.Grupo, U.Renglon, U.Insumo) AS Orden, U.A, U.E, U.Q
+              FROM (SELECT 0 AS Grupo, T.Id_TmpCompDet AS Renglon, 0 AS Insumo, IFNULL(T.Id_Articulo, 0) AS A,
+                           IFNULL(T.Id_Entidad, 0) AS E,
+                           IF(Egreso AND T.CantTotal > 0, -T.CantTotal, T.CantTotal) AS Q
+                      FROM TMP_ComprobanteDetalle AS T
+                     WHERE T.Id_TmpComp = IdTmp AND T.AfectaStock AND NOT (T.TipoArticulo = 8)
+                       AND NOT (T.Estado = 22)
+                    UNION ALL
+                    SELECT 1, T.Id_TmpCompDet, I.Id_Insumo, IFNULL(I.Id_ArtInsumo, 0), IFNULL(T.Id_Entidad, 0),
+                           IF(Egreso AND CAST(I.Cantidad * T.CantTotal AS DECIMAL(20,9)) > 0,
+                              -CAST(I.Cantidad * T.CantTotal AS DECIMAL(20,9)),
+                              CAST(I.Cantidad * T.CantTotal AS DECIMAL(20,9)))
+                      FROM TMP_ComprobanteDetalle AS T
+                      JOIN Articulos_Insumos AS I ON I.Id_Articulo = T.Id_Articulo AND I.Id_Entidad = T.Id_Entidad
+                     WHERE T.Id_TmpComp = IdTmp AND T.TipoArticulo = 8 AND NOT (T.Estado = 22)
+                       AND NOT (I.Estado = 22)) AS U) AS M;
+    SET vFilas = ROW_COUNT();
 
     IF vFilas > 0 THEN
         INSERT INTO StockClaves(Id_Articulo, Id_Entidad, Id_Deposito, Id_Despacho, Id_Lote, Id_Serie)
-        SELECT DISTINCT M.A, M.E, IdDeposito, 0, 0, 0 FROM TmpStockRenglones AS M ORDER BY M.A, M.E
+        SELECT F.A, F.E, IdDeposito, 0, 0, 0 FROM TmpStockFilas AS F WHERE F.Primero ORDER BY F.A, F.E
         ON DUPLICATE KEY UPDATE Movimientos = Movimientos;
 
-        -- The previous active movement as InsertStockMovimiento finds it, and the key's count of
-        -- movements; both computed from the key's row as it was.
-        UPDATE (SELECT M.A, M.E, COUNT(*) AS N FROM TmpStockRenglones AS M GROUP BY M.A, M.E) AS G
+        -- The previous active movement as InsertStockMovimiento finds it, computed from the key's
+        -- row as it was, and the key's count of movements; the movement found stops being active.
+        UPDATE TmpStockFilas AS F
           JOIN StockClaves AS K
-            ON K.Id_Articulo = G.A AND K.Id_Entidad = G.E AND K.Id_Deposito = IdDeposito
+            ON K.Id_Articulo = F.A AND K.Id_Entidad = F.E AND K.Id_Deposito = IdDeposito
            AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0
-           SET K.Id_StockActivo =
-                   (SELECT S.Id_Stock
-                      FROM Stock AS S
-                     WHERE S.Id_Stock = IF(K.Movimientos = 0,
-                               (SELECT MAX(P.Id_Stock)
-                                  FROM Stock AS P
-                                 WHERE P.Activo = TRUE AND P.Id_Articulo = K.Id_Articulo
-                                   AND P.Id_Entidad = K.Id_Entidad AND P.Id_Deposito = K.Id_Deposito
-                                   AND P.Id_Despacho = 0 AND P.Id_Lote = 0 AND P.Id_Serie = 0),
-                               K.Id_StockActivo)
-                       AND S.Activo = TRUE AND S.Id_Articulo = K.Id_Articulo AND S.Id_Entidad = K.Id_Entidad
-                       AND S.Id_Deposito = K.Id_Deposito AND S.Id_Despacho = 0 AND S.Id_Lote = 0
-                       AND S.Id_Serie = 0),
-               K.Movimientos = K.Movimientos + G.N;
+          LEFT JOIN Stock AS S
+            ON S.Id_Stock = IF(K.Movimientos = 0,
+                   (SELECT MAX(P.Id_Stock)
+                      FROM Stock AS P
+                     WHERE P.Activo = TRUE AND P.Id_Articulo = K.Id_Articulo AND P.Id_Entidad = K.Id_Entidad
+                       AND P.Id_Deposito = K.Id_Deposito AND P.Id_Despacho = 0 AND P.Id_Lote = 0
+                       AND P.Id_Serie = 0),
+                   K.Id_StockActivo)
+           AND S.Activo = TRUE AND S.Id_Articulo = K.Id_Articulo AND S.Id_Entidad = K.Id_Entidad
+           AND S.Id_Deposito = K.Id_Deposito AND S.Id_Despacho = 0 AND S.Id_Lote = 0 AND S.Id_Serie = 0
+           SET K.Id_StockActivo = S.Id_Stock, K.Movimientos = K.Movimientos + F.N, S.Activo = FALSE
+         WHERE F.Primero;
 
-        INSERT INTO TmpStockFilas(Orden, A, E, CodArt, StkAnt, StkComp, Stock, Activo, Marca)
-        SELECT M.Orden, M.A, M.E, (SELECT A.Codigo FROM Articulos AS A WHERE A.Id_Articulo = M.A LIMIT 1),
-               IFNULL(P.Stock, 0) + IFNULL(SUM(M.Q) OVER (PARTITION BY M.A, M.E ORDER BY M.Orden
-                                              ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0),
-               M.Q,
-               IFNULL(P.Stock, 0) + SUM(M.Q) OVER (PARTITION BY M.A, M.E ORDER BY M.Orden ROWS UNBOUNDED PRECEDING),
-               ROW_NUMBER() OVER (PARTITION BY M.A, M.E ORDER BY M.Orden DESC) = 1,
-               K.Id_StockActivo IS NULL AND ROW_NUMBER() OVER (PARTITION BY M.A, M.E ORDER BY M.Orden) = 1
-                   AND COUNT(*) OVER (PARTITION BY M.A, M.E) > 1
-          FROM TmpStockRenglones AS M
+        UPDATE TmpStockFilas AS F
           JOIN StockClaves AS K
-            ON K.Id_Articulo = M.A AND K.Id_Entidad = M.E AND K.Id_Deposito = IdDeposito
+            ON K.Id_Articulo = F.A AND K.Id_Entidad = F.E AND K.Id_Deposito = IdDeposito
            AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0
-          LEFT JOIN Stock AS P ON P.Id_Stock = K.Id_StockActivo;
+          LEFT JOIN Stock AS P ON P.Id_Stock = K.Id_StockActivo
+           SET F.CodArt = (SELECT A.Codigo FROM Articulos AS A WHERE A.Id_Articulo = F.A LIMIT 1),
+               F.StkAnt = IFNULL(P.Stock, 0) + F.Antes, F.Stock = IFNULL(P.Stock, 0) + F.Hasta,
+               F.Final = IFNULL(P.Stock, 0) + F.Total, F.Nueva = F.Primero AND K.Id_StockActivo IS NULL,
+               F.Resumen = F.Ultimo AND (K.Id_StockActivo IS NOT NULL OR F.N > 1);
 
-        UPDATE (SELECT M.A, M.E FROM TmpStockRenglones AS M GROUP BY M.A, M.E) AS G
+        -- The lists are written out from numbers and quoted codes only; a long document must not
+        -- be cut short by the session's limit on GROUP_CONCAT.
+        SET SESSION group_concat_max_len = 4294967295;
+        SELECT CONCAT('INSERT INTO Stock(Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, Id_Despacho, Id_Lote, ',
+                      'Id_Serie, CodArt, StkAnt, StkComp, Stock, Activo) VALUES ',
+                      GROUP_CONCAT('(', F.E, ', ', F.A, ', ', IdDeposito, ', ', IdComp, ', 0, 0, 0, ', QUOTE(F.CodArt),
+                                   ', ', F.StkAnt, ', ', F.StkComp, ', ', F.Stock, ', ', F.Ultimo, ')'
+                                   ORDER BY F.Orden SEPARATOR ', ')),
+               CONCAT('INSERT INTO StockInx(Id_Articulo, Id_Entidad, Id_Deposito, Id_Despacho, Id_Lote, Id_Serie, ',
+                      'Stock) VALUES ',
+                      GROUP_CONCAT(IF(F.Nueva, CONCAT('(', F.A, ', ', F.E, ', ', IdDeposito, ', 0, 0, 0, ', F.Final, ')'),
+                                      NULL)
+                                   ORDER BY F.Orden SEPARATOR ', ')),
+               SUM(F.Nueva)
+          INTO vMovimientos, vResumenes, vNuevas
+          FROM TmpStockFilas AS F;
+        SET SESSION group_concat_max_len = vLargoConcat;
+
+        SET @StockInxLoteComp = IdComp;
+        EXECUTE IMMEDIATE vMovimientos;
+        IF ROW_COUNT() <> vFilas THEN
+            SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'InsertStockRenglonesTmp: movimientos sin grabar';
+        END IF;
+        SET @StockInxLoteComp = NULL, vPrimero = LAST_INSERT_ID();
+        IF vNuevas > 0 THEN
+            EXECUTE IMMEDIATE vResumenes;
+        END IF;
+
+        UPDATE TmpStockFilas AS F
+          JOIN StockInx AS X
+            ON X.Id_Articulo = F.A AND X.Id_Entidad = F.E AND X.Id_Deposito = IdDeposito
+           AND X.Id_Despacho = 0 AND X.Id_Lote = 0 AND X.Id_Serie = 0 AND X.Estado = 20
+           SET X.Stock = F.Final
+         WHERE F.Resumen;
+
+        -- Each key points at its last movement: the document's only active one among the rows just
+        -- written.
+        UPDATE TmpStockFilas AS F
           JOIN StockClaves AS K
-            ON K.Id_Articulo = G.A AND K.Id_Entidad = G.E AND K.Id_Deposito = IdDeposito
+            ON K.Id_Articulo = F.A AND K.Id_Entidad = F.E AND K.Id_Deposito = IdDeposito
            AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0
-          JOIN Stock AS S ON S.Id_Stock = K.Id_StockActivo
-           SET S.Activo = FALSE;
-
-        SET vMarca = (SELECT MIN(F.Orden) FROM TmpStockFilas AS F WHERE F.Marca);
-        WHILE vFila <= vFilas DO
-            INSERT INTO Stock(Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, Id_Despacho, Id_Lote, Id_Serie,
-                              CodArt, StkAnt, StkComp, Stock, Activo)
-            SELECT F.E, F.A, IdDeposito, IdComp, 0, 0, 0, F.CodArt, F.StkAnt, F.StkComp, F.Stock, F.Activo
-              FROM TmpStockFilas AS F
-             WHERE F.Orden = vFila;
-            IF vFila = vMarca THEN
-                UPDATE StockClaves AS K, TmpStockFilas AS F
-                   SET K.Id_StockActivo = LAST_INSERT_ID()
-                 WHERE F.Orden = vFila AND K.Id_Articulo = F.A AND K.Id_Entidad = F.E
-                   AND K.Id_Deposito = IdDeposito AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0;
-                SET vMarca = (SELECT MIN(F.Orden) FROM TmpStockFilas AS F WHERE F.Marca AND F.Orden > vFila);
-            END IF;
-            SET vFila = vFila + 1;
-        END WHILE;
-
-        UPDATE (SELECT M.A, M.E FROM TmpStockRenglones AS M GROUP BY M.A, M.E) AS G
-          JOIN StockClaves AS K
-            ON K.Id_Articulo = G.A AND K.Id_Entidad = G.E AND K.Id_Deposito = IdDeposito
-           AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0
-           SET K.Id_StockActivo = (SELECT MAX(S.Id_Stock)
-                                     FROM Stock AS S
-                                    WHERE S.Id_Comp = IdComp AND S.Activo = TRUE AND S.Id_Articulo = K.Id_Articulo
-                                      AND S.Id_Entidad = K.Id_Entidad AND S.Id_Deposito = K.Id_Deposito
-                                      AND S.Id_Despacho = 0 AND S.Id_Lote = 0 AND S.Id_Serie = 0);
+          JOIN Stock AS S
+            ON S.Id_Comp = IdComp AND S.Id_Stock >= vPrimero AND S.Activo = TRUE AND S.Id_Articulo = F.A
+           AND S.Id_Entidad = F.E AND S.Id_Deposito = IdDeposito AND S.Id_Despacho = 0 AND S.Id_Lote = 0
+           AND S.Id_Serie = 0
+           SET K.Id_StockActivo = S.Id_Stock
+         WHERE F.Ultimo;
     END IF;
 
-    DROP TEMPORARY TABLE TmpStockRenglones;
     DROP TEMPORARY TABLE TmpStockFilas;
     DO LAST_INSERT_ID(vUltimoIdLlamador);
 END//

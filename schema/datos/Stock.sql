@@ -92,11 +92,18 @@ DELIMITER //
 -- had a movement before: the summary row is then updated, or inserted for a first movement, with
 -- no locking read over a range of StockInx (two keys of one article moved at once would otherwise
 -- wait on each other's gaps). A row inserted into Stock any other way counts the summary rows.
+--
+-- InsertStockRenglonesTmp writes a document's movements in one statement and then each key's
+-- summary row once; while it does, @StockInxLoteComp holds the document and its rows are left to it.
 CREATE TRIGGER TrgAfterInsertStock AFTER INSERT ON Stock FOR EACH ROW
-BEGIN
+trigger_stock: BEGIN
     DECLARE vFilas INT DEFAULT 0;
     DECLARE vClaves INT DEFAULT 0;
     DECLARE vConAnterior INT DEFAULT 0;
+
+    IF NEW.Id_Comp = @StockInxLoteComp THEN
+        LEAVE trigger_stock;
+    END IF;
 
     SELECT COUNT(*), IFNULL(MAX(K.Id_StockActivo IS NOT NULL), 0) INTO vClaves, vConAnterior
       FROM StockClaves AS K
