@@ -22,16 +22,17 @@ std::optional<QString> leerPermiso(int permiso)
     const int idUsuario = Ganchos::IdUsuarioActivo();
     if (!db.isValid() || !db.isOpen() || idUsuario <= 0)
         return std::nullopt;
+    // Both keys are numbers of the program's own: written in the text, the look-up is one round
+    // trip where a prepared one takes three.
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT Valor "
-                             "FROM UsuariosPermisos "
-                             "WHERE (Id_Usuario = :IdUsr)AND "
-                             "      (Id_Permiso = :IdPer)AND "
-                             "      (Estado = 20) "
-                             "LIMIT 1"));
-    q.bindValue(QStringLiteral(":IdUsr"), idUsuario);
-    q.bindValue(QStringLiteral(":IdPer"), permiso);
-    if (!q.exec()) {
+    if (!q.exec(QStringLiteral("SELECT Valor "
+                               "FROM UsuariosPermisos "
+                               "WHERE (Id_Usuario = %1)AND "
+                               "      (Id_Permiso = %2)AND "
+                               "      (Estado = 20) "
+                               "LIMIT 1")
+                    .arg(idUsuario)
+                    .arg(permiso))) {
         CapturaException(q.lastError());
         return std::nullopt;
     }
