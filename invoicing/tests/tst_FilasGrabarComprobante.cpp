@@ -10,6 +10,8 @@
 #include "DtMod.h"
 #include "EditorFacturador.h"
 #include "Empresas.h"
+#include "FacturarXParametro.h"
+#include "GanchosFacturacion.h"
 #include "GrabarComprobante.h"
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
@@ -20,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlField>
 #include <QtTest>
 
@@ -218,8 +221,53 @@ private slots:
         } else if (tipo == 13)
             m_guion->responder(QVariantList { 1, condicion });
         QVERIFY(GrabarComprobante());
-        const QStringList visto = filasDe(m_ed->IdUltCompGenerado, m_ed->IdCompTmp);
+        compararConGuardadas(filasDe(m_ed->IdUltCompGenerado, m_ed->IdCompTmp));
+    }
 
+    // Documents the express entry makes without a window (a marketplace order's sales order, an
+    // invoice from another subsystem): its lines (an article, one with the caller's description and
+    // code, a kit with a discount and a note) written by the editor, then saved.
+    void filasExpress_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("pedido express") << int(TFNPedidoArticulos);
+        QTest::newRow("factura express") << int(TFFactArticulos);
+    }
+    void filasExpress()
+    {
+        QFETCH(int, kind);
+        m_ed.reset();
+        // The print form of the point of sale is there.
+        GanchosFacturacion::cargaFormularioImpresion = [](bool, bool, int, quint8) { return true; };
+        const auto sinFormulario = qScopeGuard([] { GanchosFacturacion::cargaFormularioImpresion = nullptr; });
+        TRComprobante c;
+        c.IdEmpresa = kCliente;
+        c.IdPtoVta = 1;
+        TARCompDetalle items {};
+        items[0].IdArticulo = 1;
+        items[0].Cantidad = 2;
+        items[0].Paquetes = 1;
+        items[0].Precio = 41.32;
+        items[1].IdArticulo = 2;
+        items[1].Cantidad = 1;
+        items[1].Precio = 100;
+        items[1].DescripcionArticulo = QStringLiteral("Tuerca especial");
+        items[1].CodigoArticulo = QStringLiteral("ml-77");
+        items[2].IdArticulo = 3;
+        items[2].Cantidad = 3;
+        items[2].Precio = 7.5;
+        items[2].Descuento = 10;
+        items[2].Observacion = QStringLiteral("Armado en fábrica");
+        qint64 id = 0;
+        QVERIFY2(FacturarExpressXParametro(TFacturador(kind), c, items, false, QString(), id),
+            qPrintable(m_firma.mensajes().textos().join(u'|')));
+        compararConGuardadas(filasDe(id, 0));
+    }
+
+private:
+    // The rows against those kept in tests/datos under the data row's name.
+    void compararConGuardadas(const QStringList& visto)
+    {
         const QString nombre = QStringLiteral("filas_%1.txt")
                                    .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
         const QString dorado = QStringLiteral(NV_TEST_DATA_DIR "/") + nombre;
