@@ -607,13 +607,8 @@ public:
     // The paper and the title, without pages.
     TReporteCompuesto Disenio() const
     {
-        TReporteCompuesto d;
-        d.titulo = m_res.titulo;
-        d.impresora = m_res.impresora;
-        d.orientacion = m_res.orientacion;
-        d.tamanio = m_res.tamanio;
-        d.papel = m_res.papel;
-        d.copias = m_res.copias;
+        TReporteCompuesto d = m_res; // the pages' list is shared, not copied
+        d.paginas.clear();
         return d;
     }
 
