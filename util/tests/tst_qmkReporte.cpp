@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPdfWriter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QLocale>
 #include <QRegularExpression>
@@ -397,6 +399,36 @@ private slots:
         const QString muestra = qEnvironmentVariable("NV_REPORTE_PDF");
         if (!muestra.isEmpty())
             QVERIFY(GuardarReportePdf(m_doc, muestra));
+    }
+
+    // The preview records its pages whatever its printer's output; printed to a PDF file on the
+    // report's paper (the print dialog's print to file) it writes the engine's own file, byte for
+    // byte, and on other paper it draws the pages through Qt's device.
+    void vistaPreviaAPdf()
+    {
+        QTemporaryDir dir;
+        QVERIFY(GuardarReportePdf(m_doc, dir.filePath("esperado.pdf")));
+        QPrinter impresora(QPrinter::HighResolution);
+        impresora.setFullPage(true);
+        impresora.setPageLayout(m_doc.DisenioPagina());
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(dir.filePath("vista.pdf"));
+        QPrintPreviewWidget vista(&impresora);
+        QObject::connect(&vista, &QPrintPreviewWidget::paintRequested,
+            [this](QPrinter* p) { QVERIFY(DibujarEnImpresora(m_doc, *p)); });
+        vista.updatePreview();
+        QCOMPARE(vista.pageCount(), int(m_doc.paginas.size()));
+        QVERIFY(!QFile::exists(dir.filePath("vista.pdf")));
+
+        vista.print();
+        QVERIFY(Leer(dir.filePath("vista.pdf")) == Leer(dir.filePath("esperado.pdf")));
+
+        impresora.setPageSize(QPageSize(QPageSize::Letter));
+        impresora.setOutputFileName(dir.filePath("carta.pdf"));
+        vista.print();
+        const QByteArray carta = Leer(dir.filePath("carta.pdf"));
+        QVERIFY(carta.startsWith("%PDF"));
+        QVERIFY(carta.contains("/FontFile2"));
     }
 
     // The engine's own writer puts every word where Qt's PDF device puts it: same words, same

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -1425,6 +1426,22 @@ void FijarVistaPreviaReportes(std::function<void(const TReporteCompuesto&)> vist
     vistaPrevia() = std::move(vista);
 }
 
+bool DibujarEnImpresora(const TReporteCompuesto& reporte, QPrinter& impresora)
+{
+    // While the preview records its pages the printer paints into pictures, whatever its output.
+    // Printed to a PDF file, the pages would go through Qt's PDF device, which embeds the font and
+    // measures every text again: many times slower than the engine's writer on a long report.
+    const QPageLayout disenio = reporte.DisenioPagina();
+    const QPageLayout elegido = impresora.pageLayout();
+    const bool aArchivoPdf = impresora.outputFormat() == QPrinter::PdfFormat
+        && !impresora.outputFileName().isEmpty() && impresora.paintEngine()
+        && impresora.paintEngine()->type() == QPaintEngine::Pdf;
+    if (aArchivoPdf && elegido.orientation() == disenio.orientation()
+        && elegido.pageSize().isEquivalentTo(disenio.pageSize()))
+        return GuardarReportePdf(reporte, impresora.outputFileName());
+    return DibujarReporte(reporte, impresora);
+}
+
 void PrevisualizarReporte(const TReporteCompuesto& reporte, QWidget* padre, bool anchoDePagina)
 {
     if (vistaPrevia()) {
@@ -1442,7 +1459,7 @@ void PrevisualizarReporte(const TReporteCompuesto& reporte, QWidget* padre, bool
         vista.setGeometry(pantalla->availableGeometry());
     vista.setWindowState(vista.windowState() | Qt::WindowMaximized);
     QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista,
-        [&reporte](QPrinter* p) { DibujarReporte(reporte, *p); });
+        [&reporte](QPrinter* p) { DibujarEnImpresora(reporte, *p); });
     if (anchoDePagina)
         if (auto* hoja = vista.findChild<QPrintPreviewWidget*>())
             hoja->fitToWidth();
