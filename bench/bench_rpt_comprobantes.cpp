@@ -146,8 +146,10 @@ int main(int argc, char** argv)
     int filas = 0;
     bool ok = false;
     std::optional<TReporteCompuesto> r;
+    std::clock_t cpuComposicion = 0;
     if (entero) {
         r = ComponerListado(DeclararRptComprobantes(titulo, titulo, p.SEC), q, &filas);
+        cpuComposicion = std::clock() - cpu0;
         impresora.setPageLayout(r->DisenioPagina());
         ok = DibujarEnImpresora(*r, impresora);
     } else {
@@ -163,6 +165,10 @@ int main(int argc, char** argv)
     // Processor time of this process alone, steadier than the clock on a shared machine.
     std::printf("cpu: composicion y PDF %lld ms; memoria maxima %ld MB\n",
         static_cast<long long>((cpu1 - cpu0) * 1000 / CLOCKS_PER_SEC), uso.ru_maxrss / 1024);
+    if (r)
+        std::printf("cpu: composicion %lld ms, PDF %lld ms\n",
+            static_cast<long long>(cpuComposicion * 1000 / CLOCKS_PER_SEC),
+            static_cast<long long>((cpu1 - cpu0 - cpuComposicion) * 1000 / CLOCKS_PER_SEC));
     std::printf("PDF %s, %lld bytes\n", ok ? "escrito" : "NO escrito", static_cast<long long>(QFileInfo(archivo).size()));
 
     if (r && vista) {

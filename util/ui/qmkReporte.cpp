@@ -1331,18 +1331,29 @@ bool GuardarReportePdf(const TReporteCompuesto& reporte, const QString& archivo)
 {
     // Written beside the file and renamed over it, so a failed write leaves the old PDF whole and a
     // reader never sees half a file.
+    {
+        QSaveFile salida(archivo);
+        if (!salida.open(QIODevice::WriteOnly))
+            return false;
+        // The engine's own writer first, each page handed to the file as soon as it is written
+        // instead of the whole file growing in memory. What it does not write exactly is drawn
+        // through Qt's PDF device into a file started again.
+        TPdfPorPaginas propio(reporte, salida);
+        bool escrito = true;
+        for (qsizetype i = 0; escrito && i < reporte.paginas.size(); ++i)
+            escrito = propio.Pagina(reporte.paginas[i]);
+        if (escrito && propio.Terminar())
+            return salida.commit();
+        const bool fallaSalida = propio.FallaSalida() || salida.error() != QFileDevice::NoError;
+        salida.cancelWriting();
+        salida.commit();
+        if (fallaSalida)
+            return false;
+    }
     QSaveFile salida(archivo);
     if (!salida.open(QIODevice::WriteOnly))
         return false;
-    // The engine's own writer first; what it does not write exactly goes through Qt's PDF device.
-    bool ok = EscribirPdfReporte(reporte, salida);
-    if (ok)
-        return salida.commit();
-    if (salida.pos() > 0 || salida.error() != QFileDevice::NoError) {
-        salida.cancelWriting();
-        salida.commit();
-        return false;
-    }
+    bool ok = false;
     {
         QPdfWriter pdf(&salida);
         pdf.setTitle(reporte.titulo);
