@@ -601,16 +601,18 @@ private slots:
 
     // A text the engine's writer cannot write, pages after the start: the report is laid out again
     // over the rows read anew and drawn through Qt, whole; a source that cannot be read again keeps
-    // its pages from the start instead.
+    // its pages from the start instead. Written from kept pages, the pages the engine's writer had
+    // already handed to the file give way to Qt's, and the file replaces the one there before.
     void porPaginasCedeAQt_data()
     {
-        QTest::addColumn<bool>("releible");
-        QTest::newRow("se lee de nuevo") << true;
-        QTest::newRow("se lee una vez") << false;
+        QTest::addColumn<QString>("via");
+        QTest::newRow("se lee de nuevo") << "releible";
+        QTest::newRow("se lee una vez") << "una vez";
+        QTest::newRow("páginas guardadas, sobre un archivo anterior") << "guardadas";
     }
     void porPaginasCedeAQt()
     {
-        QFETCH(bool, releible);
+        QFETCH(QString, via);
         QList<Venta> ventas = m_ventas;
         ventas[1500].concepto = QStringLiteral("Cuenta → saldo");
         const TReporte r = ReporteVentasSinTotalPaginas();
@@ -623,10 +625,20 @@ private slots:
 
         QTemporaryDir dir;
         const QString archivo = dir.filePath("cede.pdf");
-        auto fuente = TablaVentas(ventas, releible);
-        QVERIFY(ComponerReportePdf(r, *fuente, archivo));
-        QCOMPARE(fuente->reinicios, releible ? 1 : 0);
+        if (via == u"guardadas") {
+            QFile anterior(archivo);
+            QVERIFY(anterior.open(QIODevice::WriteOnly));
+            anterior.write("anterior");
+            anterior.close();
+            QVERIFY(GuardarReportePdf(entero, archivo));
+        } else {
+            const bool releible = via == u"releible";
+            auto fuente = TablaVentas(ventas, releible);
+            QVERIFY(ComponerReportePdf(r, *fuente, archivo));
+            QCOMPARE(fuente->reinicios, releible ? 1 : 0);
+        }
         const QByteArray datos = Leer(archivo);
+        QVERIFY(datos.startsWith("%PDF"));
         QVERIFY(datos.contains("/FontFile2"));
         QProcess info;
         info.start("pdfinfo", { archivo });
