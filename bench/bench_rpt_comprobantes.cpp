@@ -1,15 +1,16 @@
 // The documents listing over a firm of 100,000 documents of 2,000 companies in five years, timed
-// from the statement to the written PDF (goal: under 5 s): the statement with its joins, then the
-// layout with each page written to the PDF as it is laid out. Needs the private server
-// (NV_DB_SOCKET) and zttables. Peak memory is the process's own, as getrusage gives it at the
-// written PDF.
+// from the statement to the written PDF (goal: under 5 s). Needs the private server (NV_DB_SOCKET)
+// and zttables. Peak memory is the process's own, as getrusage gives it at the written PDF.
 // The digests it prints compare two builds: run both under the same file name (the page footer
 // shows the program's name) and with QT_HASH_SEED=0 (the PDF's fonts are written in hash order).
 //
-// With --entero the report goes the way that keeps every page until the PDF is written, as the
-// preview needs it, for comparison.
+// With --entero the report goes the user's way: every page laid out and kept, as the preview shows
+// them, then the PDF written from the kept pages by what the preview does with its printer when
+// the print dialog prints to a PDF file. Without it, each page goes to the PDF as it is laid out.
+// --vista (with --entero) times apart, after the PDF, what the preview window does when it opens:
+// it records every page once for showing them (QPrintPreviewWidget).
 //
-//   cmake --build build --target bench_rpt_comprobantes && NV_DB_SOCKET=... build/bench/bench_rpt_comprobantes [--entero] [PDF]
+//   cmake --build build --target bench_rpt_comprobantes && NV_DB_SOCKET=... build/bench/bench_rpt_comprobantes [--entero [--vista]] [PDF]
 
 #include "BenchFirma.h"
 #include "ComprobantesRptComprobantes.h"
@@ -23,10 +24,13 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QSqlQuery>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -109,6 +113,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool entero = args.removeAll(QStringLiteral("--entero")) > 0;
+    const bool vista = args.removeAll(QStringLiteral("--vista")) > 0;
     const QString archivo
         = !args.isEmpty() ? args.first() : QDir::temp().filePath(QStringLiteral("bench_rpt_comprobantes.pdf"));
     QString error;
@@ -122,7 +127,16 @@ int main(int argc, char** argv)
     p.STC = SetOfTipoComprobante { 12, 13 };
     const QString titulo = TituloRptComprobantes(p);
 
-    // Timed as the program writes the report to a file: each page goes to the PDF as it is laid out.
+    // The preview's printer as the print dialog leaves it when the user prints to a PDF file; made
+    // when the preview opens, before the user asks for the file.
+    QPrinter impresora(QPrinter::HighResolution);
+    if (entero) {
+        impresora.setFullPage(true);
+        impresora.setDocName(titulo);
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(archivo);
+    }
+
     QElapsedTimer reloj;
     reloj.start();
     QSqlQuery q;
@@ -131,12 +145,13 @@ int main(int argc, char** argv)
     const std::clock_t cpu0 = std::clock();
     int filas = 0;
     bool ok = false;
-    HuellaPaginas huella;
+    std::optional<TReporteCompuesto> r;
+    std::clock_t cpuComposicion = 0;
     if (entero) {
-        const TReporteCompuesto r = ComponerListado(DeclararRptComprobantes(titulo, titulo, p.SEC), q, &filas);
-        ok = GuardarReportePdf(r, archivo);
-        for (const TPaginaReporte& pg : r.paginas)
-            huella.Agregar(pg);
+        r = ComponerListado(DeclararRptComprobantes(titulo, titulo, p.SEC), q, &filas);
+        cpuComposicion = std::clock() - cpu0;
+        impresora.setPageLayout(r->DisenioPagina());
+        ok = DibujarEnImpresora(*r, impresora);
     } else {
         ok = GuardarListadoPdf(DeclararRptComprobantes(titulo, titulo, p.SEC), q, archivo, &filas);
     }
@@ -150,11 +165,36 @@ int main(int argc, char** argv)
     // Processor time of this process alone, steadier than the clock on a shared machine.
     std::printf("cpu: composicion y PDF %lld ms; memoria maxima %ld MB\n",
         static_cast<long long>((cpu1 - cpu0) * 1000 / CLOCKS_PER_SEC), uso.ru_maxrss / 1024);
+    if (r)
+        std::printf("cpu: composicion %lld ms, PDF %lld ms\n",
+            static_cast<long long>(cpuComposicion * 1000 / CLOCKS_PER_SEC),
+            static_cast<long long>((cpu1 - cpu0 - cpuComposicion) * 1000 / CLOCKS_PER_SEC));
     std::printf("PDF %s, %lld bytes\n", ok ? "escrito" : "NO escrito", static_cast<long long>(QFileInfo(archivo).size()));
 
-    // Written page by page, the pages are laid out once more, untimed, for their digest.
+    if (r && vista) {
+        QPrinter pantalla(QPrinter::HighResolution);
+        pantalla.setFullPage(true);
+        pantalla.setPageLayout(r->DisenioPagina());
+        QPrintPreviewWidget hojas(&pantalla);
+        QObject::connect(&hojas, &QPrintPreviewWidget::paintRequested, &hojas,
+            [&r](QPrinter* destino) { DibujarEnImpresora(*r, *destino); });
+        QElapsedTimer abrir;
+        abrir.start();
+        hojas.updatePreview();
+        const qint64 msVista = abrir.elapsed();
+        getrusage(RUSAGE_SELF, &uso);
+        std::printf("vista previa: %d paginas grabadas en %lld ms; memoria maxima %ld MB\n", hojas.pageCount(),
+            static_cast<long long>(msVista), uso.ru_maxrss / 1024);
+    }
+
+    // The digests, untimed: the kept pages, or written page by page, the pages laid out once more.
     q.clear();
-    if (!entero) {
+    HuellaPaginas huella;
+    if (r) {
+        for (const TPaginaReporte& pg : std::as_const(r->paginas))
+            huella.Agregar(pg);
+        r.reset();
+    } else {
         QSqlQuery q2;
         AbrirRptComprobantes(SqlRptComprobantes(p), q2);
         std::unique_ptr<TFuenteReporte> fuente = FuenteDeQuery(q2);

@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPdfWriter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QLocale>
 #include <QRegularExpression>
@@ -399,6 +401,36 @@ private slots:
             QVERIFY(GuardarReportePdf(m_doc, muestra));
     }
 
+    // The preview records its pages whatever its printer's output; printed to a PDF file on the
+    // report's paper (the print dialog's print to file) it writes the engine's own file, byte for
+    // byte, and on other paper it draws the pages through Qt's device.
+    void vistaPreviaAPdf()
+    {
+        QTemporaryDir dir;
+        QVERIFY(GuardarReportePdf(m_doc, dir.filePath("esperado.pdf")));
+        QPrinter impresora(QPrinter::HighResolution);
+        impresora.setFullPage(true);
+        impresora.setPageLayout(m_doc.DisenioPagina());
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(dir.filePath("vista.pdf"));
+        QPrintPreviewWidget vista(&impresora);
+        QObject::connect(&vista, &QPrintPreviewWidget::paintRequested,
+            [this](QPrinter* p) { QVERIFY(DibujarEnImpresora(m_doc, *p)); });
+        vista.updatePreview();
+        QCOMPARE(vista.pageCount(), int(m_doc.paginas.size()));
+        QVERIFY(!QFile::exists(dir.filePath("vista.pdf")));
+
+        vista.print();
+        QVERIFY(Leer(dir.filePath("vista.pdf")) == Leer(dir.filePath("esperado.pdf")));
+
+        impresora.setPageSize(QPageSize(QPageSize::Letter));
+        impresora.setOutputFileName(dir.filePath("carta.pdf"));
+        vista.print();
+        const QByteArray carta = Leer(dir.filePath("carta.pdf"));
+        QVERIFY(carta.startsWith("%PDF"));
+        QVERIFY(carta.contains("/FontFile2"));
+    }
+
     // The engine's own writer puts every word where Qt's PDF device puts it: same words, same
     // boxes within a point across (alignment, columns) and along the line's height (baselines).
     void escritorPropioComoQt()
@@ -569,16 +601,18 @@ private slots:
 
     // A text the engine's writer cannot write, pages after the start: the report is laid out again
     // over the rows read anew and drawn through Qt, whole; a source that cannot be read again keeps
-    // its pages from the start instead.
+    // its pages from the start instead. Written from kept pages, the pages the engine's writer had
+    // already handed to the file give way to Qt's, and the file replaces the one there before.
     void porPaginasCedeAQt_data()
     {
-        QTest::addColumn<bool>("releible");
-        QTest::newRow("se lee de nuevo") << true;
-        QTest::newRow("se lee una vez") << false;
+        QTest::addColumn<QString>("via");
+        QTest::newRow("se lee de nuevo") << "releible";
+        QTest::newRow("se lee una vez") << "una vez";
+        QTest::newRow("páginas guardadas, sobre un archivo anterior") << "guardadas";
     }
     void porPaginasCedeAQt()
     {
-        QFETCH(bool, releible);
+        QFETCH(QString, via);
         QList<Venta> ventas = m_ventas;
         ventas[1500].concepto = QStringLiteral("Cuenta → saldo");
         const TReporte r = ReporteVentasSinTotalPaginas();
@@ -591,10 +625,20 @@ private slots:
 
         QTemporaryDir dir;
         const QString archivo = dir.filePath("cede.pdf");
-        auto fuente = TablaVentas(ventas, releible);
-        QVERIFY(ComponerReportePdf(r, *fuente, archivo));
-        QCOMPARE(fuente->reinicios, releible ? 1 : 0);
+        if (via == u"guardadas") {
+            QFile anterior(archivo);
+            QVERIFY(anterior.open(QIODevice::WriteOnly));
+            anterior.write("anterior");
+            anterior.close();
+            QVERIFY(GuardarReportePdf(entero, archivo));
+        } else {
+            const bool releible = via == u"releible";
+            auto fuente = TablaVentas(ventas, releible);
+            QVERIFY(ComponerReportePdf(r, *fuente, archivo));
+            QCOMPARE(fuente->reinicios, releible ? 1 : 0);
+        }
         const QByteArray datos = Leer(archivo);
+        QVERIFY(datos.startsWith("%PDF"));
         QVERIFY(datos.contains("/FontFile2"));
         QProcess info;
         info.start("pdfinfo", { archivo });

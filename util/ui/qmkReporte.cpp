@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -1330,18 +1331,29 @@ bool GuardarReportePdf(const TReporteCompuesto& reporte, const QString& archivo)
 {
     // Written beside the file and renamed over it, so a failed write leaves the old PDF whole and a
     // reader never sees half a file.
+    {
+        QSaveFile salida(archivo);
+        if (!salida.open(QIODevice::WriteOnly))
+            return false;
+        // The engine's own writer first, each page handed to the file as soon as it is written
+        // instead of the whole file growing in memory. What it does not write exactly is drawn
+        // through Qt's PDF device into a file started again.
+        TPdfPorPaginas propio(reporte, salida);
+        bool escrito = true;
+        for (qsizetype i = 0; escrito && i < reporte.paginas.size(); ++i)
+            escrito = propio.Pagina(reporte.paginas[i]);
+        if (escrito && propio.Terminar())
+            return salida.commit();
+        const bool fallaSalida = propio.FallaSalida() || salida.error() != QFileDevice::NoError;
+        salida.cancelWriting();
+        salida.commit();
+        if (fallaSalida)
+            return false;
+    }
     QSaveFile salida(archivo);
     if (!salida.open(QIODevice::WriteOnly))
         return false;
-    // The engine's own writer first; what it does not write exactly goes through Qt's PDF device.
-    bool ok = EscribirPdfReporte(reporte, salida);
-    if (ok)
-        return salida.commit();
-    if (salida.pos() > 0 || salida.error() != QFileDevice::NoError) {
-        salida.cancelWriting();
-        salida.commit();
-        return false;
-    }
+    bool ok = false;
     {
         QPdfWriter pdf(&salida);
         pdf.setTitle(reporte.titulo);
@@ -1425,6 +1437,22 @@ void FijarVistaPreviaReportes(std::function<void(const TReporteCompuesto&)> vist
     vistaPrevia() = std::move(vista);
 }
 
+bool DibujarEnImpresora(const TReporteCompuesto& reporte, QPrinter& impresora)
+{
+    // While the preview records its pages the printer paints into pictures, whatever its output.
+    // Printed to a PDF file, the pages would go through Qt's PDF device, which embeds the font and
+    // measures every text again: many times slower than the engine's writer on a long report.
+    const QPageLayout disenio = reporte.DisenioPagina();
+    const QPageLayout elegido = impresora.pageLayout();
+    const bool aArchivoPdf = impresora.outputFormat() == QPrinter::PdfFormat
+        && !impresora.outputFileName().isEmpty() && impresora.paintEngine()
+        && impresora.paintEngine()->type() == QPaintEngine::Pdf;
+    if (aArchivoPdf && elegido.orientation() == disenio.orientation()
+        && elegido.pageSize().isEquivalentTo(disenio.pageSize()))
+        return GuardarReportePdf(reporte, impresora.outputFileName());
+    return DibujarReporte(reporte, impresora);
+}
+
 void PrevisualizarReporte(const TReporteCompuesto& reporte, QWidget* padre, bool anchoDePagina)
 {
     if (vistaPrevia()) {
@@ -1442,7 +1470,7 @@ void PrevisualizarReporte(const TReporteCompuesto& reporte, QWidget* padre, bool
         vista.setGeometry(pantalla->availableGeometry());
     vista.setWindowState(vista.windowState() | Qt::WindowMaximized);
     QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista,
-        [&reporte](QPrinter* p) { DibujarReporte(reporte, *p); });
+        [&reporte](QPrinter* p) { DibujarEnImpresora(reporte, *p); });
     if (anchoDePagina)
         if (auto* hoja = vista.findChild<QPrintPreviewWidget*>())
             hoja->fitToWidth();

@@ -335,6 +335,10 @@ bool ComponerReportePdf(const TReporte& reporte, TFuenteReporte& fuente, const Q
 bool ImprimirReporte(const TReporteCompuesto& reporte, QPrinter* impresora = nullptr);
 // Modal preview, from which the user may print; anchoDePagina zooms it to the page's width.
 void PrevisualizarReporte(const TReporteCompuesto& reporte, QWidget* padre = nullptr, bool anchoDePagina = false);
+// What the preview does with its printer, both to show the pages and to print them: draws the
+// report on it, except that a printer writing a PDF file (the print dialog's print to file) on the
+// report's own paper gets the file from GuardarReportePdf.
+bool DibujarEnImpresora(const TReporteCompuesto& reporte, QPrinter& impresora);
 // Tests take the previewed reports instead of the preview window; an empty function gives the
 // window back.
 void FijarVistaPreviaReportes(std::function<void(const TReporteCompuesto& reporte)> vista);

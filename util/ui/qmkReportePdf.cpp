@@ -169,6 +169,7 @@ private:
     QByteArray m_hijos; // the page objects, for the page tree
     qsizetype m_cantidad = 0;
     QByteArray m_contenido;
+    QByteArray m_codigos; // the text being written, line by line
     QByteArray m_caja;
 
     int NuevoObjeto()
@@ -287,16 +288,21 @@ bool EscritorPdf::Texto(const TElementoPagina& e, QByteArray& c, FuenteEnUso& fu
     } else {
         lineas.append(QStringView(e.texto));
     }
-    // Encoded and measured first: a character outside the code page gives the report up.
-    QVarLengthArray<QByteArray, 1> codigos;
-    QVarLengthArray<qreal, 1> anchos;
+    // Encoded and measured first: a character outside the code page gives the report up. Each
+    // line's operator goes into one buffer kept from text to text: a plain string, or with the
+    // kerning between its characters the array of pieces and moves that TJ takes.
+    struct LineaCodificada {
+        qsizetype desde;
+        qsizetype hasta;
+        qreal ancho;
+    };
+    QVarLengthArray<LineaCodificada, 1> codificadas;
     qreal anchoMayor = 0;
     std::bitset<256>& usados = m_usados[f->numero];
+    m_codigos.truncate(0);
     for (QStringView l : lineas) {
-        // A plain string, or with the kerning between its characters the array of pieces and
-        // moves that TJ takes.
-        QByteArray b;
-        b.reserve(l.size() + 4);
+        const qsizetype inicio = m_codigos.size();
+        m_codigos += "[(";
         qreal ancho = 0;
         int anterior = -1;
         bool conAjustes = false;
@@ -318,19 +324,20 @@ bool EscritorPdf::Texto(const TElementoPagina& e, QByteArray& c, FuenteEnUso& fu
                 const float ajuste = f->Ajuste(uchar(anterior), uchar(codigo));
                 if (ajuste != 0) {
                     ancho += ajuste;
-                    b += ") ";
-                    Numero(b, -ajuste * kPuntosPorUnidad / f->puntos * 1000);
-                    b += " (";
+                    m_codigos += ") ";
+                    Numero(m_codigos, -ajuste * kPuntosPorUnidad / f->puntos * 1000);
+                    m_codigos += " (";
                     conAjustes = true;
                 }
             }
             anterior = codigo;
             if (codigo == '(' || codigo == ')' || codigo == '\\')
-                b += '\\';
-            b += char(codigo);
+                m_codigos += '\\';
+            m_codigos += char(codigo);
         }
-        codigos.append(conAjustes ? "[(" + b + ")] TJ" : '(' + b + ") Tj");
-        anchos.append(ancho);
+        // Without kerning the string stands alone: the array's bracket is left out.
+        m_codigos += conAjustes ? ")] TJ" : ") Tj";
+        codificadas.append({ conAjustes ? inicio : inicio + 1, m_codigos.size(), ancho });
         anchoMayor = qMax(anchoMayor, ancho);
     }
     const QRectF& r = e.rect;
@@ -371,21 +378,22 @@ bool EscritorPdf::Texto(const TElementoPagina& e, QByteArray& c, FuenteEnUso& fu
         Color(c, forma.color, "rg");
         colorTexto = forma.color;
     }
-    for (qsizetype i = 0; i < codigos.size(); ++i) {
-        if (anchos[i] == 0)
+    for (qsizetype i = 0; i < codificadas.size(); ++i) {
+        const LineaCodificada& linea = codificadas[i];
+        if (linea.ancho == 0)
             continue;
         qreal x = r.left();
         if (forma.alineacion & Qt::AlignRight)
-            x = r.right() - anchos[i];
+            x = r.right() - linea.ancho;
         else if (forma.alineacion & Qt::AlignHCenter)
-            x = r.left() + (r.width() - anchos[i]) / 2;
+            x = r.left() + (r.width() - linea.ancho) / 2;
         const qreal base = arriba + f->alto * qreal(i) + f->ascenso;
         c += "1 0 0 1 ";
         Numero(c, x * kPuntosPorUnidad);
         c += ' ';
         Numero(c, Y(base));
         c += " Tm ";
-        c += codigos[i];
+        c.append(m_codigos.constData() + linea.desde, linea.hasta - linea.desde);
         c += '\n';
     }
     if (recortar) {
