@@ -122,6 +122,8 @@ public:
     // The other-tax rows of the own company's perception registrations for this customer. True
     // when a registration was posted by a tax-code rule.
     bool PreparaPercepciones();
+    // The same over the header as the caller holds it, read since its last change.
+    bool PreparaPercepciones(const TRCabeceraTmp& cab);
     // Entering the lines: a MiPyME customer turns the invoice or note into its MiPyME type.
     void ConvertirMiPyME();
     // Leaving the company panel of a started sales invoice: a new letter class starts the document
@@ -267,9 +269,10 @@ public:
 private:
     bool aceptarEmpresa(const TREmpresa& e, bool porCodigo);
     // tipo: the header's type as the document started.
-    bool iniciarVenta(quint8 tipo);
+    bool iniciarVenta(const TRCabeceraTmp& cab);
     // cab: the header as it stands.
-    bool asignaTipoComprobante(bool alIniciar, const TRCabeceraTmp& cab);
+    // Chooses and writes the type and point of sale; cab then holds what was written.
+    bool asignaTipoComprobante(bool alIniciar, TRCabeceraTmp& cab);
     bool iniciarCompra();
     // The import-data row of a customs clearance: its number, date and customs office.
     void CreaDatosImportacion(const QString& numero, const QDate& fecha, int idAduana);

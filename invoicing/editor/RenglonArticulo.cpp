@@ -9,6 +9,7 @@
 #include "EditorFacturador.h"
 #include "GanchosFacturacion.h"
 #include "InsumosArticulos.h"
+#include "LecturasEnCache.h"
 #include "PreciosArticulos.h"
 #include "SentenciasFacturador.h"
 #include "TiposComprobantes.h"
@@ -190,8 +191,12 @@ void cargar(TEditorFacturador& ed, const TEncabezadoRenglon& enc, const TRArticu
     c.fijar(QStringLiteral("RecargoPublico"), art.Recargos1);
     c.fijar(QStringLiteral("UnidadesXPaquete"), art.CantidadXPaquete);
     c.fijar(QStringLiteral("Id_Unidad"), art.IdUnidad);
-    QString unidad;
-    GetDescAbrevUnidadMedida(art.IdUnidad, unidad);
+    const QString unidad
+        = LecturaRecordada(TAlcanceLectura::Corrida, QStringLiteral("Unidad %1").arg(art.IdUnidad), [&art] {
+              QString u;
+              GetDescAbrevUnidadMedida(art.IdUnidad, u);
+              return QVariant(u);
+          }).toString();
     c.texto(QStringLiteral("Unidades"), unidad, 10);
 
     // 11. A print form that prints the supplier's code asks which one.
@@ -276,7 +281,7 @@ bool hayRenglonesDeArticulos(const TEditorFacturador& ed)
 
 } // namespace
 
-void InicializarRenglon(const TRArticulo& art)
+void InicializarRenglon(const TRArticulo& art, const TCambiosFila* ademas)
 {
     TEditorFacturador* ed = FacturadorConBorrador();
     TEncabezadoRenglon enc;
@@ -287,9 +292,15 @@ void InicializarRenglon(const TRArticulo& art)
     if (art.IdArticulo != 0)
         cargar(*ed, enc, art, c);
     c.fijar(QStringLiteral("Inicializo"), true);
+    if (ademas)
+        c.agregar(*ademas);
     if (!grabar(*ed, c))
         return;
-    if (art.IdArticulo != 0 && GetCantNotasArticulo(art.IdArticulo))
+    if (art.IdArticulo != 0
+        && LecturaRecordada(
+            TAlcanceLectura::Corrida, QStringLiteral("NotasArticulo %1").arg(art.IdArticulo), [&art] {
+                return QVariant(GetCantNotasArticulo(art.IdArticulo));
+            }).toBool())
         if (TInteraccionFacturador* i = ed->interaccion())
             i->mostrarNotasArticulo(art.IdArticulo);
 

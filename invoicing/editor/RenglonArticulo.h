@@ -10,9 +10,12 @@
 #include "RegistrosArticulos.h"
 #include "qmkRConj.h"
 
+class TCambiosFila;
+
 // The current line reset to its defaults (a new line appended when there is none) and, when an
-// article is given, filled from it; an article with notes shows them.
-void InicializarRenglon(const TRArticulo& art = TRArticulo {});
+// article is given, filled from it; an article with notes shows them. The caller's own changes,
+// when given, go in the same statement after the article's.
+void InicializarRenglon(const TRArticulo& art = TRArticulo {}, const TCambiosFila* ademas = nullptr);
 // The current line filled from the article; nothing for article 0.
 void CargarArticuloEnRenglon(const TRArticulo& art);
 // The document's price type, by kind, company and branch; 127 asks until a type is chosen.

@@ -416,6 +416,16 @@ bool EsPrecioConIVAIncluido()
     return EsPrecioConIVAIncluido(ConfigTotales(*ed), b.enc);
 }
 
+bool EsPrecioConIVAIncluidoCondIVA(int codCondIVA)
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return false;
+    TRTotalesEncabezado enc;
+    enc.CodCondIVA = codCondIVA;
+    return EsPrecioConIVAIncluido(ConfigTotales(*ed), enc);
+}
+
 bool EsRenglonVacio()
 {
     TEditorFacturador* ed = FacturadorConBorrador();

@@ -54,6 +54,8 @@ void ProcesarCambioGrilla();
 // Recomputes the other-tax rows of the draft on the base; answers their sum.
 double CalcularOtrosTributos(double base);
 bool EsPrecioConIVAIncluido();
+// The same for a draft whose header's VAT condition the caller has just read.
+bool EsPrecioConIVAIncluidoCondIVA(int codCondIVA);
 // Every text of the current line that the grid shows is empty.
 bool EsRenglonVacio();
 // The weighted average cost of the current line's article after this purchase; 0 without article.
