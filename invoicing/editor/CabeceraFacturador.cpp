@@ -196,8 +196,7 @@ bool TEditorFacturador::asignaTipoComprobante(bool alIniciar, TRCabeceraTmp& cab
             c.fijar(QStringLiteral("CAIEVto"), cai.CAIFechaVto);
         }
     }
-    const bool ok = c.grabar(m_db, QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), IdCompTmp,
-        IdCompTmp, QStringLiteral("MyQComprobante"));
+    const bool ok = grabarCabecera(c);
     if (ok) {
         cab.IdPtoVta = pto;
         cab.NroPtoVta = nroPtoVta;
@@ -429,8 +428,17 @@ void TEditorFacturador::AplicaDivisas()
     c.fijar(QStringLiteral("CotizacionDivisaComprobante"), CotizacionDivisaFacturador(DivisaAlFact));
     c.fijar(QStringLiteral("DivisaEq"), QString(DivisaEq));
     c.fijar(QStringLiteral("CotizacionDivisaEQ"), CotizacionDivisaEq);
-    c.grabar(m_db, QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), IdCompTmp, IdCompTmp,
-        QStringLiteral("MyQComprobante"));
+    grabarCabecera(c);
+}
+
+bool TEditorFacturador::grabarCabecera(const TCambiosFila& c)
+{
+    if (m_cabeceraDiferida) {
+        m_cabeceraDiferida->agregar(c);
+        return true;
+    }
+    return c.grabar(m_db, QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), IdCompTmp,
+        IdCompTmp, QStringLiteral("MyQComprobante"));
 }
 
 bool TEditorFacturador::PreguntaCotizacionEq() const
@@ -539,9 +547,16 @@ bool TEditorFacturador::InicComprobante()
             v->enfocarCUIT();
         return false;
     }
-    if (!asignaTipoComprobante(true, cab))
+    // The type, the currencies and the dates reach the draft in one statement: nothing reads the
+    // header from the draft before the dates are known.
+    TCambiosFila cabecera;
+    m_cabeceraDiferida = &cabecera;
+    const bool asignado = asignaTipoComprobante(true, cab);
+    if (asignado)
+        PreparaDivisas();
+    m_cabeceraDiferida = nullptr;
+    if (!asignado)
         return false;
-    PreparaDivisas();
     cab.DivisaComprobante = QString(DivisaAlFact);
     if (SCImprimibles.contiene(cab.Tipo)) {
         const bool cargado = GanchosFacturacion::cargaFormularioImpresion
@@ -572,8 +587,10 @@ bool TEditorFacturador::InicComprobante()
     fechas.fijar(QStringLiteral("FechaLibroIVA"), ahora.date());
     fechas.fijar(QStringLiteral("VENCE"), ahora.date());
     fechas.texto(QStringLiteral("PROVINCIA"), GetNombreProvincia(cab.CodPROV), 20);
-    fechas.grabar(m_db, QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), IdCompTmp, IdCompTmp,
-        QStringLiteral("MyQComprobante"));
+    cabecera.agregar(fechas);
+    if (!cabecera.grabar(m_db, QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), IdCompTmp,
+            IdCompTmp, QStringLiteral("MyQComprobante")))
+        return false;
 
     if (!(EsCompra ? iniciarCompra() : iniciarVenta(cab)))
         return false;

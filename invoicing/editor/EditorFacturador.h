@@ -47,6 +47,8 @@ struct TRCabeceraTmp {
     double TotalFinal = 0;
 };
 
+class TCambiosFila;
+
 class TEditorFacturador {
 public:
     // The editor of that kind on the connection (the program's one when none is given); it becomes
@@ -268,11 +270,13 @@ public:
 
 private:
     bool aceptarEmpresa(const TREmpresa& e, bool porCodigo);
-    // tipo: the header's type as the document started.
+    // cab: the header as the document started (read since its last change).
     bool iniciarVenta(const TRCabeceraTmp& cab);
-    // cab: the header as it stands.
     // Chooses and writes the type and point of sale; cab then holds what was written.
     bool asignaTipoComprobante(bool alIniciar, TRCabeceraTmp& cab);
+    // The header's columns of the type and the currencies (and so their own write) join these
+    // while the start of a document gathers them into one statement.
+    bool grabarCabecera(const TCambiosFila& c);
     bool iniciarCompra();
     // The import-data row of a customs clearance: its number, date and customs office.
     void CreaDatosImportacion(const QString& numero, const QDate& fecha, int idAduana);
@@ -282,6 +286,7 @@ private:
     mutable std::unique_ptr<TInteraccionFacturador> m_interaccion;
     TGrillaFacturador* m_grilla = nullptr;
     TVentanaFacturador* m_ventana = nullptr;
+    TCambiosFila* m_cabeceraDiferida = nullptr;
 };
 
 // Warehouse overrides of the editor's unit (0 = none): while a document's warehouse is prepared they

@@ -11,6 +11,7 @@
 #include "Empresas.h"
 #include "GanchosFacturacion.h"
 #include "GanchosOperaciones.h"
+#include "LecturasEnCache.h"
 #include "LiteralSQL.h"
 #include "SentenciasFacturador.h"
 #include "TiposComprobantes.h"
@@ -27,6 +28,16 @@ namespace {
 
 const QString kPropietario = kPropietarioFacturador;
 const TConjuntosTiposComprobantes& C = ConjuntosTiposComprobantes;
+
+// Whether the company keeps a current account: the same answer for the whole document.
+bool cuentaCCDelDocumento(int idEmpresa)
+{
+    return idEmpresa != 0
+        && LecturaRecordada(
+            TAlcanceLectura::Documento, QStringLiteral("CuentaCC %1").arg(idEmpresa), [idEmpresa] {
+                return QVariant(TieneCuentaCC(idEmpresa));
+            }).toBool();
+}
 
 // The draft header, read for the preparation.
 QSqlRecord Cabecera(const TEditorFacturador& ed)
@@ -148,7 +159,7 @@ int PrepararCondicionPago(TCabeceraPendiente& cab, const QSqlRecord& r, double& 
     if (idCondicion == 0 && DtMod)
         idCondicion = DtMod->SucursalInt(QStringLiteral("Id_CondicionPago"));
     const int idEmpresa = r.value(QStringLiteral("Id_Empresa")).toInt();
-    const bool ctaCte = idEmpresa != 0 && TieneCuentaCC(idEmpresa);
+    const bool ctaCte = cuentaCCDelDocumento(idEmpresa);
     Conjunto256 clases { 1, 4, 5 };
     if (ctaCte)
         clases.incluir(2);
@@ -248,7 +259,7 @@ bool PrepararCobro(TCabeceraPendiente& cab, TRCobroComprobante& cobro)
     if (!ed.EsCompra && UsaCobroMixtoEnGrabacion(tipo))
         return PrepararAplicacionCobroMixto(cobro.Aplicaciones);
     const int idEmpresa = r.value(QStringLiteral("Id_Empresa")).toInt();
-    const bool ctaCte = idEmpresa != 0 && TieneCuentaCC(idEmpresa);
+    const bool ctaCte = cuentaCCDelDocumento(idEmpresa);
     const double total = std::fabs(r.value(QStringLiteral("TotalFinal")).toDouble());
     const double saldo = r.value(QStringLiteral("Saldo_CtaCte")).toDouble();
 
@@ -491,7 +502,13 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
                 fijarVence = false;
         }
         if (fijarVence) {
-            QDate vence = desde.addDays(GetDiasVtoCondicionPago(r.value(QStringLiteral("Id_CondicionPago")).toInt()));
+            const int idCondicion = r.value(QStringLiteral("Id_CondicionPago")).toInt();
+            // The payment terms' days do not change while a batch of documents is made.
+            const int dias = LecturaRecordada(TAlcanceLectura::Corrida,
+                QStringLiteral("DiasVtoCondicionPago %1").arg(idCondicion), [idCondicion] {
+                    return QVariant(GetDiasVtoCondicionPago(idCondicion));
+                }).toInt();
+            QDate vence = desde.addDays(dias);
             if (ed->MuestraDlgs && UsaVariable(QStringLiteral("FechaVtoComprobante"))
                 && !cab.interaccion().pedirFecha(QStringLiteral("Fecha de Vencimiento"), vence))
                 return false;
