@@ -21,7 +21,9 @@
 #include "qmkPermisos.h"
 #include "qmkString.h"
 
+#include <QSet>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -64,6 +66,7 @@ public:
 
     void fijar(const QString& columna, const QVariant& valor)
     {
+        m_desdeLectura.insert(columna.toLower());
         const QString literal = LiteralSQL(valor);
         for (auto& [c, v] : m_valores)
             if (c == columna) {
@@ -88,7 +91,18 @@ public:
     QSqlRecord leer()
     {
         grabar();
+        m_desdeLectura.clear();
         return Cabecera(m_ed);
+    }
+    // The header as read last, when none of the columns was settled since (the draft is this
+    // editor's: nothing else writes it); read again otherwise. The settled values are in either way.
+    QSqlRecord leerSiCambio(const QSqlRecord& leida, std::initializer_list<const char*> columnas)
+    {
+        grabar();
+        const bool cambio = leida.isEmpty()
+            || std::any_of(columnas.begin(), columnas.end(),
+                [this](const char* c) { return m_desdeLectura.contains(QString::fromLatin1(c).toLower()); });
+        return cambio ? leer() : leida;
     }
     // The editor's questions, asked once the settled values are in.
     TInteraccionFacturador& interaccion()
@@ -102,6 +116,8 @@ private:
     TEditorFacturador& m_ed;
     // Each column with its value as a literal.
     QList<std::pair<QString, QString>> m_valores;
+    // The columns settled since the header was read last, in lower case.
+    QSet<QString> m_desdeLectura;
 };
 
 bool UsaVariable(const QString& variable)
@@ -247,11 +263,12 @@ bool PedirNota(TCabeceraPendiente& cab, const QSqlRecord& r)
     return true;
 }
 
-// The money effect's questions, asked before the transaction.
-bool PrepararCobro(TCabeceraPendiente& cab, TRCobroComprobante& cobro)
+// The money effect's questions, asked before the transaction. leida: the header as the preparation
+// read it last (empty when a dialog since may have changed the draft: a purchase's totals check).
+bool PrepararCobro(TCabeceraPendiente& cab, TRCobroComprobante& cobro, const QSqlRecord& leida)
 {
     TEditorFacturador& ed = cab.editor();
-    const QSqlRecord r = cab.leer();
+    const QSqlRecord r = cab.leerSiCambio(leida, { "Tipo", "Id_Empresa", "TotalFinal", "Saldo_CtaCte" });
     const quint8 tipo = quint8(r.value(QStringLiteral("Tipo")).toUInt());
     if (ed.EsMovIntStk || (C.SCInternos + C.SCRemitos).contiene(tipo))
         return true;
@@ -414,7 +431,7 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
             EjecutaSQL(ed->conexion(), kPropietario,
                 QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Pendiente:= Cantidad WHERE (Id_TmpComp = %1);")
                     .arg(ed->IdCompTmp));
-            return PrepararCobro(cab, cobro);
+            return PrepararCobro(cab, cobro, QSqlRecord());
         }
         if (!InteraccionGrabacion(*ed).verificarTotalesCompra(ed->IdCompTmp))
             return false;
@@ -424,7 +441,7 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
             && !InteraccionGrabacion(*ed).elegirActualizarPrecios(
                 ed->UpDatePrecioCompra, ed->UpDatePrecioCompraPonderando, ed->UpDatePreciosVenta))
             return false;
-        return PrepararCobro(cab, cobro);
+        return PrepararCobro(cab, cobro, QSqlRecord());
     }
 
     if (GanchosFacturacion::cargaFormularioImpresion)
@@ -577,5 +594,5 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
             }
         }
     }
-    return PrepararCobro(cab, cobro);
+    return PrepararCobro(cab, cobro, r);
 }
