@@ -1313,7 +1313,7 @@ bool GrabarComprobante()
         ok = GuardaComprobanteNuevo(ed->Emp, tipo, c, [&](TRComprobante& r) {
             g.C = TRComprobante();
             // The draft's own updates belong to the unit: a rollback gives the draft back as it was.
-            MarcarAfectoStock();
+            MarcarAfectoStock(tipo);
             AsignarDespachoUnico();
             return EscribirComprobante(g, r);
         });
