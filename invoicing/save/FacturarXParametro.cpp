@@ -44,8 +44,8 @@ void cargarEmpresa(TEditorFacturador& ed, int idEmpresa, const QString& nombre)
 
 } // namespace
 
-bool AgregarItemFacturador(
-    TEditorFacturador& ed, const TRCompDetalle& item, bool precioConIVA, double porcRecargo, int renglones)
+bool AgregarItemFacturador(TEditorFacturador& ed, const TRCompDetalle& item, bool precioConIVA,
+    double porcRecargo, int renglones, const TEncabezadoRenglon* encabezado)
 {
     TRArticulo art;
     if (item.IdArticulo != 0)
@@ -86,7 +86,7 @@ bool AgregarItemFacturador(
                                "(IFNULL(PorcGravadoIVA, 100) / 100))")
                     .arg(LiteralSQL(precioOriginal)));
         c.fijar(QStringLiteral("NroRenglon"), renglones + 1);
-        InicializarRenglon(art, &c);
+        InicializarRenglon(art, &c, encabezado);
         if (ed.IdRenglonActual == 0)
             return false;
         ed.IdRenglonActual = 0;
@@ -237,33 +237,23 @@ bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, cons
     if (ok && cabecera)
         ok = cabecera(ed);
     if (ok) {
-        // The type, the surcharge and the VAT condition as the header now stands, in one read.
-        quint8 tipo = 0;
-        double porcRecargo = 0;
-        bool leida = false;
-        int condIVA = 0;
-        {
-            ConsultaSQL q(ed.conexion(), kPropietarioFacturador, QStringLiteral("MyQFloat"));
-            if (q.ejecutar(QStringLiteral(
-                    "SELECT Tipo, IFNULL(PorcRecargo, 0) AS Result, CodCondIVA\nFROM TMP_Comprobante\n"
-                    "WHERE (Id_TmpComp = %1);")
-                               .arg(ed.IdCompTmp))
-                && q.siguiente()) {
-                tipo = quint8(q.valor(0).toUInt());
-                porcRecargo = q.valor(1).toDouble();
-                condIVA = q.valor(2).toInt();
-                leida = true;
-            }
-        }
+        // The header as the lines read it, with the VAT condition the prices depend on: one read for
+        // the type, the surcharge and every line (the lines do not change it).
+        TEncabezadoRenglon encabezado;
+        const bool leida = LeerEncabezadoRenglon(ed, encabezado);
+        const quint8 tipo = encabezado.Tipo;
+        const double porcRecargo = encabezado.PorcRecargo;
         const quint8 clase = GetClaseLetraComprobante(tipo);
         // Letter classes C and E show prices without VAT.
-        const bool conIVA = leida && EsPrecioConIVAIncluidoCondIVA(condIVA) && clase != 3 && clase != 4;
+        const bool conIVA
+            = leida && EsPrecioConIVAIncluidoCondIVA(encabezado.CodCondIVA) && clase != 3 && clase != 4;
         // Without the caller's hook the draft has no line yet: the lines are counted here.
         int renglones = cabecera ? -1 : 0;
         for (const TRCompDetalle& item : items) {
             if (!itemConDatos(item))
                 continue;
-            if (!AgregarItemFacturador(ed, item, conIVA, porcRecargo, renglones)) {
+            if (!AgregarItemFacturador(ed, item, conIVA, porcRecargo, renglones,
+                    renglones >= 0 && leida ? &encabezado : nullptr)) {
                 ok = false;
                 break;
             }
