@@ -1,8 +1,8 @@
 #include "Acciones.h"
 
 #include "AccionesLotes.h"
-
 #include "DtMod.h"
+#include "LecturasEnCache.h"
 
 #include <QSet>
 #include <QSqlQueryModel>
@@ -929,14 +929,18 @@ bool usaAccionEspecial(int idAListEsp)
 {
     if (!DtMod)
         return false;
-    bool ok = false;
-    const bool usa = DtMod->MyQBool(QStringLiteral("SELECT zttables.StrIf(COUNT(*) > 0, 'S', 'N')AS Result\n"
-                                                   "FROM UsuariosAlistsEspeciales\n"
-                                                   "WHERE (Id_AListEsp = %1)AND NOT(Estado = 22)\n"
-                                                   "GROUP BY Id_AListEsp")
-                                        .arg(idAListEsp),
-        &ok);
-    return ok && usa;
+    // A plain IF gives the shared schema's StrIf answer without a stored function call; kept while
+    // a reading scope is open (a batch of documents does not change who uses what).
+    const QString sql = QStringLiteral("SELECT IF(COUNT(*) > 0, 'S', 'N')AS Result\n"
+                                       "FROM UsuariosAlistsEspeciales\n"
+                                       "WHERE (Id_AListEsp = %1)AND NOT(Estado = 22)\n"
+                                       "GROUP BY Id_AListEsp")
+                            .arg(idAListEsp);
+    return LecturaRecordada(TAlcanceLectura::Corrida, sql, [&] {
+        bool ok = false;
+        const bool usa = DtMod->MyQBool(sql, &ok);
+        return QVariant(ok && usa);
+    }).toBool();
 }
 
 } // namespace

@@ -1,15 +1,16 @@
 #include "DtMod.h"
-#include "TasasIVAEntidad.h"
 
 #include "FiltroSis.h"
 #include "IniFile.h"
+#include "LecturasEnCache.h"
 #include "Registros.h"
 #include "ScriptSQL.h"
 #include "SesionMySQL.h"
+#include "TasasIVAEntidad.h"
 #include "ZtWinReg.h"
-#include "qmkNumero.h"
 #include "qmkFecha.h"
 #include "qmkGanchos.h"
+#include "qmkNumero.h"
 #include "qmkString.h"
 
 #include <QRegularExpression>
@@ -445,6 +446,20 @@ bool logico(const QString& sql)
     return DtMod && DtMod->MyQBool(sql);
 }
 
+// Look-ups of settings a batch of documents does not change (points of sale, the own company's
+// data): answered once while a reading scope is open, keyed by the statement itself.
+qint64 enteroRecordado(const QString& sql)
+{
+    return LecturaRecordada(TAlcanceLectura::Corrida, sql, [&] {
+        return QVariant(entero(sql));
+    }).toLongLong();
+}
+
+QString textoRecordado(const QString& sql)
+{
+    return LecturaRecordada(TAlcanceLectura::Corrida, sql, [&] { return QVariant(texto(sql)); }).toString();
+}
+
 // The yes/no answers computed in SQL as 'S' or 'N'.
 bool siNo(const QString& sql)
 {
@@ -475,7 +490,7 @@ QString GetRazonSocialEntidad(qint64 idEntidad)
 
 int GetCodCondIVAEntidad(qint64 idEntidad)
 {
-    return int(entero(
+    return int(enteroRecordado(
         QStringLiteral("SELECT CodCondIVA AS Result FROM Entidades WHERE (Id_Entidad = %1)").arg(idEntidad)));
 }
 
@@ -568,12 +583,12 @@ void SetDefaultIdDepositoOUT(int idSucursal, int idDeposito)
 
 int GetCodActividadEntidad(qint64 idEntidad)
 {
-    return int(entero(QStringLiteral("SELECT CodActividad AS Result\n"
-                                     "FROM Entidades_Actividades\n"
-                                     "WHERE (Id_Entidad = %1)AND NOT(Estado = 22)\n"
-                                     "ORDER BY Id_EntActividades ASC\n"
-                                     "LIMIT 1")
-                          .arg(idEntidad)));
+    return int(enteroRecordado(QStringLiteral("SELECT CodActividad AS Result\n"
+                                              "FROM Entidades_Actividades\n"
+                                              "WHERE (Id_Entidad = %1)AND NOT(Estado = 22)\n"
+                                              "ORDER BY Id_EntActividades ASC\n"
+                                              "LIMIT 1")
+                                   .arg(idEntidad)));
 }
 
 void InicTasasIVAEntidad(qint64 idEntidad)
@@ -589,19 +604,19 @@ void InicTasasIVAEntidad(qint64 idEntidad)
 
 QString GetNroPtoVta(int idPtoVta)
 {
-    return texto(columnaPtoVta(QStringLiteral("NroPtoVta"), idPtoVta));
+    return textoRecordado(columnaPtoVta(QStringLiteral("NroPtoVta"), idPtoVta));
 }
 
 int GetIdPtoVtaClase(int idPtoVta)
 {
-    return int(entero(columnaPtoVta(QStringLiteral("Id_PtoVtaClase"), idPtoVta)));
+    return int(enteroRecordado(columnaPtoVta(QStringLiteral("Id_PtoVtaClase"), idPtoVta)));
 }
 
 int GetPrimerIdPtoVtaEntidad(qint64 idEntidad)
 {
-    return int(entero(QStringLiteral("SELECT MIN(Id_PtoVta)AS Result FROM PuntosDeVentas "
-                                     "WHERE (Id_Entidad = %1) AND NOT(Estado IN (3, 22))")
-                          .arg(idEntidad)));
+    return int(enteroRecordado(QStringLiteral("SELECT MIN(Id_PtoVta)AS Result FROM PuntosDeVentas "
+                                              "WHERE (Id_Entidad = %1) AND NOT(Estado IN (3, 22))")
+                                   .arg(idEntidad)));
 }
 
 int GetTipoPapel(int idPtoVta)
@@ -633,10 +648,10 @@ QString GetNroYDescPtoVta(int idPtoVta)
 
 QString GetNotaNumerador(int idPtoVta, int tipo)
 {
-    return texto(QStringLiteral("SELECT CAST(Nota AS CHAR)AS Result FROM NumeradoresComprobantes "
-                                "WHERE (Id_PtoVta = %1) AND (Tipo = %2) LIMIT 1")
-                     .arg(idPtoVta)
-                     .arg(tipo));
+    return textoRecordado(QStringLiteral("SELECT CAST(Nota AS CHAR)AS Result FROM NumeradoresComprobantes "
+                                         "WHERE (Id_PtoVta = %1) AND (Tipo = %2) LIMIT 1")
+                              .arg(idPtoVta)
+                              .arg(tipo));
 }
 
 bool TienePtosVtaFE()
@@ -657,28 +672,51 @@ double GetPorcIVA(int idTasaIVA)
 {
     if (!DtMod)
         return 0;
+    // While the rates are kept, one of them is the same row the whole list read first.
+    if (TLecturasEnCache::Abierta() && idTasaIVA >= 1 && idTasaIVA <= 9) {
+        std::array<double, 10> porc;
+        return GetPorcsIVA(porc) ? porc[size_t(idTasaIVA)] : 0;
+    }
     return DtMod->MyQReal(QStringLiteral("SELECT PorcIVA AS Result FROM TasasIva WHERE (Id_TasaIVA = %1) %2 LIMIT 1")
                               .arg(idTasaIVA)
                               .arg(OrdenTasasIVA()));
 }
 
-bool GetPorcsIVA(std::array<double, 10>& porc)
+namespace {
+
+// The rates 1 to 9 as a list, or an invalid value when they could not be read.
+QVariant leerPorcsIVA()
 {
-    porc.fill(0);
-    if (!DtMod)
-        return false;
     ConsultaSQL q(DtMod->MyConnection(), QStringLiteral("DtMod"), QStringLiteral("MyQTasasIVA"));
     if (!q.ejecutar(QStringLiteral("SELECT Id_TasaIVA, PorcIVA FROM TasasIva WHERE (Id_TasaIVA BETWEEN 1 AND 9) %1")
                         .arg(OrdenTasasIVA())))
-        return false;
+        return QVariant();
+    QVariantList porc(10, 0.0);
     std::array<bool, 10> leida {};
     while (q.siguiente()) {
         const int n = q.valor(0).toInt();
         if (n < 1 || n > 9 || leida[size_t(n)])
             continue;
         leida[size_t(n)] = true;
-        porc[size_t(n)] = q.valor(1).toDouble();
+        porc[n] = q.valor(1).toDouble();
     }
+    return porc;
+}
+
+} // namespace
+
+bool GetPorcsIVA(std::array<double, 10>& porc)
+{
+    porc.fill(0);
+    if (!DtMod)
+        return false;
+    const QVariant leidas = LecturaRecordada(TAlcanceLectura::Corrida,
+        QStringLiteral("TasasIva %1").arg(GetIdEntidadActiva()), [] { return leerPorcsIVA(); });
+    if (!leidas.isValid())
+        return false;
+    const QVariantList l = leidas.toList();
+    for (int n = 1; n <= 9 && n < l.size(); ++n)
+        porc[size_t(n)] = l.at(n).toDouble();
     return true;
 }
 
@@ -696,7 +734,7 @@ QString GetDescripcionTipoTributo(int idTipoTributo)
 
 QString GetNombreProvincia(int idProvincia)
 {
-    return texto(
+    return textoRecordado(
         QStringLiteral("SELECT Provincia AS Result\nFROM zttables.Provincias\nWHERE (Id_Provincia = %1);")
             .arg(idProvincia));
 }

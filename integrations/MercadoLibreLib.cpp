@@ -10,6 +10,7 @@
 #include "FacturarXParametro.h"
 #include "FiltroSis.h"
 #include "GrabarComprobante.h"
+#include "LecturasEnCache.h"
 #include "ScriptSQL.h"
 #include "Txt.h"
 #include "VolcadoQueryDebug.h"
@@ -321,8 +322,16 @@ bool TDtModMercadoLibre::InsertaTMPMLOrders(const QList<TRMLOrder>& ordenes)
 QSet<int> TDtModMercadoLibre::OrdenesConocidasML(const QList<TRMLOrder>& ordenes)
 {
     QSet<int> conocidas;
+    leerConocidas(ordenes, QString(), nullptr, conocidas);
+    return conocidas;
+}
+
+bool TDtModMercadoLibre::leerConocidas(
+    const QList<TRMLOrder>& ordenes, const QString& idConfig, TRMLConfig* cfg, QSet<int>& conocidas)
+{
+    conocidas.clear();
     if (ordenes.isEmpty())
-        return conocidas;
+        return false;
     // One column per order, each the same comparisons as the single look-ups (the values bound, so
     // the columns' collation decides as it does there); an order or pack that is empty matches
     // nothing, as there.
@@ -338,7 +347,12 @@ QSet<int> TDtModMercadoLibre::OrdenesConocidasML(const QList<TRMLOrder>& ordenes
         valores << (orden.isEmpty() ? QVariant() : QVariant(orden))
                 << (pack.isEmpty() ? QVariant() : QVariant(pack));
     }
-    const QString sql = QStringLiteral("SELECT ") + columnas.join(QStringLiteral(",\n       "));
+    QString sql = QStringLiteral("SELECT ") + columnas.join(QStringLiteral(",\n       "));
+    // With the settings row the same statement takes its lock and reads it: the pack is looked at
+    // under the lock it is made under.
+    if (cfg)
+        sql += QStringLiteral(", C.*\nFROM ML_Config AS C\nWHERE (C.Id_MLConfig = %1)\nFOR UPDATE")
+                   .arg(idConfig);
     // Ids of digits only (the marketplace's) go quoted in the text, compared as the bound text
     // would be, sparing the statement's preparation; any other text is bound.
     const bool soloDigitos = std::all_of(valores.cbegin(), valores.cend(),
@@ -362,11 +376,13 @@ QSet<int> TDtModMercadoLibre::OrdenesConocidasML(const QList<TRMLOrder>& ordenes
         ok = q.ejecutarPreparada();
     }
     if (!ok || !q.siguiente())
-        return conocidas;
+        return false;
     for (int i = 0; i < ordenes.size(); ++i)
         if (q.valor(i).toInt() != 0)
             conocidas.insert(i);
-    return conocidas;
+    if (cfg)
+        *cfg = configDeFila(q.registro());
+    return true;
 }
 
 bool TDtModMercadoLibre::SetEstadosMLPorOrden(const QList<std::pair<QString, int>>& estados)
@@ -473,6 +489,9 @@ void OrdenMLDeFacturacion(const QJsonObject& facturacion, TRMLOrder& r)
 
 void TDtModMercadoLibre::GetOrdersFromML(TServicioML& servicio)
 {
+    // The settings every order's document looks up (points of sale, VAT data …) are read once for
+    // the synchronisation: nothing it does changes them.
+    TLecturasEnCache lecturas;
     const QDateTime ahora = GetFechaHoraServidor();
     const bool depurar = EsDebug();
     LeerMLConfig();
@@ -674,16 +693,13 @@ bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r, const QList<TRML
                 QStringLiteral("UPDATE ML_Config SET Bloqueos = Bloqueos + 1 WHERE (Id_MLConfig = %1)")
                     .arg(idConfig)))
             return false;
-        ConsultaSQL q(kPropietario, QStringLiteral("MyQMLConfig"));
-        if (!q.ejecutar(
-                QStringLiteral("SELECT * FROM ML_Config WHERE (Id_MLConfig = %1) FOR UPDATE").arg(idConfig))
-            || !q.siguiente())
-            return false;
-        cfg = configDeFila(q.registro());
         TRMLOrder buscada;
         buscada.IdOrder = r.IdOrder;
         buscada.PackID = pack;
-        if (OrdenesConocidasML({ buscada }).contains(0))
+        QSet<int> conocida;
+        if (!leerConocidas({ buscada }, idConfig, &cfg, conocida))
+            return false;
+        if (conocida.contains(0))
             return true;
 
         TREmpresa emp;
@@ -750,12 +766,27 @@ bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r, const QList<TRML
             while (l.siguiente())
                 filas << ordenDeFila(l.registro());
         }
+        // Every line starts as the document's copy; of the time it carries the order takes none.
+        TRCompDetalle base;
+        if (m_pagina) {
+            if (!m_pagina->lineaBase) {
+                m_pagina->lineaBase.emplace();
+                CopiaComprobanteADetalle(TRComprobante {}, *m_pagina->lineaBase);
+            }
+            base = *m_pagina->lineaBase;
+            base.IdEmpresa = c.IdEmpresa;
+            base.IdPtoVta = c.IdPtoVta;
+            base.TipoComprobante = c.TipoComprobante;
+            base.IdVendedor = c.IdVendedor;
+        } else {
+            CopiaComprobanteADetalle(c, base);
+        }
         int n = 0;
         for (const TRMLOrder& o : filas) {
             if (n >= int(lineas.size()) - 1)
                 break;
             TRCompDetalle& d = lineas[size_t(n++)];
-            CopiaComprobanteADetalle(c, d);
+            d = base;
             TRArticulo art;
             if (!o.SKU.isEmpty() && leerArticuloML(LeerArtXCodigo, o.SKU, art)
                 && o.SKU.toUpper() != u"NULL") {
@@ -777,7 +808,7 @@ bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r, const QList<TRML
         if (r.ShippingCost != 0 && cfg.IdArtCostoEnvioDef != 0
             && leerArticuloML(LeerArtXId, cfg.IdArtCostoEnvioDef, envio)) {
             TRCompDetalle& d = lineas[size_t(n++)];
-            CopiaComprobanteADetalle(c, d);
+            d = base;
             d.IdArticulo = envio.IdArticulo;
             d.CodigoArticulo = envio.Codigo;
             d.CodigoArticuloExtenso = envio.CodigoExtenso;

@@ -181,9 +181,15 @@ private:
         QHash<QString, std::optional<TRArticulo>> articulosXCodigo;
         QHash<QString, std::optional<TRArticulo>> articulosXId;
         QHash<QString, qint64> clientesXDocumento;
+        // A document line as a new document gives it, before the pack's values.
+        std::optional<TRCompDetalle> lineaBase;
     };
     std::optional<TLecturasPagina> m_pagina;
     bool leerArticuloML(quint8 modo, const QVariant& valor, TRArticulo& art);
+    // Which of the orders are already related; given the settings row's id, the same statement
+    // locks that row and reads it into cfg. False when the statement failed (or found no row).
+    bool leerConocidas(
+        const QList<TRMLOrder>& ordenes, const QString& idConfig, TRMLConfig* cfg, QSet<int>& conocidas);
 };
 
 // Creates the data module when missing and reads the active own company's settings row.

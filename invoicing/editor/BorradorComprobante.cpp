@@ -798,13 +798,13 @@ bool DecideAfectoStock(const TRReglaAfectoStock& r, const TConjuntosTiposComprob
     return true;
 }
 
-void MarcarAfectoStock()
+void MarcarAfectoStock(int tipo)
 {
     TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return;
     TRReglaAfectoStock r;
-    r.Tipo = tipoEncabezado(*ed);
+    r.Tipo = tipo >= 0 ? static_cast<quint8>(tipo) : tipoEncabezado(*ed);
     r.EsConcepto = ed->EsConcepto;
     r.EsFacturacionAgrupadaDeRemitos = ed->EsFacturacionAgrupadaDeRemitos;
     r.BajaStockSoloConRemito = ed->BajaStockSoloConRemito;
@@ -813,13 +813,19 @@ void MarcarAfectoStock()
     if (r.ProcesandoComprobanteBase)
         r.TipoBase = static_cast<quint8>(GetTipoComprobanteXId(static_cast<int>(ed->IdCompOri)));
     const bool afecta = DecideAfectoStock(r, ConjuntosTiposComprobantes);
+    // The header and its lines in one statement: a line without an article keeps its flag, one with
+    // an article takes the article's (none when the article is gone).
     const QString texto = afecta
-        ? QStringLiteral("UPDATE Tmp_Comprobante\nSET AfectoStock:= TRUE\nWHERE (Id_TmpComp = %1);\n"
-                         "UPDATE Tmp_ComprobanteDetalle AS T\nSET T.AfectaStock:= (SELECT A.ManejaStock FROM Articulos "
-                         "AS A WHERE A.Id_Articulo = T.Id_Articulo)\n"
-                         "WHERE (T.Id_TmpComp = %1)AND NOT(T.Id_Articulo IS NULL);")
-        : QStringLiteral("UPDATE Tmp_Comprobante\nSET AfectoStock:= FALSE\nWHERE (Id_TmpComp = %1);\n"
-                         "UPDATE Tmp_ComprobanteDetalle\nSET AfectaStock:= FALSE\nWHERE (Id_TmpComp = %1);");
+        ? QStringLiteral("UPDATE Tmp_Comprobante AS C\n"
+                         "  LEFT JOIN Tmp_ComprobanteDetalle AS T ON T.Id_TmpComp = C.Id_TmpComp\n"
+                         "  LEFT JOIN Articulos AS A ON A.Id_Articulo = T.Id_Articulo\n"
+                         "SET C.AfectoStock:= TRUE,\n"
+                         "    T.AfectaStock:= IF(T.Id_Articulo IS NULL, T.AfectaStock, A.ManejaStock)\n"
+                         "WHERE (C.Id_TmpComp = %1);")
+        : QStringLiteral("UPDATE Tmp_Comprobante AS C\n"
+                         "  LEFT JOIN Tmp_ComprobanteDetalle AS T ON T.Id_TmpComp = C.Id_TmpComp\n"
+                         "SET C.AfectoStock:= FALSE, T.AfectaStock:= FALSE\n"
+                         "WHERE (C.Id_TmpComp = %1);");
     EjecutaTransaccion(ed->conexion(), kPropietario, [&] { return script(*ed, texto.arg(ed->IdCompTmp)); });
     refrescarGrilla(*ed);
 }

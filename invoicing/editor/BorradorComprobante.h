@@ -62,8 +62,9 @@ struct TRReglaAfectoStock {
     quint8 TipoBase = 0; // the type of the base document
 };
 bool DecideAfectoStock(const TRReglaAfectoStock& r, const TConjuntosTiposComprobantes& conjuntos);
-// Decides for the open editor's document and stores it on the header and its lines.
-void MarcarAfectoStock();
+// Decides for the open editor's document and stores it on the header and its lines. tipo: the
+// header's type when the caller has just read it (-1: read here).
+void MarcarAfectoStock(int tipo = -1);
 
 // The single customs dispatch of an internal stock movement onto its imported lines.
 void AsignarDespachoUnico();

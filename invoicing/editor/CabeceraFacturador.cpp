@@ -4,16 +4,17 @@
 
 #include "Acciones.h"
 #include "BorradorComprobante.h"
+#include "ClasesEmpresas.h"
 #include "ConsultaSQL.h"
-#include "DespachosVehiculos.h"
 #include "DatosEntidades.h"
+#include "DespachosVehiculos.h"
 #include "DtMod.h"
 #include "DtModComprobantesNumeracion.h"
 #include "DtModComprobantesPeriodoActivo.h"
 #include "EditorFacturador.h"
 #include "Empresas.h"
-#include "ClasesEmpresas.h"
 #include "GanchosFacturacion.h"
+#include "LecturasEnCache.h"
 #include "RenglonArticulo.h"
 #include "SentenciasFacturador.h"
 #include "TiposFacturador.h"
@@ -52,9 +53,15 @@ int sucursalInt(const char* columna)
     return HayConexionDtMod() ? DtMod->SucursalInt(QLatin1String(columna)) : 0;
 }
 
+// The server's time, read once for the document being made.
 QDateTime ahoraServidor()
 {
-    const QDateTime t = HayConexionDtMod() ? GetFechaHoraServidor() : QDateTime();
+    const QDateTime t = HayConexionDtMod()
+        ? LecturaRecordada(TAlcanceLectura::Documento, QStringLiteral("Ahora"),
+            [] {
+                return QVariant(GetFechaHoraServidor());
+            }).toDateTime()
+        : QDateTime();
     return t.isValid() ? t : QDateTime::currentDateTime();
 }
 
@@ -123,10 +130,11 @@ bool TEditorFacturador::FijarCabecera(const QString& columna, const QVariant& va
 
 bool TEditorFacturador::AsignaTipoComprobante(bool alIniciar)
 {
-    return asignaTipoComprobante(alIniciar, LeerCabecera());
+    TRCabeceraTmp cab = LeerCabecera();
+    return asignaTipoComprobante(alIniciar, cab);
 }
 
-bool TEditorFacturador::asignaTipoComprobante(bool alIniciar, const TRCabeceraTmp& cab)
+bool TEditorFacturador::asignaTipoComprobante(bool alIniciar, TRCabeceraTmp& cab)
 {
     const quint8 condPropia = quint8(GetCodCondIVAEntidad(GetIdEntidadActiva()));
     if (condPropia == 0) {
@@ -173,8 +181,9 @@ bool TEditorFacturador::asignaTipoComprobante(bool alIniciar, const TRCabeceraTm
     IdPtoVtaDef = pto;
 
     TCambiosFila c;
+    const QString nroPtoVta = GetNroPtoVta(pto).left(4);
     c.fijar(QStringLiteral("Id_PtoVta"), pto);
-    c.texto(QStringLiteral("NroPtoVta"), GetNroPtoVta(pto), 4);
+    c.texto(QStringLiteral("NroPtoVta"), nroPtoVta, 4);
     c.fijar(QStringLiteral("Tipo"), tipo);
     c.fijar(QStringLiteral("EsConcepto"), EsConcepto);
     c.fijar(QStringLiteral("EsFE"), EsWS);
@@ -187,8 +196,13 @@ bool TEditorFacturador::asignaTipoComprobante(bool alIniciar, const TRCabeceraTm
             c.fijar(QStringLiteral("CAIEVto"), cai.CAIFechaVto);
         }
     }
-    const bool ok = c.grabar(m_db, QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), IdCompTmp,
-        IdCompTmp, QStringLiteral("MyQComprobante"));
+    const bool ok = grabarCabecera(c);
+    if (ok) {
+        cab.IdPtoVta = pto;
+        cab.NroPtoVta = nroPtoVta;
+        cab.Tipo = tipo;
+        cab.EsFE = EsWS;
+    }
 
     ProxRemito.clear();
     if (tipo == kTipoRemito
@@ -414,8 +428,17 @@ void TEditorFacturador::AplicaDivisas()
     c.fijar(QStringLiteral("CotizacionDivisaComprobante"), CotizacionDivisaFacturador(DivisaAlFact));
     c.fijar(QStringLiteral("DivisaEq"), QString(DivisaEq));
     c.fijar(QStringLiteral("CotizacionDivisaEQ"), CotizacionDivisaEq);
-    c.grabar(m_db, QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), IdCompTmp, IdCompTmp,
-        QStringLiteral("MyQComprobante"));
+    grabarCabecera(c);
+}
+
+bool TEditorFacturador::grabarCabecera(const TCambiosFila& c)
+{
+    if (m_cabeceraDiferida) {
+        m_cabeceraDiferida->agregar(c);
+        return true;
+    }
+    return c.grabar(m_db, QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), IdCompTmp,
+        IdCompTmp, QStringLiteral("MyQComprobante"));
 }
 
 bool TEditorFacturador::PreguntaCotizacionEq() const
@@ -515,20 +538,26 @@ bool TEditorFacturador::InicComprobante()
 {
     if (IdCompTmp == 0 || Detenido)
         return false;
-    {
-        // Nothing writes the header between this read and the type's choice, which takes it as it is.
-        const TRCabeceraTmp cab = LeerCabecera();
-        if (!EsMovIntStk && cab.CodCondIVA != kCondIVAConsumidorFinal && cab.CUIT.trimmed().isEmpty()) {
-            MsjInfo(QStringLiteral("Debe asignar CUIT a la empresa."));
-            if (TVentanaFacturador* v = ventana())
-                v->enfocarCUIT();
-            return false;
-        }
-        if (!asignaTipoComprobante(true, cab))
-            return false;
+    // Nothing writes the header between this read and the type's choice, which takes it as it is;
+    // the type's choice and the currencies then write theirs into it as they write the draft.
+    TRCabeceraTmp cab = LeerCabecera();
+    if (!EsMovIntStk && cab.CodCondIVA != kCondIVAConsumidorFinal && cab.CUIT.trimmed().isEmpty()) {
+        MsjInfo(QStringLiteral("Debe asignar CUIT a la empresa."));
+        if (TVentanaFacturador* v = ventana())
+            v->enfocarCUIT();
+        return false;
     }
-    PreparaDivisas();
-    const TRCabeceraTmp cab = LeerCabecera();
+    // The type, the currencies and the dates reach the draft in one statement: nothing reads the
+    // header from the draft before the dates are known.
+    TCambiosFila cabecera;
+    m_cabeceraDiferida = &cabecera;
+    const bool asignado = asignaTipoComprobante(true, cab);
+    if (asignado)
+        PreparaDivisas();
+    m_cabeceraDiferida = nullptr;
+    if (!asignado)
+        return false;
+    cab.DivisaComprobante = QString(DivisaAlFact);
     if (SCImprimibles.contiene(cab.Tipo)) {
         const bool cargado = GanchosFacturacion::cargaFormularioImpresion
             && GanchosFacturacion::cargaFormularioImpresion(EsWS, EsConcepto, IdPtoVtaDef, cab.Tipo);
@@ -558,10 +587,12 @@ bool TEditorFacturador::InicComprobante()
     fechas.fijar(QStringLiteral("FechaLibroIVA"), ahora.date());
     fechas.fijar(QStringLiteral("VENCE"), ahora.date());
     fechas.texto(QStringLiteral("PROVINCIA"), GetNombreProvincia(cab.CodPROV), 20);
-    fechas.grabar(m_db, QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), IdCompTmp, IdCompTmp,
-        QStringLiteral("MyQComprobante"));
+    cabecera.agregar(fechas);
+    if (!cabecera.grabar(m_db, QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), IdCompTmp,
+            IdCompTmp, QStringLiteral("MyQComprobante")))
+        return false;
 
-    if (!(EsCompra ? iniciarCompra() : iniciarVenta(cab.Tipo)))
+    if (!(EsCompra ? iniciarCompra() : iniciarVenta(cab)))
         return false;
 
     PreparaDeposito();
@@ -574,11 +605,15 @@ bool TEditorFacturador::InicComprobante()
     return true;
 }
 
-bool TEditorFacturador::iniciarVenta(quint8 tipo)
+bool TEditorFacturador::iniciarVenta(const TRCabeceraTmp& cabecera)
 {
+    const quint8 tipo = cabecera.Tipo;
+    // The seller and the guarantor write the header: the perceptions then read it again.
+    bool cabeceraCambiada = false;
     if (TipoFacturador == TFNOrdenCompraArticulos || EsMovIntStk)
         return true;
     if (TipoFacturador != TFOrdenTrabajo && sucursalBool("UsaVendedores")) {
+        cabeceraCambiada = true;
         const TRCabeceraTmp cab = LeerCabecera();
         const QString clase = nombreClase('V');
         if (cab.IdVendedor != 0) {
@@ -611,6 +646,7 @@ bool TEditorFacturador::iniciarVenta(quint8 tipo)
         }
     }
     if (sucursalBool("UsaGarantes") && TipoFacturador == TFRemitoArticulos) {
+        cabeceraCambiada = true;
         LimpiaGarante();
         const QString clase = nombreClase('G');
         int elegido = 0;
@@ -621,7 +657,10 @@ bool TEditorFacturador::iniciarVenta(quint8 tipo)
         }
         SetGarante(elegido);
     }
-    PreparaPercepciones();
+    if (cabeceraCambiada)
+        PreparaPercepciones();
+    else
+        PreparaPercepciones(cabecera);
     if (!ValorPermisoFacturador(kPermisoLimiteMaximo, ValorLmtMax)) {
         MsjError(QStringLiteral("Error al obtener valor de permiso PerLimiteMaxAlFacturar"));
         if (TVentanaFacturador* v = ventana())

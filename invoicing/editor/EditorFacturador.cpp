@@ -4,6 +4,7 @@
 #include "ComprobanteTmp.h"
 #include "DtMod.h"
 #include "GanchosFacturacion.h"
+#include "LecturasEnCache.h"
 #include "RenglonesFacturador.h"
 #include "TiposComprobantes.h"
 #include "TiposFacturador.h"
@@ -78,7 +79,11 @@ void TEditorFacturador::leerSucursal()
 {
     if (!HayConexionDtMod())
         return;
-    DtMod->RefrescaSucursal();
+    // The branch's row, read once for a batch of documents.
+    LecturaRecordada(TAlcanceLectura::Corrida, QStringLiteral("Sucursal %1").arg(GetIdSucursalActiva()), [] {
+        DtMod->RefrescaSucursal();
+        return QVariant(true);
+    });
     CDP = DtMod->SucursalInt(QStringLiteral("DecimalesPrecios"));
     CDU = DtMod->SucursalInt(QStringLiteral("DecimalesUnidades"));
     CDZ = DtMod->SucursalInt(QStringLiteral("DecimalesPiezas"));
@@ -171,7 +176,10 @@ bool TEditorFacturador::InicFacturador()
     if (const int gral = hayDtMod ? DtMod->SucursalInt(QStringLiteral("Id_PtoVtaGralDef")) : 0; gral != 0)
         IdPtoVtaDef = gral;
     DescuentoCompuestoEnDetalle = EsCompra && LeerIniSI(SeccionIni(), QStringLiteral("DescuentoCompuestoEnDetalle"));
-    Titulo = TituloFacturador(TipoFacturador, GetNombreTipoComp(25));
+    Titulo = TituloFacturador(
+        TipoFacturador, LecturaRecordada(TAlcanceLectura::Corrida, QStringLiteral("NombreTipoComp 25"), [] {
+            return QVariant(GetNombreTipoComp(25));
+        }).toString());
     // The expired drafts of every workstation are purged by an editor opened on its own; one opened
     // inside a caller's transaction (a document saved for another subsystem, once per document of a
     // batch) leaves them: the purge scans the whole draft tables and would hold their rows until

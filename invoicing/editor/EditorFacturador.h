@@ -47,6 +47,8 @@ struct TRCabeceraTmp {
     double TotalFinal = 0;
 };
 
+class TCambiosFila;
+
 class TEditorFacturador {
 public:
     // The editor of that kind on the connection (the program's one when none is given); it becomes
@@ -122,6 +124,8 @@ public:
     // The other-tax rows of the own company's perception registrations for this customer. True
     // when a registration was posted by a tax-code rule.
     bool PreparaPercepciones();
+    // The same over the header as the caller holds it, read since its last change.
+    bool PreparaPercepciones(const TRCabeceraTmp& cab);
     // Entering the lines: a MiPyME customer turns the invoice or note into its MiPyME type.
     void ConvertirMiPyME();
     // Leaving the company panel of a started sales invoice: a new letter class starts the document
@@ -266,10 +270,13 @@ public:
 
 private:
     bool aceptarEmpresa(const TREmpresa& e, bool porCodigo);
-    // tipo: the header's type as the document started.
-    bool iniciarVenta(quint8 tipo);
-    // cab: the header as it stands.
-    bool asignaTipoComprobante(bool alIniciar, const TRCabeceraTmp& cab);
+    // cab: the header as the document started (read since its last change).
+    bool iniciarVenta(const TRCabeceraTmp& cab);
+    // Chooses and writes the type and point of sale; cab then holds what was written.
+    bool asignaTipoComprobante(bool alIniciar, TRCabeceraTmp& cab);
+    // The header's columns of the type and the currencies (and so their own write) join these
+    // while the start of a document gathers them into one statement.
+    bool grabarCabecera(const TCambiosFila& c);
     bool iniciarCompra();
     // The import-data row of a customs clearance: its number, date and customs office.
     void CreaDatosImportacion(const QString& numero, const QDate& fecha, int idAduana);
@@ -279,6 +286,7 @@ private:
     mutable std::unique_ptr<TInteraccionFacturador> m_interaccion;
     TGrillaFacturador* m_grilla = nullptr;
     TVentanaFacturador* m_ventana = nullptr;
+    TCambiosFila* m_cabeceraDiferida = nullptr;
 };
 
 // Warehouse overrides of the editor's unit (0 = none): while a document's warehouse is prepared they

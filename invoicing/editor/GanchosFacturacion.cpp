@@ -1,5 +1,7 @@
 #include "GanchosFacturacion.h"
 
+#include "LecturasEnCache.h"
+
 namespace GanchosFacturacion {
 std::function<double(QChar)> cotizacionDivisa;
 std::function<QChar()> divisaSucursal;
@@ -51,7 +53,12 @@ std::function<quint8(const QList<quint8>&)> abrirModoPago;
 
 double CotizacionDivisaFacturador(QChar divisa)
 {
-    return GanchosFacturacion::cotizacionDivisa ? GanchosFacturacion::cotizacionDivisa(divisa) : 1.0;
+    if (!GanchosFacturacion::cotizacionDivisa)
+        return 1.0;
+    // A rate can change at any time: one document keeps the rate it read first, no longer.
+    return LecturaRecordada(TAlcanceLectura::Documento, QStringLiteral("Cotizacion ") + divisa, [divisa] {
+        return QVariant(GanchosFacturacion::cotizacionDivisa(divisa));
+    }).toDouble();
 }
 
 QChar DivisaSucursalFacturador()

@@ -9,6 +9,7 @@
 #include "EditorFacturador.h"
 #include "GanchosFacturacion.h"
 #include "InsumosArticulos.h"
+#include "LecturasEnCache.h"
 #include "PreciosArticulos.h"
 #include "SentenciasFacturador.h"
 #include "TiposComprobantes.h"
@@ -28,37 +29,9 @@ constexpr quint8 kPrecioAPreguntar = 127;
 // Object kind of an article in the account assignments.
 constexpr int kObjetoArticulo = 22;
 
-// What the line procedures read of the draft header.
-struct TEncabezadoRenglon {
-    qint64 IdEntidad = 0;
-    int IdSucursal = 0;
-    int IdPtoVta = 0;
-    quint8 Tipo = 0;
-    quint8 PrecioSeleccionado = 0;
-    double PorcRecargo = 0;
-    QChar DivisaComprobante;
-    double CotizacionDivisaComprobante = 0;
-};
-
 bool leerEncabezado(const TEditorFacturador& ed, TEncabezadoRenglon& e)
 {
-    ConsultaSQL q(ed.conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
-    if (!q.ejecutar(QStringLiteral("SELECT Id_Entidad, Id_Sucursal, Id_PtoVta, Tipo, PrecioSeleccionado, PorcRecargo,\n"
-                                   "       DivisaComprobante, CotizacionDivisaComprobante\n"
-                                   "FROM TMP_Comprobante\nWHERE (Id_TmpComp = %1);")
-                        .arg(ed.IdCompTmp))
-        || !q.siguiente())
-        return false;
-    e.IdEntidad = q.valor(0).toLongLong();
-    e.IdSucursal = q.valor(1).toInt();
-    e.IdPtoVta = q.valor(2).toInt();
-    e.Tipo = static_cast<quint8>(q.valor(3).toUInt());
-    e.PrecioSeleccionado = static_cast<quint8>(q.valor(4).toUInt());
-    e.PorcRecargo = q.valor(5).toDouble();
-    const QString divisa = q.valor(6).toString().trimmed();
-    e.DivisaComprobante = divisa.isEmpty() ? QChar() : divisa.front();
-    e.CotizacionDivisaComprobante = q.valor(7).toDouble();
-    return true;
+    return LeerEncabezadoRenglon(ed, e);
 }
 
 bool esVenta(const TEditorFacturador& ed)
@@ -190,8 +163,12 @@ void cargar(TEditorFacturador& ed, const TEncabezadoRenglon& enc, const TRArticu
     c.fijar(QStringLiteral("RecargoPublico"), art.Recargos1);
     c.fijar(QStringLiteral("UnidadesXPaquete"), art.CantidadXPaquete);
     c.fijar(QStringLiteral("Id_Unidad"), art.IdUnidad);
-    QString unidad;
-    GetDescAbrevUnidadMedida(art.IdUnidad, unidad);
+    const QString unidad
+        = LecturaRecordada(TAlcanceLectura::Corrida, QStringLiteral("Unidad %1").arg(art.IdUnidad), [&art] {
+              QString u;
+              GetDescAbrevUnidadMedida(art.IdUnidad, u);
+              return QVariant(u);
+          }).toString();
     c.texto(QStringLiteral("Unidades"), unidad, 10);
 
     // 11. A print form that prints the supplier's code asks which one.
@@ -276,20 +253,51 @@ bool hayRenglonesDeArticulos(const TEditorFacturador& ed)
 
 } // namespace
 
-void InicializarRenglon(const TRArticulo& art)
+bool LeerEncabezadoRenglon(const TEditorFacturador& ed, TEncabezadoRenglon& e)
+{
+    ConsultaSQL q(ed.conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
+    if (!q.ejecutar(QStringLiteral(
+            "SELECT Id_Entidad, Id_Sucursal, Id_PtoVta, Tipo, PrecioSeleccionado, PorcRecargo,\n"
+            "       DivisaComprobante, CotizacionDivisaComprobante, CodCondIVA\n"
+            "FROM TMP_Comprobante\nWHERE (Id_TmpComp = %1);")
+                        .arg(ed.IdCompTmp))
+        || !q.siguiente())
+        return false;
+    e.IdEntidad = q.valor(0).toLongLong();
+    e.IdSucursal = q.valor(1).toInt();
+    e.IdPtoVta = q.valor(2).toInt();
+    e.Tipo = static_cast<quint8>(q.valor(3).toUInt());
+    e.PrecioSeleccionado = static_cast<quint8>(q.valor(4).toUInt());
+    e.PorcRecargo = q.valor(5).toDouble();
+    const QString divisa = q.valor(6).toString().trimmed();
+    e.DivisaComprobante = divisa.isEmpty() ? QChar() : divisa.front();
+    e.CotizacionDivisaComprobante = q.valor(7).toDouble();
+    e.CodCondIVA = q.valor(8).toInt();
+    return true;
+}
+
+void InicializarRenglon(const TRArticulo& art, const TCambiosFila* ademas, const TEncabezadoRenglon* leido)
 {
     TEditorFacturador* ed = FacturadorConBorrador();
     TEncabezadoRenglon enc;
-    if (!ed || !leerEncabezado(*ed, enc) || !asegurarRenglon(*ed))
+    if (leido)
+        enc = *leido;
+    if (!ed || (!leido && !leerEncabezado(*ed, enc)) || !asegurarRenglon(*ed))
         return;
     TCambiosFila c;
     defectos(*ed, enc, c);
     if (art.IdArticulo != 0)
         cargar(*ed, enc, art, c);
     c.fijar(QStringLiteral("Inicializo"), true);
+    if (ademas)
+        c.agregar(*ademas);
     if (!grabar(*ed, c))
         return;
-    if (art.IdArticulo != 0 && GetCantNotasArticulo(art.IdArticulo))
+    if (art.IdArticulo != 0
+        && LecturaRecordada(
+            TAlcanceLectura::Corrida, QStringLiteral("NotasArticulo %1").arg(art.IdArticulo), [&art] {
+                return QVariant(GetCantNotasArticulo(art.IdArticulo));
+            }).toBool())
         if (TInteraccionFacturador* i = ed->interaccion())
             i->mostrarNotasArticulo(art.IdArticulo);
 

@@ -10,9 +10,30 @@
 #include "RegistrosArticulos.h"
 #include "qmkRConj.h"
 
+class TCambiosFila;
+class TEditorFacturador;
+
+// What the line procedures read of the draft header.
+struct TEncabezadoRenglon {
+    qint64 IdEntidad = 0;
+    int IdSucursal = 0;
+    int IdPtoVta = 0;
+    quint8 Tipo = 0;
+    quint8 PrecioSeleccionado = 0;
+    double PorcRecargo = 0;
+    QChar DivisaComprobante;
+    double CotizacionDivisaComprobante = 0;
+    int CodCondIVA = 0;
+};
+// The editor's draft header as the line procedures read it; false when it cannot be read.
+bool LeerEncabezadoRenglon(const TEditorFacturador& ed, TEncabezadoRenglon& e);
+
 // The current line reset to its defaults (a new line appended when there is none) and, when an
-// article is given, filled from it; an article with notes shows them.
-void InicializarRenglon(const TRArticulo& art = TRArticulo {});
+// article is given, filled from it; an article with notes shows them. The caller's own changes,
+// when given, go in the same statement after the article's; a header the caller has read since its
+// last change spares reading it again.
+void InicializarRenglon(const TRArticulo& art = TRArticulo {}, const TCambiosFila* ademas = nullptr,
+    const TEncabezadoRenglon* leido = nullptr);
 // The current line filled from the article; nothing for article 0.
 void CargarArticuloEnRenglon(const TRArticulo& art);
 // The document's price type, by kind, company and branch; 127 asks until a type is chosen.

@@ -472,10 +472,10 @@ int CantidadRenglones()
         .toInt();
 }
 
-bool AgregarRenglon()
+bool AgregarRenglon(int renglones)
 {
     TEditorFacturador* ed = FacturadorConBorrador();
-    if (!ed || CantidadRenglones() >= LimiteRenglones())
+    if (!ed || (renglones >= 0 ? renglones : CantidadRenglones()) >= LimiteRenglones())
         return false;
     ConsultaSQL q(ed->conexion(), kPropietario, kComponente);
     if (!q.ejecutar(QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, Id_Entidad, Tipo, Estado)\n"

@@ -41,8 +41,9 @@ inline const QString Importe = QStringLiteral("importepantalla");
 int LimiteRenglones();
 // The draft's lines that are not deleted.
 int CantidadRenglones();
-// A new empty line appended and made the current one; false (nothing added) at the limit.
-bool AgregarRenglon();
+// A new empty line appended and made the current one; false (nothing added) at the limit. A caller
+// that knows how many live lines the draft has gives it, sparing their count.
+bool AgregarRenglon(int renglones = -1);
 // The line's column takes the value as the user typed it; the current line is appended when there
 // is none (false at the limit). The line's values before the first change are kept, so that a
 // refused line goes back to them (CancelarEdicionRenglon).

@@ -18,12 +18,36 @@ bool EjecutaScriptFacturador(QSqlDatabase db, const QString& script)
 
 void TCambiosFila::fijar(const QString& columna, const QVariant& valor)
 {
+    m_expresiones.removeAll(columna);
     for (auto& [c, v] : m_cambios)
         if (c == columna) {
             v = valor;
             return;
         }
     m_cambios.append({ columna, valor });
+}
+
+void TCambiosFila::expresion(const QString& columna, const QString& sql)
+{
+    fijar(columna, sql);
+    m_expresiones.append(columna);
+}
+
+void TCambiosFila::agregar(const TCambiosFila& otros)
+{
+    for (const auto& [c, v] : otros.m_cambios) {
+        if (otros.m_expresiones.contains(c))
+            expresion(c, v.toString());
+        else
+            fijar(c, v);
+    }
+}
+
+QString TCambiosFila::asignacion(const QString& columna, const QVariant& valor, bool conLiteral) const
+{
+    if (m_expresiones.contains(columna))
+        return columna + QStringLiteral(" = ") + valor.toString();
+    return columna + QStringLiteral(" = ") + (conLiteral ? LiteralSQL(valor) : QStringLiteral("?"));
 }
 
 bool TCambiosFila::grabar(QSqlDatabase db, const QString& tabla, const QString& clave, qint64 id, qint64 idCompTmp,
@@ -38,7 +62,7 @@ bool TCambiosFila::grabar(QSqlDatabase db, const QString& tabla, const QString& 
         bool todos = true;
         for (const auto& [c, v] : m_cambios) {
             try {
-                asignaciones << c + QStringLiteral(" = ") + LiteralSQL(v);
+                asignaciones << asignacion(c, v, true);
             } catch (const std::invalid_argument&) {
                 todos = false;
                 break;
@@ -56,8 +80,9 @@ bool TCambiosFila::grabar(QSqlDatabase db, const QString& tabla, const QString& 
     QStringList asignaciones;
     QVariantList valores;
     for (const auto& [c, v] : m_cambios) {
-        asignaciones << c + QStringLiteral(" = ?");
-        valores << v;
+        asignaciones << asignacion(c, v, false);
+        if (!m_expresiones.contains(c))
+            valores << v;
     }
     valores << id << idCompTmp;
     return EjecutaSQLConValores(db,

@@ -24,6 +24,11 @@ public:
     {
         fijar(columna, valor.isEmpty() ? QStringLiteral("") : valor.left(largo));
     }
+    // A column computed by the server from the row as this statement leaves the columns set before
+    // it (assignments run left to right); the expression is code, never outside text.
+    void expresion(const QString& columna, const QString& sql);
+    // The changes of another, after these (a column set in both takes the other's).
+    void agregar(const TCambiosFila& otros);
     bool vacio() const { return m_cambios.isEmpty(); }
     // UPDATE tabla SET … WHERE (clave = id)AND(Id_TmpComp = idCompTmp): never a row of another draft.
     bool grabar(QSqlDatabase db, const QString& tabla, const QString& clave, qint64 id, qint64 idCompTmp,
@@ -31,4 +36,6 @@ public:
 
 private:
     QList<std::pair<QString, QVariant>> m_cambios;
+    QList<QString> m_expresiones;
+    QString asignacion(const QString& columna, const QVariant& valor, bool conLiteral) const;
 };

@@ -70,12 +70,9 @@ template <typename F> auto conBorrador(qint64 idRenglon, bool conOtros, F&& calc
     if (!ed)
         return R {};
     TBorradorTotales b;
-    if (!LeerBorradorTotales(ed->conexion(), ed->IdCompTmp, b, conOtros ? 0 : idRenglon))
+    // Without the other taxes they are not read: the procedure neither looks at them nor writes them.
+    if (!LeerBorradorTotales(ed->conexion(), ed->IdCompTmp, b, conOtros ? 0 : idRenglon, conOtros))
         return R {};
-    if (!conOtros) {
-        b.otros.clear();
-        b.agentes.clear();
-    }
     const TBorradorTotales antes = b;
     TRConfigTotales cfg = ConfigTotales(*ed);
     const R r = calculo(*ed, cfg, b);
@@ -150,7 +147,8 @@ TRConfigTotales ConfigTotales(const TEditorFacturador& editor)
     return c;
 }
 
-bool LeerBorradorTotales(QSqlDatabase db, qint64 idCompTmp, TBorradorTotales& b, qint64 idRenglon)
+bool LeerBorradorTotales(
+    QSqlDatabase db, qint64 idCompTmp, TBorradorTotales& b, qint64 idRenglon, bool conOtros)
 {
     b = TBorradorTotales();
     {
@@ -188,7 +186,7 @@ bool LeerBorradorTotales(QSqlDatabase db, qint64 idCompTmp, TBorradorTotales& b,
             return false;
         leerRenglones(q, b.renglones);
     }
-    if (idRenglon)
+    if (idRenglon || !conOtros)
         return true;
     {
         ConsultaSQL q(db, kPropietario, QStringLiteral("MyQTmpCompOtrosTributos"));
@@ -414,6 +412,16 @@ bool EsPrecioConIVAIncluido()
     if (!LeerBorradorTotales(ed->conexion(), ed->IdCompTmp, b, -1))
         return false;
     return EsPrecioConIVAIncluido(ConfigTotales(*ed), b.enc);
+}
+
+bool EsPrecioConIVAIncluidoCondIVA(int codCondIVA)
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return false;
+    TRTotalesEncabezado enc;
+    enc.CodCondIVA = codCondIVA;
+    return EsPrecioConIVAIncluido(ConfigTotales(*ed), enc);
 }
 
 bool EsRenglonVacio()

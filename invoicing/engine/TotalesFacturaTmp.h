@@ -36,8 +36,10 @@ public:
 };
 
 // Reads the draft's header, its lines that are not deleted (in line order; only the one line when
-// idRenglon is not 0), its other-tax rows and the perception registrations.
-bool LeerBorradorTotales(QSqlDatabase db, qint64 idCompTmp, TBorradorTotales& b, qint64 idRenglon = 0);
+// idRenglon is not 0), its other-tax rows and the perception registrations (these two not for one
+// line, nor without conOtros).
+bool LeerBorradorTotales(
+    QSqlDatabase db, qint64 idCompTmp, TBorradorTotales& b, qint64 idRenglon = 0, bool conOtros = true);
 // Writes the values that differ between antes and despues, in one unit of work.
 bool GrabarCambiosTotales(
     QSqlDatabase db, qint64 idCompTmp, const TBorradorTotales& antes, const TBorradorTotales& despues);
@@ -54,6 +56,8 @@ void ProcesarCambioGrilla();
 // Recomputes the other-tax rows of the draft on the base; answers their sum.
 double CalcularOtrosTributos(double base);
 bool EsPrecioConIVAIncluido();
+// The same for a draft whose header's VAT condition the caller has just read.
+bool EsPrecioConIVAIncluidoCondIVA(int codCondIVA);
 // Every text of the current line that the grid shows is empty.
 bool EsRenglonVacio();
 // The weighted average cost of the current line's article after this purchase; 0 without article.

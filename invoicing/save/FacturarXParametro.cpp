@@ -7,6 +7,8 @@
 #include "EditorFacturador.h"
 #include "Empresas.h"
 #include "GanchosFacturacion.h"
+#include "LecturasEnCache.h"
+#include "LiteralSQL.h"
 #include "RenglonArticulo.h"
 #include "RenglonesFacturador.h"
 #include "SentenciasFacturador.h"
@@ -42,7 +44,8 @@ void cargarEmpresa(TEditorFacturador& ed, int idEmpresa, const QString& nombre)
 
 } // namespace
 
-bool AgregarItemFacturador(TEditorFacturador& ed, const TRCompDetalle& item, bool precioConIVA, double porcRecargo)
+bool AgregarItemFacturador(TEditorFacturador& ed, const TRCompDetalle& item, bool precioConIVA,
+    double porcRecargo, int renglones, const TEncabezadoRenglon* encabezado)
 {
     TRArticulo art;
     if (item.IdArticulo != 0)
@@ -50,10 +53,7 @@ bool AgregarItemFacturador(TEditorFacturador& ed, const TRCompDetalle& item, boo
     const QString descripcion = item.DescripcionArticulo.trimmed();
     if (!descripcion.isEmpty())
         art.Descripcion = descripcion;
-    if (!AgregarRenglon())
-        return false;
-    InicializarRenglon(art);
-    if (ed.IdRenglonActual == 0)
+    if (!AgregarRenglon(renglones))
         return false;
     const double precioOriginal = item.Precio * (1 + porcRecargo / 100);
     TCambiosFila c;
@@ -72,15 +72,37 @@ bool AgregarItemFacturador(TEditorFacturador& ed, const TRCompDetalle& item, boo
     c.fijar(QStringLiteral("ImportePantallaunitarioSD"), precioOriginal);
     c.fijar(QStringLiteral("PorcDescuento"), item.Descuento);
     c.texto(QStringLiteral("Observacion"), item.Observacion, 255);
+    // Unit prices shown with VAT carry the VAT of the price's taxed part.
+    const QString conIVA
+        = QStringLiteral("ImportePantallaunitario * (1 + (IFNULL(PorcAlicuotaIVA, 0) / 100) * "
+                         "(IFNULL(PorcGravadoIVA, 100) / 100))");
+    if (renglones >= 0) {
+        // The line's own values, its VAT and its number go with the article's in one statement: the
+        // price as the column holds it, then the VAT of the rates the article just set; the line
+        // follows the ones the caller counted.
+        if (precioConIVA)
+            c.expresion(QStringLiteral("ImportePantallaunitario"),
+                QStringLiteral("CAST(%1 AS DECIMAL(20,9)) * (1 + (IFNULL(PorcAlicuotaIVA, 0) / 100) * "
+                               "(IFNULL(PorcGravadoIVA, 100) / 100))")
+                    .arg(LiteralSQL(precioOriginal)));
+        c.fijar(QStringLiteral("NroRenglon"), renglones + 1);
+        InicializarRenglon(art, &c, encabezado);
+        if (ed.IdRenglonActual == 0)
+            return false;
+        ed.IdRenglonActual = 0;
+        return true;
+    }
+    InicializarRenglon(art);
+    if (ed.IdRenglonActual == 0)
+        return false;
     if (!c.grabar(ed.conexion(), QStringLiteral("TMP_ComprobanteDetalle"), QStringLiteral("Id_TmpCompDet"),
             ed.IdRenglonActual, ed.IdCompTmp, QStringLiteral("MyQTmpComprobanteDetalle")))
         return false;
-    // Unit prices shown with VAT carry the VAT of the price's taxed part.
     if (precioConIVA
         && !EjecutaSQL(ed.conexion(), kPropietarioFacturador, QStringLiteral("MyQTmpComprobanteDetalle"),
-            QStringLiteral("UPDATE TMP_ComprobanteDetalle\n  SET ImportePantallaunitario:= ImportePantallaunitario * "
-                           "(1 + (IFNULL(PorcAlicuotaIVA, 0) / 100) * (IFNULL(PorcGravadoIVA, 100) / 100))\n"
-                           "WHERE (Id_TmpCompDet = %1)AND(Id_TmpComp = %2);")
+            QStringLiteral("UPDATE TMP_ComprobanteDetalle\n  SET ImportePantallaunitario:= %1\n"
+                           "WHERE (Id_TmpCompDet = %2)AND(Id_TmpComp = %3);")
+                .arg(conIVA)
                 .arg(ed.IdRenglonActual)
                 .arg(ed.IdCompTmp)))
         return false;
@@ -177,8 +199,10 @@ bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, cons
     if (EditorFacturadorYaAbierto())
         return false;
     // The lines, the totals and the save calculate the totals several times: the own company's
-    // settings they need are read once for this document.
+    // settings they need are read once for this document, as are the look-ups the editor repeats
+    // (points of sale, rates, the time).
     TLecturasTotalesGrabacion lecturas;
+    TLecturasEnCache lecturasDocumento;
     TEditorFacturador ed(tipo);
     // Without a window the user's rights on the editor's actions (vehicles, lotes …) still hold.
     if (GanchosFacturacion::accionesEditor)
@@ -213,30 +237,28 @@ bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, cons
     if (ok && cabecera)
         ok = cabecera(ed);
     if (ok) {
-        // The type and the surcharge as the header now stands, in one read.
-        quint8 tipo = 0;
-        double porcRecargo = 0;
-        {
-            ConsultaSQL q(ed.conexion(), kPropietarioFacturador, QStringLiteral("MyQFloat"));
-            if (q.ejecutar(
-                    QStringLiteral("SELECT Tipo, IFNULL(PorcRecargo, 0) AS Result\nFROM TMP_Comprobante\n"
-                                   "WHERE (Id_TmpComp = %1);")
-                        .arg(ed.IdCompTmp))
-                && q.siguiente()) {
-                tipo = quint8(q.valor(0).toUInt());
-                porcRecargo = q.valor(1).toDouble();
-            }
-        }
+        // The header as the lines read it, with the VAT condition the prices depend on: one read for
+        // the type, the surcharge and every line (the lines do not change it).
+        TEncabezadoRenglon encabezado;
+        const bool leida = LeerEncabezadoRenglon(ed, encabezado);
+        const quint8 tipo = encabezado.Tipo;
+        const double porcRecargo = encabezado.PorcRecargo;
         const quint8 clase = GetClaseLetraComprobante(tipo);
         // Letter classes C and E show prices without VAT.
-        const bool conIVA = EsPrecioConIVAIncluido() && clase != 3 && clase != 4;
+        const bool conIVA
+            = leida && EsPrecioConIVAIncluidoCondIVA(encabezado.CodCondIVA) && clase != 3 && clase != 4;
+        // Without the caller's hook the draft has no line yet: the lines are counted here.
+        int renglones = cabecera ? -1 : 0;
         for (const TRCompDetalle& item : items) {
             if (!itemConDatos(item))
                 continue;
-            if (!AgregarItemFacturador(ed, item, conIVA, porcRecargo)) {
+            if (!AgregarItemFacturador(ed, item, conIVA, porcRecargo, renglones,
+                    renglones >= 0 && leida ? &encabezado : nullptr)) {
                 ok = false;
                 break;
             }
+            if (renglones >= 0)
+                ++renglones;
         }
     }
     if (ok) {

@@ -12,6 +12,8 @@
 #include <QString>
 #include <functional>
 
+struct TEncabezadoRenglon;
+
 class TEditorFacturador;
 
 // The editor's draft filled from the base document for a document of the editor's kind: the
@@ -38,8 +40,11 @@ bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, cons
 // One item onto a new line of the editor's draft, filled from its article as the line procedures
 // fill it (the item's description replacing the article's), at the item's price raised by the
 // header's surcharge and, for prices shown with VAT, with the VAT of its taxed part. False (no
-// line) at the line limit or when the line could not be written.
-bool AgregarItemFacturador(TEditorFacturador& ed, const TRCompDetalle& item, bool precioConIVA, double porcRecargo);
+// line) at the line limit or when the line could not be written. renglones: the live lines the
+// draft holds before this one when the caller knows it (the line is then written in one statement),
+// -1 to have them counted; encabezado: the header as the caller read it since its last change.
+bool AgregarItemFacturador(TEditorFacturador& ed, const TRCompDetalle& item, bool precioConIVA,
+    double porcRecargo, int renglones = -1, const TEncabezadoRenglon* encabezado = nullptr);
 
 // The error of an entry that finds an editor open; true when one is.
 bool EditorFacturadorYaAbierto();

@@ -1,32 +1,33 @@
 #include "GrabarComprobante.h"
 
+#include "Acciones.h"
+#include "ActPreciosArticulo.h"
 #include "ArchivosServidor.h"
 #include "BorradorComprobante.h"
 #include "CobroMixto.h"
-#include "FacturacionRemitos.h"
-#include "Acciones.h"
 #include "ConsultaSQL.h"
 #include "DtMod.h"
+#include "DtModArticulos.h"
 #include "DtModComprobantes.h"
 #include "DtModComprobantesAfectados.h"
 #include "DtModComprobantesAnulacion.h"
 #include "DtModComprobantesConsultas.h"
+#include "DtModComprobantesDetalle.h"
 #include "DtModComprobantesNumeracion.h"
+#include "DtModComprobantesTributos.h"
 #include "EditorFacturador.h"
 #include "Empresas.h"
-#include "DtModComprobantesTributos.h"
-#include "DtModComprobantesDetalle.h"
-#include "DtModArticulos.h"
+#include "FacturacionRemitos.h"
 #include "GanchosFacturacion.h"
 #include "GanchosOperaciones.h"
+#include "LecturasEnCache.h"
 #include "LiteralSQL.h"
-#include "ActPreciosArticulo.h"
 #include "LotesSeries.h"
-#include "TotalesFacturaTmp.h"
-#include "PrepararComprobante.h"
 #include "PreciosArticulos.h"
+#include "PrepararComprobante.h"
 #include "SentenciasFacturador.h"
 #include "TiposComprobantes.h"
+#include "TotalesFacturaTmp.h"
 #include "ZtWinReg.h"
 #include "qmkFecha.h"
 #include "qmkMensajes.h"
@@ -59,6 +60,16 @@ bool Script(const QStringList& sentencias)
 {
     TEditorFacturador* ed = Editor();
     return ed && EjecutaScriptFacturador(ed->conexion(), sentencias.join(u'\n'));
+}
+
+// Whether the company keeps a current account: the same answer for the whole document.
+bool cuentaCCDelDocumento(int idEmpresa)
+{
+    return idEmpresa != 0
+        && LecturaRecordada(
+            TAlcanceLectura::Documento, QStringLiteral("CuentaCC %1").arg(idEmpresa), [idEmpresa] {
+                return QVariant(TieneCuentaCC(idEmpresa));
+            }).toBool();
 }
 
 QString IdTmp(const TEditorFacturador& ed) { return QString::number(ed.IdCompTmp); }
@@ -377,7 +388,7 @@ bool GrabarCobroOCtaCte(TGrabacion& g)
     TRComprobante& c = g.C;
     if (!ed || ed->EsMovIntStk || (C.SCInternos + C.SCRemitos).contiene(c.TipoComprobante))
         return true;
-    const bool ctaCte = c.IdEmpresa != 0 && TieneCuentaCC(c.IdEmpresa);
+    const bool ctaCte = cuentaCCDelDocumento(c.IdEmpresa);
     const QDateTime fecha(c.Fecha, c.Hora);
 
     if (C.SCNCreditoVenta.contiene(c.TipoComprobante)) {
@@ -1302,7 +1313,7 @@ bool GrabarComprobante()
         ok = GuardaComprobanteNuevo(ed->Emp, tipo, c, [&](TRComprobante& r) {
             g.C = TRComprobante();
             // The draft's own updates belong to the unit: a rollback gives the draft back as it was.
-            MarcarAfectoStock();
+            MarcarAfectoStock(tipo);
             AsignarDespachoUnico();
             return EscribirComprobante(g, r);
         });
@@ -1321,7 +1332,7 @@ bool GrabarComprobante()
     TRPosteriorComprobante p;
     p.C = c;
     p.ModoPago = g.Cobro.Modo;
-    p.ConCtaCte = c.IdEmpresa != 0 && TieneCuentaCC(c.IdEmpresa);
+    p.ConCtaCte = cuentaCCDelDocumento(c.IdEmpresa);
     p.CompletarCobro = g.Cobro.Recibo.completar;
     p.OrdenPagoSinAplicar = g.Cobro.OrdenPagoSinAplicar;
     p.ImporteAImputar = g.Cobro.ImporteAImputar;

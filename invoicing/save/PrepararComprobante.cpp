@@ -11,6 +11,7 @@
 #include "Empresas.h"
 #include "GanchosFacturacion.h"
 #include "GanchosOperaciones.h"
+#include "LecturasEnCache.h"
 #include "LiteralSQL.h"
 #include "SentenciasFacturador.h"
 #include "TiposComprobantes.h"
@@ -20,13 +21,25 @@
 #include "qmkPermisos.h"
 #include "qmkString.h"
 
+#include <QSet>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 const QString kPropietario = kPropietarioFacturador;
 const TConjuntosTiposComprobantes& C = ConjuntosTiposComprobantes;
+
+// Whether the company keeps a current account: the same answer for the whole document.
+bool cuentaCCDelDocumento(int idEmpresa)
+{
+    return idEmpresa != 0
+        && LecturaRecordada(
+            TAlcanceLectura::Documento, QStringLiteral("CuentaCC %1").arg(idEmpresa), [idEmpresa] {
+                return QVariant(TieneCuentaCC(idEmpresa));
+            }).toBool();
+}
 
 // The draft header, read for the preparation.
 QSqlRecord Cabecera(const TEditorFacturador& ed)
@@ -53,6 +66,7 @@ public:
 
     void fijar(const QString& columna, const QVariant& valor)
     {
+        m_desdeLectura.insert(columna.toLower());
         const QString literal = LiteralSQL(valor);
         for (auto& [c, v] : m_valores)
             if (c == columna) {
@@ -77,7 +91,18 @@ public:
     QSqlRecord leer()
     {
         grabar();
+        m_desdeLectura.clear();
         return Cabecera(m_ed);
+    }
+    // The header as read last, when none of the columns was settled since (the draft is this
+    // editor's: nothing else writes it); read again otherwise. The settled values are in either way.
+    QSqlRecord leerSiCambio(const QSqlRecord& leida, std::initializer_list<const char*> columnas)
+    {
+        grabar();
+        const bool cambio = leida.isEmpty()
+            || std::any_of(columnas.begin(), columnas.end(),
+                [this](const char* c) { return m_desdeLectura.contains(QString::fromLatin1(c).toLower()); });
+        return cambio ? leer() : leida;
     }
     // The editor's questions, asked once the settled values are in.
     TInteraccionFacturador& interaccion()
@@ -91,6 +116,8 @@ private:
     TEditorFacturador& m_ed;
     // Each column with its value as a literal.
     QList<std::pair<QString, QString>> m_valores;
+    // The columns settled since the header was read last, in lower case.
+    QSet<QString> m_desdeLectura;
 };
 
 bool UsaVariable(const QString& variable)
@@ -148,7 +175,7 @@ int PrepararCondicionPago(TCabeceraPendiente& cab, const QSqlRecord& r, double& 
     if (idCondicion == 0 && DtMod)
         idCondicion = DtMod->SucursalInt(QStringLiteral("Id_CondicionPago"));
     const int idEmpresa = r.value(QStringLiteral("Id_Empresa")).toInt();
-    const bool ctaCte = idEmpresa != 0 && TieneCuentaCC(idEmpresa);
+    const bool ctaCte = cuentaCCDelDocumento(idEmpresa);
     Conjunto256 clases { 1, 4, 5 };
     if (ctaCte)
         clases.incluir(2);
@@ -236,11 +263,12 @@ bool PedirNota(TCabeceraPendiente& cab, const QSqlRecord& r)
     return true;
 }
 
-// The money effect's questions, asked before the transaction.
-bool PrepararCobro(TCabeceraPendiente& cab, TRCobroComprobante& cobro)
+// The money effect's questions, asked before the transaction. leida: the header as the preparation
+// read it last (empty when a dialog since may have changed the draft: a purchase's totals check).
+bool PrepararCobro(TCabeceraPendiente& cab, TRCobroComprobante& cobro, const QSqlRecord& leida)
 {
     TEditorFacturador& ed = cab.editor();
-    const QSqlRecord r = cab.leer();
+    const QSqlRecord r = cab.leerSiCambio(leida, { "Tipo", "Id_Empresa", "TotalFinal", "Saldo_CtaCte" });
     const quint8 tipo = quint8(r.value(QStringLiteral("Tipo")).toUInt());
     if (ed.EsMovIntStk || (C.SCInternos + C.SCRemitos).contiene(tipo))
         return true;
@@ -248,7 +276,7 @@ bool PrepararCobro(TCabeceraPendiente& cab, TRCobroComprobante& cobro)
     if (!ed.EsCompra && UsaCobroMixtoEnGrabacion(tipo))
         return PrepararAplicacionCobroMixto(cobro.Aplicaciones);
     const int idEmpresa = r.value(QStringLiteral("Id_Empresa")).toInt();
-    const bool ctaCte = idEmpresa != 0 && TieneCuentaCC(idEmpresa);
+    const bool ctaCte = cuentaCCDelDocumento(idEmpresa);
     const double total = std::fabs(r.value(QStringLiteral("TotalFinal")).toDouble());
     const double saldo = r.value(QStringLiteral("Saldo_CtaCte")).toDouble();
 
@@ -403,7 +431,7 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
             EjecutaSQL(ed->conexion(), kPropietario,
                 QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Pendiente:= Cantidad WHERE (Id_TmpComp = %1);")
                     .arg(ed->IdCompTmp));
-            return PrepararCobro(cab, cobro);
+            return PrepararCobro(cab, cobro, QSqlRecord());
         }
         if (!InteraccionGrabacion(*ed).verificarTotalesCompra(ed->IdCompTmp))
             return false;
@@ -413,7 +441,7 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
             && !InteraccionGrabacion(*ed).elegirActualizarPrecios(
                 ed->UpDatePrecioCompra, ed->UpDatePrecioCompraPonderando, ed->UpDatePreciosVenta))
             return false;
-        return PrepararCobro(cab, cobro);
+        return PrepararCobro(cab, cobro, QSqlRecord());
     }
 
     if (GanchosFacturacion::cargaFormularioImpresion)
@@ -491,7 +519,13 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
                 fijarVence = false;
         }
         if (fijarVence) {
-            QDate vence = desde.addDays(GetDiasVtoCondicionPago(r.value(QStringLiteral("Id_CondicionPago")).toInt()));
+            const int idCondicion = r.value(QStringLiteral("Id_CondicionPago")).toInt();
+            // The payment terms' days do not change while a batch of documents is made.
+            const int dias = LecturaRecordada(TAlcanceLectura::Corrida,
+                QStringLiteral("DiasVtoCondicionPago %1").arg(idCondicion), [idCondicion] {
+                    return QVariant(GetDiasVtoCondicionPago(idCondicion));
+                }).toInt();
+            QDate vence = desde.addDays(dias);
             if (ed->MuestraDlgs && UsaVariable(QStringLiteral("FechaVtoComprobante"))
                 && !cab.interaccion().pedirFecha(QStringLiteral("Fecha de Vencimiento"), vence))
                 return false;
@@ -560,5 +594,5 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
             }
         }
     }
-    return PrepararCobro(cab, cobro);
+    return PrepararCobro(cab, cobro, r);
 }

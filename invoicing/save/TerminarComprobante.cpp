@@ -22,6 +22,7 @@
 #include "qmkPermisos.h"
 
 #include <QSqlRecord>
+#include <optional>
 
 namespace {
 
@@ -61,6 +62,27 @@ TCabeceraTerminar leerCabecera(const TEditorFacturador& ed)
     return c;
 }
 
+// The header read when the first check needs it; the checks of one finishing share it (they only
+// read the draft).
+class TCabeceraPerezosa {
+public:
+    explicit TCabeceraPerezosa(const TEditorFacturador& ed)
+        : m_ed(ed)
+    {
+    }
+    const TCabeceraTerminar& operator*()
+    {
+        if (!m_leida)
+            m_leida = leerCabecera(m_ed);
+        return *m_leida;
+    }
+    const TCabeceraTerminar* operator->() { return &**this; }
+
+private:
+    const TEditorFacturador& m_ed;
+    std::optional<TCabeceraTerminar> m_leida;
+};
+
 // The sales the checks look at: not purchases, not internal moves, not a debit note for rejected
 // cheques.
 bool esVentaControlada(const TEditorFacturador& ed)
@@ -87,12 +109,13 @@ struct TEstadoFactura {
 
 } // namespace
 
-bool ChkLimiteCtaCte()
+namespace {
+
+bool chkLimiteCtaCte(TEditorFacturador* ed, TCabeceraPerezosa& cab)
 {
-    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed || !esVentaControlada(*ed) || !DtMod || !DtMod->SucursalBool(QStringLiteral("ChequearLimiteCtaCte")))
         return true;
-    const TCabeceraTerminar c = leerCabecera(*ed);
+    const TCabeceraTerminar& c = *cab;
     if (!c.TieneCtaCte || c.IdEmpresa == 0
         || !(SCFacturasVenta.contiene(c.Tipo) || SCNDebitoVenta.contiene(c.Tipo)))
         return true;
@@ -109,23 +132,21 @@ bool ChkLimiteCtaCte()
     return false;
 }
 
-bool ChkVentaBajoCosto()
+bool chkVentaBajoCosto(TEditorFacturador* ed, TCabeceraPerezosa& cab)
 {
-    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed || !esVentaControlada(*ed))
         return true;
-    if (leerCabecera(*ed).TotalGanancia > 0)
+    if (cab->TotalGanancia > 0)
         return true;
     MsjInfo(QStringLiteral("Esta realizando una operación por debajo del costo."));
     return TienePermiso(kPermisoBajoCosto, true);
 }
 
-bool ChkImporteMinimo()
+bool chkImporteMinimo(TEditorFacturador* ed, TCabeceraPerezosa& cab)
 {
-    TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed || !esVentaControlada(*ed))
         return true;
-    const TCabeceraTerminar c = leerCabecera(*ed);
+    const TCabeceraTerminar& c = *cab;
     if (!SCFacturasVenta.contiene(c.Tipo) && !SCPedidosPresupuestos.contiene(c.Tipo))
         return true;
     if (!ValorPermisoFacturador(kPermisoLimiteMinimo, ed->ValorLmtMin)) {
@@ -139,6 +160,35 @@ bool ChkImporteMinimo()
     MsjInfo(QStringLiteral("No ha superado el importe mínimo de facturación establecido de ( ")
         + TextoImporte(ed->ValorLmtMin) + QStringLiteral(" )."));
     return false;
+}
+
+} // namespace
+
+bool ChkLimiteCtaCte()
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return true;
+    TCabeceraPerezosa cab(*ed);
+    return chkLimiteCtaCte(ed, cab);
+}
+
+bool ChkVentaBajoCosto()
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return true;
+    TCabeceraPerezosa cab(*ed);
+    return chkVentaBajoCosto(ed, cab);
+}
+
+bool ChkImporteMinimo()
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return true;
+    TCabeceraPerezosa cab(*ed);
+    return chkImporteMinimo(ed, cab);
 }
 
 bool GuardaComprobante()
@@ -315,9 +365,10 @@ void Terminar()
     TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return;
-    if (!ChkLimiteCtaCte() || !ChkVentaBajoCosto())
+    TCabeceraPerezosa cab(*ed);
+    if (!chkLimiteCtaCte(ed, cab) || !chkVentaBajoCosto(ed, cab))
         return;
-    if (!ChkImporteMinimo()) {
+    if (!chkImporteMinimo(ed, cab)) {
         if (TVentanaFacturador* v = ed->ventana())
             v->enfocarRenglones();
         return;

@@ -293,15 +293,27 @@ private slots:
         auto ed = editor(TFFactArticulos, 13);
         renglon(*ed, 1, 1, 10);
         renglon(*ed, 2, 1, 10);
+        // A text line without an article keeps the flag it has when the document moves stock.
+        ejecutar(QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, Descripcion, AfectaStock) "
+                                "VALUES (%1, 'Texto', TRUE)")
+                     .arg(ed->IdCompTmp));
         const QString marcas = QStringLiteral("T.AfectoStock, D.AfectaStock");
-        const QString desde = QStringLiteral(
-            "TMP_Comprobante AS T JOIN TMP_ComprobanteDetalle AS D USING (Id_TmpComp) ORDER BY D.Id_Articulo");
+        const QString desde
+            = QStringLiteral("TMP_Comprobante AS T JOIN TMP_ComprobanteDetalle AS D USING (Id_TmpComp) "
+                             "ORDER BY D.Id_Articulo IS NULL, D.Id_Articulo");
         MarcarAfectoStock();
         // Each line moves stock as its article keeps it.
-        QCOMPARE(filas(marcas, desde), (QStringList { "1|1", "1|0" }));
+        QCOMPARE(filas(marcas, desde), (QStringList { "1|1", "1|0", "1|1" }));
         ed->EsConcepto = true;
         MarcarAfectoStock();
-        QCOMPARE(filas(marcas, desde), (QStringList { "0|0", "0|0" }));
+        QCOMPARE(filas(marcas, desde), (QStringList { "0|0", "0|0", "0|0" }));
+        ed->EsConcepto = false;
+        MarcarAfectoStock();
+        QCOMPARE(filas(marcas, desde), (QStringList { "1|1", "1|0", "1|0" }));
+        // A type the caller has read decides instead of the header's: a sales order without stock
+        // reservation moves none.
+        MarcarAfectoStock(6);
+        QCOMPARE(filas(marcas, desde), (QStringList { "0|0", "0|0", "0|0" }));
     }
 
     void empresaEnElEncabezado()
