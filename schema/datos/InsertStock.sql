@@ -166,8 +166,13 @@ BEGIN
     -- quantities before it (Antes) and up to it (Hasta) and the key's total (Total). Once the key
     -- is locked come its code and balances; Nueva marks the first movement of a key without a
     -- previous one, Resumen the last movement of a key whose summary rows take the last balance.
-    DROP TEMPORARY TABLE IF EXISTS TmpStockFilas;
-    CREATE TEMPORARY TABLE TmpStockFilas (
+    --
+    -- The table stays with the connection from one call to the next, emptied at the start of each:
+    -- creating or dropping a temporary table makes the server read and parse every stored routine
+    -- the session calls next again, this one included, at every save. A change of its columns
+    -- therefore comes with a new name, or a connection open across the upgrade would keep the old
+    -- table.
+    CREATE TEMPORARY TABLE IF NOT EXISTS TmpStockFilas (
         Orden INT NOT NULL,
         A BIGINT NOT NULL,
         E BIGINT NOT NULL,
@@ -186,6 +191,7 @@ BEGIN
         Resumen BOOLEAN,
         PRIMARY KEY (Orden)
     ) ENGINE=MEMORY;
+    DELETE FROM TmpStockFilas;
 
     INSERT INTO TmpStockFilas(Orden, A, E, StkComp, Primero, Ultimo, N, Antes, Hasta, Total)
     SELECT M.Orden, M.A, M.E, M.Q,
@@ -297,7 +303,6 @@ BEGIN
          WHERE F.Ultimo;
     END IF;
 
-    DROP TEMPORARY TABLE TmpStockFilas;
     DO LAST_INSERT_ID(vUltimoIdLlamador);
 END//
 DELIMITER ;
