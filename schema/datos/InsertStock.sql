@@ -290,17 +290,15 @@ BEGIN
          WHERE F.Resumen;
 
         -- Each key points at its last movement: the document's only active one among the rows just
-        -- written.
-        UPDATE TmpStockFilas AS F
+        -- written, found from the document's rows themselves (a join through the movements' table
+        -- costs the server more to plan than to run).
+        UPDATE Stock AS S
           JOIN StockClaves AS K
-            ON K.Id_Articulo = F.A AND K.Id_Entidad = F.E AND K.Id_Deposito = IdDeposito
+            ON K.Id_Articulo = S.Id_Articulo AND K.Id_Entidad = S.Id_Entidad AND K.Id_Deposito = IdDeposito
            AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0
-          JOIN Stock AS S
-            ON S.Id_Comp = IdComp AND S.Id_Stock >= vPrimero AND S.Activo = TRUE AND S.Id_Articulo = F.A
-           AND S.Id_Entidad = F.E AND S.Id_Deposito = IdDeposito AND S.Id_Despacho = 0 AND S.Id_Lote = 0
-           AND S.Id_Serie = 0
            SET K.Id_StockActivo = S.Id_Stock
-         WHERE F.Ultimo;
+         WHERE S.Id_Comp = IdComp AND S.Id_Stock >= vPrimero AND S.Activo = TRUE AND S.Id_Deposito = IdDeposito
+           AND S.Id_Despacho = 0 AND S.Id_Lote = 0 AND S.Id_Serie = 0;
     END IF;
 
     DO LAST_INSERT_ID(vUltimoIdLlamador);
