@@ -95,54 +95,56 @@ DELIMITER //
 --
 -- InsertStockRenglonesTmp writes a document's movements in one statement and then each key's
 -- summary row once; while it does, @StockInxLoteComp holds the document and its rows are left to it.
--- That test comes before the body's declarations, so a row left to the routine costs one test.
 CREATE TRIGGER TrgAfterInsertStock AFTER INSERT ON Stock FOR EACH ROW
-IF (NEW.Id_Comp = @StockInxLoteComp) IS NOT TRUE THEN
-    BEGIN
-        DECLARE vFilas INT DEFAULT 0;
-        DECLARE vClaves INT DEFAULT 0;
-        DECLARE vConAnterior INT DEFAULT 0;
-        SELECT COUNT(*), IFNULL(MAX(K.Id_StockActivo IS NOT NULL), 0) INTO vClaves, vConAnterior
-          FROM StockClaves AS K
-         WHERE K.Id_Articulo = NEW.Id_Articulo
-           AND K.Id_Entidad = NEW.Id_Entidad
-           AND K.Id_Deposito = NEW.Id_Deposito
-           AND K.Id_Despacho = NEW.Id_Despacho
-           AND K.Id_Lote = NEW.Id_Lote
-           AND K.Id_Serie = NEW.Id_Serie;
+trigger_stock: BEGIN
+    DECLARE vFilas INT DEFAULT 0;
+    DECLARE vClaves INT DEFAULT 0;
+    DECLARE vConAnterior INT DEFAULT 0;
 
-        IF vClaves > 0 THEN
-            SET vFilas = vConAnterior;
-        ELSE
-            -- A locking read sees rows other sessions committed after this transaction's snapshot was
-            -- taken, so a key's summary row is never inserted twice.
-            SELECT COUNT(*) INTO vFilas
-              FROM StockInx AS X
-             WHERE X.Id_Articulo = NEW.Id_Articulo
-               AND X.Id_Entidad = NEW.Id_Entidad
-               AND X.Id_Deposito = NEW.Id_Deposito
-               AND X.Id_Despacho = NEW.Id_Despacho
-               AND X.Id_Lote = NEW.Id_Lote
-               AND X.Id_Serie = NEW.Id_Serie
-               AND X.Estado = 20
-               FOR UPDATE;
-        END IF;
+    IF NEW.Id_Comp = @StockInxLoteComp THEN
+        LEAVE trigger_stock;
+    END IF;
 
-        IF vFilas = 0 THEN
-            INSERT INTO StockInx(Id_Articulo, Id_Entidad, Id_Deposito, Id_Despacho, Id_Lote, Id_Serie, Stock)
-            VALUES (NEW.Id_Articulo, NEW.Id_Entidad, NEW.Id_Deposito, NEW.Id_Despacho, NEW.Id_Lote,
-                    NEW.Id_Serie, NEW.Stock);
-        ELSE
-            UPDATE StockInx AS X
-               SET X.Stock = NEW.Stock
-             WHERE X.Id_Articulo = NEW.Id_Articulo
-               AND X.Id_Entidad = NEW.Id_Entidad
-               AND X.Id_Deposito = NEW.Id_Deposito
-               AND X.Id_Despacho = NEW.Id_Despacho
-               AND X.Id_Lote = NEW.Id_Lote
-               AND X.Id_Serie = NEW.Id_Serie
-               AND X.Estado = 20;
-        END IF;
-    END;
-END IF//
+    SELECT COUNT(*), IFNULL(MAX(K.Id_StockActivo IS NOT NULL), 0) INTO vClaves, vConAnterior
+      FROM StockClaves AS K
+     WHERE K.Id_Articulo = NEW.Id_Articulo
+       AND K.Id_Entidad = NEW.Id_Entidad
+       AND K.Id_Deposito = NEW.Id_Deposito
+       AND K.Id_Despacho = NEW.Id_Despacho
+       AND K.Id_Lote = NEW.Id_Lote
+       AND K.Id_Serie = NEW.Id_Serie;
+
+    IF vClaves > 0 THEN
+        SET vFilas = vConAnterior;
+    ELSE
+        -- A locking read sees rows other sessions committed after this transaction's snapshot was
+        -- taken, so a key's summary row is never inserted twice.
+        SELECT COUNT(*) INTO vFilas
+          FROM StockInx AS X
+         WHERE X.Id_Articulo = NEW.Id_Articulo
+           AND X.Id_Entidad = NEW.Id_Entidad
+           AND X.Id_Deposito = NEW.Id_Deposito
+           AND X.Id_Despacho = NEW.Id_Despacho
+           AND X.Id_Lote = NEW.Id_Lote
+           AND X.Id_Serie = NEW.Id_Serie
+           AND X.Estado = 20
+           FOR UPDATE;
+    END IF;
+
+    IF vFilas = 0 THEN
+        INSERT INTO StockInx(Id_Articulo, Id_Entidad, Id_Deposito, Id_Despacho, Id_Lote, Id_Serie, Stock)
+        VALUES (NEW.Id_Articulo, NEW.Id_Entidad, NEW.Id_Deposito, NEW.Id_Despacho, NEW.Id_Lote,
+                NEW.Id_Serie, NEW.Stock);
+    ELSE
+        UPDATE StockInx AS X
+           SET X.Stock = NEW.Stock
+         WHERE X.Id_Articulo = NEW.Id_Articulo
+           AND X.Id_Entidad = NEW.Id_Entidad
+           AND X.Id_Deposito = NEW.Id_Deposito
+           AND X.Id_Despacho = NEW.Id_Despacho
+           AND X.Id_Lote = NEW.Id_Lote
+           AND X.Id_Serie = NEW.Id_Serie
+           AND X.Estado = 20;
+    END IF;
+END//
 DELIMITER ;
