@@ -11,8 +11,8 @@
 #include "qmkString.h"
 
 #include <QList>
-#include <QTime>
 #include <QStringList>
+#include <QTime>
 
 namespace {
 
@@ -126,11 +126,13 @@ TDatosServidor LeerDatosServidor(QChar divisa, int idPtoVta, bool conSerie)
         return d;
     const QString codigo = divisa.isNull() ? QStringLiteral("P") : QString(divisa);
     ConsultaSQL q(kPropietario, QStringLiteral("MyQDateTime"));
-    QString sql = QStringLiteral("SELECT SYSDATE() AS Hora, (SELECT Valor FROM Divisas WHERE (Codigo = %1) LIMIT 1) "
-                                 "AS Cotizacion")
-                      .arg(SqlStr(codigo));
+    QString sql
+        = QStringLiteral("SELECT SYSDATE() AS Hora, (SELECT Valor FROM Divisas WHERE (Codigo = %1) LIMIT 1) "
+                         "AS Cotizacion")
+              .arg(SqlStr(codigo));
     if (conSerie)
-        sql += QStringLiteral(", (SELECT MismoNroFactNDebNCre FROM PuntosDeVentas WHERE (Id_PtoVta = %1) LIMIT 1) AS Mismo")
+        sql += QStringLiteral(
+            ", (SELECT MismoNroFactNDebNCre FROM PuntosDeVentas WHERE (Id_PtoVta = %1) LIMIT 1) AS Mismo")
                    .arg(idPtoVta);
     if (!q.ejecutar(sql) || !q.siguiente())
         return d;
@@ -267,7 +269,8 @@ bool PreparaYNumera(const TREmpresa& empresa, quint8 tipo, TRComprobante& c,
     c.Divisa = moneda.isEmpty() ? QChar() : moneda.at(0);
     // Read before the transaction: a plain read inside it would fix its snapshot early.
     const bool seriePosible = !esFE && !EsTipoCompra(tipo)
-        && (SCNDebitoVenta + SCFacturasVenta + SCNCreditoVenta).contiene(tipo) && !SerieDelTipo(tipo).isEmpty();
+        && (SCNDebitoVenta + SCFacturasVenta + SCNCreditoVenta).contiene(tipo)
+        && !SerieDelTipo(tipo).isEmpty();
     const TDatosServidor servidor = LeerDatosServidor(c.Divisa, c.IdPtoVta, seriePosible);
     c.Hora = servidor.hora;
     c.CotizacionDivisa = servidor.cotizacion;
@@ -475,16 +478,17 @@ bool ExisteNroComprobante(int idPtoVta, int tipo, const QString& numero, bool me
 {
     // The stored function's own statement, sent as it is: a function call costs the server more
     // than the look-up it wraps, and every save of a new number asks this.
-    const bool existe = kSql.valor(QStringLiteral("MyQBool"),
-                                QStringLiteral("SELECT EXISTS(SELECT 1 FROM Facturas AS F WHERE F.Id_Entidad = %1 AND "
-                                               "F.Id_Sucursal = %2 AND F.Id_PtoVta = %3 AND F.TipoComprobante = %4 AND "
-                                               "F.NroComprobante = %5 AND NOT (F.Estado <=> 22))AS Result")
-                                    .arg(GetIdEntidadActiva())
-                                    .arg(GetIdSucursalActiva())
-                                    .arg(idPtoVta)
-                                    .arg(tipo)
-                                    .arg(SqlStrODefecto(numero.left(kLargoNroComprobante), QStringLiteral("''"))))
-                            .toBool();
+    const bool existe
+        = kSql.valor(QStringLiteral("MyQBool"),
+                  QStringLiteral("SELECT EXISTS(SELECT 1 FROM Facturas AS F WHERE F.Id_Entidad = %1 AND "
+                                 "F.Id_Sucursal = %2 AND F.Id_PtoVta = %3 AND F.TipoComprobante = %4 AND "
+                                 "F.NroComprobante = %5 AND NOT (F.Estado <=> 22))AS Result")
+                      .arg(GetIdEntidadActiva())
+                      .arg(GetIdSucursalActiva())
+                      .arg(idPtoVta)
+                      .arg(tipo)
+                      .arg(SqlStrODefecto(numero.left(kLargoNroComprobante), QStringLiteral("''"))))
+              .toBool();
     if (existe && mensaje)
         MsjError(QStringLiteral("Ya exite el comprobante ") + GetNombreTipoComp(tipo) + QStringLiteral(" : ")
             + NroPtoVtaDe(idPtoVta) + u'-' + Relleno8(numero));

@@ -432,8 +432,8 @@ QString GetNombreTipoComp(int tipoComprobante)
 {
     // The stored function's look-up sent as it is: calling a function costs the server more than
     // reading the row by its key.
-    return ConsultaTexto(
-        QStringLiteral("SELECT Nombre AS Result FROM TiposComprobantes WHERE (Tipo = %1);").arg(tipoComprobante),
+    return ConsultaTexto(QStringLiteral("SELECT Nombre AS Result FROM TiposComprobantes WHERE (Tipo = %1);")
+                             .arg(tipoComprobante),
         QStringLiteral("MyQString"));
 }
 
