@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QTime>
 
 namespace {
 
@@ -108,24 +109,37 @@ QString NroPtoVtaDe(int idPtoVta)
         .toString();
 }
 
-bool MismoNroFactNDebNCre(int idPtoVta)
-{
-    return kSql
-        .valor(QStringLiteral("MyQBool"),
-            QStringLiteral("SELECT MismoNroFactNDebNCre AS Result FROM PuntosDeVentas WHERE (Id_PtoVta = %1) "
-                           "LIMIT 1")
-                .arg(idPtoVta))
-        .toBool();
-}
+// What a new header takes from the server before its transaction, read in one round trip: the
+// server's time, the rate of the currency (the peso when it has none) and, when asked, whether the
+// point of sale numbers invoices and notes in one series. A missing rate reads 0 and a missing point
+// of sale no shared series.
+struct TDatosServidor {
+    QTime hora;
+    double cotizacion = 0;
+    bool mismoNroFactNDebNCre = false;
+};
 
-double CotizacionDe(QChar divisa)
+TDatosServidor LeerDatosServidor(QChar divisa, int idPtoVta, bool conSerie)
 {
+    TDatosServidor d;
+    if (!kSql.conectada())
+        return d;
     const QString codigo = divisa.isNull() ? QStringLiteral("P") : QString(divisa);
-    return kSql
-        .valor(QStringLiteral("MyQReal"),
-            QStringLiteral("SELECT Valor AS Result FROM Divisas WHERE (Codigo = %1) LIMIT 1")
-                .arg(SqlStr(codigo)))
-        .toDouble();
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQDateTime"));
+    QString sql
+        = QStringLiteral("SELECT SYSDATE() AS Hora, (SELECT Valor FROM Divisas WHERE (Codigo = %1) LIMIT 1) "
+                         "AS Cotizacion")
+              .arg(SqlStr(codigo));
+    if (conSerie)
+        sql += QStringLiteral(
+            ", (SELECT MismoNroFactNDebNCre FROM PuntosDeVentas WHERE (Id_PtoVta = %1) LIMIT 1) AS Mismo")
+                   .arg(idPtoVta);
+    if (!q.ejecutar(sql) || !q.siguiente())
+        return d;
+    d.hora = q.valor(0).toDateTime().time();
+    d.cotizacion = q.valor(1).toDouble();
+    d.mismoNroFactNDebNCre = conSerie && q.valor(2).toBool();
+    return d;
 }
 
 bool EsTipoCompra(quint8 tipo)
@@ -251,18 +265,17 @@ bool PreparaYNumera(const TREmpresa& empresa, quint8 tipo, TRComprobante& c,
     c.FechaLibroIVA = EsFechaNula(fechaLibroIVA) ? c.Fecha : fechaLibroIVA;
     c.FechaRecibido = EsFechaNula(fechaRecibido) ? c.Fecha : fechaRecibido;
     c.Vence = EsFechaNula(vence) ? c.Fecha : vence;
-    c.Hora = kSql.valor(QStringLiteral("MyQDateTime"), QStringLiteral("SELECT SYSDATE()AS Result"))
-                 .toDateTime()
-                 .time();
     const QString moneda = DtMod ? DtMod->SucursalTexto(QStringLiteral("Moneda")) : QString();
     c.Divisa = moneda.isEmpty() ? QChar() : moneda.at(0);
-    c.CotizacionDivisa = CotizacionDe(c.Divisa);
-    CopiaEmpresaAComprobante(empresa, c);
-
     // Read before the transaction: a plain read inside it would fix its snapshot early.
-    const bool serieCompartida = !esFE && !EsTipoCompra(tipo)
-        && (SCNDebitoVenta + SCFacturasVenta + SCNCreditoVenta).contiene(tipo) && !SerieDelTipo(tipo).isEmpty()
-        && MismoNroFactNDebNCre(c.IdPtoVta);
+    const bool seriePosible = !esFE && !EsTipoCompra(tipo)
+        && (SCNDebitoVenta + SCFacturasVenta + SCNCreditoVenta).contiene(tipo)
+        && !SerieDelTipo(tipo).isEmpty();
+    const TDatosServidor servidor = LeerDatosServidor(c.Divisa, c.IdPtoVta, seriePosible);
+    c.Hora = servidor.hora;
+    c.CotizacionDivisa = servidor.cotizacion;
+    CopiaEmpresaAComprobante(empresa, c);
+    const bool serieCompartida = seriePosible && servidor.mismoNroFactNDebNCre;
 
     if (!HayConexionPrograma())
         return false;
@@ -325,8 +338,10 @@ qint64 GetProxNroPtoVtaTipo(int idPtoVta, int tipo)
 
 bool IncProxNroPtoVtaTipo(int idPtoVta, int tipo)
 {
-    return kSql.ejecuta(
-        kScript, { QStringLiteral("CALL IncProxNroComprobante(%1, %2);").arg(idPtoVta).arg(tipo) });
+    // The routine's one UPDATE, without the cost of calling a routine.
+    return kSql.ejecuta(kScript,
+        { QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = ProximoNro + 1"),
+            WherePtoVtaTipo(idPtoVta, tipo) + u';' });
 }
 
 bool BloqueaNumeradorPtoVtaTipo(int idPtoVta, int tipo, qint64& proximo, bool& existe)
@@ -461,14 +476,19 @@ QString GetProxNroRetIBProvincia(int idPtoVta, int codigoProvincia)
 
 bool ExisteNroComprobante(int idPtoVta, int tipo, const QString& numero, bool mensaje)
 {
-    const bool existe = kSql.valor(QStringLiteral("MyQBool"),
-                                QStringLiteral("SELECT ExisteComprobanteXNro(%1,%2,%3,%4,%5)AS Result")
-                                    .arg(GetIdEntidadActiva())
-                                    .arg(GetIdSucursalActiva())
-                                    .arg(idPtoVta)
-                                    .arg(tipo)
-                                    .arg(SqlStrODefecto(numero, QStringLiteral("''"))))
-                            .toBool();
+    // The stored function's own statement, sent as it is: a function call costs the server more
+    // than the look-up it wraps, and every save of a new number asks this.
+    const bool existe
+        = kSql.valor(QStringLiteral("MyQBool"),
+                  QStringLiteral("SELECT EXISTS(SELECT 1 FROM Facturas AS F WHERE F.Id_Entidad = %1 AND "
+                                 "F.Id_Sucursal = %2 AND F.Id_PtoVta = %3 AND F.TipoComprobante = %4 AND "
+                                 "F.NroComprobante = %5 AND NOT (F.Estado <=> 22))AS Result")
+                      .arg(GetIdEntidadActiva())
+                      .arg(GetIdSucursalActiva())
+                      .arg(idPtoVta)
+                      .arg(tipo)
+                      .arg(SqlStrODefecto(numero.left(kLargoNroComprobante), QStringLiteral("''"))))
+              .toBool();
     if (existe && mensaje)
         MsjError(QStringLiteral("Ya exite el comprobante ") + GetNombreTipoComp(tipo) + QStringLiteral(" : ")
             + NroPtoVtaDe(idPtoVta) + u'-' + Relleno8(numero));

@@ -430,14 +430,18 @@ SetOfEstadoComprobante GetEstadosXTiposComprobante(const SetOfTipoComprobante& t
 
 QString GetNombreTipoComp(int tipoComprobante)
 {
-    return ConsultaTexto(QStringLiteral("SELECT GetNombreComprobante(%1)AS Result;").arg(tipoComprobante),
+    // The stored function's look-up sent as it is: calling a function costs the server more than
+    // reading the row by its key.
+    return ConsultaTexto(QStringLiteral("SELECT Nombre AS Result FROM TiposComprobantes WHERE (Tipo = %1);")
+                             .arg(tipoComprobante),
         QStringLiteral("MyQString"));
 }
 
 QString GetNombreAbrevTipoComp(int tipoComprobante)
 {
     return ConsultaTexto(
-        QStringLiteral("SELECT GetNombreAbrevComprobante(%1)AS Result;").arg(tipoComprobante),
+        QStringLiteral("SELECT NombreAbreviado AS Result FROM TiposComprobantes WHERE (Tipo = %1);")
+            .arg(tipoComprobante),
         QStringLiteral("MyQString"));
 }
 

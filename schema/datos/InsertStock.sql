@@ -166,8 +166,13 @@ BEGIN
     -- quantities before it (Antes) and up to it (Hasta) and the key's total (Total). Once the key
     -- is locked come its code and balances; Nueva marks the first movement of a key without a
     -- previous one, Resumen the last movement of a key whose summary rows take the last balance.
-    DROP TEMPORARY TABLE IF EXISTS TmpStockFilas;
-    CREATE TEMPORARY TABLE TmpStockFilas (
+    --
+    -- The table stays with the connection from one call to the next, emptied at the start of each:
+    -- creating or dropping a temporary table makes the server read and parse every stored routine
+    -- the session calls next again, this one included, at every save. A change of its columns
+    -- therefore comes with a new name, or a connection open across the upgrade would keep the old
+    -- table.
+    CREATE TEMPORARY TABLE IF NOT EXISTS TmpStockFilas (
         Orden INT NOT NULL,
         A BIGINT NOT NULL,
         E BIGINT NOT NULL,
@@ -186,6 +191,7 @@ BEGIN
         Resumen BOOLEAN,
         PRIMARY KEY (Orden)
     ) ENGINE=MEMORY;
+    DELETE FROM TmpStockFilas;
 
     INSERT INTO TmpStockFilas(Orden, A, E, StkComp, Primero, Ultimo, N, Antes, Hasta, Total)
     SELECT M.Orden, M.A, M.E, M.Q,
@@ -284,20 +290,17 @@ BEGIN
          WHERE F.Resumen;
 
         -- Each key points at its last movement: the document's only active one among the rows just
-        -- written.
-        UPDATE TmpStockFilas AS F
+        -- written, found from the document's rows themselves (a join through the movements' table
+        -- costs the server more to plan than to run).
+        UPDATE Stock AS S
           JOIN StockClaves AS K
-            ON K.Id_Articulo = F.A AND K.Id_Entidad = F.E AND K.Id_Deposito = IdDeposito
+            ON K.Id_Articulo = S.Id_Articulo AND K.Id_Entidad = S.Id_Entidad AND K.Id_Deposito = IdDeposito
            AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0
-          JOIN Stock AS S
-            ON S.Id_Comp = IdComp AND S.Id_Stock >= vPrimero AND S.Activo = TRUE AND S.Id_Articulo = F.A
-           AND S.Id_Entidad = F.E AND S.Id_Deposito = IdDeposito AND S.Id_Despacho = 0 AND S.Id_Lote = 0
-           AND S.Id_Serie = 0
            SET K.Id_StockActivo = S.Id_Stock
-         WHERE F.Ultimo;
+         WHERE S.Id_Comp = IdComp AND S.Id_Stock >= vPrimero AND S.Activo = TRUE AND S.Id_Deposito = IdDeposito
+           AND S.Id_Despacho = 0 AND S.Id_Lote = 0 AND S.Id_Serie = 0;
     END IF;
 
-    DROP TEMPORARY TABLE TmpStockFilas;
     DO LAST_INSERT_ID(vUltimoIdLlamador);
 END//
 DELIMITER ;
