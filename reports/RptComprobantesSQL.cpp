@@ -22,9 +22,9 @@ QStringList SelectRptComprobantes(const SetOfEstadoComprobante& estados)
 {
     // Annulled documents reach the totals only when the user asked for them by their state.
     const bool anuladosSuman = estados.contiene(3);
-    // The amounts reach the program as DOUBLE: read through a prepared statement they come as
-    // binary numbers, where a DECIMAL comes as text the driver parses for every column of every
-    // row (most of a long listing's layout time). A DECIMAL(20,9) gives the same double either way.
+    // The amounts reach the program as DOUBLE: the driver parses every amount of every row from
+    // text, and a DECIMAL(20,9) comes with its nine decimals where a DOUBLE comes as its shortest
+    // text (a large part of a long listing's layout time). Both give the same double.
     const auto importe = [](const QString& expr) { return QStringLiteral("CAST(%1 AS DOUBLE)").arg(expr); };
     const auto total = [anuladosSuman, &importe](const QString& expr, const QString& nombre) {
         return anuladosSuman ? QStringLiteral("  %1 AS Tot%2,").arg(importe(expr), nombre)
@@ -128,7 +128,7 @@ bool AbrirRptComprobantes(const QStringList& sql, QSqlQuery& q)
 {
     ConsultaSQL c(QStringLiteral("FrmComprobantesRptComprobantes"), QStringLiteral("MyQComprobantes"));
     c.query().setForwardOnly(true);
-    // Prepared, so that the rows come in the binary protocol (the amounts as numbers, not text).
+    // Prepared, so that the rows come in the binary protocol.
     if (!c.preparar(sql.join(u'\n')) || !c.ejecutarPreparada())
         return false;
     q = c.tomar();
