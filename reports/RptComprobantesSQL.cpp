@@ -22,9 +22,13 @@ QStringList SelectRptComprobantes(const SetOfEstadoComprobante& estados)
 {
     // Annulled documents reach the totals only when the user asked for them by their state.
     const bool anuladosSuman = estados.contiene(3);
-    const auto total = [anuladosSuman](const QString& expr, const QString& nombre) {
-        return anuladosSuman ? QStringLiteral("  %1 AS Tot%2,").arg(expr, nombre)
-                             : QStringLiteral("  IF(F.Estado = 3, 0, %1) AS Tot%2,").arg(expr, nombre);
+    // The amounts reach the program as DOUBLE: the driver parses every amount of every row from
+    // text, and a DECIMAL(20,9) comes with its nine decimals where a DOUBLE comes as its shortest
+    // text (a large part of a long listing's layout time). Both give the same double.
+    const auto importe = [](const QString& expr) { return QStringLiteral("CAST(%1 AS DOUBLE)").arg(expr); };
+    const auto total = [anuladosSuman, &importe](const QString& expr, const QString& nombre) {
+        return anuladosSuman ? QStringLiteral("  %1 AS Tot%2,").arg(importe(expr), nombre)
+                             : QStringLiteral("  IF(F.Estado = 3, 0, %1) AS Tot%2,").arg(importe(expr), nombre);
     };
     return {
         // The legal number written in line: a stored function called for each of a long list's rows
@@ -32,7 +36,11 @@ QStringList SelectRptComprobantes(const SetOfEstadoComprobante& estados)
         QStringLiteral("SELECT CONCAT(TC.NombreAbreviado, ' ', %1) AS NombreAbrevYNroLegalComprobante,")
             .arg(NroLegalSql(QStringLiteral("F.NroPtoVta"), QStringLiteral("F.NroComprobante"))),
         QStringLiteral("  F.Id_Comprobante, F.Fecha, F.Vence, F.CodigoEmpresa, F.NombreEmpresa, F.NroCUIT, F.Descuentos,"),
-        QStringLiteral("  F.NetoGravado, F.NetoNoGravado, F.SubTotal, (F.IVA + F.IVARNI) AS IvaMasRni, F.Total, F.Saldo,"),
+        QStringLiteral("  %1 AS NetoGravado, %2 AS NetoNoGravado, %3 AS SubTotal, %4 AS IvaMasRni,")
+            .arg(importe(QStringLiteral("F.NetoGravado")), importe(QStringLiteral("F.NetoNoGravado")),
+                importe(QStringLiteral("F.SubTotal")), importe(QStringLiteral("F.IVA + F.IVARNI"))),
+        QStringLiteral("  %1 AS Total, %2 AS Saldo,")
+            .arg(importe(QStringLiteral("F.Total")), importe(QStringLiteral("F.Saldo"))),
         total(QStringLiteral("F.NetoGravado"), QStringLiteral("NetoGravado")),
         total(QStringLiteral("F.NetoNoGravado"), QStringLiteral("NetoNoGravado")),
         total(QStringLiteral("F.SubTotal"), QStringLiteral("SubTotal")),
@@ -45,7 +53,7 @@ QStringList SelectRptComprobantes(const SetOfEstadoComprobante& estados)
         QStringLiteral("  F.Estado, (SELECT ES.Nombre FROM Estados AS ES WHERE ES.Id_Estado = F.Estado) AS EstadoStr,"),
         QStringLiteral("  F.CodigoVendedor, F.Divisa,"),
         QStringLiteral("  (SELECT DV.Abreviacion FROM Divisas AS DV WHERE DV.Codigo = F.Divisa) AS DivisaStr,"),
-        QStringLiteral("  F.CotizacionDivisa"),
+        QStringLiteral("  %1 AS CotizacionDivisa").arg(importe(QStringLiteral("F.CotizacionDivisa"))),
         QStringLiteral("FROM Facturas AS F"),
         QStringLiteral("  LEFT JOIN TiposComprobantes AS TC ON TC.Tipo = F.TipoComprobante"),
     };
@@ -120,7 +128,8 @@ bool AbrirRptComprobantes(const QStringList& sql, QSqlQuery& q)
 {
     ConsultaSQL c(QStringLiteral("FrmComprobantesRptComprobantes"), QStringLiteral("MyQComprobantes"));
     c.query().setForwardOnly(true);
-    if (!c.ejecutar(sql))
+    // Prepared, so that the rows come in the binary protocol.
+    if (!c.preparar(sql.join(u'\n')) || !c.ejecutarPreparada())
         return false;
     q = c.tomar();
     return true;
