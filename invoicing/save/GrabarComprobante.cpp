@@ -62,16 +62,6 @@ bool Script(const QStringList& sentencias)
     return ed && EjecutaScriptFacturador(ed->conexion(), sentencias.join(u'\n'));
 }
 
-// Whether the company keeps a current account: the same answer for the whole document.
-bool cuentaCCDelDocumento(int idEmpresa)
-{
-    return idEmpresa != 0
-        && LecturaRecordada(
-            TAlcanceLectura::Documento, QStringLiteral("CuentaCC %1").arg(idEmpresa), [idEmpresa] {
-                return QVariant(TieneCuentaCC(idEmpresa));
-            }).toBool();
-}
-
 QString IdTmp(const TEditorFacturador& ed) { return QString::number(ed.IdCompTmp); }
 
 // The draft header as it stands (inside the save's transaction, at READ COMMITTED).
@@ -388,7 +378,7 @@ bool GrabarCobroOCtaCte(TGrabacion& g)
     TRComprobante& c = g.C;
     if (!ed || ed->EsMovIntStk || (C.SCInternos + C.SCRemitos).contiene(c.TipoComprobante))
         return true;
-    const bool ctaCte = cuentaCCDelDocumento(c.IdEmpresa);
+    const bool ctaCte = CuentaCCDelDocumento(c.IdEmpresa);
     const QDateTime fecha(c.Fecha, c.Hora);
 
     if (C.SCNCreditoVenta.contiene(c.TipoComprobante)) {
@@ -1332,7 +1322,7 @@ bool GrabarComprobante()
     TRPosteriorComprobante p;
     p.C = c;
     p.ModoPago = g.Cobro.Modo;
-    p.ConCtaCte = cuentaCCDelDocumento(c.IdEmpresa);
+    p.ConCtaCte = CuentaCCDelDocumento(c.IdEmpresa);
     p.CompletarCobro = g.Cobro.Recibo.completar;
     p.OrdenPagoSinAplicar = g.Cobro.OrdenPagoSinAplicar;
     p.ImporteAImputar = g.Cobro.ImporteAImputar;

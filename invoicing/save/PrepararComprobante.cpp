@@ -31,16 +31,6 @@ namespace {
 const QString kPropietario = kPropietarioFacturador;
 const TConjuntosTiposComprobantes& C = ConjuntosTiposComprobantes;
 
-// Whether the company keeps a current account: the same answer for the whole document.
-bool cuentaCCDelDocumento(int idEmpresa)
-{
-    return idEmpresa != 0
-        && LecturaRecordada(
-            TAlcanceLectura::Documento, QStringLiteral("CuentaCC %1").arg(idEmpresa), [idEmpresa] {
-                return QVariant(TieneCuentaCC(idEmpresa));
-            }).toBool();
-}
-
 // The draft header, read for the preparation.
 QSqlRecord Cabecera(const TEditorFacturador& ed)
 {
@@ -175,7 +165,7 @@ int PrepararCondicionPago(TCabeceraPendiente& cab, const QSqlRecord& r, double& 
     if (idCondicion == 0 && DtMod)
         idCondicion = DtMod->SucursalInt(QStringLiteral("Id_CondicionPago"));
     const int idEmpresa = r.value(QStringLiteral("Id_Empresa")).toInt();
-    const bool ctaCte = cuentaCCDelDocumento(idEmpresa);
+    const bool ctaCte = CuentaCCDelDocumento(idEmpresa);
     Conjunto256 clases { 1, 4, 5 };
     if (ctaCte)
         clases.incluir(2);
@@ -276,7 +266,7 @@ bool PrepararCobro(TCabeceraPendiente& cab, TRCobroComprobante& cobro, const QSq
     if (!ed.EsCompra && UsaCobroMixtoEnGrabacion(tipo))
         return PrepararAplicacionCobroMixto(cobro.Aplicaciones);
     const int idEmpresa = r.value(QStringLiteral("Id_Empresa")).toInt();
-    const bool ctaCte = cuentaCCDelDocumento(idEmpresa);
+    const bool ctaCte = CuentaCCDelDocumento(idEmpresa);
     const double total = std::fabs(r.value(QStringLiteral("TotalFinal")).toDouble());
     const double saldo = r.value(QStringLiteral("Saldo_CtaCte")).toDouble();
 
@@ -371,6 +361,16 @@ bool PrepararCobro(TCabeceraPendiente& cab, TRCobroComprobante& cobro, const QSq
 }
 
 } // namespace
+
+// Whether the company keeps a current account: the same answer for the whole document.
+bool CuentaCCDelDocumento(int idEmpresa)
+{
+    return idEmpresa != 0
+        && LecturaRecordada(
+            TAlcanceLectura::Documento, QStringLiteral("CuentaCC %1").arg(idEmpresa), [idEmpresa] {
+                return QVariant(TieneCuentaCC(idEmpresa));
+            }).toBool();
+}
 
 TInteraccionFacturador& InteraccionGrabacion(TEditorFacturador& ed)
 {

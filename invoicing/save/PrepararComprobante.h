@@ -15,5 +15,7 @@ class TEditorFacturador;
 class TInteraccionFacturador;
 // The editor's questions; an editor without dialogs takes every one as cancelled.
 TInteraccionFacturador& InteraccionGrabacion(TEditorFacturador& ed);
+// Whether the company keeps a current account, read once while a document is made.
+bool CuentaCCDelDocumento(int idEmpresa);
 // The MiPyME credit type's ordinary counterpart; the type itself when it is not one.
 quint8 TipoConvencionalDeMiPyME(quint8 tipo);
