@@ -427,6 +427,17 @@ QDateTime GetFechaHoraServidor()
     return DtMod ? DtMod->MyQGetDateTime() : QDateTime();
 }
 
+QDateTime FechaHoraServidorDelDocumento()
+{
+    const QDateTime t = HayConexionDtMod()
+        ? LecturaRecordada(TAlcanceLectura::Documento, QStringLiteral("Ahora"),
+            [] {
+                return QVariant(GetFechaHoraServidor());
+            }).toDateTime()
+        : QDateTime();
+    return t.isValid() ? t : QDateTime::currentDateTime();
+}
+
 // ---- Look-ups -----------------------------------------------------------------------------------
 
 namespace {

@@ -167,6 +167,9 @@ qint64 GetIdEntidadActiva();
 QString GetIdEntidadActivaStr();
 int GetIdSucursalActiva();
 QDateTime GetFechaHoraServidor();
+// The server's time, read once for the document being made while a reading scope is open; the
+// workstation's time when there is no connection.
+QDateTime FechaHoraServidorDelDocumento();
 
 // ---- Look-ups ----
 QString GetRazonSocialEntidad(qint64 idEntidad);

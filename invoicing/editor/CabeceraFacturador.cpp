@@ -14,7 +14,6 @@
 #include "EditorFacturador.h"
 #include "Empresas.h"
 #include "GanchosFacturacion.h"
-#include "LecturasEnCache.h"
 #include "RenglonArticulo.h"
 #include "SentenciasFacturador.h"
 #include "TiposFacturador.h"
@@ -53,17 +52,6 @@ int sucursalInt(const char* columna)
     return HayConexionDtMod() ? DtMod->SucursalInt(QLatin1String(columna)) : 0;
 }
 
-// The server's time, read once for the document being made.
-QDateTime ahoraServidor()
-{
-    const QDateTime t = HayConexionDtMod()
-        ? LecturaRecordada(TAlcanceLectura::Documento, QStringLiteral("Ahora"),
-            [] {
-                return QVariant(GetFechaHoraServidor());
-            }).toDateTime()
-        : QDateTime();
-    return t.isValid() ? t : QDateTime::currentDateTime();
-}
 
 QString nombreClase(char clase)
 {
@@ -581,7 +569,7 @@ bool TEditorFacturador::InicComprobante()
         leer("CustomFieldCaptionNroPresupuesto", CustomFieldCaptionNroPresupuesto);
     }
 
-    const QDateTime ahora = ahoraServidor();
+    const QDateTime ahora = FechaHoraServidorDelDocumento();
     TCambiosFila fechas;
     fechas.fijar(QStringLiteral("Fecha_y_Hora"), ahora);
     fechas.fijar(QStringLiteral("FechaLibroIVA"), ahora.date());
@@ -679,7 +667,7 @@ bool TEditorFacturador::iniciarVenta(const TRCabeceraTmp& cabecera)
 bool TEditorFacturador::iniciarCompra()
 {
     const TRCabeceraTmp cab = LeerCabecera();
-    const QDateTime ahora = ahoraServidor();
+    const QDateTime ahora = FechaHoraServidorDelDocumento();
     QString nroPtoVta;
     QString numero;
     if (TipoFacturador == TFDespachoAPlaza && IdDespachoUnico != 0)

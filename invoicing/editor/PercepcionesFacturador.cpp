@@ -74,30 +74,9 @@ QList<TRAgentePerc> leerAgentes(QSqlDatabase db)
 // The registrations, read once for a batch of documents (nothing in it changes them).
 QList<TRAgentePerc> agentesPercepcion(QSqlDatabase db)
 {
-    const QVariant leidos
-        = LecturaRecordada(TAlcanceLectura::Corrida, QStringLiteral("AgentesPercepcion"), [db] {
-              QVariantList filas;
-              for (const TRAgentePerc& a : leerAgentes(db))
-                  filas << QVariant(QVariantList { a.Id, a.CodCondIVA, a.IdTipoTributo, a.IdGrupoAFIP,
-                      a.IdProvincia, a.Concepto, a.PorcDefault, a.IdsPtosVtsNOT, a.UsaPadron });
-              return QVariant(filas);
-          });
-    QList<TRAgentePerc> r;
-    for (const QVariant& v : leidos.toList()) {
-        const QVariantList f = v.toList();
-        TRAgentePerc a;
-        a.Id = f.at(0).toInt();
-        a.CodCondIVA = f.at(1).toInt();
-        a.IdTipoTributo = f.at(2).toInt();
-        a.IdGrupoAFIP = f.at(3).toInt();
-        a.IdProvincia = f.at(4).toInt();
-        a.Concepto = f.at(5).toString();
-        a.PorcDefault = f.at(6).toDouble();
-        a.IdsPtosVtsNOT = f.at(7).toString();
-        a.UsaPadron = f.at(8).toBool();
-        r << a;
-    }
-    return r;
+    return LecturaRecordada(TAlcanceLectura::Corrida, QStringLiteral("AgentesPercepcion"), [db] {
+        return QVariant::fromValue(leerAgentes(db));
+    }).value<QList<TRAgentePerc>>();
 }
 
 bool excluidoEnPtoVta(const TRAgentePerc& a, int idPtoVta)
@@ -123,11 +102,7 @@ bool TEditorFacturador::PreparaPercepciones(const TRCabeceraTmp& cab)
     EjecutaSQL(m_db, kPropietarioFacturador, QStringLiteral("MyQOtrosTributos"),
         QStringLiteral("DELETE FROM TMP_CompOtrosTributos\rWHERE (Id_TmpComp = %1);").arg(IdCompTmp));
 
-    const QDate hoy = HayConexionDtMod() ? LecturaRecordada(TAlcanceLectura::Documento,
-                          QStringLiteral("Ahora"), [] { return QVariant(GetFechaHoraServidor()); })
-                                               .toDateTime()
-                                               .date()
-                                         : QDate::currentDate();
+    const QDate hoy = FechaHoraServidorDelDocumento().date();
     const QString cuit = Emp.IdEmpresa != 0 ? Emp.CUIT : cab.CUIT;
     const int provinciaCliente = Emp.IdEmpresa != 0 ? Emp.CodigoProvincia : cab.CodPROV;
     TInteraccionFacturador* dialogos = interaccion();
