@@ -371,6 +371,19 @@ bool ConsultaSQL::ejecutar(const QString& sql)
     return comprobar(m_query.exec(sql));
 }
 
+bool ConsultaSQL::siguienteResultado()
+{
+    if (m_query.nextResult())
+        return true;
+    return m_query.lastError().isValid() ? comprobar(false) : false;
+}
+
+bool ConsultaSQL::terminarResultados()
+{
+    while (siguienteResultado()) { }
+    return !m_query.lastError().isValid();
+}
+
 bool ConsultaSQL::ejecutar(const QStringList& lineas)
 {
     return ejecutar(lineas.join(u'\n'));

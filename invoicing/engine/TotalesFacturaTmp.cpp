@@ -151,15 +151,30 @@ bool LeerBorradorTotales(
     QSqlDatabase db, qint64 idCompTmp, TBorradorTotales& b, qint64 idRenglon, bool conOtros)
 {
     b = TBorradorTotales();
+    // The header, the lines and the other taxes travel in one request and come back as one result
+    // each, in this order.
+    const bool conOtrosTributos = !idRenglon && conOtros;
+    QString sql = QStringLiteral("SELECT Tipo, CodCondIVA, PorcDescuento, PorcRecargo, ImporteRecargoFijo,\n"
+                                 "  PorcComisionVendedor, MultPiezas, CantBultos, %1\n"
+                                 "FROM Tmp_Comprobante\nWHERE (Id_TmpComp = %2)\nLIMIT 1;\n")
+                      .arg(columnasEncabezado().join(QStringLiteral(", ")))
+                      .arg(idCompTmp)
+        + QStringLiteral("SELECT Id_TmpCompDet, Id_TasaIva, %1\n"
+                         "FROM Tmp_ComprobanteDetalle\n"
+                         "WHERE (Id_TmpComp = %2)\n"
+                         "      AND NOT(Estado = 22)%3\n"
+                         "ORDER BY NroRenglon, Id_TmpCompDet")
+              .arg(columnasRenglon().join(QStringLiteral(", ")))
+              .arg(idCompTmp)
+              .arg(idRenglon ? QStringLiteral(" AND (Id_TmpCompDet = %1)").arg(idRenglon) : QString());
+    if (conOtrosTributos)
+        sql += QStringLiteral(";\nSELECT Id_TMPOT, Id_Tributo, Id_AgentePercRet, Porc, BaseImp, Importe\n"
+                              "FROM Tmp_CompOtrosTributos\nWHERE (Id_TmpComp = %1)\nORDER BY Id_TMPOT")
+                   .arg(idCompTmp);
+    ConsultaSQL q(db, kPropietario, QStringLiteral("MyQTmpComprobante"));
+    if (!q.ejecutar(sql) || !q.siguiente())
+        return false;
     {
-        ConsultaSQL q(db, kPropietario, QStringLiteral("MyQTmpComprobante"));
-        if (!q.ejecutar(QStringLiteral("SELECT Tipo, CodCondIVA, PorcDescuento, PorcRecargo, ImporteRecargoFijo,\n"
-                                       "  PorcComisionVendedor, MultPiezas, CantBultos, %1\n"
-                                       "FROM Tmp_Comprobante\nWHERE (Id_TmpComp = %2)\nLIMIT 1")
-                            .arg(columnasEncabezado().join(QStringLiteral(", ")))
-                            .arg(idCompTmp))
-            || !q.siguiente())
-            return false;
         TRTotalesEncabezado& e = b.enc;
         e.Tipo = q.valor(0).toInt();
         e.CodCondIVA = q.valor(1).toInt();
@@ -173,48 +188,33 @@ bool LeerBorradorTotales(
         for (auto& [campo, valor] : CamposTotalesEncabezado(e))
             *valor = q.valor(i++).toDouble();
     }
-    {
-        ConsultaSQL q(db, kPropietario, QStringLiteral("MyQTmpComprobanteDetalle"));
-        if (!q.ejecutar(QStringLiteral("SELECT Id_TmpCompDet, Id_TasaIva, %1\n"
-                                       "FROM Tmp_ComprobanteDetalle\n"
-                                       "WHERE (Id_TmpComp = %2)\n"
-                                       "      AND NOT(Estado = 22)%3\n"
-                                       "ORDER BY NroRenglon, Id_TmpCompDet")
-                            .arg(columnasRenglon().join(QStringLiteral(", ")))
-                            .arg(idCompTmp)
-                            .arg(idRenglon ? QStringLiteral(" AND (Id_TmpCompDet = %1)").arg(idRenglon) : QString())))
-            return false;
-        leerRenglones(q, b.renglones);
-    }
-    if (idRenglon || !conOtros)
+    if (!q.siguienteResultado())
+        return false;
+    leerRenglones(q, b.renglones);
+    if (!conOtrosTributos)
         return true;
-    {
-        ConsultaSQL q(db, kPropietario, QStringLiteral("MyQTmpCompOtrosTributos"));
-        if (!q.ejecutar(QStringLiteral("SELECT Id_TMPOT, Id_Tributo, Id_AgentePercRet, Porc, BaseImp, Importe\n"
-                                       "FROM Tmp_CompOtrosTributos\nWHERE (Id_TmpComp = %1)\nORDER BY Id_TMPOT")
-                            .arg(idCompTmp)))
-            return false;
-        while (q.siguiente()) {
-            TROtroTributoTotales o;
-            o.IdTMPOT = q.valor(0).toLongLong();
-            o.IdTributo = q.valor(1).toInt();
-            o.IdAgentePercRet = q.valor(2).toInt();
-            o.Porc = q.valor(3).toDouble();
-            o.BaseImp = q.valor(4).toDouble();
-            o.Importe = q.valor(5).toDouble();
-            b.otros << o;
-        }
+    if (!q.siguienteResultado())
+        return false;
+    while (q.siguiente()) {
+        TROtroTributoTotales o;
+        o.IdTMPOT = q.valor(0).toLongLong();
+        o.IdTributo = q.valor(1).toInt();
+        o.IdAgentePercRet = q.valor(2).toInt();
+        o.Porc = q.valor(3).toDouble();
+        o.BaseImp = q.valor(4).toDouble();
+        o.Importe = q.valor(5).toDouble();
+        b.otros << o;
     }
     if (!b.otros.isEmpty()) {
-        ConsultaSQL q(db, kPropietario, QStringLiteral("MyQAgentesPercRet"));
-        if (!q.ejecutar(QStringLiteral("SELECT Id_AgentePercRet, ImporteMinimo\n"
+        ConsultaSQL qa(db, kPropietario, QStringLiteral("MyQAgentesPercRet"));
+        if (!qa.ejecutar(QStringLiteral("SELECT Id_AgentePercRet, ImporteMinimo\n"
                                        "FROM Entidades_AgentePercRet\n"
                                        "WHERE %1\n  AND (TipoAgente = 'Percepción')\n"
                                        "ORDER BY TipoAgente, Concepto")
                             .arg(GetFiltroSis(0x21, QString()))))
             return false;
-        while (q.siguiente())
-            b.agentes << TRAgentePercRetTotales { q.valor(0).toInt(), q.valor(1).toDouble() };
+        while (qa.siguiente())
+            b.agentes << TRAgentePercRetTotales { qa.valor(0).toInt(), qa.valor(1).toDouble() };
     }
     return true;
 }
@@ -306,12 +306,10 @@ bool GrabarCambiosTotales(
 
     if (sentencias.isEmpty())
         return true;
+    // Sent together: the server runs them in order and stops at a failing one.
     return EjecutaTransaccion(db, kPropietario, [&] {
         ConsultaSQL q(db, kPropietario, QStringLiteral("MyQTotales"));
-        for (const QString& s : sentencias)
-            if (!q.ejecutar(s))
-                return false;
-        return true;
+        return q.ejecutar(sentencias.join(u'\n')) && q.terminarResultados();
     });
 }
 
