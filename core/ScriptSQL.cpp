@@ -2,6 +2,7 @@
 
 #include "ConflictosSQL.h"
 #include "ConsultaSQL.h"
+#include "PeticionesSQL.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -215,6 +216,7 @@ bool ejecutarBloque(QSqlDatabase& db, const QList<SentenciaSQL>& sentencias, int
     QSqlQuery q(db);
     q.setForwardOnly(true);
     int resultados = 0;
+    ContarPeticionSQL();
     if (q.exec(texto)) {
         ++resultados;
         while (q.nextResult())
