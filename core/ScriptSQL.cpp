@@ -259,13 +259,20 @@ ResultadoScript EjecutarScriptEnBloque(QSqlDatabase db, const QString& script)
     int admitidas = 0;
     while (admitidas < sentencias.size() && AvisoTextoFueraDeLatin1(sentencias[admitidas].texto).isEmpty())
         ++admitidas;
+    // A request stays well below the server's packet limit (16 MB by default).
+    constexpr qsizetype kLargoMaximoBloque = 1 << 20;
     int desde = 0;
+    qsizetype largo = 0;
     for (int k = 0; k < admitidas; ++k) {
-        if (k + 1 < admitidas && !esLlamada(sentencias[k].texto))
+        largo += sentencias[k].texto.size() + 2;
+        const bool cierra = k + 1 == admitidas || esLlamada(sentencias[k].texto)
+            || largo + sentencias[k + 1].texto.size() > kLargoMaximoBloque;
+        if (!cierra)
             continue;
         if (!ejecutarBloque(db, sentencias, desde, k + 1, r))
             return r;
         desde = k + 1;
+        largo = 0;
     }
     if (admitidas < sentencias.size())
         textoAdmitido(sentencias, admitidas, r);
