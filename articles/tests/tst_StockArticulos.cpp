@@ -501,22 +501,25 @@ void TstStockArticulos::renglonesDeUnBorrador_data()
                           "(4, 1, 1, -1.5, TRUE, 20), (5, 3, 8, 1, TRUE, 22)")
         << 2 << true;
     QTest::newRow("cada clave una vez: nuevas y con movimientos")
-        << QStringList { "CALL InsertStock(1, 5, 1, 0, 0, 0, 1, 10)", "CALL InsertStock(1, 5, 2, 0, 0, 0, 1, 7)" }
+        << QStringList { "CALL InsertStock(1, 5, 1, 0, 0, 0, 1, 10)",
+               "CALL InsertStock(1, 5, 2, 0, 0, 0, 1, 7)" }
         << QStringLiteral("(1, 4, 1, 2, TRUE, 20), (2, 1, 1, 3, TRUE, 20), (3, 2, 1, 1, TRUE, 20), "
                           "(4, 1, 1, 7, FALSE, 20), (5, 2, 1, 4, TRUE, 22)")
         << 1 << true;
     QTest::newRow("cada clave una vez: filas escritas por otra via")
-        << QStringList { "INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, StkComp, Stock, Activo) "
-                         "VALUES (5, 1, 1, 2, 6, 6, FALSE), (5, 1, 1, 2, 1, 7, TRUE), (5, 4, 1, 2, 2, 2, TRUE)",
+        << QStringList { "INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, StkComp, Stock, "
+                         "Activo) VALUES (5, 1, 1, 2, 6, 6, FALSE), (5, 1, 1, 2, 1, 7, TRUE), "
+                         "(5, 4, 1, 2, 2, 2, TRUE)",
                "INSERT INTO StockClaves (Id_Articulo, Id_Entidad, Id_Deposito) VALUES (1, 5, 1)" }
         << QStringLiteral("(1, 1, 1, 2, TRUE, 20), (2, 4, 1, 1.5, TRUE, 20)") << 1 << false;
     QTest::newRow("cada clave una vez: movimiento activo ausente")
-        << QStringList { "CALL InsertStock(4, 5, 1, 0, 0, 0, 1, 5)", "CALL InsertStock(1, 5, 1, 0, 0, 0, 1, 10)",
-               "DELETE FROM Stock WHERE Id_Articulo = 1" }
+        << QStringList { "CALL InsertStock(4, 5, 1, 0, 0, 0, 1, 5)",
+               "CALL InsertStock(1, 5, 1, 0, 0, 0, 1, 10)", "DELETE FROM Stock WHERE Id_Articulo = 1" }
         << QStringLiteral("(1, 1, 1, 2, TRUE, 20), (2, 4, 1, 0.333333333, TRUE, 20)") << 1 << true;
     QTest::newRow("ningun renglon mueve stock")
         << QStringList { "CALL InsertStock(1, 5, 1, 0, 0, 0, 1, 4)" }
-        << QStringLiteral("(1, 1, 1, 2, FALSE, 20), (2, 4, 1, 1, TRUE, 22), (3, 3, 8, 1, TRUE, 22)") << 1 << true;
+        << QStringLiteral("(1, 1, 1, 2, FALSE, 20), (2, 4, 1, 1, TRUE, 22), (3, 3, 8, 1, TRUE, 22)") << 1
+        << true;
 }
 
 void TstStockArticulos::renglonesDeUnBorrador()
