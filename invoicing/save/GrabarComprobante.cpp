@@ -82,13 +82,16 @@ bool LeerCabeceraTmp(QSqlRecord& r)
 // The draft header with what the record takes from the rest of the draft, in one read: the other
 // taxes summed by kind (SumaTributo1 … 4), the lines that name an article (RenglonesConArticulo),
 // the company's country by name (NombrePais) and which other parts of the draft hold rows
-// (ConCompuestos, ConOtrosTributos, ConLotes, ConSeries, ConExpImp, ConCobroMixto).
-bool LeerCabeceraParaRegistro(QSqlRecord& r)
+// (ConCompuestos, ConOtrosTributos, ConLotes, ConSeries, ConExpImp, ConCobroMixto), whether a line
+// moves stock by itself (ConRenglonesDeStock) and whether an article of the lines has a last
+// operation before `fecha` (ArticulosConFechaAnterior).
+bool LeerCabeceraParaRegistro(QSqlRecord& r, const QDate& fecha)
 {
     TEditorFacturador* ed = Editor();
     if (!ed)
         return false;
     const QString id = IdTmp(*ed);
+    const QString dia = FechaSQL(fecha);
     QStringList sumas;
     for (int n = 1; n <= 4; ++n)
         sumas << QStringLiteral("IFNULL(SUM(IF(Id_Tributo = %1, Importe, 0)), 0) AS SumaTributo%1").arg(n);
@@ -103,9 +106,13 @@ bool LeerCabeceraParaRegistro(QSqlRecord& r)
             "AS ConLotes, EXISTS(SELECT 1 FROM TMP_CompDetalleLotesSeries AS S WHERE (S.Id_TmpComp = T.Id_TmpComp)) "
             "AS ConSeries, EXISTS(SELECT 1 FROM TMP_CompExpImp AS E WHERE (E.Id_TmpComp = T.Id_TmpComp)) AS ConExpImp, "
             "EXISTS(SELECT 1 FROM TMP_CompCobroMixto AS M WHERE (M.Id_CompTmp = T.Id_TmpComp)AND NOT(M.Importe = 0)) "
-            "AS ConCobroMixto FROM TMP_Comprobante AS T, (SELECT %1 FROM "
+            "AS ConCobroMixto, EXISTS(SELECT 1 FROM TMP_ComprobanteDetalle AS K WHERE (K.Id_TmpComp = T.Id_TmpComp)AND"
+            "(K.AfectaStock)AND NOT(K.TipoArticulo = 8)AND NOT(K.Estado = 22)) AS ConRenglonesDeStock, EXISTS(SELECT 1 "
+            "FROM TMP_ComprobanteDetalle AS P JOIN %3 AS A ON A.Id_Articulo = P.Id_Articulo WHERE (P.Id_TmpComp = "
+            "T.Id_TmpComp)AND(P.Id_Articulo > 0)AND((%4 > A.FechaUltimaOperacion)OR(A.FechaUltimaOperacion IS NULL))) "
+            "AS ArticulosConFechaAnterior FROM TMP_Comprobante AS T, (SELECT %1 FROM "
             "TMP_CompOtrosTributos WHERE (Id_TmpComp = %2)AND NOT(Estado = 22)) AS O WHERE (T.Id_TmpComp = %2);")
-                        .arg(sumas.join(QStringLiteral(", ")), id)))
+                        .arg(sumas.join(QStringLiteral(", ")), id, GetTablaArticulos(), dia)))
         return false;
     if (!q.siguiente())
         return false;
@@ -130,21 +137,52 @@ bool MueveStock(quint8 tipo) { return (C.SCIngresanStock + C.SCEgresanStock).con
 
 // ---- Phase 2 steps ------------------------------------------------------------------------------
 
-// The draft header takes the document's number, dates and author, and its lines the stock
-// warehouse, in one statement (a draft without lines still has its header written).
-bool ActualizarTmpConNumero(const TRComprobante& c)
+// Whether the document moves stock, as the editor decides it for its draft.
+bool AfectaStockDocumento(const TEditorFacturador& ed, quint8 tipo)
+{
+    TRReglaAfectoStock r;
+    r.Tipo = tipo;
+    r.EsConcepto = ed.EsConcepto;
+    r.EsFacturacionAgrupadaDeRemitos = ed.EsFacturacionAgrupadaDeRemitos;
+    r.BajaStockSoloConRemito = ed.BajaStockSoloConRemito;
+    r.ReservaStock = HayConexionDtMod() && DtMod->SucursalBool(QStringLiteral("ReservaStock"));
+    r.ProcesandoComprobanteBase = ed.ProcesandoComprobanteBase;
+    if (r.ProcesandoComprobanteBase)
+        r.TipoBase = quint8(GetTipoComprobanteXId(int(ed.IdCompOri)));
+    return DecideAfectoStock(r, ConjuntosTiposComprobantes);
+}
+
+// The draft header takes the document's number, dates and author and whether it moves stock, and
+// its lines the stock warehouse and their stock flag (a line with an article takes the article's,
+// none when the article is gone; one without keeps its own), in one statement: the header and
+// lines are written once instead of once for the flags and once for the number. Runs before the
+// header is read for the record, which takes the flags from it. The author is the record's when
+// it has one, else the draft's own as the record would read it back.
+bool NumerarTmpYMarcarStock(const TRComprobante& c, quint8 tipo)
 {
     TEditorFacturador* ed = Editor();
-    return ed
-        && EjecutaSQL(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"),
-            QStringLiteral(
-                "UPDATE TMP_Comprobante AS C LEFT JOIN TMP_ComprobanteDetalle AS D ON D.Id_TmpComp = "
-                "C.Id_TmpComp SET C.NroPtoVta = %1, C.Numero = %2, C.Fecha_y_Hora = %3, C.VENCE = %4, "
-                "C.Responsable = %5, D.Id_Deposito = %6 WHERE (C.Id_TmpComp = %7)")
-                .arg(LiteralSQL(c.NroPtoVta), LiteralSQL(c.NroComprobante),
-                    LiteralSQL(QDateTime(c.Fecha, c.Hora)), LiteralSQL(c.Vence),
-                    LiteralSQL(c.Responsable.left(40)), LiteralSQL(DepositoStock(*ed, c.TipoComprobante)),
-                    LiteralSQL(ed->IdCompTmp)));
+    if (!ed)
+        return false;
+    const bool afecta = AfectaStockDocumento(*ed, tipo);
+    const QString responsable = c.Responsable.isEmpty()
+        ? QStringLiteral("LEFT(TRIM(C.Responsable), 20)")
+        : LiteralSQL(c.Responsable.left(40));
+    const QString marca = afecta
+        ? QStringLiteral("C.AfectoStock = TRUE, D.AfectaStock = IF(D.Id_Articulo IS NULL, D.AfectaStock, A.ManejaStock)")
+        : QStringLiteral("C.AfectoStock = FALSE, D.AfectaStock = FALSE");
+    const QString articulos
+        = afecta ? QStringLiteral(" LEFT JOIN Articulos AS A ON A.Id_Articulo = D.Id_Articulo") : QString();
+    const bool ok = EjecutaSQL(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"),
+        QStringLiteral("UPDATE TMP_Comprobante AS C LEFT JOIN TMP_ComprobanteDetalle AS D ON D.Id_TmpComp = "
+                       "C.Id_TmpComp%1 SET C.NroPtoVta = %2, C.Numero = %3, C.Fecha_y_Hora = %4, C.VENCE = %5, "
+                       "C.Responsable = %6, D.Id_Deposito = %7, %8 WHERE (C.Id_TmpComp = %9)")
+            .arg(articulos, LiteralSQL(c.NroPtoVta), LiteralSQL(c.NroComprobante),
+                LiteralSQL(QDateTime(c.Fecha, c.Hora)), LiteralSQL(c.Vence), responsable,
+                LiteralSQL(DepositoStock(*ed, c.TipoComprobante)), marca, LiteralSQL(ed->IdCompTmp)));
+    if (ok)
+        if (TGrillaFacturador* g = ed->grilla())
+            g->refrescar();
+    return ok;
 }
 
 bool GrabarDespachoAPlaza(const TRComprobante& c)
@@ -177,11 +215,15 @@ bool ActualizarArticulosYLotes(const TRComprobante& c, const TContenidoBorrador&
     const QString id = IdTmp(*ed);
     const QString fecha = FechaSQL(c.Fecha);
     // Every article of the lines at once: a later date only, as one line at a time would leave it.
-    QStringList s { QStringLiteral("UPDATE %1 AS A, (SELECT DISTINCT Id_Articulo FROM TMP_ComprobanteDetalle WHERE "
+    // Not sent when the header read found every article already dated: most sales of a day find
+    // their articles sold earlier that day.
+    QStringList s;
+    if (contenido.fechaArticulos)
+        s << QStringLiteral("UPDATE %1 AS A, (SELECT DISTINCT Id_Articulo FROM TMP_ComprobanteDetalle WHERE "
                                    "(Id_TmpComp = %2)AND(Id_Articulo > 0)) AS T SET A.FechaUltimaOperacion:= %3 WHERE "
                                    "(A.Id_Articulo = T.Id_Articulo)AND((%3 > A.FechaUltimaOperacion)OR"
                                    "(A.FechaUltimaOperacion IS NULL));")
-            .arg(GetTablaArticulos(), id, fecha) };
+                 .arg(GetTablaArticulos(), id, fecha);
     const bool egreso = C.SCEgresanStock.contiene(c.TipoComprobante);
     if (egreso || C.SCIngresanStock.contiene(c.TipoComprobante)) {
         const int estado = egreso ? 42 : 33;
@@ -199,7 +241,7 @@ bool ActualizarArticulosYLotes(const TRComprobante& c, const TContenidoBorrador&
                      .arg(estado)
                      .arg(id);
     }
-    if (!Script(s))
+    if (!s.isEmpty() && !Script(s))
         return false;
     if (!ed->EsCompra)
         return true;
@@ -455,21 +497,22 @@ bool GrabarCobroOCtaCte(TGrabacion& g)
     }
 }
 
-// Every write of a new document, run by GuardaComprobanteNuevo inside its transaction right after
-// the numbering. It may run more than once: it starts from the numbered record each time.
-bool EscribirComprobante(TGrabacion& g, TRComprobante& c)
+// Every write of a new document of type `tipo`, run by GuardaComprobanteNuevo inside its
+// transaction right after the numbering. It may run more than once: it starts from the numbered
+// record each time.
+bool EscribirComprobante(TGrabacion& g, TRComprobante& c, quint8 tipo)
 {
     TEditorFacturador* ed = Editor();
     if (!ed)
         return false;
     TContenidoBorrador contenido;
-    if (!ArmarRComprobanteDesdeTmp(c, &contenido) || !ActualizarTmpConNumero(c) || !InsertaComprobante(c))
+    if (!NumerarTmpYMarcarStock(c, tipo) || !ArmarRComprobanteDesdeTmp(c, &contenido) || !InsertaComprobante(c))
         return false;
     if (!GrabarRenglonesComprobante(c, contenido) || !GrabarTasasIVAComprobante(c)
         || !GrabarOtrosTributosComprobante(c, contenido) || !GrabarDespachoAPlaza(c)
         || !GrabarCalculoComprobante(c, contenido))
         return false;
-    if (!ActualizarArticulosYLotes(c, contenido) || !GrabarStockComprobante(c) || !ActualizarDespachoArticulos(c)
+    if (!ActualizarArticulosYLotes(c, contenido) || !GrabarStockComprobante(c, contenido) || !ActualizarDespachoArticulos(c)
         || !GrabarVehiculosComprobante(c))
         return false;
     if (ed->TipoFacturador != TFNPedidoArticulosExpress) {
@@ -858,11 +901,14 @@ bool ArmarRComprobanteDesdeTmp(TRComprobante& c, TContenidoBorrador* contenido)
 {
     TEditorFacturador* ed = Editor();
     QSqlRecord r;
-    if (!ed || !LeerCabeceraParaRegistro(r))
+    if (!ed || !LeerCabeceraParaRegistro(r, c.Fecha))
         return false;
     if (contenido) {
         const auto hay = [&](const char* campo) { return r.value(QLatin1String(campo)).toBool(); };
         contenido->compuestos = hay("ConCompuestos");
+        // A composite line moves its components whatever its own flag says.
+        contenido->stock = contenido->compuestos || hay("ConRenglonesDeStock");
+        contenido->fechaArticulos = hay("ArticulosConFechaAnterior");
         contenido->otrosTributos = hay("ConOtrosTributos");
         contenido->lotes = hay("ConLotes");
         contenido->series = hay("ConSeries");
@@ -1169,12 +1215,14 @@ bool GrabarCalculoComprobante(const TRComprobante& c, const TContenidoBorrador& 
     return Script(s);
 }
 
-bool GrabarStockComprobante(const TRComprobante& c)
+bool GrabarStockComprobante(const TRComprobante& c, const TContenidoBorrador& contenido)
 {
     TEditorFacturador* ed = Editor();
     if (!ed)
         return false;
-    if (ed->EsConcepto || !MueveStock(c.TipoComprobante))
+    // A draft whose lines move nothing (a one-line order, a service) leaves the routine nothing to
+    // find: the call alone costs more than the rest of such a save's stock part.
+    if (ed->EsConcepto || !MueveStock(c.TipoComprobante) || !contenido.stock)
         return true;
     const bool egreso = C.SCEgresanStock.contiene(c.TipoComprobante);
     const int deposito = egreso ? ed->IdDepositoOUT : ed->IdDepositoIN;
@@ -1303,9 +1351,8 @@ bool GrabarComprobante()
         ok = GuardaComprobanteNuevo(ed->Emp, tipo, c, [&](TRComprobante& r) {
             g.C = TRComprobante();
             // The draft's own updates belong to the unit: a rollback gives the draft back as it was.
-            MarcarAfectoStock(tipo);
             AsignarDespachoUnico();
-            return EscribirComprobante(g, r);
+            return EscribirComprobante(g, r, tipo);
         });
     }
     if (!ok) {
