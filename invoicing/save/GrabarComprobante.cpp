@@ -865,19 +865,25 @@ bool RegenerarTmpTasasIVA(const QSqlRecord& r)
         suma += val(QStringLiteral("BaseImpIVA%1").arg(n));
     if (suma == 0)
         return true;
-    QStringList s { QStringLiteral("DELETE FROM TMP_TasasIVA WHERE (Id_TmpComp = %1);").arg(IdTmp(*ed)) };
+    QStringList filas;
     for (int n = 1; n <= 9; ++n) {
         const bool fila = n == 1 ? val(QStringLiteral("NoGrabadoIVA1")) != 0 : val(QStringLiteral("BaseImpIVA%1").arg(n)) != 0;
         if (!fila)
             continue;
-        s << QStringLiteral("INSERT INTO TMP_TasasIVA(Id_TmpComp, Id_TasaIVA, PorcIVA, BaseImp, ImpNoGrabado, ImporteIVA) "
-                            "VALUES(%1, %2, %3, %4, %5, %6);")
-                 .arg(IdTmp(*ed))
-                 .arg(n)
-                 .arg(SqlFloat(val(QStringLiteral("PorcIVA%1").arg(n)), 2), SqlFloat(val(QStringLiteral("BaseImpIVA%1").arg(n)), 2),
-                     SqlFloat(val(QStringLiteral("NoGrabadoIVA%1").arg(n)), 2), SqlFloat(val(QStringLiteral("ImporteIVA%1").arg(n)), 2));
+        filas << QStringLiteral("(%1, %2, %3, %4, %5, %6)")
+                     .arg(IdTmp(*ed))
+                     .arg(n)
+                     .arg(SqlFloat(val(QStringLiteral("PorcIVA%1").arg(n)), 2), SqlFloat(val(QStringLiteral("BaseImpIVA%1").arg(n)), 2),
+                         SqlFloat(val(QStringLiteral("NoGrabadoIVA%1").arg(n)), 2), SqlFloat(val(QStringLiteral("ImporteIVA%1").arg(n)), 2));
     }
-    return EjecutaTransaccion(ed->conexion(), kPropietario, [&] { return Script(s); });
+    // No transaction of their own: a draft left without its rates by a failure here is rebuilt by
+    // the next save from the header, which holds them all.
+    QStringList s { QStringLiteral("DELETE FROM TMP_TasasIVA WHERE (Id_TmpComp = %1);").arg(IdTmp(*ed)) };
+    if (!filas.isEmpty())
+        s << QStringLiteral("INSERT INTO TMP_TasasIVA(Id_TmpComp, Id_TasaIVA, PorcIVA, BaseImp, ImpNoGrabado, ImporteIVA) "
+                            "VALUES%1;")
+                 .arg(filas.join(QStringLiteral(", ")));
+    return Script(s);
 }
 
 void InvertirSignosRComprobante(TRComprobante& c)
@@ -1046,8 +1052,11 @@ bool GrabarRenglonesComprobante(const TRComprobante& c, const TContenidoBorrador
                .arg(doble(QStringLiteral("T.Peso")), doble(QStringLiteral("T.RecargoPublico")));
     sql << QStringLiteral("FROM TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %1) ORDER BY T.NroRenglon;").arg(id);
     QStringList script { sql.join(u'\n') };
-    script << QStringLiteral("UPDATE TMP_ComprobanteDetalle AS T, Ventas AS V SET T.Id_CompDetalle:= V.Id_Venta WHERE "
-                             "(T.Id_TmpComp = %1)AND(V.Id_Comprobante = %2)AND(V.Id_DetTMP = T.Id_TmpCompDet);")
+    // The draft's lines first: the server then writes each line as it finds its stored row, where
+    // from the stored rows first it keeps the lines' changes in a temporary table and writes them
+    // after.
+    script << QStringLiteral("UPDATE TMP_ComprobanteDetalle AS T STRAIGHT_JOIN Ventas AS V ON (V.Id_Comprobante = %2)AND"
+                             "(V.Id_DetTMP = T.Id_TmpCompDet) SET T.Id_CompDetalle:= V.Id_Venta WHERE (T.Id_TmpComp = %1);")
                   .arg(id)
                   .arg(c.IdComprobante);
     // A composite article's components as lines of their own.

@@ -110,6 +110,34 @@ private:
     QSet<QString> m_desdeLectura;
 };
 
+// The payment condition the preparation works with, read once per preparation for its kind,
+// description and days (and once per batch when a batch keeps its reads: they do not change while
+// a batch of documents is made).
+class TCondicionPagoLeida {
+public:
+    const TDatosCondicionPago& de(int id)
+    {
+        if (!m_leida || m_id != id) {
+            const QVariantList v = LecturaRecordada(TAlcanceLectura::Corrida,
+                QStringLiteral("DatosCondicionPago %1").arg(id), [id] {
+                    const TDatosCondicionPago d = LeerDatosCondicionPago(id);
+                    return QVariant(QVariantList { d.Tipo, d.Descripcion, d.DiasVto });
+                }).toList();
+            m_datos.Tipo = v.value(0).toInt();
+            m_datos.Descripcion = v.value(1).toString();
+            m_datos.DiasVto = v.value(2).toInt();
+            m_id = id;
+            m_leida = true;
+        }
+        return m_datos;
+    }
+
+private:
+    int m_id = 0;
+    bool m_leida = false;
+    TDatosCondicionPago m_datos;
+};
+
 bool UsaVariable(const QString& variable)
 {
     return GanchosFacturacion::formularioUsaVariable && GanchosFacturacion::formularioUsaVariable(variable);
@@ -149,7 +177,8 @@ bool AbrirCobroMixto(TCabeceraPendiente& cab, double totalFinal, double& efectiv
 
 // Step 11 of the preparation: the payment condition. Answers 0 to go on with the dates, 1 to skip
 // them (balance in favour), -1 when cancelled.
-int PrepararCondicionPago(TCabeceraPendiente& cab, const QSqlRecord& r, double& efectivoRecibido)
+int PrepararCondicionPago(
+    TCabeceraPendiente& cab, const QSqlRecord& r, double& efectivoRecibido, TCondicionPagoLeida& condiciones)
 {
     TEditorFacturador& ed = cab.editor();
     const quint8 tipo = quint8(r.value(QStringLiteral("Tipo")).toUInt());
@@ -179,7 +208,7 @@ int PrepararCondicionPago(TCabeceraPendiente& cab, const QSqlRecord& r, double& 
         if (cab.interaccion().preguntar(pregunta)) {
             cab.fijar(QStringLiteral("TipoCondPagoSeleccionado"), 3);
             cab.fijar(QStringLiteral("Id_CondicionPago"), idCondicion);
-            cab.fijar(QStringLiteral("CondPago"), GetDescripcionCondicionPago(idCondicion).left(100));
+            cab.fijar(QStringLiteral("CondPago"), condiciones.de(idCondicion).Descripcion.left(100));
             return 1;
         }
     }
@@ -202,14 +231,14 @@ int PrepararCondicionPago(TCabeceraPendiente& cab, const QSqlRecord& r, double& 
         }
         return 0;
     }
-    quint8 clase = quint8(GetTipoCondicionPago(idCondicion));
+    quint8 clase = quint8(condiciones.de(idCondicion).Tipo);
     if (ed.MuestraDlgs) {
         if (!cab.interaccion().elegirCondicionPago(clases, idCondicion, clase))
             return -1;
         cab.fijar(QStringLiteral("TipoCondPagoSeleccionado"), clase);
     }
     cab.fijar(QStringLiteral("Id_CondicionPago"), idCondicion);
-    QString condPago = GetDescripcionCondicionPago(idCondicion).left(100);
+    QString condPago = condiciones.de(idCondicion).Descripcion.left(100);
     if (clase == 5) {
         condPago.clear();
         if (!cab.interaccion().pedirTexto(QStringLiteral("Indique Condición de Pago"), 100, condPago))
@@ -423,6 +452,7 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
     if (r.isEmpty() || !RegenerarTmpTasasIVA(r))
         return false;
     TCabeceraPendiente cab(*ed);
+    TCondicionPagoLeida condiciones;
     const quint8 tipo = quint8(r.value(QStringLiteral("Tipo")).toUInt());
 
     if (ed->EsCompra) {
@@ -488,7 +518,7 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
 
     bool conFechas = !EsKindNotaCredito(*ed);
     if (ed->TipoFacturador != TFRemitoArticulos && !EsKindNotaCredito(*ed)) {
-        const int paso = PrepararCondicionPago(cab, r, efectivoRecibido);
+        const int paso = PrepararCondicionPago(cab, r, efectivoRecibido, condiciones);
         if (paso < 0)
             return false;
         if (paso == 1)
@@ -519,12 +549,7 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
                 fijarVence = false;
         }
         if (fijarVence) {
-            const int idCondicion = r.value(QStringLiteral("Id_CondicionPago")).toInt();
-            // The payment terms' days do not change while a batch of documents is made.
-            const int dias = LecturaRecordada(TAlcanceLectura::Corrida,
-                QStringLiteral("DiasVtoCondicionPago %1").arg(idCondicion), [idCondicion] {
-                    return QVariant(GetDiasVtoCondicionPago(idCondicion));
-                }).toInt();
+            const int dias = condiciones.de(r.value(QStringLiteral("Id_CondicionPago")).toInt()).DiasVto;
             QDate vence = desde.addDays(dias);
             if (ed->MuestraDlgs && UsaVariable(QStringLiteral("FechaVtoComprobante"))
                 && !cab.interaccion().pedirFecha(QStringLiteral("Fecha de Vencimiento"), vence))
