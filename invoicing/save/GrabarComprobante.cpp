@@ -79,6 +79,23 @@ bool LeerCabeceraTmp(QSqlRecord& r)
     return true;
 }
 
+// The header columns the numbering starts from (RegistroInicial) and the type, once prepared.
+bool LeerCabeceraInicial(QSqlRecord& r)
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed)
+        return false;
+    ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
+    if (!q.ejecutar(QStringLiteral("SELECT Tipo, Id_PtoVta, NroPtoVta, Numero, Fecha_y_Hora, VENCE, FechaLibroIVA FROM "
+                                   "TMP_Comprobante WHERE (Id_TmpComp = %1);")
+                        .arg(IdTmp(*ed))))
+        return false;
+    if (!q.siguiente())
+        return false;
+    r = q.registro();
+    return true;
+}
+
 // The draft header with what the record takes from the rest of the draft, in one read: the other
 // taxes summed by kind (SumaTributo1 … 4), the lines that name an article (RenglonesConArticulo),
 // the company's country by name (NombrePais) and which other parts of the draft hold rows
@@ -95,9 +112,23 @@ bool LeerCabeceraParaRegistro(QSqlRecord& r, const QDate& fecha)
     QStringList sumas;
     for (int n = 1; n <= 4; ++n)
         sumas << QStringLiteral("IFNULL(SUM(IF(Id_Tributo = %1, Importe, 0)), 0) AS SumaTributo%1").arg(n);
+    // The header's columns the record takes, not the whole header: the draft header has some 200
+    // columns, and each one read costs its description and its value on both sides.
+    static const QString columnas = [] {
+        QStringList l;
+        for (const QString& c : QStringLiteral(
+                 "AfectoStock CAIE CAIEVto CONCEPTO CUIT CodCondIVA CodEmpresa CodPROV CodigoGarante CodigoVendedor "
+                 "CotizacionDivisaComprobante DIRECCION DivisaComprobante EmpresaNombre EsFE EsFEx Id_CondicionPago "
+                 "Id_Empresa Id_Garante Id_Vendedor ImporteComisionVendedor ImporteIVAFinal LOCALIDAD NetoGravadoFinal "
+                 "NetoNoGravadoFinal PROVINCIA PorcComisionVendedor PorcDescuento Responsable TipoDocEmpresa TotalFinal "
+                 "TotalSinIVAIncluidoFinal")
+                 .split(u' '))
+            l << QStringLiteral("T.") + c;
+        return l.join(QStringLiteral(", "));
+    }();
     ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
     if (!q.ejecutar(QStringLiteral(
-            "SELECT T.*, O.*, (SELECT COUNT(*) FROM TMP_ComprobanteDetalle AS D WHERE (D.Id_TmpComp = T.Id_TmpComp)AND"
+            "SELECT %5, O.*, (SELECT COUNT(*) FROM TMP_ComprobanteDetalle AS D WHERE (D.Id_TmpComp = T.Id_TmpComp)AND"
             "(D.Id_Articulo > 0)AND NOT(D.Estado = 22)) AS RenglonesConArticulo, IF((IFNULL(T.Id_Pais, 0) = 0), '', "
             "IFNULL(zttables.GetPais(T.Id_Pais), '')) AS NombrePais, EXISTS(SELECT 1 FROM TMP_ComprobanteDetalle AS C "
             "WHERE (C.Id_TmpComp = T.Id_TmpComp)AND(C.TipoArticulo = 8)AND NOT(C.Estado = 22)) AS ConCompuestos, "
@@ -112,7 +143,7 @@ bool LeerCabeceraParaRegistro(QSqlRecord& r, const QDate& fecha)
             "T.Id_TmpComp)AND(P.Id_Articulo > 0)AND((%4 > A.FechaUltimaOperacion)OR(A.FechaUltimaOperacion IS NULL))) "
             "AS ArticulosConFechaAnterior FROM TMP_Comprobante AS T, (SELECT %1 FROM "
             "TMP_CompOtrosTributos WHERE (Id_TmpComp = %2)AND NOT(Estado = 22)) AS O WHERE (T.Id_TmpComp = %2);")
-                        .arg(sumas.join(QStringLiteral(", ")), id, GetTablaArticulos(), dia)))
+                        .arg(sumas.join(QStringLiteral(", ")), id, GetTablaArticulos(), dia, columnas)))
         return false;
     if (!q.siguiente())
         return false;
@@ -1345,7 +1376,7 @@ bool GrabarComprobante()
     const qint64 idRecargo = AgregarRecargoCobroMixto();
 
     QSqlRecord cabecera;
-    if (!LeerCabeceraTmp(cabecera)) {
+    if (!LeerCabeceraInicial(cabecera)) {
         QuitarRecargoCobroMixto(idRecargo);
         return false;
     }
