@@ -31,11 +31,18 @@ namespace {
 const QString kPropietario = kPropietarioFacturador;
 const TConjuntosTiposComprobantes& C = ConjuntosTiposComprobantes;
 
-// The draft header, read for the preparation.
+// The draft header, read for the preparation, with the two names the preparation looks up from it:
+// the note of its numerator (NotaNumerador, as GetNotaNumerador reads it) and the name of the
+// company's province (NombreProvincia, as GetNombreProvincia reads it), in the same round trip.
 QSqlRecord Cabecera(const TEditorFacturador& ed)
 {
     ConsultaSQL q(ed.conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
-    if (q.ejecutar(QStringLiteral("SELECT * FROM TMP_Comprobante WHERE (Id_TmpComp = %1);").arg(ed.IdCompTmp))
+    if (q.ejecutar(QStringLiteral("SELECT T.*, (SELECT CAST(N.Nota AS CHAR) FROM NumeradoresComprobantes AS N WHERE "
+                                  "(N.Id_PtoVta = IFNULL(T.Id_PtoVta, 0)) AND (N.Tipo = IFNULL(T.Tipo, 0)) LIMIT 1) AS "
+                                  "NotaNumerador, (SELECT P.Provincia FROM zttables.Provincias AS P WHERE (P.Id_Provincia = "
+                                  "IFNULL(T.CodPROV, 0)) LIMIT 1) AS NombreProvincia FROM TMP_Comprobante AS T WHERE "
+                                  "(T.Id_TmpComp = %1);")
+                      .arg(ed.IdCompTmp))
         && q.siguiente())
         return q.registro();
     return {};
@@ -264,7 +271,7 @@ bool PedirNota(TCabeceraPendiente& cab, const QSqlRecord& r)
 {
     TEditorFacturador* ed = &cab.editor();
     const quint8 tipo = quint8(r.value(QStringLiteral("Tipo")).toUInt());
-    QString nota = GetNotaNumerador(r.value(QStringLiteral("Id_PtoVta")).toInt(), tipo);
+    QString nota = r.value(QStringLiteral("NotaNumerador")).toString();
     if (nota.isEmpty())
         nota = QString::fromLatin1(r.value(QStringLiteral("Nota")).toByteArray());
     if (ed->ESWSFex)
@@ -598,7 +605,7 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
         cab.fijar(QStringLiteral("LocalidadEntrega"), r.value(QStringLiteral("LOCALIDAD")).toString().left(20));
         const int prov = r.value(QStringLiteral("CodPROV")).toInt();
         cab.fijar(QStringLiteral("CodigoProvinciaEntrega"), prov);
-        cab.fijar(QStringLiteral("ProvinciaEntrega"), GetNombreProvincia(prov).left(20));
+        cab.fijar(QStringLiteral("ProvinciaEntrega"), r.value(QStringLiteral("NombreProvincia")).toString().left(20));
         cab.fijar(QStringLiteral("Id_PaisEntrega"), r.value(QStringLiteral("Id_Pais")).toInt());
         if (!cab.grabar())
             return false;
