@@ -62,9 +62,6 @@ struct TNumerador {
     bool existe = false;
     qint64 proximo = 0;
     bool autoIncremental = false;
-    // A document of the kind that is not deleted already holds the next number (as
-    // ExisteNroComprobante finds it for that number).
-    bool proximoUsado = false;
 };
 
 // Locks the numerator rows of the kinds at the point of sale (in index order, the same for every
@@ -76,19 +73,8 @@ bool BloqueaNumeradores(int idPtoVta, const QList<int>& tipos, int tipo, TNumera
     for (int t : tipos)
         lista << QString::number(t);
     ConsultaSQL q(kPropietario, QStringLiteral("MyQNumeradores"));
-    // Whether the next number is already used comes in the same read: the numbering asks it of
-    // nearly every new document. The look-up into Facturas takes no lock. The number as text is
-    // given the firm's collation: in the connection's character set the server would convert the
-    // column instead and leave the number's index aside.
-    if (!q.ejecutar(QStringList { QStringLiteral("SELECT Tipo, ProximoNro, EsAutoIncremental, EXISTS(SELECT 1 FROM Facturas "
-                                                 "AS F WHERE F.Id_Entidad = %1 AND F.Id_Sucursal = %2 AND F.Id_PtoVta = "
-                                                 "%3 AND F.TipoComprobante = N.Tipo AND F.NroComprobante = "
-                                                 "CAST(N.ProximoNro AS CHAR CHARACTER SET latin1) COLLATE "
-                                                 "latin1_spanish_ci AND NOT (F.Estado <=> 22)) AS Usado")
-                                      .arg(GetIdEntidadActiva())
-                                      .arg(GetIdSucursalActiva())
-                                      .arg(idPtoVta),
-            QStringLiteral("FROM NumeradoresComprobantes AS N"),
+    if (!q.ejecutar(QStringList { QStringLiteral("SELECT Tipo, ProximoNro, EsAutoIncremental"),
+            QStringLiteral("FROM NumeradoresComprobantes"),
             QStringLiteral("WHERE (Id_PtoVta = %1)AND(Tipo IN (%2))").arg(idPtoVta).arg(lista.join(u',')),
             QStringLiteral("ORDER BY Tipo, Id_NumComp"), QStringLiteral("FOR UPDATE") }))
         return false;
@@ -97,7 +83,6 @@ bool BloqueaNumeradores(int idPtoVta, const QList<int>& tipos, int tipo, TNumera
             numerador.existe = true;
             numerador.proximo = q.valor(1).toLongLong();
             numerador.autoIncremental = q.valor(2).toBool();
-            numerador.proximoUsado = q.valor(3).toBool();
         }
     }
     return true;
@@ -240,8 +225,6 @@ bool Numera(TRComprobante& c, bool ptoVtaDado, bool nroDado, bool serieCompartid
         ok = true;
     else if (tipo == kTipoReciboPelvar && LeerIniSI(SeccionIni(), QStringLiteral("EsPelvar")))
         ok = !ExisteComprobanteNroLegal(tipo, c.NroPtoVta, c.NroComprobante, true);
-    else if (!nroDado && tipo != kTipoRetIBPagos && numerador.existe && !numerador.proximoUsado)
-        ok = true; // the numerator's next number, found free under its lock
     else
         ok = !ExisteNroComprobante(pto, tipo, c.NroComprobante, true);
     if (ok && !sinAvance)
