@@ -21,7 +21,7 @@
 #include "qmkPermisos.h"
 #include "qmkString.h"
 
-#include <QSet>
+#include <QHash>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
@@ -57,13 +57,13 @@ public:
         : m_ed(ed)
     {
     }
-    ~TCabeceraPendiente() { grabar(); }
+    ~TCabeceraPendiente() { escribir(); }
     TCabeceraPendiente(const TCabeceraPendiente&) = delete;
     TCabeceraPendiente& operator=(const TCabeceraPendiente&) = delete;
 
     void fijar(const QString& columna, const QVariant& valor)
     {
-        m_desdeLectura.insert(columna.toLower());
+        m_desdeLectura.insert(columna.toLower(), valor);
         const QString literal = LiteralSQL(valor);
         for (auto& [c, v] : m_valores)
             if (c == columna) {
@@ -72,7 +72,55 @@ public:
             }
         m_valores.append({ columna, literal });
     }
+    // The settled values written, before the caller hands the draft to code that may write it too.
     bool grabar()
+    {
+        m_ajeno = true;
+        return escribir();
+    }
+    // The header as it stands once the settled values are in.
+    QSqlRecord leer()
+    {
+        escribir();
+        m_desdeLectura.clear();
+        m_ajeno = false;
+        return Cabecera(m_ed);
+    }
+    // The header as read last, when none of the columns was settled since (the draft is this
+    // editor's: nothing else writes it); read again otherwise. The settled values are in either way.
+    QSqlRecord leerSiCambio(const QSqlRecord& leida, std::initializer_list<const char*> columnas)
+    {
+        escribir();
+        const bool cambio = leida.isEmpty()
+            || std::any_of(columnas.begin(), columnas.end(),
+                [this](const char* c) { return m_desdeLectura.contains(QString::fromLatin1(c).toLower()); });
+        return cambio ? leer() : leida;
+    }
+    // The header as it stands once the settled values are in: the last read with them put in its
+    // place while nothing but this preparation wrote the draft since (no question asked, the draft
+    // not handed to other code), read again otherwise.
+    QSqlRecord actual(const QSqlRecord& leida)
+    {
+        if (m_ajeno || leida.isEmpty())
+            return leer();
+        escribir();
+        QSqlRecord r = leida;
+        for (auto i = m_desdeLectura.cbegin(); i != m_desdeLectura.cend(); ++i)
+            r.setValue(i.key(), i.value());
+        m_desdeLectura.clear();
+        return r;
+    }
+    // The editor's questions, asked once the settled values are in.
+    TInteraccionFacturador& interaccion()
+    {
+        m_ajeno = true;
+        escribir();
+        return InteraccionGrabacion(m_ed);
+    }
+    TEditorFacturador& editor() { return m_ed; }
+
+private:
+    bool escribir()
     {
         if (m_valores.isEmpty())
             return true;
@@ -84,37 +132,14 @@ public:
             QStringLiteral("UPDATE TMP_Comprobante SET %1 WHERE (Id_TmpComp = %2);")
                 .arg(asignaciones.join(QStringLiteral(", ")), QString::number(m_ed.IdCompTmp)));
     }
-    // The header as it stands once the settled values are in.
-    QSqlRecord leer()
-    {
-        grabar();
-        m_desdeLectura.clear();
-        return Cabecera(m_ed);
-    }
-    // The header as read last, when none of the columns was settled since (the draft is this
-    // editor's: nothing else writes it); read again otherwise. The settled values are in either way.
-    QSqlRecord leerSiCambio(const QSqlRecord& leida, std::initializer_list<const char*> columnas)
-    {
-        grabar();
-        const bool cambio = leida.isEmpty()
-            || std::any_of(columnas.begin(), columnas.end(),
-                [this](const char* c) { return m_desdeLectura.contains(QString::fromLatin1(c).toLower()); });
-        return cambio ? leer() : leida;
-    }
-    // The editor's questions, asked once the settled values are in.
-    TInteraccionFacturador& interaccion()
-    {
-        grabar();
-        return InteraccionGrabacion(m_ed);
-    }
-    TEditorFacturador& editor() { return m_ed; }
 
-private:
     TEditorFacturador& m_ed;
     // Each column with its value as a literal.
     QList<std::pair<QString, QString>> m_valores;
-    // The columns settled since the header was read last, in lower case.
-    QSet<QString> m_desdeLectura;
+    // The columns settled since the header was read last, in lower case, with their last values.
+    QHash<QString, QVariant> m_desdeLectura;
+    // Whether the draft went to a question or to other code since the header was read last.
+    bool m_ajeno = false;
 };
 
 // The payment condition the preparation works with, read once per preparation for its kind,
@@ -536,7 +561,7 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
             return false;
         CondPagoCobroMixto(cab);
     }
-    r = cab.leer();
+    r = cab.actual(r);
 
     // Due and delivery dates.
     const QDate fecha = r.value(QStringLiteral("Fecha_y_Hora")).toDate();
