@@ -37,6 +37,7 @@
 #include <QRandomGenerator>
 #include <QSqlRecord>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -56,11 +57,51 @@ TRPosteriorComprobante g_pendiente;
 
 TEditorFacturador* Editor() { return FacturadorConBorrador(); }
 
+// While a TGrupoScript is open, the steps' statements wait in it and go in one script when it is
+// sent: consecutive writes then travel together.
+QStringList* g_grupo = nullptr;
+
 bool Script(const QStringList& sentencias)
 {
     TEditorFacturador* ed = Editor();
+    if (ed && g_grupo) {
+        *g_grupo << sentencias;
+        return true;
+    }
     return ed && EjecutaScriptFacturador(ed->conexion(), sentencias.join(u'\n'));
 }
+
+// Gathers the statements of the steps run while it is open (the outermost one only); a step that
+// reads what an earlier one wrote must not run inside it. What was not sent is dropped: the unit
+// failed and rolls back.
+class TGrupoScript {
+public:
+    TGrupoScript()
+        : m_propio(!g_grupo)
+    {
+        if (m_propio)
+            g_grupo = &m_sentencias;
+    }
+    ~TGrupoScript()
+    {
+        if (m_propio && g_grupo == &m_sentencias)
+            g_grupo = nullptr;
+    }
+    TGrupoScript(const TGrupoScript&) = delete;
+    TGrupoScript& operator=(const TGrupoScript&) = delete;
+    // Sends what was gathered; a failure in any of the statements is reported here.
+    bool enviar()
+    {
+        if (!m_propio || g_grupo != &m_sentencias)
+            return true;
+        g_grupo = nullptr;
+        return m_sentencias.isEmpty() || Script(m_sentencias);
+    }
+
+private:
+    bool m_propio;
+    QStringList m_sentencias;
+};
 
 QString IdTmp(const TEditorFacturador& ed) { return QString::number(ed.IdCompTmp); }
 
@@ -539,6 +580,11 @@ bool EscribirComprobante(TGrabacion& g, TRComprobante& c, quint8 tipo)
     TContenidoBorrador contenido;
     if (!NumerarTmpYMarcarStock(c, tipo) || !ArmarRComprobanteDesdeTmp(c, &contenido) || !InsertaComprobante(c))
         return false;
+    // A sale's writes from its lines to its stock go as one script. A purchase's not: it reads its
+    // lines back for the articles' costs before its stock moves.
+    std::optional<TGrupoScript> grupo;
+    if (!ed->EsCompra)
+        grupo.emplace();
     if (!GrabarRenglonesComprobante(c, contenido) || !GrabarTasasIVAComprobante(c)
         || !GrabarOtrosTributosComprobante(c, contenido) || !GrabarDespachoAPlaza(c)
         || !GrabarCalculoComprobante(c, contenido))
@@ -560,6 +606,8 @@ bool EscribirComprobante(TGrabacion& g, TRComprobante& c, quint8 tipo)
                     .arg(c.IdComprobante) }))
             return false;
     }
+    if (grupo && !grupo->enviar())
+        return false;
     if (!ActualizarComprobantesBase(c) || !GrabarChequesRechazados(c) || !GrabarDocumentoEscaneado(c))
         return false;
     // A purchase is allocated to its supplier's default cost centre, when it has one.
