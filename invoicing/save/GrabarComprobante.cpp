@@ -1131,11 +1131,8 @@ bool GrabarRenglonesComprobante(const TRComprobante& c, const TContenidoBorrador
                .arg(doble(QStringLiteral("T.Peso")), doble(QStringLiteral("T.RecargoPublico")));
     sql << QStringLiteral("FROM TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %1) ORDER BY T.NroRenglon;").arg(id);
     QStringList script { sql.join(u'\n') };
-    // The draft's lines first: the server then writes each line as it finds its stored row, where
-    // from the stored rows first it keeps the lines' changes in a temporary table and writes them
-    // after.
-    script << QStringLiteral("UPDATE TMP_ComprobanteDetalle AS T STRAIGHT_JOIN Ventas AS V ON (V.Id_Comprobante = %2)AND"
-                             "(V.Id_DetTMP = T.Id_TmpCompDet) SET T.Id_CompDetalle:= V.Id_Venta WHERE (T.Id_TmpComp = %1);")
+    script << QStringLiteral("UPDATE TMP_ComprobanteDetalle AS T, Ventas AS V SET T.Id_CompDetalle:= V.Id_Venta WHERE "
+                             "(T.Id_TmpComp = %1)AND(V.Id_Comprobante = %2)AND(V.Id_DetTMP = T.Id_TmpCompDet);")
                   .arg(id)
                   .arg(c.IdComprobante);
     // A composite article's components as lines of their own.
