@@ -15,6 +15,7 @@
 //   cmake --build build --target bench_stock_renglones && NV_DB_SOCKET=...
 //   build/bench/bench_stock_renglones
 
+#include "BenchFirma.h"
 #include "CrearBaseDatos.h"
 #include "NvTestDb.h"
 #include "ScriptSQL.h"
@@ -34,15 +35,6 @@ namespace {
 constexpr int kArticulos = 500;
 constexpr int kMovimientosPorClave = 2000;
 constexpr int kLineas = 30;
-
-bool ejecutar(QSqlDatabase db, const QString& sql, QString* error)
-{
-    QSqlQuery q(db);
-    if (q.exec(sql))
-        return true;
-    *error = sql.left(200) + QStringLiteral(" : ") + q.lastError().text();
-    return false;
-}
 
 // The CREATE TRIGGER of the Stock table, from whichever of the firm's scripts carries it.
 QString crearTriggerStock()
@@ -75,7 +67,7 @@ std::unique_ptr<Base> crearBase(const QString& prefijo, const QString& otras)
         }
         QSqlDatabase db = r.db->db();
         if (!CrearZtTablesSiFalta(db, &r.error) || !CrearBaseDeDatosFirma(db, r.db->nombre(), &r.error)
-            || !ejecutar(db, QStringLiteral("USE ") + r.db->nombre(), &r.error))
+            || !EjecutarSQLBench(db, QStringLiteral("USE ") + r.db->nombre(), &r.error))
             return r;
         const QString trigger = crearTriggerStock();
         if (trigger.isEmpty()) {
@@ -112,7 +104,7 @@ std::unique_ptr<Base> crearBase(const QString& prefijo, const QString& otras)
             QStringLiteral("ANALYZE TABLE Stock, StockInx, StockClaves, Articulos"),
         };
         for (const QString& sql : pasos)
-            if (!ejecutar(db, sql, &r.error))
+            if (!EjecutarSQLBench(db, sql, &r.error))
                 return r;
         if (!otras.isEmpty()) {
             QFile f(otras);
@@ -163,8 +155,8 @@ double medianaMs(std::vector<double> v)
 // negative value with `error` set.
 double llamada(QSqlDatabase db, int v, int distintos, bool afectaStock, QString& error)
 {
-    if (!ejecutar(db, QStringLiteral("DELETE FROM TMP_ComprobanteDetalle"), &error)
-        || !ejecutar(db,
+    if (!EjecutarSQLBench(db, QStringLiteral("DELETE FROM TMP_ComprobanteDetalle"), &error)
+        || !EjecutarSQLBench(db,
             QStringLiteral(
                 "INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, Id_Entidad, NroRenglon, Id_Articulo, "
                 "TipoArticulo, Cantidad, CantTotal, AfectaStock, Estado) SELECT %1, 1, seq, 1 + (%2 + "
@@ -176,18 +168,19 @@ double llamada(QSqlDatabase db, int v, int distintos, bool afectaStock, QString&
                 .arg(afectaStock ? "TRUE" : "FALSE")
                 .arg(kLineas),
             &error)
-        || !ejecutar(db, QStringLiteral("START TRANSACTION"), &error))
+        || !EjecutarSQLBench(db, QStringLiteral("START TRANSACTION"), &error))
         return -1;
     QElapsedTimer reloj;
     reloj.start();
-    if (!ejecutar(db, QStringLiteral("CALL InsertStockRenglonesTmp(%1, 1, %2, TRUE)").arg(v).arg(5000000 + v),
+    if (!EjecutarSQLBench(db,
+            QStringLiteral("CALL InsertStockRenglonesTmp(%1, 1, %2, TRUE)").arg(v).arg(5000000 + v),
             &error)) {
         QString otro;
-        ejecutar(db, QStringLiteral("ROLLBACK"), &otro);
+        EjecutarSQLBench(db, QStringLiteral("ROLLBACK"), &otro);
         return -1;
     }
     const double ms = double(reloj.nsecsElapsed()) / 1e6;
-    return ejecutar(db, QStringLiteral("COMMIT"), &error) ? ms : -1;
+    return EjecutarSQLBench(db, QStringLiteral("COMMIT"), &error) ? ms : -1;
 }
 
 // Times the call, and the second firm's in turn with it when there is one (each going first every
