@@ -209,21 +209,6 @@ bool MueveStock(quint8 tipo) { return (C.SCIngresanStock + C.SCEgresanStock).con
 
 // ---- Phase 2 steps ------------------------------------------------------------------------------
 
-// Whether the document moves stock, as the editor decides it for its draft.
-bool AfectaStockDocumento(const TEditorFacturador& ed, quint8 tipo)
-{
-    TRReglaAfectoStock r;
-    r.Tipo = tipo;
-    r.EsConcepto = ed.EsConcepto;
-    r.EsFacturacionAgrupadaDeRemitos = ed.EsFacturacionAgrupadaDeRemitos;
-    r.BajaStockSoloConRemito = ed.BajaStockSoloConRemito;
-    r.ReservaStock = HayConexionDtMod() && DtMod->SucursalBool(QStringLiteral("ReservaStock"));
-    r.ProcesandoComprobanteBase = ed.ProcesandoComprobanteBase;
-    if (r.ProcesandoComprobanteBase)
-        r.TipoBase = quint8(GetTipoComprobanteXId(int(ed.IdCompOri)));
-    return DecideAfectoStock(r, ConjuntosTiposComprobantes);
-}
-
 // The draft header takes the document's number, dates and author and whether it moves stock, and
 // its lines the stock warehouse and their stock flag (a line with an article takes the article's,
 // none when the article is gone; one without keeps its own), in one statement: the header and
@@ -235,22 +220,17 @@ bool NumerarTmpYMarcarStock(const TRComprobante& c, quint8 tipo)
     TEditorFacturador* ed = Editor();
     if (!ed)
         return false;
-    const bool afecta = AfectaStockDocumento(*ed, tipo);
+    const TMarcaAfectoStock marca = MarcaAfectoStock(BorradorAfectaStock(tipo));
     const QString responsable = c.Responsable.isEmpty()
         ? QStringLiteral("LEFT(TRIM(C.Responsable), 20)")
         : LiteralSQL(c.Responsable.left(40));
-    const QString marca = afecta
-        ? QStringLiteral("C.AfectoStock = TRUE, D.AfectaStock = IF(D.Id_Articulo IS NULL, D.AfectaStock, A.ManejaStock)")
-        : QStringLiteral("C.AfectoStock = FALSE, D.AfectaStock = FALSE");
-    const QString articulos
-        = afecta ? QStringLiteral(" LEFT JOIN Articulos AS A ON A.Id_Articulo = D.Id_Articulo") : QString();
     const bool ok = EjecutaSQL(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"),
         QStringLiteral("UPDATE TMP_Comprobante AS C LEFT JOIN TMP_ComprobanteDetalle AS D ON D.Id_TmpComp = "
                        "C.Id_TmpComp%1 SET C.NroPtoVta = %2, C.Numero = %3, C.Fecha_y_Hora = %4, C.VENCE = %5, "
                        "C.Responsable = %6, D.Id_Deposito = %7, %8 WHERE (C.Id_TmpComp = %9)")
-            .arg(articulos, LiteralSQL(c.NroPtoVta), LiteralSQL(c.NroComprobante),
+            .arg(marca.unionArticulos, LiteralSQL(c.NroPtoVta), LiteralSQL(c.NroComprobante),
                 LiteralSQL(QDateTime(c.Fecha, c.Hora)), LiteralSQL(c.Vence), responsable,
-                LiteralSQL(DepositoStock(*ed, c.TipoComprobante)), marca, LiteralSQL(ed->IdCompTmp)));
+                LiteralSQL(DepositoStock(*ed, c.TipoComprobante)), marca.asignaciones, LiteralSQL(ed->IdCompTmp)));
     if (ok)
         if (TGrillaFacturador* g = ed->grilla())
             g->refrescar();
