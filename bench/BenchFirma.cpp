@@ -61,3 +61,12 @@ void AlMostrarse(std::function<void(QWidget*)> f)
         f(d);
     });
 }
+
+bool EjecutarSQLBench(QSqlDatabase db, const QString& sql, QString* error)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    *error = sql.left(200) + QStringLiteral(" : ") + q.lastError().text();
+    return false;
+}

@@ -7,6 +7,7 @@
 //
 //   cmake --build build --target bench_stock_consulta && NV_DB_SOCKET=... build/bench/bench_stock_consulta
 
+#include "BenchFirma.h"
 #include "CrearBaseDatos.h"
 #include "NvTestDb.h"
 #include "ScriptSQL.h"
@@ -27,15 +28,6 @@ constexpr int kMovimientosPorClave = 10;
 constexpr int kMovimientos = 10000;
 constexpr int kConsultaCada = 1000;
 constexpr int kArticuloConsultado = 4242;
-
-bool ejecutar(QSqlDatabase db, const QString& sql, QString* error)
-{
-    QSqlQuery q(db);
-    if (q.exec(sql))
-        return true;
-    *error = sql.left(200) + QStringLiteral(" : ") + q.lastError().text();
-    return false;
-}
 
 // The firm database with the bulk movements, made once for every benchmark of the run.
 struct Base {
@@ -60,7 +52,7 @@ Base& base()
         QSqlDatabase db = r.db->db();
         if (!CrearBaseDeDatosFirma(db, r.db->nombre(), &r.error))
             return r;
-        if (!ejecutar(db, QStringLiteral("USE ") + r.db->nombre(), &r.error))
+        if (!EjecutarSQLBench(db, QStringLiteral("USE ") + r.db->nombre(), &r.error))
             return r;
 
         // The trigger would cost a summary look-up per bulk row; the summary is written in one
@@ -100,7 +92,7 @@ Base& base()
             QStringLiteral("ANALYZE TABLE Stock, StockInx"),
         };
         for (const QString& sql : pasos)
-            if (!ejecutar(db, sql, &r.error))
+            if (!EjecutarSQLBench(db, sql, &r.error))
                 return r;
         r.ok = true;
         return r;

@@ -1,4 +1,5 @@
 #include "ConsultaSQL.h"
+#include "PeticionesSQL.h"
 
 #include "ConflictosSQL.h"
 #include "VolcadoQueryDebug.h"
@@ -22,6 +23,20 @@
 namespace GanchosConsultaSQL {
 std::function<bool()> esQueryDebug;
 } // namespace GanchosConsultaSQL
+
+namespace {
+quint64 g_peticionesSQL = 0;
+} // namespace
+
+quint64 PeticionesSQLEnviadas()
+{
+    return g_peticionesSQL;
+}
+
+void ContarPeticionSQL()
+{
+    ++g_peticionesSQL;
+}
 
 namespace {
 
@@ -368,7 +383,21 @@ bool ConsultaSQL::ejecutar(const QString& sql)
     // Refused before it reaches the server, which would only answer with its raw error.
     if (!textoAdmitido(sql))
         return false;
+    ContarPeticionSQL();
     return comprobar(m_query.exec(sql));
+}
+
+bool ConsultaSQL::siguienteResultado()
+{
+    if (m_query.nextResult())
+        return true;
+    return m_query.lastError().isValid() ? comprobar(false) : false;
+}
+
+bool ConsultaSQL::terminarResultados()
+{
+    while (siguienteResultado()) { }
+    return !m_query.lastError().isValid();
 }
 
 bool ConsultaSQL::ejecutar(const QStringList& lineas)
@@ -401,6 +430,7 @@ bool ConsultaSQL::ejecutarPreparada()
     volcarDebug();
     if (!valoresAdmitidos())
         return false;
+    ContarPeticionSQL();
     return comprobar(m_query.exec());
 }
 
@@ -603,6 +633,7 @@ TransaccionSQL::TransaccionSQL(QSqlDatabase db, const QString& propietario)
 bool TransaccionSQL::iniciar()
 {
     m_estado = Estado::Fallida;
+    ContarPeticionSQL();
     if (!m_db.transaction()) {
         ReportaErrorSQL(m_propietario, m_db.lastError());
         return false;
@@ -635,15 +666,18 @@ bool TransaccionSQL::confirmar()
     if (estado.soloDeshacer || estado.conflicto) {
         // After a conflict a commit would answer true for a transaction the server already
         // dropped.
+        ContarPeticionSQL();
         m_db.rollback();
         estado = EstadoTransaccion();
         return false;
     }
+    ContarPeticionSQL();
     const bool ok = m_db.commit();
     if (!ok) {
         const QSqlError error = m_db.lastError();
         m_conflicto = EsErrorDeConflicto(error.nativeErrorCode().toInt());
         ReportaErrorSQL(m_propietario, error);
+        ContarPeticionSQL();
         m_db.rollback();
     }
     estado = EstadoTransaccion();
@@ -662,6 +696,7 @@ void TransaccionSQL::deshacer()
         break;
     case Estado::Propia:
         m_conflicto = estado.conflicto;
+        ContarPeticionSQL();
         m_db.rollback();
         estado = EstadoTransaccion();
         break;

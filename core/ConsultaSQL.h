@@ -63,6 +63,13 @@ public:
     void enlazar(int posicion, const QVariant& valor);
     bool ejecutarPreparada();
 
+    // A text of several statements answers with a result for each, in order: this moves to the
+    // next one. False when there is none, or (after reporting) when its statement failed, the
+    // server having stopped there.
+    bool siguienteResultado();
+    // Reads every result left of the text; false (after reporting) when a statement failed.
+    bool terminarResultados();
+
     bool siguiente() { return m_query.next(); }
     bool primero() { return m_query.first(); }
     QVariant valor(int columna) const { return m_query.value(columna); }

@@ -2,7 +2,10 @@
 
 #include "ConflictosSQL.h"
 #include "ConsultaSQL.h"
+#include "PeticionesSQL.h"
 
+#include <QRegularExpression>
+#include <algorithm>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -165,44 +168,116 @@ QString ResultadoScript::mensaje() const
 
 namespace {
 
-// Runs one statement; on failure fills r with it and the server's error.
-bool ejecutarSentencia(QSqlDatabase& db, const QList<SentenciaSQL>& sentencias, int k, ResultadoScript& r)
+// A text the database's character set cannot hold is refused before it is sent, naming its
+// column, instead of the server's raw "Incorrect string value".
+bool textoAdmitido(const QList<SentenciaSQL>& sentencias, int k, ResultadoScript& r)
 {
     const SentenciaSQL& s = sentencias[k];
-    // A text the database's character set cannot hold is refused here, naming its column, instead
-    // of the server's raw "Incorrect string value".
     const QString aviso = AvisoTextoFueraDeLatin1(s.texto);
-    if (!aviso.isEmpty()) {
-        r.ok = false;
-        r.nroSentencia = k + 1;
-        r.linea = s.linea;
-        r.sentencia = s.texto;
-        r.nroError = 1366;
-        r.error = aviso;
-        return false;
-    }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    // A chunk under a delimiter of its own may hold several statements; the server answers each
-    // with a result of its own, and only the first one's failure shows in exec().
-    bool ok = q.exec(s.texto);
-    while (ok && q.nextResult()) { }
-    if (ok && !q.lastError().isValid()) {
-        ++r.sentencias;
+    if (aviso.isEmpty())
         return true;
-    }
-    const QSqlError e = q.lastError();
-    MarcaConflictoSQL(db, e);
     r.ok = false;
     r.nroSentencia = k + 1;
     r.linea = s.linea;
     r.sentencia = s.texto;
-    r.nroError = e.nativeErrorCode().toInt();
-    r.error = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    r.nroError = 1366;
+    r.error = aviso;
     return false;
 }
 
+void anotarFalla(QSqlDatabase& db, const QList<SentenciaSQL>& sentencias, int k, const QSqlError& e, ResultadoScript& r)
+{
+    MarcaConflictoSQL(db, e);
+    r.ok = false;
+    r.nroSentencia = k + 1;
+    r.linea = sentencias[k].linea;
+    r.sentencia = sentencias[k].texto;
+    r.nroError = e.nativeErrorCode().toInt();
+    r.error = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+bool esLlamada(const QString& s)
+{
+    return s.size() > 4 && s.startsWith(QLatin1String("CALL"), Qt::CaseInsensitive) && esBlanco(s[4]);
+}
+
+// Sends the statements [desde, hasta) in one exec and reads their results in order. Each plain
+// statement answers with one result; only the last may be a CALL, whose results are the rest.
+bool ejecutarBloque(QSqlDatabase& db, const QList<SentenciaSQL>& sentencias, int desde, int hasta, ResultadoScript& r)
+{
+    const int n = hasta - desde;
+    // A chunk under a delimiter of its own may hold several statements too; the server answers
+    // each with a result of its own, and only the first one's failure shows in exec().
+    QString texto = sentencias[desde].texto;
+    for (int k = desde + 1; k < hasta; ++k) {
+        texto += QLatin1String(";\n");
+        texto += sentencias[k].texto;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    int resultados = 0;
+    ContarPeticionSQL();
+    if (q.exec(texto)) {
+        ++resultados;
+        while (q.nextResult())
+            ++resultados;
+    }
+    if (!q.lastError().isValid()) {
+        r.sentencias += n;
+        return true;
+    }
+    // The server stops at the failing statement: the results before it are those that ran.
+    const int corridas = std::min(resultados, n - 1);
+    r.sentencias += corridas;
+    anotarFalla(db, sentencias, desde + corridas, q.lastError(), r);
+    return false;
+}
+
+bool conDelimitador(const QString& script)
+{
+    static const QRegularExpression re(QStringLiteral("^[ \\t]*DELIMITER[ \\t]"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    return re.match(script).hasMatch();
+}
+
+// Runs one statement; on failure fills r with it and the server's error.
+bool ejecutarSentencia(QSqlDatabase& db, const QList<SentenciaSQL>& sentencias, int k, ResultadoScript& r)
+{
+    return textoAdmitido(sentencias, k, r) && ejecutarBloque(db, sentencias, k, k + 1, r);
+}
+
 } // namespace
+
+ResultadoScript EjecutarScriptEnBloque(QSqlDatabase db, const QString& script)
+{
+    if (conDelimitador(script))
+        return EjecutarScript(db, script);
+    ResultadoScript r;
+    const QList<SentenciaSQL> sentencias = SepararSentencias(script);
+    // What passes the check is sent; a refused statement stops the script there, as it would one
+    // by one.
+    int admitidas = 0;
+    while (admitidas < sentencias.size() && AvisoTextoFueraDeLatin1(sentencias[admitidas].texto).isEmpty())
+        ++admitidas;
+    // A request stays well below the server's packet limit (16 MB by default).
+    constexpr qsizetype kLargoMaximoBloque = 1 << 20;
+    int desde = 0;
+    qsizetype largo = 0;
+    for (int k = 0; k < admitidas; ++k) {
+        largo += sentencias[k].texto.size() + 2;
+        const bool cierra = k + 1 == admitidas || esLlamada(sentencias[k].texto)
+            || largo + sentencias[k + 1].texto.size() > kLargoMaximoBloque;
+        if (!cierra)
+            continue;
+        if (!ejecutarBloque(db, sentencias, desde, k + 1, r))
+            return r;
+        desde = k + 1;
+        largo = 0;
+    }
+    if (admitidas < sentencias.size())
+        textoAdmitido(sentencias, admitidas, r);
+    return r;
+}
 
 ResultadoScript EjecutarScript(QSqlDatabase db, const QString& script)
 {

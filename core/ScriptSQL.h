@@ -35,6 +35,14 @@ struct ResultadoScript {
 // first failure; statements before it stay applied.
 ResultadoScript EjecutarScript(QSqlDatabase db, const QString& script);
 
+// The same run with the statements sent to the server together instead of one round trip each:
+// the server runs them in order and stops at the first failure, which is reported as
+// EjecutarScript reports it (its number, line, text and the server's error; the statements before
+// it stay applied). The Latin-1 check of each statement still comes before anything is sent. A
+// CALL ends its batch, since it answers with a result more than the statements that precede it.
+// A script with a DELIMITER line runs statement by statement, as EjecutarScript runs it.
+ResultadoScript EjecutarScriptEnBloque(QSqlDatabase db, const QString& script);
+
 // Mode 1 lets the user edit the script before it runs: the hook gets the text, may change it and
 // answers true for OK. An empty hook means the editor is not available and nothing runs.
 using EditorScriptSQL = std::function<bool(QString& texto)>;

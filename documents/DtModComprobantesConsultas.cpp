@@ -499,3 +499,24 @@ int GetDiasVtoCondicionPago(int idCondicionPago)
         QStringLiteral("WHERE (Id_CondicionPago = %1)").arg(idCondicionPago), QStringLiteral("LIMIT 1") });
     return dias.isEmpty() ? 0 : dias.toInt();
 }
+
+TDatosCondicionPago LeerDatosCondicionPago(int idCondicionPago)
+{
+    TDatosCondicionPago d;
+    if (!kSql.conectada())
+        return d;
+    // The same casts as the single reads, so that each value converts as theirs does.
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQString"));
+    if (!q.ejecutar(QStringLiteral("SELECT CAST(TipoCondicionPago AS CHAR(2)), Descripcion, CAST(DiasFVtoComprobante "
+                                   "AS CHAR(3)) FROM CondicionesPago WHERE (Id_CondicionPago = %1) LIMIT 1")
+                        .arg(idCondicionPago))
+        || !q.siguiente())
+        return d;
+    if (idCondicionPago != 0) {
+        d.Tipo = int(q.valor(0).toLongLong());
+        d.Descripcion = q.valor(1).toString();
+    }
+    const QString dias = q.valor(2).toString();
+    d.DiasVto = dias.isEmpty() ? 0 : dias.toInt();
+    return d;
+}

@@ -98,3 +98,11 @@ int GetIdLugarEntregaComprobante(int idComprobante);
 
 QString GetDescripcionCondicionPago(int idCondicionPago);
 int GetDiasVtoCondicionPago(int idCondicionPago);
+// What the three functions above answer for one payment condition (GetTipoCondicionPago's kind
+// included), read in one statement: a document's preparation wants all three.
+struct TDatosCondicionPago {
+    int Tipo = 0;
+    QString Descripcion;
+    int DiasVto = 0;
+};
+TDatosCondicionPago LeerDatosCondicionPago(int idCondicionPago);

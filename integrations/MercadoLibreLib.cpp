@@ -357,6 +357,11 @@ bool TDtModMercadoLibre::leerConocidas(
     // would be, sparing the statement's preparation; any other text is bound.
     const bool soloDigitos = std::all_of(valores.cbegin(), valores.cend(),
         [](const QVariant& v) { return v.isNull() || SoloNumeros(v.toString()) == v.toString(); });
+    // With the settings row it is written first, in the same request when the text goes whole:
+    // the lock is a row the transaction writes.
+    const QString bloqueo = cfg
+        ? QStringLiteral("UPDATE ML_Config SET Bloqueos = Bloqueos + 1 WHERE (Id_MLConfig = %1)").arg(idConfig)
+        : QString();
     ConsultaSQL q(kPropietario, QStringLiteral("MyQString"));
     bool ok = false;
     if (soloDigitos) {
@@ -369,8 +374,10 @@ bool TDtModMercadoLibre::leerConocidas(
             desde = marca + 1;
         }
         texto += sql.mid(desde);
-        ok = q.ejecutar(texto);
-    } else if (q.preparar(sql)) {
+        ok = bloqueo.isEmpty() ? q.ejecutar(texto)
+                               : q.ejecutar(bloqueo + QStringLiteral(";\n") + texto) && q.siguienteResultado();
+    } else if ((bloqueo.isEmpty() || EjecutaSQL(db(), kPropietario, QStringLiteral("MyQMLConfig"), bloqueo))
+        && q.preparar(sql)) {
         for (int i = 0; i < valores.size(); ++i)
             q.enlazar(i, valores.at(i));
         ok = q.ejecutarPreparada();
@@ -688,11 +695,8 @@ bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r, const QList<TRML
         errorCliente = false;
         clienteNuevo = 0;
         // The own company's settings row, written, is the lock: one workstation at a time turns a
-        // pack into a customer and an order, and the pack is looked at again under it.
-        if (!EjecutaSQL(db(), kPropietario, QStringLiteral("MyQMLConfig"),
-                QStringLiteral("UPDATE ML_Config SET Bloqueos = Bloqueos + 1 WHERE (Id_MLConfig = %1)")
-                    .arg(idConfig)))
-            return false;
+        // pack into a customer and an order, and the pack is looked at again under it (the
+        // look-up writes the row first).
         TRMLOrder buscada;
         buscada.IdOrder = r.IdOrder;
         buscada.PackID = pack;

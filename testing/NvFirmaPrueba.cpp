@@ -3,6 +3,7 @@
 #include "CrearBaseDatos.h"
 #include "DtMod.h"
 #include "FiltroSis.h"
+#include "PeticionesSQL.h"
 #include "Registros.h"
 #include "qmkGanchos.h"
 #include "qmkLog.h"
@@ -88,6 +89,8 @@ void NvFirmaPrueba::liberar()
 
 void NvFirmaPrueba::ejecutar(QSqlDatabase db, const QString& sql)
 {
+    // A write of the test changes rows behind whatever the program keeps of them.
+    ContarPeticionSQL();
     QSqlQuery q(db);
     if (!q.exec(sql))
         QFAIL(qPrintable(sql + u'\n' + q.lastError().text()));

@@ -467,8 +467,10 @@ QStringList TstStockArticulos::libroDeStock(qint64 stockAntes, qint64 inxAntes)
 // A draft's lines written by InsertStockRenglonesTmp for all of them at once leave exactly what
 // InsertStockFunc called once per line (then once per component of a composite line) leaves, from
 // keys in every state: new, with an active movement, never moved through StockClaves but with rows
-// written another way, and pointing at a movement that is gone. Draft 900: article 3 is composite
-// (two of article 1 and half of article 4 each; a removed component of article 2).
+// written another way, and pointing at a movement that is gone; both for documents that move a key
+// twice or hold a composite article and for those that move each key once, and for a draft where
+// no line moves stock. Draft 900: article 3 is composite (two of article 1 and half of article 4
+// each; a removed component of article 2).
 void TstStockArticulos::renglonesDeUnBorrador_data()
 {
     QTest::addColumn<QStringList>("antes");
@@ -498,6 +500,26 @@ void TstStockArticulos::renglonesDeUnBorrador_data()
         << QStringLiteral("(1, 1, 1, 2, FALSE, 20), (2, 1, 1, 5, TRUE, 22), (3, 2, 1, 1, TRUE, 20), "
                           "(4, 1, 1, -1.5, TRUE, 20), (5, 3, 8, 1, TRUE, 22)")
         << 2 << true;
+    QTest::newRow("cada clave una vez: nuevas y con movimientos")
+        << QStringList { "CALL InsertStock(1, 5, 1, 0, 0, 0, 1, 10)",
+               "CALL InsertStock(1, 5, 2, 0, 0, 0, 1, 7)" }
+        << QStringLiteral("(1, 4, 1, 2, TRUE, 20), (2, 1, 1, 3, TRUE, 20), (3, 2, 1, 1, TRUE, 20), "
+                          "(4, 1, 1, 7, FALSE, 20), (5, 2, 1, 4, TRUE, 22)")
+        << 1 << true;
+    QTest::newRow("cada clave una vez: filas escritas por otra via")
+        << QStringList { "INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, StkComp, Stock, "
+                         "Activo) VALUES (5, 1, 1, 2, 6, 6, FALSE), (5, 1, 1, 2, 1, 7, TRUE), "
+                         "(5, 4, 1, 2, 2, 2, TRUE)",
+               "INSERT INTO StockClaves (Id_Articulo, Id_Entidad, Id_Deposito) VALUES (1, 5, 1)" }
+        << QStringLiteral("(1, 1, 1, 2, TRUE, 20), (2, 4, 1, 1.5, TRUE, 20)") << 1 << false;
+    QTest::newRow("cada clave una vez: movimiento activo ausente")
+        << QStringList { "CALL InsertStock(4, 5, 1, 0, 0, 0, 1, 5)",
+               "CALL InsertStock(1, 5, 1, 0, 0, 0, 1, 10)", "DELETE FROM Stock WHERE Id_Articulo = 1" }
+        << QStringLiteral("(1, 1, 1, 2, TRUE, 20), (2, 4, 1, 0.333333333, TRUE, 20)") << 1 << true;
+    QTest::newRow("ningun renglon mueve stock")
+        << QStringList { "CALL InsertStock(1, 5, 1, 0, 0, 0, 1, 4)" }
+        << QStringLiteral("(1, 1, 1, 2, FALSE, 20), (2, 4, 1, 1, TRUE, 22), (3, 3, 8, 1, TRUE, 22)") << 1
+        << true;
 }
 
 void TstStockArticulos::renglonesDeUnBorrador()
@@ -546,9 +568,11 @@ void TstStockArticulos::renglonesDeUnBorrador()
     ejecutar("ROLLBACK");
 
     ejecutar("START TRANSACTION");
+    ejecutar("DO LAST_INSERT_ID(4242)");
     ejecutar(QStringLiteral("CALL InsertStockRenglonesTmp(900, %1, 77, %2)")
                  .arg(deposito)
                  .arg(egreso ? "TRUE" : "FALSE"));
+    const qint64 idLlamador = valor(QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
     const QStringList juntos = libroDeStock(stockAntes, inxAntes);
     ejecutar("ROLLBACK");
     ejecutar("DELETE FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = 900");
@@ -556,6 +580,7 @@ void TstStockArticulos::renglonesDeUnBorrador()
 
     QVERIFY(unoAUno.size() > 3);
     QCOMPARE(juntos, unoAUno);
+    QCOMPARE(idLlamador, 4242);
 }
 
 QTEST_GUILESS_MAIN(TstStockArticulos)

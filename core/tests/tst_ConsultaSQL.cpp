@@ -181,6 +181,44 @@ private slots:
             qputenv("XDG_DATA_HOME", xdgAnterior);
     }
 
+    // A text of several statements: each result in turn, a failing statement reported with the
+    // owner and the server's error and nothing after it run; the connection answers afterwards.
+    void variosResultados()
+    {
+        RegistroMensajes registro;
+        {
+            ConsultaSQL q(m_db.db(), QStringLiteral("Prueba"), QStringLiteral("MyQVarios"));
+            QVERIFY(q.ejecutar(QStringLiteral("SELECT Nombre FROM T WHERE Id = 1;\nSELECT 2 UNION SELECT 3;\n"
+                                              "UPDATE T SET Domicilio = 'Paz 5' WHERE Id = 1;")));
+            QVERIFY(q.siguiente());
+            QCOMPARE(q.valor(0).toString(), QStringLiteral("Ana"));
+            QVERIFY(q.siguienteResultado());
+            QVERIFY(q.siguiente() && q.siguiente());
+            QCOMPARE(q.valor(0).toInt(), 3);
+            QVERIFY(q.terminarResultados());
+            QVERIFY(!q.siguienteResultado());
+        }
+        QCOMPARE(fila(1), QStringLiteral("Ana|Paz 5"));
+        {
+            ConsultaSQL q(m_db.db(), QStringLiteral("Prueba"), QStringLiteral("MyQVarios"));
+            QVERIFY(q.ejecutar(QStringLiteral("UPDATE T SET Domicilio = 'Mitre 10' WHERE Id = 1;\n"
+                                              "SELECT x FROM no_existe;\nUPDATE T SET Domicilio = 'Otra' WHERE Id = 1;")));
+            QVERIFY(registro.textos().isEmpty());
+            QVERIFY(!q.terminarResultados());
+            QCOMPARE(q.error().nativeErrorCode(), QStringLiteral("1146"));
+        }
+        QCOMPARE(registro.textos().size(), 1);
+        QVERIFY2(registro.ultimo().texto.contains(QStringLiteral("no_existe")), qPrintable(registro.ultimo().texto));
+        // The first statement ran, the one after the failure did not; no result was left unread.
+        QCOMPARE(fila(1), QStringLiteral("Ana|Mitre 10"));
+        // Only the first result is read: the rest is drained when the query goes.
+        {
+            ConsultaSQL q(m_db.db(), QStringLiteral("Prueba"), QStringLiteral("MyQVarios"));
+            QVERIFY(q.ejecutar(QStringLiteral("SELECT 1; SELECT 2; SELECT 3")));
+        }
+        QCOMPARE(m_db.valor(QStringLiteral("SELECT 7")).toInt(), 7);
+    }
+
     // "Ejecutar Script SQL": typed in a multi-line editor; a failure names the statement, the
     // server's error and what already ran (and stays applied).
     void scriptDelUsuario()

@@ -136,6 +136,71 @@ private slots:
         QCOMPARE(m_db.valor(QStringLiteral("SELECT Doble(21)")).toInt(), 42);
     }
 
+    // Sent together, a script still stops at its first failure and names it as one by one would:
+    // its number (a CALL answers with more results than one), its line, the server's error, and
+    // what ran before it stays applied.
+    void enBloque_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("sentencias");
+        QTest::addColumn<int>("nroSentencia"); // 0: the script runs whole
+        QTest::addColumn<int>("linea");
+        QTest::addColumn<int>("nroError");
+        QTest::addColumn<int>("suma"); // of tb.a afterwards
+
+        QTest::newRow("entero") << QStringLiteral("INSERT INTO tb (a) VALUES (1);\nUPDATE tb SET a = a + 1;\n"
+                                                 "SELECT 5;\nINSERT INTO tb (a) VALUES (3);")
+                                << 4 << 0 << 0 << 0 << 5;
+        QTest::newRow("falla la primera") << QStringLiteral("INSERT INTO no_existe VALUES (1);\nINSERT INTO tb (a) VALUES (1);")
+                                          << 0 << 1 << 1 << 1146 << 0;
+        QTest::newRow("falla la tercera")
+            << QStringLiteral("INSERT INTO tb (a) VALUES (1);\nSELECT 2;\n\nINSERT INTO no_existe VALUES (2);\n"
+                              "INSERT INTO tb (a) VALUES (4);")
+            << 2 << 3 << 4 << 1146 << 1;
+        QTest::newRow("una llamada en medio")
+            << QStringLiteral("CALL pb_dos();\nINSERT INTO tb (a) VALUES (1);\nCALL pb_dos();\n"
+                              "INSERT INTO tb (a) VALUES (x);\nINSERT INTO tb (a) VALUES (100);")
+            << 3 << 4 << 4 << 1054 << 21;
+        QTest::newRow("falla la llamada") << QStringLiteral("INSERT INTO tb (a) VALUES (1);\nCALL pb_no_existe();")
+                                          << 1 << 2 << 2 << 1305 << 1;
+        QTest::newRow("texto fuera de latin1")
+            << QStringLiteral("INSERT INTO tb (a) VALUES (1);\nINSERT INTO tb (a, t) VALUES (2, 'a\u2713');\n"
+                              "INSERT INTO tb (a) VALUES (4);")
+            << 1 << 2 << 2 << 1366 << 1;
+        QTest::newRow("con delimiter, una por una")
+            << QStringLiteral("INSERT INTO tb (a) VALUES (1);\nDELIMITER //\n"
+                              "INSERT INTO tb (a) VALUES (2); INSERT INTO no_existe VALUES (2)//\nDELIMITER ;\n"
+                              "INSERT INTO tb (a) VALUES (4);")
+            << 1 << 2 << 3 << 1146 << 3;
+    }
+
+    void enBloque()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, sentencias);
+        QFETCH(int, nroSentencia);
+        QFETCH(int, linea);
+        QFETCH(int, nroError);
+        QFETCH(int, suma);
+        QVERIFY(m_db.exec(QStringLiteral("CREATE TABLE tb (a INT, t VARCHAR(10))")));
+        QVERIFY(m_db.exec(QStringLiteral(
+            "CREATE PROCEDURE pb_dos() BEGIN SELECT 1; SELECT 2; INSERT INTO tb (a) VALUES (10); END")));
+        const ResultadoScript r = EjecutarScriptEnBloque(m_db.db(), script);
+        const int hecha = m_db.valor(QStringLiteral("SELECT IFNULL(SUM(a), 0) FROM tb")).toInt();
+        QVERIFY(m_db.exec(QStringLiteral("DROP TABLE tb")));
+        QVERIFY(m_db.exec(QStringLiteral("DROP PROCEDURE pb_dos")));
+        QCOMPARE(r.ok, nroSentencia == 0);
+        QCOMPARE(r.sentencias, sentencias);
+        QCOMPARE(r.nroSentencia, nroSentencia);
+        QCOMPARE(r.linea, linea);
+        QCOMPARE(r.nroError, nroError);
+        QCOMPARE(hecha, suma);
+        if (nroSentencia != 0)
+            QCOMPARE(r.sentencia, SepararSentencias(script).at(nroSentencia - 1).texto);
+        // The connection answers the next statement: no result was left unread.
+        QCOMPARE(m_db.valor(QStringLiteral("SELECT 7")).toInt(), 7);
+    }
+
     void modos()
     {
         // empty text in mode 0: nothing runs, nothing fails

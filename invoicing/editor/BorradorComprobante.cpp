@@ -798,11 +798,11 @@ bool DecideAfectoStock(const TRReglaAfectoStock& r, const TConjuntosTiposComprob
     return true;
 }
 
-void MarcarAfectoStock(int tipo)
+bool BorradorAfectaStock(int tipo)
 {
     TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
-        return;
+        return false;
     TRReglaAfectoStock r;
     r.Tipo = tipo >= 0 ? static_cast<quint8>(tipo) : tipoEncabezado(*ed);
     r.EsConcepto = ed->EsConcepto;
@@ -812,21 +812,29 @@ void MarcarAfectoStock(int tipo)
     r.ProcesandoComprobanteBase = ed->ProcesandoComprobanteBase;
     if (r.ProcesandoComprobanteBase)
         r.TipoBase = static_cast<quint8>(GetTipoComprobanteXId(static_cast<int>(ed->IdCompOri)));
-    const bool afecta = DecideAfectoStock(r, ConjuntosTiposComprobantes);
-    // The header and its lines in one statement: a line without an article keeps its flag, one with
-    // an article takes the article's (none when the article is gone).
-    const QString texto = afecta
-        ? QStringLiteral("UPDATE Tmp_Comprobante AS C\n"
-                         "  LEFT JOIN Tmp_ComprobanteDetalle AS T ON T.Id_TmpComp = C.Id_TmpComp\n"
-                         "  LEFT JOIN Articulos AS A ON A.Id_Articulo = T.Id_Articulo\n"
-                         "SET C.AfectoStock:= TRUE,\n"
-                         "    T.AfectaStock:= IF(T.Id_Articulo IS NULL, T.AfectaStock, A.ManejaStock)\n"
-                         "WHERE (C.Id_TmpComp = %1);")
-        : QStringLiteral("UPDATE Tmp_Comprobante AS C\n"
-                         "  LEFT JOIN Tmp_ComprobanteDetalle AS T ON T.Id_TmpComp = C.Id_TmpComp\n"
-                         "SET C.AfectoStock:= FALSE, T.AfectaStock:= FALSE\n"
-                         "WHERE (C.Id_TmpComp = %1);");
-    EjecutaTransaccion(ed->conexion(), kPropietario, [&] { return script(*ed, texto.arg(ed->IdCompTmp)); });
+    return DecideAfectoStock(r, ConjuntosTiposComprobantes);
+}
+
+TMarcaAfectoStock MarcaAfectoStock(bool afecta)
+{
+    if (afecta)
+        return { QStringLiteral(" LEFT JOIN Articulos AS A ON A.Id_Articulo = D.Id_Articulo"),
+            QStringLiteral("C.AfectoStock = TRUE, D.AfectaStock = IF(D.Id_Articulo IS NULL, D.AfectaStock, A.ManejaStock)") };
+    return { QString(), QStringLiteral("C.AfectoStock = FALSE, D.AfectaStock = FALSE") };
+}
+
+void MarcarAfectoStock(int tipo)
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return;
+    // The header and its lines in one statement.
+    const TMarcaAfectoStock m = MarcaAfectoStock(BorradorAfectaStock(tipo));
+    const QString texto = QStringLiteral("UPDATE Tmp_Comprobante AS C LEFT JOIN Tmp_ComprobanteDetalle AS D ON "
+                                         "D.Id_TmpComp = C.Id_TmpComp%1 SET %2 WHERE (C.Id_TmpComp = %3);")
+                              .arg(m.unionArticulos, m.asignaciones)
+                              .arg(ed->IdCompTmp);
+    EjecutaTransaccion(ed->conexion(), kPropietario, [&] { return script(*ed, texto); });
     refrescarGrilla(*ed);
 }
 

@@ -65,6 +65,16 @@ bool DecideAfectoStock(const TRReglaAfectoStock& r, const TConjuntosTiposComprob
 // Decides for the open editor's document and stores it on the header and its lines. tipo: the
 // header's type when the caller has just read it (-1: read here).
 void MarcarAfectoStock(int tipo = -1);
+// The decision alone, for the open editor's document of type tipo (-1: the header's, read here).
+bool BorradorAfectaStock(int tipo = -1);
+// What stores the decision in an UPDATE of the draft header C left-joined to its lines D: the join
+// on the articles it needs after them (empty when none) and the assignments. A line without an
+// article keeps its flag, one with an article takes the article's (none when the article is gone).
+struct TMarcaAfectoStock {
+    QString unionArticulos;
+    QString asignaciones;
+};
+TMarcaAfectoStock MarcaAfectoStock(bool afecta);
 
 // The single customs dispatch of an internal stock movement onto its imported lines.
 void AsignarDespachoUnico();

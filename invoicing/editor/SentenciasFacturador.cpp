@@ -9,8 +9,10 @@
 
 bool EjecutaScriptFacturador(QSqlDatabase db, const QString& script)
 {
-    ResultadoScript r;
-    if (EjecutaScriptSQL(db, script, false, 0, &r))
+    // The script's statements travel together: the editor's scripts are short writes, and a round
+    // trip costs more than most of them.
+    const ResultadoScript r = EjecutarScriptEnBloque(db, script);
+    if (r.ok)
         return true;
     ReportaErrorSQL(kPropietarioFacturador + u'.' + kScriptFacturador, r.nroError, r.mensaje());
     return false;

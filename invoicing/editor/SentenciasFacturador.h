@@ -1,6 +1,6 @@
 #pragma once
-// The editor's statement components: its script component, whose statements run one by one on the
-// editor's connection through the script runner (a failing statement stops the script and is
+// The editor's statement components: its script component, whose statements are sent together on
+// the editor's connection through the script runner (a failing statement stops the script and is
 // reported with the component's name and the statement), and the columns a procedure sets on one
 // draft row, written in one statement with bound values.
 

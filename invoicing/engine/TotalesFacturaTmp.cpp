@@ -5,6 +5,7 @@
 #include "TasasIVAEntidad.h"
 #include "EditorFacturador.h"
 #include "FiltroSis.h"
+#include "PeticionesSQL.h"
 #include "GanchosFacturacion.h"
 #include "ScriptSQL.h"
 #include "StockArticulos.h"
@@ -12,6 +13,8 @@
 #include "TiposComprobantes.h"
 #include "qmkNumero.h"
 #include "qmkString.h"
+
+#include <optional>
 
 namespace {
 
@@ -62,6 +65,33 @@ bool leerRenglones(ConsultaSQL& q, QList<TRRenglonTotales>& renglones)
     return true;
 }
 
+// The header and lines the last calculation over the whole draft left, and the count of requests
+// sent when it had written them.
+struct TBorradorRecordado {
+    qint64 idCompTmp = 0;
+    quint64 peticiones = 0;
+    TBorradorTotales b;
+};
+std::optional<TBorradorRecordado> g_recordado;
+
+bool leerOtrosTributos(ConsultaSQL& q, TBorradorTotales& b);
+bool leerAgentes(QSqlDatabase db, TBorradorTotales& b);
+
+// The draft as the procedure needs it: what the previous calculation left when nothing was sent
+// since (the lines' recalculation and the totals follow each other), else read.
+bool leerBorrador(TEditorFacturador& ed, TBorradorTotales& b, qint64 idRenglon, bool conOtros)
+{
+    if (idRenglon != 0 || !BorradorTotalesConocido(ed.IdCompTmp, b))
+        return LeerBorradorTotales(ed.conexion(), ed.IdCompTmp, b, idRenglon, conOtros);
+    if (!conOtros)
+        return true;
+    ConsultaSQL q(ed.conexion(), kPropietario, QStringLiteral("MyQTmpCompOtrosTributos"));
+    return q.ejecutar(QStringLiteral("SELECT Id_TMPOT, Id_Tributo, Id_AgentePercRet, Porc, BaseImp, Importe\n"
+                                     "FROM Tmp_CompOtrosTributos\nWHERE (Id_TmpComp = %1)\nORDER BY Id_TMPOT")
+                          .arg(ed.IdCompTmp))
+        && leerOtrosTributos(q, b) && leerAgentes(ed.conexion(), b);
+}
+
 // The draft as read, the engine's settings, and the write-back: the frame of every procedure.
 template <typename F> auto conBorrador(qint64 idRenglon, bool conOtros, F&& calculo)
 {
@@ -71,12 +101,19 @@ template <typename F> auto conBorrador(qint64 idRenglon, bool conOtros, F&& calc
         return R {};
     TBorradorTotales b;
     // Without the other taxes they are not read: the procedure neither looks at them nor writes them.
-    if (!LeerBorradorTotales(ed->conexion(), ed->IdCompTmp, b, conOtros ? 0 : idRenglon, conOtros))
+    if (!leerBorrador(*ed, b, conOtros ? 0 : idRenglon, conOtros))
         return R {};
     const TBorradorTotales antes = b;
     TRConfigTotales cfg = ConfigTotales(*ed);
     const R r = calculo(*ed, cfg, b);
-    GrabarCambiosTotales(ed->conexion(), ed->IdCompTmp, antes, b);
+    const bool todos = conOtros || idRenglon == 0;
+    TBorradorTotales vista;
+    g_recordado.reset();
+    if (GrabarCambiosTotales(ed->conexion(), ed->IdCompTmp, antes, b, todos ? &vista : nullptr) && todos) {
+        vista.otros.clear();
+        vista.agentes.clear();
+        g_recordado = TBorradorRecordado { ed->IdCompTmp, PeticionesSQLEnviadas(), std::move(vista) };
+    }
     return r;
 }
 
@@ -151,15 +188,30 @@ bool LeerBorradorTotales(
     QSqlDatabase db, qint64 idCompTmp, TBorradorTotales& b, qint64 idRenglon, bool conOtros)
 {
     b = TBorradorTotales();
+    // The header, the lines and the other taxes travel in one request and come back as one result
+    // each, in this order.
+    const bool conOtrosTributos = !idRenglon && conOtros;
+    QString sql = QStringLiteral("SELECT Tipo, CodCondIVA, PorcDescuento, PorcRecargo, ImporteRecargoFijo,\n"
+                                 "  PorcComisionVendedor, MultPiezas, CantBultos, %1\n"
+                                 "FROM Tmp_Comprobante\nWHERE (Id_TmpComp = %2)\nLIMIT 1;\n")
+                      .arg(columnasEncabezado().join(QStringLiteral(", ")))
+                      .arg(idCompTmp)
+        + QStringLiteral("SELECT Id_TmpCompDet, Id_TasaIva, %1\n"
+                         "FROM Tmp_ComprobanteDetalle\n"
+                         "WHERE (Id_TmpComp = %2)\n"
+                         "      AND NOT(Estado = 22)%3\n"
+                         "ORDER BY NroRenglon, Id_TmpCompDet")
+              .arg(columnasRenglon().join(QStringLiteral(", ")))
+              .arg(idCompTmp)
+              .arg(idRenglon ? QStringLiteral(" AND (Id_TmpCompDet = %1)").arg(idRenglon) : QString());
+    if (conOtrosTributos)
+        sql += QStringLiteral(";\nSELECT Id_TMPOT, Id_Tributo, Id_AgentePercRet, Porc, BaseImp, Importe\n"
+                              "FROM Tmp_CompOtrosTributos\nWHERE (Id_TmpComp = %1)\nORDER BY Id_TMPOT")
+                   .arg(idCompTmp);
+    ConsultaSQL q(db, kPropietario, QStringLiteral("MyQTmpComprobante"));
+    if (!q.ejecutar(sql) || !q.siguiente())
+        return false;
     {
-        ConsultaSQL q(db, kPropietario, QStringLiteral("MyQTmpComprobante"));
-        if (!q.ejecutar(QStringLiteral("SELECT Tipo, CodCondIVA, PorcDescuento, PorcRecargo, ImporteRecargoFijo,\n"
-                                       "  PorcComisionVendedor, MultPiezas, CantBultos, %1\n"
-                                       "FROM Tmp_Comprobante\nWHERE (Id_TmpComp = %2)\nLIMIT 1")
-                            .arg(columnasEncabezado().join(QStringLiteral(", ")))
-                            .arg(idCompTmp))
-            || !q.siguiente())
-            return false;
         TRTotalesEncabezado& e = b.enc;
         e.Tipo = q.valor(0).toInt();
         e.CodCondIVA = q.valor(1).toInt();
@@ -173,56 +225,66 @@ bool LeerBorradorTotales(
         for (auto& [campo, valor] : CamposTotalesEncabezado(e))
             *valor = q.valor(i++).toDouble();
     }
-    {
-        ConsultaSQL q(db, kPropietario, QStringLiteral("MyQTmpComprobanteDetalle"));
-        if (!q.ejecutar(QStringLiteral("SELECT Id_TmpCompDet, Id_TasaIva, %1\n"
-                                       "FROM Tmp_ComprobanteDetalle\n"
-                                       "WHERE (Id_TmpComp = %2)\n"
-                                       "      AND NOT(Estado = 22)%3\n"
-                                       "ORDER BY NroRenglon, Id_TmpCompDet")
-                            .arg(columnasRenglon().join(QStringLiteral(", ")))
-                            .arg(idCompTmp)
-                            .arg(idRenglon ? QStringLiteral(" AND (Id_TmpCompDet = %1)").arg(idRenglon) : QString())))
-            return false;
-        leerRenglones(q, b.renglones);
-    }
-    if (idRenglon || !conOtros)
+    if (!q.siguienteResultado())
+        return false;
+    leerRenglones(q, b.renglones);
+    if (!conOtrosTributos)
         return true;
-    {
-        ConsultaSQL q(db, kPropietario, QStringLiteral("MyQTmpCompOtrosTributos"));
-        if (!q.ejecutar(QStringLiteral("SELECT Id_TMPOT, Id_Tributo, Id_AgentePercRet, Porc, BaseImp, Importe\n"
-                                       "FROM Tmp_CompOtrosTributos\nWHERE (Id_TmpComp = %1)\nORDER BY Id_TMPOT")
-                            .arg(idCompTmp)))
-            return false;
-        while (q.siguiente()) {
-            TROtroTributoTotales o;
-            o.IdTMPOT = q.valor(0).toLongLong();
-            o.IdTributo = q.valor(1).toInt();
-            o.IdAgentePercRet = q.valor(2).toInt();
-            o.Porc = q.valor(3).toDouble();
-            o.BaseImp = q.valor(4).toDouble();
-            o.Importe = q.valor(5).toDouble();
-            b.otros << o;
-        }
-    }
-    if (!b.otros.isEmpty()) {
-        ConsultaSQL q(db, kPropietario, QStringLiteral("MyQAgentesPercRet"));
-        if (!q.ejecutar(QStringLiteral("SELECT Id_AgentePercRet, ImporteMinimo\n"
-                                       "FROM Entidades_AgentePercRet\n"
-                                       "WHERE %1\n  AND (TipoAgente = 'Percepción')\n"
-                                       "ORDER BY TipoAgente, Concepto")
-                            .arg(GetFiltroSis(0x21, QString()))))
-            return false;
-        while (q.siguiente())
-            b.agentes << TRAgentePercRetTotales { q.valor(0).toInt(), q.valor(1).toDouble() };
+    return q.siguienteResultado() && leerOtrosTributos(q, b) && leerAgentes(db, b);
+}
+
+bool BorradorTotalesConocido(qint64 idCompTmp, TBorradorTotales& b)
+{
+    if (!g_recordado || g_recordado->idCompTmp != idCompTmp || g_recordado->peticiones != PeticionesSQLEnviadas())
+        return false;
+    b = g_recordado->b;
+    return true;
+}
+
+namespace {
+
+bool leerOtrosTributos(ConsultaSQL& q, TBorradorTotales& b)
+{
+    while (q.siguiente()) {
+        TROtroTributoTotales o;
+        o.IdTMPOT = q.valor(0).toLongLong();
+        o.IdTributo = q.valor(1).toInt();
+        o.IdAgentePercRet = q.valor(2).toInt();
+        o.Porc = q.valor(3).toDouble();
+        o.BaseImp = q.valor(4).toDouble();
+        o.Importe = q.valor(5).toDouble();
+        b.otros << o;
     }
     return true;
 }
 
-bool GrabarCambiosTotales(
-    QSqlDatabase db, qint64 idCompTmp, const TBorradorTotales& antes, const TBorradorTotales& despues)
+bool leerAgentes(QSqlDatabase db, TBorradorTotales& b)
+{
+    if (b.otros.isEmpty())
+        return true;
+    ConsultaSQL q(db, kPropietario, QStringLiteral("MyQAgentesPercRet"));
+    if (!q.ejecutar(QStringLiteral("SELECT Id_AgentePercRet, ImporteMinimo\n"
+                                   "FROM Entidades_AgentePercRet\n"
+                                   "WHERE %1\n  AND (TipoAgente = 'Percepción')\n"
+                                   "ORDER BY TipoAgente, Concepto")
+                        .arg(GetFiltroSis(0x21, QString()))))
+        return false;
+    while (q.siguiente())
+        b.agentes << TRAgentePercRetTotales { q.valor(0).toInt(), q.valor(1).toDouble() };
+    return true;
+}
+
+} // namespace
+
+bool GrabarCambiosTotales(QSqlDatabase db, qint64 idCompTmp, const TBorradorTotales& antes,
+    const TBorradorTotales& despues, TBorradorTotales* vista)
 {
     QStringList sentencias;
+    // What the draft holds afterwards: antes, with each value written as the text the column took
+    // (every one of these columns keeps at least the decimals the text carries).
+    TBorradorTotales despuesDeGrabar;
+    if (vista)
+        despuesDeGrabar = antes;
 
     // The header: one UPDATE of the columns that changed.
     {
@@ -230,11 +292,14 @@ bool GrabarCambiosTotales(
         TRTotalesEncabezado d = despues.enc;
         const auto ca = CamposTotalesEncabezado(a);
         const auto cd = CamposTotalesEncabezado(d);
+        const auto cv = CamposTotalesEncabezado(despuesDeGrabar.enc);
         QStringList sets;
         for (int i = 0; i < ca.size(); ++i)
-            if (distinto(*ca[i].second, *cd[i].second, cd[i].first.decimales))
-                sets << QStringLiteral("%1 = %2").arg(QLatin1String(cd[i].first.columna),
-                    SqlFloat(*cd[i].second, cd[i].first.decimales));
+            if (distinto(*ca[i].second, *cd[i].second, cd[i].first.decimales)) {
+                const QString valor = SqlFloat(*cd[i].second, cd[i].first.decimales);
+                sets << QStringLiteral("%1 = %2").arg(QLatin1String(cd[i].first.columna), valor);
+                *cv[i].second = valor.toDouble();
+            }
         if (!sets.isEmpty())
             sentencias << QStringLiteral("UPDATE Tmp_Comprobante\n  SET %1\nWHERE (Id_TmpComp = %2);")
                               .arg(sets.join(QStringLiteral(",\n      ")))
@@ -274,15 +339,23 @@ bool GrabarCambiosTotales(
                     cols << columnasRenglon()[i];
                     actualiza << QStringLiteral("%1 = VALUES(%1)").arg(columnasRenglon()[i]);
                 }
+            QHash<qint64, TRRenglonTotales*> grabados;
+            for (TRRenglonTotales& r : despuesDeGrabar.renglones)
+                grabados.insert(r.IdTmpCompDet, &r);
             QStringList filas;
             filas.reserve(cambiados.size());
             for (const TRRenglonTotales* r : cambiados) {
                 TRRenglonTotales d = *r;
                 const auto cd = CamposRenglonTotales(d);
+                TRRenglonTotales* g = grabados.value(r->IdTmpCompDet);
+                const auto cg = g ? CamposRenglonTotales(*g) : QList<std::pair<TCampoTotales, double*>>();
                 QStringList valores { QString::number(r->IdTmpCompDet), QString::number(idCompTmp) };
                 for (int i = 0; i < n; ++i)
-                    if (usadas[i])
+                    if (usadas[i]) {
                         valores << SqlFloat(*cd[i].second, 9);
+                        if (g)
+                            *cg[i].second = valores.last().toDouble();
+                    }
                 filas << u'(' + valores.join(u',') + u')';
             }
             sentencias << QStringLiteral("INSERT INTO Tmp_ComprobanteDetalle (%1)\nVALUES %2\nON DUPLICATE KEY UPDATE %3;")
@@ -304,15 +377,14 @@ bool GrabarCambiosTotales(
                               .arg(d.IdTMPOT);
     }
 
-    if (sentencias.isEmpty())
-        return true;
-    return EjecutaTransaccion(db, kPropietario, [&] {
+    // Sent together: the server runs them in order and stops at a failing one.
+    const bool ok = sentencias.isEmpty() || EjecutaTransaccion(db, kPropietario, [&] {
         ConsultaSQL q(db, kPropietario, QStringLiteral("MyQTotales"));
-        for (const QString& s : sentencias)
-            if (!q.ejecutar(s))
-                return false;
-        return true;
+        return q.ejecutar(sentencias.join(u'\n')) && q.terminarResultados();
     });
+    if (ok && vista)
+        *vista = std::move(despuesDeGrabar);
+    return ok;
 }
 
 double CalcularTotalesFactura()

@@ -40,9 +40,14 @@ public:
 // line, nor without conOtros).
 bool LeerBorradorTotales(
     QSqlDatabase db, qint64 idCompTmp, TBorradorTotales& b, qint64 idRenglon = 0, bool conOtros = true);
-// Writes the values that differ between antes and despues, in one unit of work.
-bool GrabarCambiosTotales(
-    QSqlDatabase db, qint64 idCompTmp, const TBorradorTotales& antes, const TBorradorTotales& despues);
+// Writes the values that differ between antes and despues, in one unit of work. vista (when given)
+// receives the header and the lines as the draft holds them once the write succeeded: each value
+// written as its column keeps it, the rest as antes has them.
+bool GrabarCambiosTotales(QSqlDatabase db, qint64 idCompTmp, const TBorradorTotales& antes,
+    const TBorradorTotales& despues, TBorradorTotales* vista = nullptr);
+// The draft's header and lines as the engine's last calculation over all of them read and wrote
+// them, while nothing at all has been sent to the server since; false otherwise (then they are read).
+bool BorradorTotalesConocido(qint64 idCompTmp, TBorradorTotales& b);
 
 // Recomputes the whole header from the lines; answers TotalFinal.
 double CalcularTotalesFactura();

@@ -37,6 +37,7 @@
 #include <QRandomGenerator>
 #include <QSqlRecord>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -56,11 +57,51 @@ TRPosteriorComprobante g_pendiente;
 
 TEditorFacturador* Editor() { return FacturadorConBorrador(); }
 
+// While a TGrupoScript is open, the steps' statements wait in it and go in one script when it is
+// sent: consecutive writes then travel together.
+QStringList* g_grupo = nullptr;
+
 bool Script(const QStringList& sentencias)
 {
     TEditorFacturador* ed = Editor();
+    if (ed && g_grupo) {
+        *g_grupo << sentencias;
+        return true;
+    }
     return ed && EjecutaScriptFacturador(ed->conexion(), sentencias.join(u'\n'));
 }
+
+// Gathers the statements of the steps run while it is open (the outermost one only); a step that
+// reads what an earlier one wrote must not run inside it. What was not sent is dropped: the unit
+// failed and rolls back.
+class TGrupoScript {
+public:
+    TGrupoScript()
+        : m_propio(!g_grupo)
+    {
+        if (m_propio)
+            g_grupo = &m_sentencias;
+    }
+    ~TGrupoScript()
+    {
+        if (m_propio && g_grupo == &m_sentencias)
+            g_grupo = nullptr;
+    }
+    TGrupoScript(const TGrupoScript&) = delete;
+    TGrupoScript& operator=(const TGrupoScript&) = delete;
+    // Sends what was gathered; a failure in any of the statements is reported here.
+    bool enviar()
+    {
+        if (!m_propio || g_grupo != &m_sentencias)
+            return true;
+        g_grupo = nullptr;
+        return m_sentencias.isEmpty() || Script(m_sentencias);
+    }
+
+private:
+    bool m_propio;
+    QStringList m_sentencias;
+};
 
 QString IdTmp(const TEditorFacturador& ed) { return QString::number(ed.IdCompTmp); }
 
@@ -79,22 +120,56 @@ bool LeerCabeceraTmp(QSqlRecord& r)
     return true;
 }
 
+// The header columns the numbering starts from (RegistroInicial) and the type, once prepared.
+bool LeerCabeceraInicial(QSqlRecord& r)
+{
+    TEditorFacturador* ed = Editor();
+    if (!ed)
+        return false;
+    ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
+    if (!q.ejecutar(QStringLiteral("SELECT Tipo, Id_PtoVta, NroPtoVta, Numero, Fecha_y_Hora, VENCE, FechaLibroIVA FROM "
+                                   "TMP_Comprobante WHERE (Id_TmpComp = %1);")
+                        .arg(IdTmp(*ed))))
+        return false;
+    if (!q.siguiente())
+        return false;
+    r = q.registro();
+    return true;
+}
+
 // The draft header with what the record takes from the rest of the draft, in one read: the other
 // taxes summed by kind (SumaTributo1 … 4), the lines that name an article (RenglonesConArticulo),
 // the company's country by name (NombrePais) and which other parts of the draft hold rows
-// (ConCompuestos, ConOtrosTributos, ConLotes, ConSeries, ConExpImp, ConCobroMixto).
-bool LeerCabeceraParaRegistro(QSqlRecord& r)
+// (ConCompuestos, ConOtrosTributos, ConLotes, ConSeries, ConExpImp, ConCobroMixto), whether a line
+// moves stock by itself (ConRenglonesDeStock) and whether an article of the lines has a last
+// operation before `fecha` (ArticulosConFechaAnterior).
+bool LeerCabeceraParaRegistro(QSqlRecord& r, const QDate& fecha)
 {
     TEditorFacturador* ed = Editor();
     if (!ed)
         return false;
     const QString id = IdTmp(*ed);
+    const QString dia = FechaSQL(fecha);
     QStringList sumas;
     for (int n = 1; n <= 4; ++n)
         sumas << QStringLiteral("IFNULL(SUM(IF(Id_Tributo = %1, Importe, 0)), 0) AS SumaTributo%1").arg(n);
+    // The header's columns the record takes, not the whole header: the draft header has some 200
+    // columns, and each one read costs its description and its value on both sides.
+    static const QString columnas = [] {
+        QStringList l;
+        for (const QString& c : QStringLiteral(
+                 "AfectoStock CAIE CAIEVto CONCEPTO CUIT CodCondIVA CodEmpresa CodPROV CodigoGarante CodigoVendedor "
+                 "CotizacionDivisaComprobante DIRECCION DivisaComprobante EmpresaNombre EsFE EsFEx Id_CondicionPago "
+                 "Id_Empresa Id_Garante Id_Vendedor ImporteComisionVendedor ImporteIVAFinal LOCALIDAD NetoGravadoFinal "
+                 "NetoNoGravadoFinal PROVINCIA PorcComisionVendedor PorcDescuento Responsable TipoDocEmpresa TotalFinal "
+                 "TotalSinIVAIncluidoFinal")
+                 .split(u' '))
+            l << QStringLiteral("T.") + c;
+        return l.join(QStringLiteral(", "));
+    }();
     ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
     if (!q.ejecutar(QStringLiteral(
-            "SELECT T.*, O.*, (SELECT COUNT(*) FROM TMP_ComprobanteDetalle AS D WHERE (D.Id_TmpComp = T.Id_TmpComp)AND"
+            "SELECT %5, O.*, (SELECT COUNT(*) FROM TMP_ComprobanteDetalle AS D WHERE (D.Id_TmpComp = T.Id_TmpComp)AND"
             "(D.Id_Articulo > 0)AND NOT(D.Estado = 22)) AS RenglonesConArticulo, IF((IFNULL(T.Id_Pais, 0) = 0), '', "
             "IFNULL(zttables.GetPais(T.Id_Pais), '')) AS NombrePais, EXISTS(SELECT 1 FROM TMP_ComprobanteDetalle AS C "
             "WHERE (C.Id_TmpComp = T.Id_TmpComp)AND(C.TipoArticulo = 8)AND NOT(C.Estado = 22)) AS ConCompuestos, "
@@ -103,9 +178,13 @@ bool LeerCabeceraParaRegistro(QSqlRecord& r)
             "AS ConLotes, EXISTS(SELECT 1 FROM TMP_CompDetalleLotesSeries AS S WHERE (S.Id_TmpComp = T.Id_TmpComp)) "
             "AS ConSeries, EXISTS(SELECT 1 FROM TMP_CompExpImp AS E WHERE (E.Id_TmpComp = T.Id_TmpComp)) AS ConExpImp, "
             "EXISTS(SELECT 1 FROM TMP_CompCobroMixto AS M WHERE (M.Id_CompTmp = T.Id_TmpComp)AND NOT(M.Importe = 0)) "
-            "AS ConCobroMixto FROM TMP_Comprobante AS T, (SELECT %1 FROM "
+            "AS ConCobroMixto, EXISTS(SELECT 1 FROM TMP_ComprobanteDetalle AS K WHERE (K.Id_TmpComp = T.Id_TmpComp)AND"
+            "(K.AfectaStock)AND NOT(K.TipoArticulo = 8)AND NOT(K.Estado = 22)) AS ConRenglonesDeStock, EXISTS(SELECT 1 "
+            "FROM TMP_ComprobanteDetalle AS P JOIN %3 AS A ON A.Id_Articulo = P.Id_Articulo WHERE (P.Id_TmpComp = "
+            "T.Id_TmpComp)AND(P.Id_Articulo > 0)AND((%4 > A.FechaUltimaOperacion)OR(A.FechaUltimaOperacion IS NULL))) "
+            "AS ArticulosConFechaAnterior FROM TMP_Comprobante AS T, (SELECT %1 FROM "
             "TMP_CompOtrosTributos WHERE (Id_TmpComp = %2)AND NOT(Estado = 22)) AS O WHERE (T.Id_TmpComp = %2);")
-                        .arg(sumas.join(QStringLiteral(", ")), id)))
+                        .arg(sumas.join(QStringLiteral(", ")), id, GetTablaArticulos(), dia, columnas)))
         return false;
     if (!q.siguiente())
         return false;
@@ -130,21 +209,32 @@ bool MueveStock(quint8 tipo) { return (C.SCIngresanStock + C.SCEgresanStock).con
 
 // ---- Phase 2 steps ------------------------------------------------------------------------------
 
-// The draft header takes the document's number, dates and author, and its lines the stock
-// warehouse, in one statement (a draft without lines still has its header written).
-bool ActualizarTmpConNumero(const TRComprobante& c)
+// The draft header takes the document's number, dates and author and whether it moves stock, and
+// its lines the stock warehouse and their stock flag (a line with an article takes the article's,
+// none when the article is gone; one without keeps its own), in one statement: the header and
+// lines are written once instead of once for the flags and once for the number. Runs before the
+// header is read for the record, which takes the flags from it. The author is the record's when
+// it has one, else the draft's own as the record would read it back.
+bool NumerarTmpYMarcarStock(const TRComprobante& c, quint8 tipo)
 {
     TEditorFacturador* ed = Editor();
-    return ed
-        && EjecutaSQL(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"),
-            QStringLiteral(
-                "UPDATE TMP_Comprobante AS C LEFT JOIN TMP_ComprobanteDetalle AS D ON D.Id_TmpComp = "
-                "C.Id_TmpComp SET C.NroPtoVta = %1, C.Numero = %2, C.Fecha_y_Hora = %3, C.VENCE = %4, "
-                "C.Responsable = %5, D.Id_Deposito = %6 WHERE (C.Id_TmpComp = %7)")
-                .arg(LiteralSQL(c.NroPtoVta), LiteralSQL(c.NroComprobante),
-                    LiteralSQL(QDateTime(c.Fecha, c.Hora)), LiteralSQL(c.Vence),
-                    LiteralSQL(c.Responsable.left(40)), LiteralSQL(DepositoStock(*ed, c.TipoComprobante)),
-                    LiteralSQL(ed->IdCompTmp)));
+    if (!ed)
+        return false;
+    const TMarcaAfectoStock marca = MarcaAfectoStock(BorradorAfectaStock(tipo));
+    const QString responsable = c.Responsable.isEmpty()
+        ? QStringLiteral("LEFT(TRIM(C.Responsable), 20)")
+        : LiteralSQL(c.Responsable.left(40));
+    const bool ok = EjecutaSQL(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"),
+        QStringLiteral("UPDATE TMP_Comprobante AS C LEFT JOIN TMP_ComprobanteDetalle AS D ON D.Id_TmpComp = "
+                       "C.Id_TmpComp%1 SET C.NroPtoVta = %2, C.Numero = %3, C.Fecha_y_Hora = %4, C.VENCE = %5, "
+                       "C.Responsable = %6, D.Id_Deposito = %7, %8 WHERE (C.Id_TmpComp = %9)")
+            .arg(marca.unionArticulos, LiteralSQL(c.NroPtoVta), LiteralSQL(c.NroComprobante),
+                LiteralSQL(QDateTime(c.Fecha, c.Hora)), LiteralSQL(c.Vence), responsable,
+                LiteralSQL(DepositoStock(*ed, c.TipoComprobante)), marca.asignaciones, LiteralSQL(ed->IdCompTmp)));
+    if (ok)
+        if (TGrillaFacturador* g = ed->grilla())
+            g->refrescar();
+    return ok;
 }
 
 bool GrabarDespachoAPlaza(const TRComprobante& c)
@@ -177,11 +267,15 @@ bool ActualizarArticulosYLotes(const TRComprobante& c, const TContenidoBorrador&
     const QString id = IdTmp(*ed);
     const QString fecha = FechaSQL(c.Fecha);
     // Every article of the lines at once: a later date only, as one line at a time would leave it.
-    QStringList s { QStringLiteral("UPDATE %1 AS A, (SELECT DISTINCT Id_Articulo FROM TMP_ComprobanteDetalle WHERE "
+    // Not sent when the header read found every article already dated: most sales of a day find
+    // their articles sold earlier that day.
+    QStringList s;
+    if (contenido.fechaArticulos)
+        s << QStringLiteral("UPDATE %1 AS A, (SELECT DISTINCT Id_Articulo FROM TMP_ComprobanteDetalle WHERE "
                                    "(Id_TmpComp = %2)AND(Id_Articulo > 0)) AS T SET A.FechaUltimaOperacion:= %3 WHERE "
                                    "(A.Id_Articulo = T.Id_Articulo)AND((%3 > A.FechaUltimaOperacion)OR"
                                    "(A.FechaUltimaOperacion IS NULL));")
-            .arg(GetTablaArticulos(), id, fecha) };
+                 .arg(GetTablaArticulos(), id, fecha);
     const bool egreso = C.SCEgresanStock.contiene(c.TipoComprobante);
     if (egreso || C.SCIngresanStock.contiene(c.TipoComprobante)) {
         const int estado = egreso ? 42 : 33;
@@ -199,7 +293,7 @@ bool ActualizarArticulosYLotes(const TRComprobante& c, const TContenidoBorrador&
                      .arg(estado)
                      .arg(id);
     }
-    if (!Script(s))
+    if (!s.isEmpty() && !Script(s))
         return false;
     if (!ed->EsCompra)
         return true;
@@ -455,21 +549,27 @@ bool GrabarCobroOCtaCte(TGrabacion& g)
     }
 }
 
-// Every write of a new document, run by GuardaComprobanteNuevo inside its transaction right after
-// the numbering. It may run more than once: it starts from the numbered record each time.
-bool EscribirComprobante(TGrabacion& g, TRComprobante& c)
+// Every write of a new document of type `tipo`, run by GuardaComprobanteNuevo inside its
+// transaction right after the numbering. It may run more than once: it starts from the numbered
+// record each time.
+bool EscribirComprobante(TGrabacion& g, TRComprobante& c, quint8 tipo)
 {
     TEditorFacturador* ed = Editor();
     if (!ed)
         return false;
     TContenidoBorrador contenido;
-    if (!ArmarRComprobanteDesdeTmp(c, &contenido) || !ActualizarTmpConNumero(c) || !InsertaComprobante(c))
+    if (!NumerarTmpYMarcarStock(c, tipo) || !ArmarRComprobanteDesdeTmp(c, &contenido) || !InsertaComprobante(c))
         return false;
+    // A sale's writes from its lines to its stock go as one script. A purchase's not: it reads its
+    // lines back for the articles' costs before its stock moves.
+    std::optional<TGrupoScript> grupo;
+    if (!ed->EsCompra)
+        grupo.emplace();
     if (!GrabarRenglonesComprobante(c, contenido) || !GrabarTasasIVAComprobante(c)
         || !GrabarOtrosTributosComprobante(c, contenido) || !GrabarDespachoAPlaza(c)
         || !GrabarCalculoComprobante(c, contenido))
         return false;
-    if (!ActualizarArticulosYLotes(c, contenido) || !GrabarStockComprobante(c) || !ActualizarDespachoArticulos(c)
+    if (!ActualizarArticulosYLotes(c, contenido) || !GrabarStockComprobante(c, contenido) || !ActualizarDespachoArticulos(c)
         || !GrabarVehiculosComprobante(c))
         return false;
     if (ed->TipoFacturador != TFNPedidoArticulosExpress) {
@@ -486,6 +586,8 @@ bool EscribirComprobante(TGrabacion& g, TRComprobante& c)
                     .arg(c.IdComprobante) }))
             return false;
     }
+    if (grupo && !grupo->enviar())
+        return false;
     if (!ActualizarComprobantesBase(c) || !GrabarChequesRechazados(c) || !GrabarDocumentoEscaneado(c))
         return false;
     // A purchase is allocated to its supplier's default cost centre, when it has one.
@@ -822,19 +924,25 @@ bool RegenerarTmpTasasIVA(const QSqlRecord& r)
         suma += val(QStringLiteral("BaseImpIVA%1").arg(n));
     if (suma == 0)
         return true;
-    QStringList s { QStringLiteral("DELETE FROM TMP_TasasIVA WHERE (Id_TmpComp = %1);").arg(IdTmp(*ed)) };
+    QStringList filas;
     for (int n = 1; n <= 9; ++n) {
         const bool fila = n == 1 ? val(QStringLiteral("NoGrabadoIVA1")) != 0 : val(QStringLiteral("BaseImpIVA%1").arg(n)) != 0;
         if (!fila)
             continue;
-        s << QStringLiteral("INSERT INTO TMP_TasasIVA(Id_TmpComp, Id_TasaIVA, PorcIVA, BaseImp, ImpNoGrabado, ImporteIVA) "
-                            "VALUES(%1, %2, %3, %4, %5, %6);")
-                 .arg(IdTmp(*ed))
-                 .arg(n)
-                 .arg(SqlFloat(val(QStringLiteral("PorcIVA%1").arg(n)), 2), SqlFloat(val(QStringLiteral("BaseImpIVA%1").arg(n)), 2),
-                     SqlFloat(val(QStringLiteral("NoGrabadoIVA%1").arg(n)), 2), SqlFloat(val(QStringLiteral("ImporteIVA%1").arg(n)), 2));
+        filas << QStringLiteral("(%1, %2, %3, %4, %5, %6)")
+                     .arg(IdTmp(*ed))
+                     .arg(n)
+                     .arg(SqlFloat(val(QStringLiteral("PorcIVA%1").arg(n)), 2), SqlFloat(val(QStringLiteral("BaseImpIVA%1").arg(n)), 2),
+                         SqlFloat(val(QStringLiteral("NoGrabadoIVA%1").arg(n)), 2), SqlFloat(val(QStringLiteral("ImporteIVA%1").arg(n)), 2));
     }
-    return EjecutaTransaccion(ed->conexion(), kPropietario, [&] { return Script(s); });
+    // No transaction of their own: a draft left without its rates by a failure here is rebuilt by
+    // the next save from the header, which holds them all.
+    QStringList s { QStringLiteral("DELETE FROM TMP_TasasIVA WHERE (Id_TmpComp = %1);").arg(IdTmp(*ed)) };
+    if (!filas.isEmpty())
+        s << QStringLiteral("INSERT INTO TMP_TasasIVA(Id_TmpComp, Id_TasaIVA, PorcIVA, BaseImp, ImpNoGrabado, ImporteIVA) "
+                            "VALUES%1;")
+                 .arg(filas.join(QStringLiteral(", ")));
+    return Script(s);
 }
 
 void InvertirSignosRComprobante(TRComprobante& c)
@@ -858,11 +966,14 @@ bool ArmarRComprobanteDesdeTmp(TRComprobante& c, TContenidoBorrador* contenido)
 {
     TEditorFacturador* ed = Editor();
     QSqlRecord r;
-    if (!ed || !LeerCabeceraParaRegistro(r))
+    if (!ed || !LeerCabeceraParaRegistro(r, c.Fecha))
         return false;
     if (contenido) {
         const auto hay = [&](const char* campo) { return r.value(QLatin1String(campo)).toBool(); };
         contenido->compuestos = hay("ConCompuestos");
+        // A composite line moves its components whatever its own flag says.
+        contenido->stock = contenido->compuestos || hay("ConRenglonesDeStock");
+        contenido->fechaArticulos = hay("ArticulosConFechaAnterior");
         contenido->otrosTributos = hay("ConOtrosTributos");
         contenido->lotes = hay("ConLotes");
         contenido->series = hay("ConSeries");
@@ -1169,12 +1280,14 @@ bool GrabarCalculoComprobante(const TRComprobante& c, const TContenidoBorrador& 
     return Script(s);
 }
 
-bool GrabarStockComprobante(const TRComprobante& c)
+bool GrabarStockComprobante(const TRComprobante& c, const TContenidoBorrador& contenido)
 {
     TEditorFacturador* ed = Editor();
     if (!ed)
         return false;
-    if (ed->EsConcepto || !MueveStock(c.TipoComprobante))
+    // A draft whose lines move nothing (a one-line order, a service) leaves the routine nothing to
+    // find: the call alone costs more than the rest of such a save's stock part.
+    if (ed->EsConcepto || !MueveStock(c.TipoComprobante) || !contenido.stock)
         return true;
     const bool egreso = C.SCEgresanStock.contiene(c.TipoComprobante);
     const int deposito = egreso ? ed->IdDepositoOUT : ed->IdDepositoIN;
@@ -1288,7 +1401,7 @@ bool GrabarComprobante()
     const qint64 idRecargo = AgregarRecargoCobroMixto();
 
     QSqlRecord cabecera;
-    if (!LeerCabeceraTmp(cabecera)) {
+    if (!LeerCabeceraInicial(cabecera)) {
         QuitarRecargoCobroMixto(idRecargo);
         return false;
     }
@@ -1303,9 +1416,8 @@ bool GrabarComprobante()
         ok = GuardaComprobanteNuevo(ed->Emp, tipo, c, [&](TRComprobante& r) {
             g.C = TRComprobante();
             // The draft's own updates belong to the unit: a rollback gives the draft back as it was.
-            MarcarAfectoStock(tipo);
             AsignarDespachoUnico();
-            return EscribirComprobante(g, r);
+            return EscribirComprobante(g, r, tipo);
         });
     }
     if (!ok) {

@@ -91,6 +91,8 @@ struct TContenidoBorrador {
     bool series = true;
     bool expImp = true;
     bool cobroMixto = true; // a mixed-payment row with an amount
+    bool stock = true; // a line the stock routine moves: its own flag, or a composite line
+    bool fechaArticulos = true; // an article of the lines last operated before the document's date
 };
 // The record completed from the draft header (after the numbering filled the rest); what the draft
 // holds beside it in contenido, when given.
@@ -99,7 +101,7 @@ bool GrabarRenglonesComprobante(const TRComprobante& c, const TContenidoBorrador
 bool GrabarTasasIVAComprobante(const TRComprobante& c);
 bool GrabarOtrosTributosComprobante(const TRComprobante& c, const TContenidoBorrador& contenido = {});
 bool GrabarCalculoComprobante(const TRComprobante& c, const TContenidoBorrador& contenido = {});
-bool GrabarStockComprobante(const TRComprobante& c);
+bool GrabarStockComprobante(const TRComprobante& c, const TContenidoBorrador& contenido = {});
 bool ActualizarComprobantesBase(const TRComprobante& c);
 // Applies a credit note to the unpaid documents chosen before the transaction, each amount through
 // the guarded application; what it applied no longer remains on the note.

@@ -21,7 +21,7 @@
 #include "qmkPermisos.h"
 #include "qmkString.h"
 
-#include <QSet>
+#include <QHash>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
@@ -31,11 +31,18 @@ namespace {
 const QString kPropietario = kPropietarioFacturador;
 const TConjuntosTiposComprobantes& C = ConjuntosTiposComprobantes;
 
-// The draft header, read for the preparation.
+// The draft header, read for the preparation, with the two names the preparation looks up from it:
+// the note of its numerator (NotaNumerador, as GetNotaNumerador reads it) and the name of the
+// company's province (NombreProvincia, as GetNombreProvincia reads it), in the same round trip.
 QSqlRecord Cabecera(const TEditorFacturador& ed)
 {
     ConsultaSQL q(ed.conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
-    if (q.ejecutar(QStringLiteral("SELECT * FROM TMP_Comprobante WHERE (Id_TmpComp = %1);").arg(ed.IdCompTmp))
+    if (q.ejecutar(QStringLiteral("SELECT T.*, (SELECT CAST(N.Nota AS CHAR) FROM NumeradoresComprobantes AS N WHERE "
+                                  "(N.Id_PtoVta = IFNULL(T.Id_PtoVta, 0)) AND (N.Tipo = IFNULL(T.Tipo, 0)) LIMIT 1) AS "
+                                  "NotaNumerador, (SELECT P.Provincia FROM zttables.Provincias AS P WHERE (P.Id_Provincia = "
+                                  "IFNULL(T.CodPROV, 0)) LIMIT 1) AS NombreProvincia FROM TMP_Comprobante AS T WHERE "
+                                  "(T.Id_TmpComp = %1);")
+                      .arg(ed.IdCompTmp))
         && q.siguiente())
         return q.registro();
     return {};
@@ -50,13 +57,13 @@ public:
         : m_ed(ed)
     {
     }
-    ~TCabeceraPendiente() { grabar(); }
+    ~TCabeceraPendiente() { escribir(); }
     TCabeceraPendiente(const TCabeceraPendiente&) = delete;
     TCabeceraPendiente& operator=(const TCabeceraPendiente&) = delete;
 
     void fijar(const QString& columna, const QVariant& valor)
     {
-        m_desdeLectura.insert(columna.toLower());
+        m_desdeLectura.insert(columna.toLower(), valor);
         const QString literal = LiteralSQL(valor);
         for (auto& [c, v] : m_valores)
             if (c == columna) {
@@ -65,7 +72,55 @@ public:
             }
         m_valores.append({ columna, literal });
     }
+    // The settled values written, before the caller hands the draft to code that may write it too.
     bool grabar()
+    {
+        m_ajeno = true;
+        return escribir();
+    }
+    // The header as it stands once the settled values are in.
+    QSqlRecord leer()
+    {
+        escribir();
+        m_desdeLectura.clear();
+        m_ajeno = false;
+        return Cabecera(m_ed);
+    }
+    // The header as read last, when none of the columns was settled since (the draft is this
+    // editor's: nothing else writes it); read again otherwise. The settled values are in either way.
+    QSqlRecord leerSiCambio(const QSqlRecord& leida, std::initializer_list<const char*> columnas)
+    {
+        escribir();
+        const bool cambio = leida.isEmpty()
+            || std::any_of(columnas.begin(), columnas.end(),
+                [this](const char* c) { return m_desdeLectura.contains(QString::fromLatin1(c).toLower()); });
+        return cambio ? leer() : leida;
+    }
+    // The header as it stands once the settled values are in: the last read with them put in its
+    // place while nothing but this preparation wrote the draft since (no question asked, the draft
+    // not handed to other code), read again otherwise.
+    QSqlRecord actual(const QSqlRecord& leida)
+    {
+        if (m_ajeno || leida.isEmpty())
+            return leer();
+        escribir();
+        QSqlRecord r = leida;
+        for (auto i = m_desdeLectura.cbegin(); i != m_desdeLectura.cend(); ++i)
+            r.setValue(i.key(), i.value());
+        m_desdeLectura.clear();
+        return r;
+    }
+    // The editor's questions, asked once the settled values are in.
+    TInteraccionFacturador& interaccion()
+    {
+        m_ajeno = true;
+        escribir();
+        return InteraccionGrabacion(m_ed);
+    }
+    TEditorFacturador& editor() { return m_ed; }
+
+private:
+    bool escribir()
     {
         if (m_valores.isEmpty())
             return true;
@@ -77,37 +132,42 @@ public:
             QStringLiteral("UPDATE TMP_Comprobante SET %1 WHERE (Id_TmpComp = %2);")
                 .arg(asignaciones.join(QStringLiteral(", ")), QString::number(m_ed.IdCompTmp)));
     }
-    // The header as it stands once the settled values are in.
-    QSqlRecord leer()
-    {
-        grabar();
-        m_desdeLectura.clear();
-        return Cabecera(m_ed);
-    }
-    // The header as read last, when none of the columns was settled since (the draft is this
-    // editor's: nothing else writes it); read again otherwise. The settled values are in either way.
-    QSqlRecord leerSiCambio(const QSqlRecord& leida, std::initializer_list<const char*> columnas)
-    {
-        grabar();
-        const bool cambio = leida.isEmpty()
-            || std::any_of(columnas.begin(), columnas.end(),
-                [this](const char* c) { return m_desdeLectura.contains(QString::fromLatin1(c).toLower()); });
-        return cambio ? leer() : leida;
-    }
-    // The editor's questions, asked once the settled values are in.
-    TInteraccionFacturador& interaccion()
-    {
-        grabar();
-        return InteraccionGrabacion(m_ed);
-    }
-    TEditorFacturador& editor() { return m_ed; }
 
-private:
     TEditorFacturador& m_ed;
     // Each column with its value as a literal.
     QList<std::pair<QString, QString>> m_valores;
-    // The columns settled since the header was read last, in lower case.
-    QSet<QString> m_desdeLectura;
+    // The columns settled since the header was read last, in lower case, with their last values.
+    QHash<QString, QVariant> m_desdeLectura;
+    // Whether the draft went to a question or to other code since the header was read last.
+    bool m_ajeno = false;
+};
+
+// The payment condition the preparation works with, read once per preparation for its kind,
+// description and days (and once per batch when a batch keeps its reads: they do not change while
+// a batch of documents is made).
+class TCondicionPagoLeida {
+public:
+    const TDatosCondicionPago& de(int id)
+    {
+        if (!m_leida || m_id != id) {
+            const QVariantList v = LecturaRecordada(TAlcanceLectura::Corrida,
+                QStringLiteral("DatosCondicionPago %1").arg(id), [id] {
+                    const TDatosCondicionPago d = LeerDatosCondicionPago(id);
+                    return QVariant(QVariantList { d.Tipo, d.Descripcion, d.DiasVto });
+                }).toList();
+            m_datos.Tipo = v.value(0).toInt();
+            m_datos.Descripcion = v.value(1).toString();
+            m_datos.DiasVto = v.value(2).toInt();
+            m_id = id;
+            m_leida = true;
+        }
+        return m_datos;
+    }
+
+private:
+    int m_id = 0;
+    bool m_leida = false;
+    TDatosCondicionPago m_datos;
 };
 
 bool UsaVariable(const QString& variable)
@@ -149,7 +209,8 @@ bool AbrirCobroMixto(TCabeceraPendiente& cab, double totalFinal, double& efectiv
 
 // Step 11 of the preparation: the payment condition. Answers 0 to go on with the dates, 1 to skip
 // them (balance in favour), -1 when cancelled.
-int PrepararCondicionPago(TCabeceraPendiente& cab, const QSqlRecord& r, double& efectivoRecibido)
+int PrepararCondicionPago(
+    TCabeceraPendiente& cab, const QSqlRecord& r, double& efectivoRecibido, TCondicionPagoLeida& condiciones)
 {
     TEditorFacturador& ed = cab.editor();
     const quint8 tipo = quint8(r.value(QStringLiteral("Tipo")).toUInt());
@@ -179,7 +240,7 @@ int PrepararCondicionPago(TCabeceraPendiente& cab, const QSqlRecord& r, double& 
         if (cab.interaccion().preguntar(pregunta)) {
             cab.fijar(QStringLiteral("TipoCondPagoSeleccionado"), 3);
             cab.fijar(QStringLiteral("Id_CondicionPago"), idCondicion);
-            cab.fijar(QStringLiteral("CondPago"), GetDescripcionCondicionPago(idCondicion).left(100));
+            cab.fijar(QStringLiteral("CondPago"), condiciones.de(idCondicion).Descripcion.left(100));
             return 1;
         }
     }
@@ -202,14 +263,14 @@ int PrepararCondicionPago(TCabeceraPendiente& cab, const QSqlRecord& r, double& 
         }
         return 0;
     }
-    quint8 clase = quint8(GetTipoCondicionPago(idCondicion));
+    quint8 clase = quint8(condiciones.de(idCondicion).Tipo);
     if (ed.MuestraDlgs) {
         if (!cab.interaccion().elegirCondicionPago(clases, idCondicion, clase))
             return -1;
         cab.fijar(QStringLiteral("TipoCondPagoSeleccionado"), clase);
     }
     cab.fijar(QStringLiteral("Id_CondicionPago"), idCondicion);
-    QString condPago = GetDescripcionCondicionPago(idCondicion).left(100);
+    QString condPago = condiciones.de(idCondicion).Descripcion.left(100);
     if (clase == 5) {
         condPago.clear();
         if (!cab.interaccion().pedirTexto(QStringLiteral("Indique Condición de Pago"), 100, condPago))
@@ -235,7 +296,7 @@ bool PedirNota(TCabeceraPendiente& cab, const QSqlRecord& r)
 {
     TEditorFacturador* ed = &cab.editor();
     const quint8 tipo = quint8(r.value(QStringLiteral("Tipo")).toUInt());
-    QString nota = GetNotaNumerador(r.value(QStringLiteral("Id_PtoVta")).toInt(), tipo);
+    QString nota = r.value(QStringLiteral("NotaNumerador")).toString();
     if (nota.isEmpty())
         nota = QString::fromLatin1(r.value(QStringLiteral("Nota")).toByteArray());
     if (ed->ESWSFex)
@@ -423,6 +484,7 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
     if (r.isEmpty() || !RegenerarTmpTasasIVA(r))
         return false;
     TCabeceraPendiente cab(*ed);
+    TCondicionPagoLeida condiciones;
     const quint8 tipo = quint8(r.value(QStringLiteral("Tipo")).toUInt());
 
     if (ed->EsCompra) {
@@ -488,7 +550,7 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
 
     bool conFechas = !EsKindNotaCredito(*ed);
     if (ed->TipoFacturador != TFRemitoArticulos && !EsKindNotaCredito(*ed)) {
-        const int paso = PrepararCondicionPago(cab, r, efectivoRecibido);
+        const int paso = PrepararCondicionPago(cab, r, efectivoRecibido, condiciones);
         if (paso < 0)
             return false;
         if (paso == 1)
@@ -499,7 +561,7 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
             return false;
         CondPagoCobroMixto(cab);
     }
-    r = cab.leer();
+    r = cab.actual(r);
 
     // Due and delivery dates.
     const QDate fecha = r.value(QStringLiteral("Fecha_y_Hora")).toDate();
@@ -519,12 +581,7 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
                 fijarVence = false;
         }
         if (fijarVence) {
-            const int idCondicion = r.value(QStringLiteral("Id_CondicionPago")).toInt();
-            // The payment terms' days do not change while a batch of documents is made.
-            const int dias = LecturaRecordada(TAlcanceLectura::Corrida,
-                QStringLiteral("DiasVtoCondicionPago %1").arg(idCondicion), [idCondicion] {
-                    return QVariant(GetDiasVtoCondicionPago(idCondicion));
-                }).toInt();
+            const int dias = condiciones.de(r.value(QStringLiteral("Id_CondicionPago")).toInt()).DiasVto;
             QDate vence = desde.addDays(dias);
             if (ed->MuestraDlgs && UsaVariable(QStringLiteral("FechaVtoComprobante"))
                 && !cab.interaccion().pedirFecha(QStringLiteral("Fecha de Vencimiento"), vence))
@@ -573,7 +630,7 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
         cab.fijar(QStringLiteral("LocalidadEntrega"), r.value(QStringLiteral("LOCALIDAD")).toString().left(20));
         const int prov = r.value(QStringLiteral("CodPROV")).toInt();
         cab.fijar(QStringLiteral("CodigoProvinciaEntrega"), prov);
-        cab.fijar(QStringLiteral("ProvinciaEntrega"), GetNombreProvincia(prov).left(20));
+        cab.fijar(QStringLiteral("ProvinciaEntrega"), r.value(QStringLiteral("NombreProvincia")).toString().left(20));
         cab.fijar(QStringLiteral("Id_PaisEntrega"), r.value(QStringLiteral("Id_Pais")).toInt());
         if (!cab.grabar())
             return false;

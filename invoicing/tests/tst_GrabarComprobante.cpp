@@ -231,6 +231,37 @@ private slots:
             (QStringList { "3|2", "1|4", "4|10" }));
     }
 
+    // The stock routine and the articles' dates follow what the lines hold: articles that keep no
+    // stock leave no movement (the routine is not even called), the others still move; an article
+    // already dated after the document keeps its date while one dated before takes the document's.
+    void stockYFechasSegunRenglones_data()
+    {
+        QTest::addColumn<bool>("manejaStock");
+        QTest::addColumn<QStringList>("stock");
+        QTest::newRow("sin stock") << false << QStringList {};
+        QTest::newRow("con stock") << true << QStringList { "1|-2", "2|-1" };
+    }
+    void stockYFechasSegunRenglones()
+    {
+        QFETCH(bool, manejaStock);
+        QFETCH(QStringList, stock);
+        ejecutar(QStringLiteral("UPDATE Articulos SET ManejaStock = %1, FechaUltimaOperacion = IF(Id_Articulo = 1, "
+                                "'2030-01-01', '2020-01-01') WHERE Id_Articulo IN (1, 2)")
+                     .arg(manejaStock ? 1 : 0));
+        borrador(TFFactArticulos, 13, kCliente, { { 1, 2, 50 }, { 2, 1, 100 } });
+        condicion(2);
+        const bool grabado = GrabarComprobante();
+        ejecutar(QStringLiteral("UPDATE Articulos SET ManejaStock = TRUE WHERE Id_Articulo IN (1, 2)"));
+        QVERIFY(grabado);
+        const int id = ultimo();
+        QCOMPARE(filas("Id_Articulo, StkComp + 0e0", QStringLiteral("Stock WHERE Id_Comp = %1 ORDER BY Id_Articulo").arg(id)),
+            stock);
+        QCOMPARE(filas("NroDeRenglon, AfectoStock", QStringLiteral("Ventas WHERE Id_Comprobante = %1 ORDER BY NroDeRenglon").arg(id)),
+            (QStringList { QStringLiteral("1|%1").arg(int(manejaStock)), QStringLiteral("2|%1").arg(int(manejaStock)) }));
+        QCOMPARE(filas("Id_Articulo, FechaUltimaOperacion", QStringLiteral("Articulos WHERE Id_Articulo IN (1, 2) ORDER BY 1")),
+            (QStringList { "1|2030-01-01", "2|2025-05-02" }));
+    }
+
     // An order of 10 invoiced 4 and then 6: the order's line and header follow.
     void pedidoFacturadoEnDosPartes()
     {

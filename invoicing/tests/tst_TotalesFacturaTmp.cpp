@@ -181,6 +181,58 @@ private slots:
         QCOMPARE(otraVez.otros[1].Importe, b.otros[1].Importe);
     }
 
+    // The lines' recalculation and the totals follow each other: the second takes the draft as the
+    // first left it instead of reading it again. What it takes must be what a read gives, value for
+    // value, and it is given up as soon as anything else is sent.
+    void loRecordadoEsLoGrabado()
+    {
+        TEditorFacturador ed(TFFactArticulos);
+        QVERIFY(ed.CreaComprobanteTmp());
+        encabezado(ed, QStringLiteral("Tipo = 13, CodCondIVA = 1, PorcDescuento = '10+5', PorcComisionVendedor = 3"));
+        const QList<TLinea> lineas { { 2, 121, 5, 100, 5 }, { 3, 110.5, 5, 50 }, { 1, 33.33, 4, 100, 0, 4, 1.5 },
+            { 0.333, 17.77, 6, 100, 12.5 } };
+        for (int i = 0; i < lineas.size(); ++i)
+            agregar(ed, lineas[i], i + 1);
+        const auto comparar = [&ed](const char* paso) {
+            TBorradorTotales recordado;
+            TBorradorTotales leido;
+            if (!BorradorTotalesConocido(ed.IdCompTmp, recordado))
+                return QStringLiteral("%1: nada recordado").arg(QLatin1String(paso));
+            if (!LeerBorradorTotales(ConexionDtMod(), ed.IdCompTmp, leido))
+                return QStringLiteral("%1: no se leyó").arg(QLatin1String(paso));
+            QStringList distintos;
+            const auto cr = CamposTotalesEncabezado(recordado.enc);
+            const auto cl = CamposTotalesEncabezado(leido.enc);
+            for (int k = 0; k < cr.size(); ++k)
+                if (*cr[k].second != *cl[k].second)
+                    distintos << QLatin1String(cr[k].first.columna);
+            if (recordado.renglones.size() != leido.renglones.size())
+                distintos << QStringLiteral("renglones");
+            for (int i = 0; i < recordado.renglones.size() && i < leido.renglones.size(); ++i) {
+                const auto r = CamposRenglonTotales(recordado.renglones[i]);
+                const auto l = CamposRenglonTotales(leido.renglones[i]);
+                for (int k = 0; k < r.size(); ++k)
+                    if (*r[k].second != *l[k].second)
+                        distintos << QStringLiteral("r%1.%2").arg(i).arg(QLatin1String(r[k].first.columna));
+            }
+            return distintos.isEmpty() ? QString() : QLatin1String(paso) + u' ' + distintos.join(u',');
+        };
+        RecalcularRenglones(false);
+        const QString trasRecalcular = comparar("renglones");
+        QVERIFY2(trasRecalcular.isEmpty(), qPrintable(trasRecalcular));
+        // The read above moved the count: nothing is taken any more.
+        TBorradorTotales b;
+        QVERIFY(!BorradorTotalesConocido(ed.IdCompTmp, b));
+        RecalcularRenglones(false);
+        const double total = CalcularTotalesFactura();
+        const QString trasTotales = comparar("totales");
+        QVERIFY2(trasTotales.isEmpty(), qPrintable(trasTotales));
+        // The same figures as when every step reads the draft.
+        ejecutar(QStringLiteral("UPDATE TMP_Comprobante SET TotalFinal = 0 WHERE (Id_TmpComp = %1)").arg(ed.IdCompTmp));
+        QVERIFY(!BorradorTotalesConocido(ed.IdCompTmp, b));
+        QCOMPARE(CalcularTotalesFactura(), total);
+    }
+
     // More lines than an 8-bit count holds, numbered past the old TINYINT.
     void muchosRenglones()
     {
