@@ -1,5 +1,6 @@
 #include "ConsultaSQL.h"
 #include "PeticionesSQL.h"
+#include "ScriptSQL.h"
 
 #include "ConflictosSQL.h"
 #include "VolcadoQueryDebug.h"
@@ -9,6 +10,7 @@
 #include "qmkGanchos.h"
 #include "qmkMensajes.h"
 
+#include <QSqlDriver>
 #include <QSqlQueryModel>
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,7 @@
 
 namespace GanchosConsultaSQL {
 std::function<bool()> esQueryDebug;
+std::function<bool(const QSqlDatabase&)> esNodoDeCluster;
 } // namespace GanchosConsultaSQL
 
 namespace {
@@ -377,18 +380,52 @@ bool ConsultaSQL::valoresAdmitidos() const
 bool ConsultaSQL::ejecutar(const QString& sql)
 {
     m_sql = sql;
+    m_siguientes.clear();
     if (conflictoPendiente(m_db))
         return false;
     volcarDebug();
     // Refused before it reaches the server, which would only answer with its raw error.
     if (!textoAdmitido(sql))
         return false;
+    if (sql.contains(u';') && !PeticionMultipleSegura(m_db)) {
+        QStringList partes;
+        for (const SentenciaSQL& s : SepararSentencias(sql))
+            partes << s.texto;
+        if (partes.size() > 1)
+            return ejecutarPorPartes(partes);
+    }
     ContarPeticionSQL();
     return comprobar(m_query.exec(sql));
 }
 
+// Each statement alone and in order, its result kept for siguienteResultado; the first failure
+// stops there and is reported, as the server would stop a request there.
+bool ConsultaSQL::ejecutarPorPartes(const QStringList& partes)
+{
+    const bool soloAdelante = m_query.isForwardOnly();
+    QList<QSqlQuery> resultados;
+    for (const QString& parte : partes) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(soloAdelante);
+        ContarPeticionSQL();
+        const bool ok = q.exec(parte);
+        if (!ok) {
+            m_query = q;
+            return comprobar(false);
+        }
+        resultados << q;
+    }
+    m_query = resultados.takeFirst();
+    m_siguientes = resultados;
+    return true;
+}
+
 bool ConsultaSQL::siguienteResultado()
 {
+    if (!m_siguientes.isEmpty()) {
+        m_query = m_siguientes.takeFirst();
+        return true;
+    }
     if (m_query.nextResult())
         return true;
     return m_query.lastError().isValid() ? comprobar(false) : false;
@@ -597,6 +634,43 @@ bool SentenciasSQL::ejecutaConValores(
 bool EsErrorDeConflicto(int numero)
 {
     return numero == 1213 || numero == 1205;
+}
+
+namespace {
+
+// The server's answer is kept per connection, for as long as it stays the same client handle.
+bool esNodoDeClusterServidor(const QSqlDatabase& db)
+{
+    struct Conocido {
+        const void* handle = nullptr;
+        bool cluster = false;
+    };
+    static QHash<QString, Conocido> conocidos;
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    const void* handle = h.isValid() && h.constData() ? *static_cast<void* const*>(h.constData()) : nullptr;
+    const auto it = conocidos.constFind(db.connectionName());
+    if (handle && it != conocidos.cend() && it->handle == handle)
+        return it->cluster;
+    QSqlQuery q(db);
+    bool cluster = false;
+    if (q.exec(QStringLiteral("SELECT @@wsrep_on")) && q.next()) {
+        const QString v = q.value(0).toString();
+        cluster = v == QLatin1String("1") || v.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+    }
+    if (handle)
+        conocidos.insert(db.connectionName(), { handle, cluster });
+    return cluster;
+}
+
+} // namespace
+
+bool PeticionMultipleSegura(const QSqlDatabase& db)
+{
+    if (!TransaccionSQL::abierta(db))
+        return true;
+    if (GanchosConsultaSQL::esNodoDeCluster)
+        return !GanchosConsultaSQL::esNodoDeCluster(db);
+    return !esNodoDeClusterServidor(db);
 }
 
 bool TransaccionSQL::abierta(const QSqlDatabase& db)

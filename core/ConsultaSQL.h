@@ -25,7 +25,16 @@ namespace GanchosConsultaSQL {
 // The INI switch QUERYDEBUG, read once per connection (DtMod's connect) and on demand by
 // ActualizarQueryDebug. Empty: off.
 extern std::function<bool()> esQueryDebug;
+// Whether the connection's server is a node of a cluster; empty: the server is asked (once per
+// connection).
+extern std::function<bool(const QSqlDatabase&)> esNodoDeCluster;
 } // namespace GanchosConsultaSQL
+
+// Whether several statements may travel in one request on the connection. On a cluster node a
+// conflict that ends the transaction while the server is between the statements of one request
+// can go unreported: the request's remaining statements, and whatever follows, then run and
+// commit on their own. So inside a transaction on such a node each statement travels alone.
+bool PeticionMultipleSegura(const QSqlDatabase& db);
 
 // The switch as last read; tests and the connect routine set it.
 bool QueryDebug();
@@ -100,8 +109,13 @@ private:
     bool textoAdmitido(const QString& sql) const;
     bool valoresAdmitidos() const;
 
+    bool ejecutarPorPartes(const QStringList& partes);
+
     QSqlDatabase m_db;
     QSqlQuery m_query;
+    // A text of several statements sent one by one (PeticionMultipleSegura): the results after
+    // the current one, in order.
+    QList<QSqlQuery> m_siguientes;
     QString m_propietario;
     QString m_componente;
     QString m_sql;

@@ -250,7 +250,7 @@ bool ejecutarSentencia(QSqlDatabase& db, const QList<SentenciaSQL>& sentencias, 
 
 ResultadoScript EjecutarScriptEnBloque(QSqlDatabase db, const QString& script)
 {
-    if (conDelimitador(script))
+    if (conDelimitador(script) || !PeticionMultipleSegura(db))
         return EjecutarScript(db, script);
     ResultadoScript r;
     const QList<SentenciaSQL> sentencias = SepararSentencias(script);

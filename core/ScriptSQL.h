@@ -40,7 +40,8 @@ ResultadoScript EjecutarScript(QSqlDatabase db, const QString& script);
 // EjecutarScript reports it (its number, line, text and the server's error; the statements before
 // it stay applied). The Latin-1 check of each statement still comes before anything is sent. A
 // CALL ends its batch, since it answers with a result more than the statements that precede it.
-// A script with a DELIMITER line runs statement by statement, as EjecutarScript runs it.
+// A script with a DELIMITER line runs statement by statement, as EjecutarScript runs it, and so
+// does any script where several statements may not share a request (PeticionMultipleSegura).
 ResultadoScript EjecutarScriptEnBloque(QSqlDatabase db, const QString& script);
 
 // Mode 1 lets the user edit the script before it runs: the hook gets the text, may change it and

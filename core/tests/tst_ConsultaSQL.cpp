@@ -8,12 +8,14 @@
 #include "NvPruebaDialogos.h"
 #include "NvTestDb.h"
 #include "RegistroMensajes.h"
+#include "PeticionesSQL.h"
 #include "ScriptSQL.h"
 #include "qmkDBGrid.h"
 #include "qmkGanchos.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -217,6 +219,46 @@ private slots:
             QVERIFY(q.ejecutar(QStringLiteral("SELECT 1; SELECT 2; SELECT 3")));
         }
         QCOMPARE(m_db.valor(QStringLiteral("SELECT 7")).toInt(), 7);
+    }
+
+    // Inside a transaction on a cluster node the statements of a text go one request each: the
+    // results read as they would from one request, a failing statement is reported at once with
+    // nothing after it run, and a script runs statement by statement. Outside the transaction they
+    // share one request again.
+    void variosResultadosEnCluster()
+    {
+        GanchosConsultaSQL::esNodoDeCluster = [](const QSqlDatabase&) { return true; };
+        const auto restaurar = qScopeGuard([] { GanchosConsultaSQL::esNodoDeCluster = nullptr; });
+        RegistroMensajes registro;
+        QVERIFY(PeticionMultipleSegura(m_db.db()));
+        QVERIFY(EjecutaTransaccion(m_db.db(), QStringLiteral("Prueba"), [&] {
+            if (PeticionMultipleSegura(m_db.db()))
+                return false;
+            ConsultaSQL q(m_db.db(), QStringLiteral("Prueba"), QStringLiteral("MyQVarios"));
+            const quint64 antes = PeticionesSQLEnviadas();
+            if (!q.ejecutar(QStringLiteral("SELECT Nombre FROM T WHERE Id = 1;\nSELECT 2 UNION SELECT 3;\n"
+                                           "UPDATE T SET Domicilio = 'Paz 7' WHERE Id = 1;")))
+                return false;
+            const bool leidos = PeticionesSQLEnviadas() - antes == 3 && q.siguiente() && q.valor(0).toString() == u"Ana"
+                && q.siguienteResultado() && q.siguiente() && q.siguiente() && q.valor(0).toInt() == 3
+                && q.terminarResultados() && !q.siguienteResultado();
+            if (!leidos)
+                return false;
+            ConsultaSQL f(m_db.db(), QStringLiteral("Prueba"), QStringLiteral("MyQVarios"));
+            const bool falla = !f.ejecutar(QStringLiteral("UPDATE T SET Domicilio = 'Mitre 10' WHERE Id = 1;\n"
+                                                          "SELECT x FROM no_existe;\nUPDATE T SET Domicilio = 'Otra' WHERE Id = 1;"))
+                && f.error().nativeErrorCode() == u"1146";
+            const quint64 antesScript = PeticionesSQLEnviadas();
+            const ResultadoScript r = EjecutarScriptEnBloque(m_db.db(),
+                QStringLiteral("UPDATE T SET Nombre = 'Eva' WHERE Id = 1; UPDATE T SET Nombre = 'Ana' WHERE Id = 1;"));
+            return falla && r.ok && r.sentencias == 2 && PeticionesSQLEnviadas() - antesScript == 2;
+        }));
+        QCOMPARE(registro.textos().size(), 1);
+        QVERIFY2(registro.ultimo().texto.contains(QStringLiteral("no_existe")), qPrintable(registro.ultimo().texto));
+        QCOMPARE(fila(1), QStringLiteral("Ana|Mitre 10"));
+        const quint64 antes = PeticionesSQLEnviadas();
+        QVERIFY(EjecutarScriptEnBloque(m_db.db(), QStringLiteral("DO 1; DO 2;")).ok);
+        QCOMPARE(PeticionesSQLEnviadas() - antes, quint64(1));
     }
 
     // "Ejecutar Script SQL": typed in a multi-line editor; a failure names the statement, the

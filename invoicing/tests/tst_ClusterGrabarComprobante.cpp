@@ -1,5 +1,6 @@
 // Two workstations on different nodes of the local test cluster saving 50 invoices each at one
-// point of sale and type: 100 consecutive numbers, none twice, and every node agrees.
+// point of sale and type: 100 consecutive numbers, none twice, nothing left of a document rolled
+// back, and every node agrees.
 
 #include "BorradorPrueba.h"
 #include "NvClusterPrueba.h"
@@ -39,6 +40,14 @@ private slots:
         QCOMPARE(m_cluster.valor(QStringLiteral("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Tipo = 13")).toInt(), 200);
         QCOMPARE(m_cluster.valor(QStringLiteral("SELECT COUNT(DISTINCT NroComprobante) FROM Facturas WHERE "
                                                 "TipoComprobante = 13")).toInt(), 100);
+        // No ledger entry or stock movement outlived its document's rollback.
+        QCOMPARE(m_cluster.valor(QStringLiteral("SELECT (SELECT COUNT(*) FROM CCEmpre AS C WHERE C.Id_Comprobante > 0 AND "
+                                                "NOT EXISTS(SELECT 1 FROM Facturas AS F WHERE F.Id_Comprobante = "
+                                                "C.Id_Comprobante)) + (SELECT COUNT(*) FROM Stock AS S WHERE S.Id_Comp > 0 "
+                                                "AND NOT EXISTS(SELECT 1 FROM Facturas AS F WHERE F.Id_Comprobante = "
+                                                "S.Id_Comp))"))
+                     .toInt(),
+            0);
         QCOMPARE(m_cluster.tablasDistintas(), QStringList());
     }
 };
