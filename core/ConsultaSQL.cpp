@@ -24,7 +24,6 @@
 
 namespace GanchosConsultaSQL {
 std::function<bool()> esQueryDebug;
-std::function<bool(const QSqlDatabase&)> esNodoDeCluster;
 } // namespace GanchosConsultaSQL
 
 namespace {
@@ -662,14 +661,26 @@ bool esNodoDeClusterServidor(const QSqlDatabase& db)
     return cluster;
 }
 
+
+std::function<bool(const QSqlDatabase&)>& nodoDeClusterPrueba()
+{
+    static std::function<bool(const QSqlDatabase&)> f;
+    return f;
+}
+
 } // namespace
+
+void SetNodoDeClusterPrueba(std::function<bool(const QSqlDatabase&)> esNodo)
+{
+    nodoDeClusterPrueba() = std::move(esNodo);
+}
 
 bool PeticionMultipleSegura(const QSqlDatabase& db)
 {
     if (!TransaccionSQL::abierta(db))
         return true;
-    if (GanchosConsultaSQL::esNodoDeCluster)
-        return !GanchosConsultaSQL::esNodoDeCluster(db);
+    if (nodoDeClusterPrueba())
+        return !nodoDeClusterPrueba()(db);
     return !esNodoDeClusterServidor(db);
 }
 

@@ -25,9 +25,6 @@ namespace GanchosConsultaSQL {
 // The INI switch QUERYDEBUG, read once per connection (DtMod's connect) and on demand by
 // ActualizarQueryDebug. Empty: off.
 extern std::function<bool()> esQueryDebug;
-// Whether the connection's server is a node of a cluster; empty: the server is asked (once per
-// connection).
-extern std::function<bool(const QSqlDatabase&)> esNodoDeCluster;
 } // namespace GanchosConsultaSQL
 
 // Whether several statements may travel in one request on the connection. On a cluster node a
@@ -35,6 +32,9 @@ extern std::function<bool(const QSqlDatabase&)> esNodoDeCluster;
 // can go unreported: the request's remaining statements, and whatever follows, then run and
 // commit on their own. So inside a transaction on such a node each statement travels alone.
 bool PeticionMultipleSegura(const QSqlDatabase& db);
+// Tests stand in for the server's answer to whether it is a cluster node; empty: the server is
+// asked (once per connection).
+void SetNodoDeClusterPrueba(std::function<bool(const QSqlDatabase&)> esNodo);
 
 // The switch as last read; tests and the connect routine set it.
 bool QueryDebug();

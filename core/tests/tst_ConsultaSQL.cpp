@@ -227,8 +227,8 @@ private slots:
     // share one request again.
     void variosResultadosEnCluster()
     {
-        GanchosConsultaSQL::esNodoDeCluster = [](const QSqlDatabase&) { return true; };
-        const auto restaurar = qScopeGuard([] { GanchosConsultaSQL::esNodoDeCluster = nullptr; });
+        SetNodoDeClusterPrueba([](const QSqlDatabase&) { return true; });
+        const auto restaurar = qScopeGuard([] { SetNodoDeClusterPrueba(nullptr); });
         RegistroMensajes registro;
         QVERIFY(PeticionMultipleSegura(m_db.db()));
         QVERIFY(EjecutaTransaccion(m_db.db(), QStringLiteral("Prueba"), [&] {
