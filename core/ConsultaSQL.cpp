@@ -661,7 +661,6 @@ bool esNodoDeClusterServidor(const QSqlDatabase& db)
     return cluster;
 }
 
-
 std::function<bool(const QSqlDatabase&)>& nodoDeClusterPrueba()
 {
     static std::function<bool(const QSqlDatabase&)> f;
