@@ -215,7 +215,9 @@ bool MueveStock(quint8 tipo) { return (C.SCIngresanStock + C.SCEgresanStock).con
 // lines are written once instead of once for the flags and once for the number. Runs before the
 // header is read for the record, which takes the flags from it. The author is the record's when
 // it has one, else the draft's own as the record would read it back.
-bool NumerarTmpYMarcarStock(const TRComprobante& c, quint8 tipo)
+// The draft's number, date and warehouse, its stock flags, and with pendiente each line's whole
+// quantity left to deliver, in one statement.
+bool NumerarTmpYMarcarStock(const TRComprobante& c, quint8 tipo, bool pendiente)
 {
     TEditorFacturador* ed = Editor();
     if (!ed)
@@ -230,7 +232,9 @@ bool NumerarTmpYMarcarStock(const TRComprobante& c, quint8 tipo)
                        "C.Responsable = %6, D.Id_Deposito = %7, %8 WHERE (C.Id_TmpComp = %9)")
             .arg(marca.unionArticulos, LiteralSQL(c.NroPtoVta), LiteralSQL(c.NroComprobante),
                 LiteralSQL(QDateTime(c.Fecha, c.Hora)), LiteralSQL(c.Vence), responsable,
-                LiteralSQL(DepositoStock(*ed, c.TipoComprobante)), marca.asignaciones, LiteralSQL(ed->IdCompTmp)));
+                LiteralSQL(DepositoStock(*ed, c.TipoComprobante)),
+                marca.asignaciones + (pendiente ? QStringLiteral(", D.Pendiente = D.Cantidad") : QString()),
+                LiteralSQL(ed->IdCompTmp)));
     if (ok)
         if (TGrillaFacturador* g = ed->grilla())
             g->refrescar();
@@ -375,10 +379,12 @@ bool GrabarVehiculosComprobante(const TRComprobante& c)
         break;
     }
     const QString id = IdTmp(*ed);
-    return Script({ QStringLiteral("UPDATE TMP_CompDetalleVehiculos AS V, TMP_ComprobanteDetalle AS T SET "
-                                   "V.Id_CompDetalle:= T.Id_CompDetalle WHERE (V.Id_TmpComp = %1)AND"
-                                   "(T.Id_TmpCompDet = V.Id_TmpCompDet);")
-                        .arg(id),
+    // Each vehicle's line is the line stored from its draft line.
+    return Script({ QStringLiteral("UPDATE TMP_CompDetalleVehiculos AS V, Ventas AS S SET V.Id_CompDetalle:= S.Id_Venta "
+                                   "WHERE (V.Id_TmpComp = %1)AND(S.Id_Comprobante = %2)AND"
+                                   "(S.Id_DetTMP = V.Id_TmpCompDet);")
+                        .arg(id)
+                        .arg(c.IdComprobante),
         QStringLiteral("UPDATE Vehiculos AS V, TMP_CompDetalleVehiculos AS T SET V.Estado:= %2 WHERE "
                        "(T.Id_TmpComp = %1)AND(V.Id_Vehiculo = T.Id_Vehiculo);")
             .arg(id)
@@ -557,9 +563,18 @@ bool EscribirComprobante(TGrabacion& g, TRComprobante& c, quint8 tipo)
     TEditorFacturador* ed = Editor();
     if (!ed)
         return false;
+    // The documents that deliver later keep their whole quantity pending: the draft's lines say so
+    // before they are copied.
+    const quint8 t = c.TipoComprobante;
+    const bool entregaDespues = ed->TipoFacturador != TFNPedidoArticulosExpress
+        && (t == 6 || t == 95 || t == 114 || t == 126 || C.SCRemitos.contiene(t)
+            || (C.SCFacturasVenta.contiene(t) && ed->BajaStockSoloConRemito));
     TContenidoBorrador contenido;
-    if (!NumerarTmpYMarcarStock(c, tipo) || !ArmarRComprobanteDesdeTmp(c, &contenido) || !InsertaComprobante(c))
+    if (!NumerarTmpYMarcarStock(c, tipo, entregaDespues) || !ArmarRComprobanteDesdeTmp(c, &contenido)
+        || !InsertaComprobante(c))
         return false;
+    // Nothing after the copy of the lines reads the stored line's id from the draft.
+    contenido.enlaceEnBorrador = false;
     // A sale's writes from its lines to its stock go as one script. A purchase's not: it reads its
     // lines back for the articles' costs before its stock moves.
     std::optional<TGrupoScript> grupo;
@@ -572,20 +587,6 @@ bool EscribirComprobante(TGrabacion& g, TRComprobante& c, quint8 tipo)
     if (!ActualizarArticulosYLotes(c, contenido) || !GrabarStockComprobante(c, contenido) || !ActualizarDespachoArticulos(c)
         || !GrabarVehiculosComprobante(c))
         return false;
-    if (ed->TipoFacturador != TFNPedidoArticulosExpress) {
-        // The documents that deliver later keep their whole quantity pending.
-        const quint8 tipo = c.TipoComprobante;
-        const bool entregaDespues = tipo == 6 || tipo == 95 || tipo == 114 || tipo == 126 || C.SCRemitos.contiene(tipo)
-            || (C.SCFacturasVenta.contiene(tipo) && ed->BajaStockSoloConRemito);
-        if (entregaDespues
-            && !Script({ QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Pendiente:= Cantidad WHERE (Id_TmpComp = %1);")
-                             .arg(IdTmp(*ed)),
-                QStringLiteral("UPDATE CompDetallesCalc AS D, TMP_ComprobanteDetalle AS T SET D.Pendiente:= T.Cantidad "
-                               "WHERE (T.Id_TmpComp = %1)AND(D.Id_Comp = %2)AND(D.Id_CompDetalle = T.Id_CompDetalle);")
-                    .arg(IdTmp(*ed))
-                    .arg(c.IdComprobante) }))
-            return false;
-    }
     if (grupo && !grupo->enviar())
         return false;
     if (!ActualizarComprobantesBase(c) || !GrabarChequesRechazados(c) || !GrabarDocumentoEscaneado(c))
@@ -1111,10 +1112,11 @@ bool GrabarRenglonesComprobante(const TRComprobante& c, const TContenidoBorrador
                .arg(doble(QStringLiteral("T.Peso")), doble(QStringLiteral("T.RecargoPublico")));
     sql << QStringLiteral("FROM TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %1) ORDER BY T.NroRenglon;").arg(id);
     QStringList script { sql.join(u'\n') };
-    script << QStringLiteral("UPDATE TMP_ComprobanteDetalle AS T, Ventas AS V SET T.Id_CompDetalle:= V.Id_Venta WHERE "
-                             "(T.Id_TmpComp = %1)AND(V.Id_Comprobante = %2)AND(V.Id_DetTMP = T.Id_TmpCompDet);")
-                  .arg(id)
-                  .arg(c.IdComprobante);
+    if (contenido.enlaceEnBorrador)
+        script << QStringLiteral("UPDATE TMP_ComprobanteDetalle AS T, Ventas AS V SET T.Id_CompDetalle:= V.Id_Venta WHERE "
+                                 "(T.Id_TmpComp = %1)AND(V.Id_Comprobante = %2)AND(V.Id_DetTMP = T.Id_TmpCompDet);")
+                      .arg(id)
+                      .arg(c.IdComprobante);
     // A composite article's components as lines of their own.
     if (MueveStock(c.TipoComprobante) && contenido.compuestos)
         script << QStringLiteral(
@@ -1237,13 +1239,23 @@ bool GrabarCalculoComprobante(const TRComprobante& c, const TContenidoBorrador& 
     const QString comp = QString::number(c.IdComprobante);
     const QString cab = ColumnasCalcCabecera().join(QStringLiteral(", "));
     const QString ren = ColumnasCalcRenglon().join(QStringLiteral(", "));
+    // Each line's stored line, from the draft or found through the draft line it was stored from.
+    QString renOrigen = ren;
+    if (!contenido.enlaceEnBorrador) {
+        QStringList l = ColumnasCalcRenglon();
+        l.replace(l.indexOf(QStringLiteral("Id_CompDetalle")),
+            QStringLiteral("(SELECT MIN(V.Id_Venta) FROM Ventas AS V WHERE (V.Id_Comprobante = %1)AND"
+                           "(V.Id_DetTMP = T.Id_TmpCompDet))")
+                .arg(comp));
+        renOrigen = l.join(QStringLiteral(", "));
+    }
     QStringList s {
         QStringLiteral("INSERT INTO ComprobantesCalc(Id_Comp, Fecha, Estado, %1)\nSELECT %2, %3, %4, %1 FROM "
                        "TMP_Comprobante WHERE (Id_TmpComp = %5) LIMIT 1;")
             .arg(cab, comp, FechaSQL(c.Fecha), QString::number(c.Estado), id),
         QStringLiteral("INSERT INTO CompDetallesCalc(Id_Comp, Fecha, CodigoArticuloAnterior, %1)\nSELECT %2, %3, "
-                       "CodigoArticulo, %1 FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %4) ORDER BY NroRenglon;")
-            .arg(ren, comp, FechaSQL(c.Fecha), id),
+                       "CodigoArticulo, %5 FROM TMP_ComprobanteDetalle AS T WHERE (Id_TmpComp = %4) ORDER BY NroRenglon;")
+            .arg(ren, comp, FechaSQL(c.Fecha), id, renOrigen),
     };
     // The parts of the draft that hold no row are not copied.
     if (contenido.lotes)

@@ -93,6 +93,9 @@ struct TContenidoBorrador {
     bool cobroMixto = true; // a mixed-payment row with an amount
     bool stock = true; // a line the stock routine moves: its own flag, or a composite line
     bool fechaArticulos = true; // an article of the lines last operated before the document's date
+    // Whether the draft's lines take the id of the line stored from each: a later step reads it
+    // there. Otherwise whoever needs it finds it through the stored line's draft line.
+    bool enlaceEnBorrador = true;
 };
 // The record completed from the draft header (after the numbering filled the rest); what the draft
 // holds beside it in contenido, when given.

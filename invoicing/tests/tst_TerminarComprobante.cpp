@@ -532,6 +532,12 @@ private slots:
             QStringList { "19" });
         QCOMPARE(filas("Id_Vehiculo", QStringLiteral("VehiculosComprobantes WHERE Id_Comprobante = %1").arg(nota)),
             QStringList { "9100" });
+        // … tied to the note's own line.
+        QCOMPARE(filas("V.Id_Comprobante, V.CodigoArticulo",
+                     QStringLiteral("VehiculosComprobantes AS VC JOIN Ventas AS V ON V.Id_Venta = VC.Id_CompDetalle "
+                                    "WHERE VC.Id_Comprobante = %1")
+                         .arg(nota)),
+            QStringList { QStringLiteral("%1|A2").arg(nota) });
         // The credited vehicle is available again.
         QCOMPARE(filas("Estado", QStringLiteral("Vehiculos WHERE Id_Vehiculo = 9100")), QStringList { "33" });
     }
