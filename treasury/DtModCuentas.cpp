@@ -7,6 +7,7 @@
 #include "DtModDivisas.h"
 #include "Empresas.h"
 #include "FiltroSis.h"
+#include "LiteralSQL.h"
 #include "TesoreriaSQL.h"
 #include "TiposComprobantes.h"
 #include "ZtWinReg.h"
@@ -42,13 +43,16 @@ struct FilaDocumento {
     QString nombreEmpresa;
 };
 
-FilaDocumento FilaDe(const TRComprobante& c)
+// The rate is read only when asked for: a row in the document's own currency takes it from the
+// server as the row is written.
+FilaDocumento FilaDe(const TRComprobante& c, bool conCotizacion = true)
 {
     FilaDocumento f;
     f.divisa = GetDivisaDeEmpresa(c.IdEmpresa);
     if (SinLetraDivisa(f.divisa))
         f.divisa = u'P';
-    f.cotizacion = CotizacionDivisa(f.divisa);
+    if (conCotizacion)
+        f.cotizacion = CotizacionDivisa(f.divisa);
     f.nroPtoVta = c.NroPtoVta.left(4);
     f.nroComprobante = c.NroComprobante.left(10);
     f.nombreEmpresa = c.NombreEmpresa.left(kLargoNombreEmpresa);
@@ -136,22 +140,36 @@ bool Borrar(const QString& condicion, bool borrar, quint8 estado)
 
 bool InsertaUnaVez(const TRComprobante& c, qint64& id)
 {
-    const FilaDocumento f = FilaDe(c);
     const QChar divisaComp = SinLetraDivisa(c.Divisa) ? DivisaSucursal() : c.Divisa;
-    double importe = f.divisa == divisaComp
-        ? c.Total
-        : ConvertirPorCotizacion(c.Total, c.CotizacionDivisa, f.cotizacion);
+    FilaDocumento f = FilaDe(c, false);
+    const bool mismaDivisa = f.divisa == divisaComp;
+    QString cotizacion;
+    double importe = c.Total;
+    if (mismaDivisa) {
+        // The currency's rate as stored, 0 when the currency has no row.
+        cotizacion = QStringLiteral("IFNULL((SELECT D.Valor FROM Divisas AS D WHERE (D.Codigo = %1) LIMIT 1), 0)")
+                         .arg(SqlLetra(f.divisa));
+    } else {
+        f.cotizacion = CotizacionDivisa(f.divisa);
+        cotizacion = SqlTasa(f.cotizacion);
+        importe = ConvertirPorCotizacion(c.Total, c.CotizacionDivisa, f.cotizacion);
+    }
     importe = Importe2(ConSigno(c.TipoComprobante, Importe2(importe)));
-    QString concepto = c.Concepto.trimmed();
-    if (concepto.isEmpty())
-        concepto = GetNombreAbrevTipoComp(c.TipoComprobante) + u' '
-            + FormatoNumeroComprobanteStr(c.NroPtoVta, c.NroComprobante);
+    // Without a concept of its own, the row says which document it is: the type's short name (read
+    // as the row is written) and its number, cut and cleaned as any text written here.
+    const QString concepto = c.Concepto.trimmed().isEmpty()
+        ? QStringLiteral("NULLIF(TRIM(REPLACE(REPLACE(LEFT(CONCAT(IFNULL((SELECT T.NombreAbreviado FROM "
+                         "TiposComprobantes AS T WHERE (T.Tipo = %1)), ''), ' ', %2), %3), '''', %4), '\\\\', '/')), '')")
+              .arg(SqlInt(c.TipoComprobante),
+                  LiteralSQL(FormatoNumeroComprobanteStr(c.NroPtoVta, c.NroComprobante)))
+              .arg(kLargoConcepto)
+              .arg(LiteralSQL(QString(QChar(180))))
+        : SqlStr(c.Concepto.left(kLargoConcepto));
 
     const QStringList valores { SqlInt64(c.IdEntidad), SqlInt(c.IdSucursal), SqlInt(c.IdPtoVta),
         SqlInt(c.IdComprobante), SqlInt(c.IdSubComprobante), SqlInt(c.TipoComprobante), SqlStr(f.nroPtoVta),
         SqlStr(f.nroComprobante), SqlFecha(c.Fecha), SqlInt(c.IdEmpresa), SqlStr(c.CodigoEmpresa.left(10)),
-        SqlStr(f.nombreEmpresa), SqlLetra(f.divisa), SqlTasa(f.cotizacion),
-        SqlStr(concepto.left(kLargoConcepto)), SqlImporte(importe), SqlBool(false),
+        SqlStr(f.nombreEmpresa), SqlLetra(f.divisa), cotizacion, concepto, SqlImporte(importe), SqlBool(false),
         QString::number(kEstadoActivo), SqlInt(GetIdUsuarioActivo()) };
     const QString sql
         = QStringLiteral(

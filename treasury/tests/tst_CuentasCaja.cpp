@@ -271,6 +271,18 @@ private slots:
         QCOMPARE(
             valor("SELECT ISNULL(Id_SubComprobante) FROM CCEmpre WHERE Id_Comprobante = 502").toInt(), 1);
 
+        // The short name is cleaned as any text the ledger writes; a type without one leaves the number.
+        ejecutar(QStringLiteral("UPDATE TiposComprobantes SET NombreAbreviado = 'N''C\\\\X' WHERE Tipo = 42"));
+        c = documento(504, 42, 10, m_cliente);
+        QVERIFY(InsertaCCEmpre(c));
+        QVERIFY(LeerCCEmpreDeComprobante(504, r));
+        QCOMPARE(r.Concepto, QStringLiteral("N\u00b4C/X 0001-00000012"));
+        ejecutar(QStringLiteral("UPDATE TiposComprobantes SET NombreAbreviado = NULL WHERE Tipo = 42"));
+        c = documento(505, 42, 10, m_cliente);
+        QVERIFY(InsertaCCEmpre(c));
+        QVERIFY(LeerCCEmpreDeComprobante(505, r));
+        QCOMPARE(r.Concepto, QStringLiteral("0001-00000012"));
+
         c = documento(503, 1, 10, m_cliente);
         c.Concepto = QStringLiteral("Mi concepto");
         QVERIFY(InsertaCCEmpre(c));
