@@ -98,12 +98,12 @@ public:
     }
     // The header as it stands once the settled values are in: the last read with them put in its
     // place while nothing but this preparation wrote the draft since (no question asked, the draft
-    // not handed to other code), read again otherwise.
+    // not handed to other code), read again otherwise. In the first case the values stay pending,
+    // to be written with the next ones.
     QSqlRecord actual(const QSqlRecord& leida)
     {
         if (m_ajeno || leida.isEmpty())
             return leer();
-        escribir();
         QSqlRecord r = leida;
         for (auto i = m_desdeLectura.cbegin(); i != m_desdeLectura.cend(); ++i)
             r.setValue(i.key(), i.value());
