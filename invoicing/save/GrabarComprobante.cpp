@@ -791,54 +791,92 @@ void Posterior(TRPosteriorComprobante p)
 }
 
 // Step 1: empty lines of an editor by articles.
+QString SQLRenglonesVacios(const TEditorFacturador& ed)
+{
+    return QStringLiteral("DELETE FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %1)AND(IFNULL(Id_Articulo, 0) = 0)AND"
+                          "(IFNULL(TRIM(Descripcion), '') = '')AND(IFNULL(ImportePantalla, 0) = 0);")
+        .arg(IdTmp(ed));
+}
+
 bool BorrarRenglonesVacios()
 {
     TEditorFacturador* ed = Editor();
     if (!ed || ed->EsConcepto)
         return true;
     // One statement: it needs no transaction of its own.
-    return Script({ QStringLiteral("DELETE FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %1)AND"
-                                   "(IFNULL(Id_Articulo, 0) = 0)AND(IFNULL(TRIM(Descripcion), '') = '')AND"
-                                   "(IFNULL(ImportePantalla, 0) = 0);")
-                        .arg(IdTmp(*ed)) });
+    return Script({ SQLRenglonesVacios(*ed) });
 }
 
-bool ChkVehiculosAsignados()
-{
-    TEditorFacturador* ed = Editor();
-    if (!ed || !ed->accion(QStringLiteral("ActUsaVehiculos")))
-        return true;
-    const QString codigo = ValorSQL(ed->conexion(),
-        QStringLiteral("SELECT T.CodigoArticulo FROM TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %1)AND"
-                       "(T.TipoArticulo = 6)AND NOT EXISTS(SELECT 1 FROM TMP_CompDetalleVehiculos AS V WHERE "
-                       "(V.Id_TmpComp = T.Id_TmpComp)AND(V.Id_TmpCompDet = T.Id_TmpCompDet)) ORDER BY T.NroRenglon LIMIT 1;")
-            .arg(IdTmp(*ed)),
-        kPropietario, QStringLiteral("MyQVehiculos"))
-                               .toString();
-    if (codigo.isEmpty())
-        return true;
-    MsjInfo(QStringLiteral("El Artículo \"") + codigo.trimmed() + QStringLiteral("\" no posee Vehículo asignado."));
-    return false;
-}
-
-bool ChequearLotesAsignados()
+// Before the preparation, in one request: the empty lines removed, the first line of an article
+// that takes a vehicle without one and the first line of an article kept by lotes without its
+// lotes looked for, and the header the preparation reads (cabecera, left empty when the
+// preparation reads none). False, with the line's message, when a line lacks its vehicle or lotes.
+bool RevisarBorrador(QSqlRecord& cabecera)
 {
     TEditorFacturador* ed = Editor();
     if (!ed)
-        return true;
+        return false;
+    const QString id = IdTmp(*ed);
+    const bool vacios = !ed->EsConcepto;
+    const bool vehiculos = ed->accion(QStringLiteral("ActUsaVehiculos"));
+    const bool leer = PreparacionLeeCabecera();
+    QStringList s;
+    if (vacios)
+        s << SQLRenglonesVacios(*ed);
+    if (vehiculos)
+        s << QStringLiteral("SELECT T.CodigoArticulo FROM TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %1)AND"
+                            "(T.TipoArticulo = 6)AND NOT EXISTS(SELECT 1 FROM TMP_CompDetalleVehiculos AS V WHERE "
+                            "(V.Id_TmpComp = T.Id_TmpComp)AND(V.Id_TmpCompDet = T.Id_TmpCompDet)) ORDER BY T.NroRenglon "
+                            "LIMIT 1;")
+                 .arg(id);
     // Every line of an article kept by lotes carries its lotes.
-    const QString codigo = ValorSQL(ed->conexion(),
-        QStringLiteral("SELECT T.CodigoArticulo FROM TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %1)AND"
-                       "(T.UsaLotesSeries)AND NOT(T.Estado = 22)AND NOT EXISTS(SELECT 1 FROM TMP_CompDetalleLotes AS L "
-                       "WHERE (L.Id_TmpComp = T.Id_TmpComp)AND(L.Id_TmpCompDet = T.Id_TmpCompDet)) "
-                       "ORDER BY T.NroRenglon LIMIT 1;")
-            .arg(IdTmp(*ed)),
-        kPropietario, QStringLiteral("MyQLotes"))
-                               .toString();
-    if (codigo.isEmpty())
-        return true;
-    MsjInfo(QStringLiteral("El Artículo \"") + codigo.trimmed() + QStringLiteral("\" no posee Lotes asignados."));
-    return false;
+    s << QStringLiteral("SELECT T.CodigoArticulo FROM TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %1)AND"
+                        "(T.UsaLotesSeries)AND NOT(T.Estado = 22)AND NOT EXISTS(SELECT 1 FROM TMP_CompDetalleLotes AS L "
+                        "WHERE (L.Id_TmpComp = T.Id_TmpComp)AND(L.Id_TmpCompDet = T.Id_TmpCompDet)) "
+                        "ORDER BY T.NroRenglon LIMIT 1;")
+             .arg(id);
+    if (leer)
+        s << SQLCabeceraPreparacion(ed->IdCompTmp);
+    ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
+    if (!q.ejecutar(s.join(u'\n')))
+        return false;
+    // The results in the order of the statements; the first is the current one already.
+    bool primero = true;
+    const auto siguiente = [&] {
+        if (primero) {
+            primero = false;
+            return true;
+        }
+        return q.siguienteResultado();
+    };
+    if (vacios && !siguiente())
+        return false;
+    QString sinVehiculo;
+    if (vehiculos) {
+        if (!siguiente())
+            return false;
+        if (q.siguiente())
+            sinVehiculo = q.valor(0).toString().trimmed();
+    }
+    if (!siguiente())
+        return false;
+    const QString sinLotes = q.siguiente() ? q.valor(0).toString().trimmed() : QString();
+    cabecera = QSqlRecord();
+    if (leer) {
+        if (!siguiente())
+            return false;
+        if (q.siguiente())
+            cabecera = q.registro();
+    }
+    if (!sinVehiculo.isEmpty()) {
+        MsjInfo(QStringLiteral("El Artículo \"") + sinVehiculo + QStringLiteral("\" no posee Vehículo asignado."));
+        return false;
+    }
+    if (!sinLotes.isEmpty()) {
+        MsjInfo(QStringLiteral("El Artículo \"") + sinLotes + QStringLiteral("\" no posee Lotes asignados."));
+        return false;
+    }
+    return true;
 }
 
 // The record the numbering starts from: what the draft already fixes (point of sale, dates, a
@@ -1403,10 +1441,11 @@ bool GrabarComprobante()
     ed->CanceloAutorizFE = false;
 
     // Phase 1: nothing is written but the draft's own preparation.
-    if (!BorrarRenglonesVacios() || !ChkVehiculosAsignados() || !ChequearLotesAsignados())
+    QSqlRecord leida;
+    if (!RevisarBorrador(leida))
         return false;
     TGrabacion g;
-    if (!PrepararComprobanteParaGrabar(g.Cobro, g.EfectivoRecibido))
+    if (!PrepararComprobanteParaGrabar(g.Cobro, g.EfectivoRecibido, &leida))
         return false;
     ed->IdUltCobroGenerado = 0;
     FijarUltCobroGrabado(0);

@@ -31,19 +31,11 @@ namespace {
 const QString kPropietario = kPropietarioFacturador;
 const TConjuntosTiposComprobantes& C = ConjuntosTiposComprobantes;
 
-// The draft header, read for the preparation, with the two names the preparation looks up from it:
-// the note of its numerator (NotaNumerador, as GetNotaNumerador reads it) and the name of the
-// company's province (NombreProvincia, as GetNombreProvincia reads it), in the same round trip.
+// The draft header, read for the preparation (SQLCabeceraPreparacion).
 QSqlRecord Cabecera(const TEditorFacturador& ed)
 {
     ConsultaSQL q(ed.conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
-    if (q.ejecutar(QStringLiteral("SELECT T.*, (SELECT CAST(N.Nota AS CHAR) FROM NumeradoresComprobantes AS N WHERE "
-                                  "(N.Id_PtoVta = IFNULL(T.Id_PtoVta, 0)) AND (N.Tipo = IFNULL(T.Tipo, 0)) LIMIT 1) AS "
-                                  "NotaNumerador, (SELECT P.Provincia FROM zttables.Provincias AS P WHERE (P.Id_Provincia = "
-                                  "IFNULL(T.CodPROV, 0)) LIMIT 1) AS NombreProvincia FROM TMP_Comprobante AS T WHERE "
-                                  "(T.Id_TmpComp = %1);")
-                      .arg(ed.IdCompTmp))
-        && q.siguiente())
+    if (q.ejecutar(SQLCabeceraPreparacion(ed.IdCompTmp)) && q.siguiente())
         return q.registro();
     return {};
 }
@@ -466,7 +458,26 @@ bool PedirNotaComprobante()
     return PedirNota(cab, Cabecera(*ed)) && cab.grabar();
 }
 
-bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRecibido)
+// The two names the preparation looks up from the header come with it, in the same round trip: the
+// note of its numerator (as GetNotaNumerador reads it) and the name of the company's province (as
+// GetNombreProvincia reads it).
+QString SQLCabeceraPreparacion(qint64 idCompTmp)
+{
+    return QStringLiteral("SELECT T.*, (SELECT CAST(N.Nota AS CHAR) FROM NumeradoresComprobantes AS N WHERE "
+                          "(N.Id_PtoVta = IFNULL(T.Id_PtoVta, 0)) AND (N.Tipo = IFNULL(T.Tipo, 0)) LIMIT 1) AS "
+                          "NotaNumerador, (SELECT P.Provincia FROM zttables.Provincias AS P WHERE (P.Id_Provincia = "
+                          "IFNULL(T.CodPROV, 0)) LIMIT 1) AS NombreProvincia FROM TMP_Comprobante AS T WHERE "
+                          "(T.Id_TmpComp = %1);")
+        .arg(idCompTmp);
+}
+
+bool PreparacionLeeCabecera()
+{
+    const TEditorFacturador* ed = FacturadorConBorrador();
+    return ed && ed->TipoFacturador != TFNPedidoArticulosExpress && !ed->EsMovIntStk;
+}
+
+bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRecibido, const QSqlRecord* cabecera)
 {
     TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
@@ -480,7 +491,7 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
         return true;
     }
     // The VAT rows are rebuilt from the header read once for both.
-    QSqlRecord r = Cabecera(*ed);
+    QSqlRecord r = cabecera && !cabecera->isEmpty() ? *cabecera : Cabecera(*ed);
     if (r.isEmpty() || !RegenerarTmpTasasIVA(r))
         return false;
     TCabeceraPendiente cab(*ed);

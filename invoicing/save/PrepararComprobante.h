@@ -7,8 +7,18 @@
 
 #include "GrabarComprobante.h"
 
+#include <QSqlRecord>
+
 // The header prepared for saving and the money effect decided. False when the user cancelled.
-bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRecibido);
+// cabecera, when given and not empty, is the draft header as SQLCabeceraPreparacion reads it, read
+// by the caller just before (with nothing written to the draft since): it is not read again.
+bool PrepararComprobanteParaGrabar(
+    TRCobroComprobante& cobro, double& efectivoRecibido, const QSqlRecord* cabecera = nullptr);
+// The statement that reads the draft header for the preparation, with the note of its numerator
+// (NotaNumerador) and the name of the company's province (NombreProvincia).
+QString SQLCabeceraPreparacion(qint64 idCompTmp);
+// Whether the preparation of the open editor's draft reads its header.
+bool PreparacionLeeCabecera();
 // The point of sale's note for the type (or the draft's), edited when the print form shows it.
 bool PedirNotaComprobante();
 class TEditorFacturador;

@@ -557,6 +557,49 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Id_Comprobante = %1").arg(ultimo())).toInt(), 2);
     }
 
+    // Before anything is written: an empty line goes, and a line of an article kept by lotes without
+    // its lotes, or of a vehicle without one, stops the save with its message.
+    void revisionDelBorrador_data()
+    {
+        QTest::addColumn<QString>("falta"); // what line 2 lacks
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("nada") << "" << "";
+        QTest::newRow("lotes") << "UsaLotesSeries = TRUE" << "El Artículo \"A2\" no posee Lotes asignados.";
+        QTest::newRow("vehiculo") << "TipoArticulo = 6" << "El Artículo \"A2\" no posee Vehículo asignado.";
+    }
+    void revisionDelBorrador()
+    {
+        QFETCH(QString, falta);
+        QFETCH(QString, aviso);
+        borrador(TFFactArticulos, 13, kCliente, { { 1, 1, 10 }, { 2, 3, 5 } });
+        m_ed->Acciones.insert(QStringLiteral("ActUsaVehiculos"));
+        ejecutar(QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, Id_Entidad, Estado) VALUES (%1, 1, 20)")
+                     .arg(m_ed->IdCompTmp));
+        if (!falta.isEmpty())
+            ejecutar(QStringLiteral("UPDATE TMP_ComprobanteDetalle SET %1 WHERE Id_TmpComp = %2 AND Id_Articulo = 2")
+                         .arg(falta)
+                         .arg(m_ed->IdCompTmp));
+        const int antes = ultimo();
+        const int lineas = valor(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %1")
+                                     .arg(m_ed->IdCompTmp))
+                               .toInt();
+        if (aviso.isEmpty())
+            condicion(2);
+        const bool ok = GrabarComprobante();
+        QCOMPARE(ok, aviso.isEmpty());
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %1")
+                           .arg(m_ed->IdCompTmp))
+                     .toInt(),
+            lineas - 1);
+        if (ok) {
+            QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Id_Comprobante = %1").arg(ultimo())).toInt(), 2);
+            return;
+        }
+        QCOMPARE(ultimo(), antes);
+        QCOMPARE(m_firma.mensajes().textos(), QStringList { aviso });
+        m_firma.mensajes().limpiar();
+    }
+
     // The preparation of a sale to a final consumer and of a MiPyME invoice.
     void preparacion_data()
     {
