@@ -120,16 +120,20 @@ bool LeerCabeceraTmp(QSqlRecord& r)
     return true;
 }
 
-// The header columns the numbering starts from (RegistroInicial) and the type, once prepared.
-bool LeerCabeceraInicial(QSqlRecord& r)
+// The header columns the numbering starts from (RegistroInicial) and the type, once prepared. With
+// aislamiento, the statement that sets the session's isolation for the save travels with the read.
+bool LeerCabeceraInicial(QSqlRecord& r, const QString& aislamiento = QString())
 {
     TEditorFacturador* ed = Editor();
     if (!ed)
         return false;
     ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
-    if (!q.ejecutar(QStringLiteral("SELECT Tipo, Id_PtoVta, NroPtoVta, Numero, Fecha_y_Hora, VENCE, FechaLibroIVA FROM "
-                                   "TMP_Comprobante WHERE (Id_TmpComp = %1);")
-                        .arg(IdTmp(*ed))))
+    const QString lectura = QStringLiteral("SELECT Tipo, Id_PtoVta, NroPtoVta, Numero, Fecha_y_Hora, VENCE, FechaLibroIVA "
+                                           "FROM TMP_Comprobante WHERE (Id_TmpComp = %1);")
+                                .arg(IdTmp(*ed));
+    if (!q.ejecutar(aislamiento.isEmpty() ? lectura : aislamiento + u'\n' + lectura))
+        return false;
+    if (!aislamiento.isEmpty() && !q.siguienteResultado())
         return false;
     if (!q.siguiente())
         return false;
@@ -903,17 +907,23 @@ TRComprobante RegistroInicial(const QSqlRecord& r, const TEditorFacturador& ed)
 // the draft's own rows.
 class AislamientoGrabacion {
 public:
-    explicit AislamientoGrabacion(QSqlDatabase db)
+    // With diferido the caller sends sentencia() itself, with its next request before the save's.
+    explicit AislamientoGrabacion(QSqlDatabase db, bool diferido = false)
         : m_db(db)
         , m_activo(!TransaccionSQL::abierta(db))
     {
-        if (m_activo)
-            EjecutaSQL(m_db, kPropietario, QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+        if (m_activo && !diferido)
+            EjecutaSQL(m_db, kPropietario, sentencia());
     }
     ~AislamientoGrabacion()
     {
         if (m_activo)
             EjecutaSQL(m_db, kPropietario, QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+    }
+    // What sets the isolation; empty when the save runs inside its caller's transaction.
+    QString sentencia() const
+    {
+        return m_activo ? QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED;") : QString();
     }
 
 private:
@@ -1451,19 +1461,21 @@ bool GrabarComprobante()
     FijarUltCobroGrabado(0);
     const qint64 idRecargo = AgregarRecargoCobroMixto();
 
-    QSqlRecord cabecera;
-    if (!LeerCabeceraInicial(cabecera)) {
-        QuitarRecargoCobroMixto(idRecargo);
-        return false;
-    }
-    const quint8 tipo = quint8(cabecera.value(QStringLiteral("Tipo")).toUInt());
-    TRComprobante c = RegistroInicial(cabecera, *ed);
-
-    // Phase 2.
     const bool propia = !TransaccionSQL::abierta(ed->conexion());
+    TRComprobante c;
     bool ok = false;
     {
-        AislamientoGrabacion aislamiento(ed->conexion());
+        // The save's isolation is set with the header's last read, and restored whatever happens.
+        AislamientoGrabacion aislamiento(ed->conexion(), true);
+        QSqlRecord cabecera;
+        if (!LeerCabeceraInicial(cabecera, aislamiento.sentencia())) {
+            QuitarRecargoCobroMixto(idRecargo);
+            return false;
+        }
+        const quint8 tipo = quint8(cabecera.value(QStringLiteral("Tipo")).toUInt());
+        c = RegistroInicial(cabecera, *ed);
+
+        // Phase 2.
         ok = GuardaComprobanteNuevo(ed->Emp, tipo, c, [&](TRComprobante& r) {
             g.C = TRComprobante();
             // The draft's own updates belong to the unit: a rollback gives the draft back as it was.

@@ -557,6 +557,32 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Id_Comprobante = %1").arg(ultimo())).toInt(), 2);
     }
 
+    // The save reads and writes at READ COMMITTED (no shared locks on other drafts' lines), and the
+    // session is back at REPEATABLE READ once it ends, saved or not.
+    void aislamientoDeLaGrabacion()
+    {
+        const auto sesion = [](const QString& sql) {
+            QSqlQuery q(DtMod->MyConnection());
+            return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("?");
+        };
+        ejecutar(QStringLiteral("CREATE TRIGGER tst_aislamiento BEFORE INSERT ON Facturas FOR EACH ROW "
+                                "SET @tst_aislamiento = @@SESSION.tx_isolation"));
+        borrador(TFFactArticulos, 13, kCliente, { { 1, 1, 10 } });
+        condicion(2);
+        const bool ok = GrabarComprobante();
+        ejecutar(QStringLiteral("DROP TRIGGER tst_aislamiento"));
+        QVERIFY(ok);
+        QCOMPARE(sesion(QStringLiteral("SELECT @tst_aislamiento")), QStringLiteral("READ-COMMITTED"));
+        QCOMPARE(sesion(QStringLiteral("SELECT @@SESSION.tx_isolation")), QStringLiteral("REPEATABLE-READ"));
+        // A save refused before its transaction leaves the session as it was too.
+        borrador(TFFactArticulos, 13, kCliente, { { 1, 1, 10 } });
+        ejecutar(QStringLiteral("UPDATE TMP_ComprobanteDetalle SET UsaLotesSeries = TRUE WHERE Id_TmpComp = %1")
+                     .arg(m_ed->IdCompTmp));
+        QVERIFY(!GrabarComprobante());
+        m_firma.mensajes().limpiar();
+        QCOMPARE(sesion(QStringLiteral("SELECT @@SESSION.tx_isolation")), QStringLiteral("REPEATABLE-READ"));
+    }
+
     // Before anything is written: an empty line goes, and a line of an article kept by lotes without
     // its lotes, or of a vehicle without one, stops the save with its message.
     void revisionDelBorrador_data()
