@@ -678,15 +678,20 @@ bool EmpresaRecibeComprobantesMiPyMEs(int idEmpresa)
     return idEmpresa != 0 && myQBool(columnaEmpresa(QStringLiteral("RecibeComprobantesMiPyMEs"), idEmpresa));
 }
 
-bool SetFechaUltimaOperEmpresa(int idEmpresa, const QDate& fecha)
+QString SQLFechaUltimaOperEmpresa(int idEmpresa, const QDate& fecha)
 {
     if (idEmpresa == 0 || EsFechaNula(fecha))
-        return true;
+        return {};
     const QString f = FechaSQL(fecha);
-    return kSqlPrograma.ejecuta(QStringLiteral("MySptEmpresa"),
-        QStringLiteral("UPDATE ") + g_tablaEmpresas + QStringLiteral("\n  SET FechaUltimaOper:= ") + f
-            + QStringLiteral("\nWHERE (Id_Empresa = ") + n(idEmpresa) + QStringLiteral(") AND\n((") + f
-            + QStringLiteral(" > FechaUltimaOper) OR (FechaUltimaOper IS NULL));"));
+    return QStringLiteral("UPDATE ") + g_tablaEmpresas + QStringLiteral("\n  SET FechaUltimaOper:= ") + f
+        + QStringLiteral("\nWHERE (Id_Empresa = ") + n(idEmpresa) + QStringLiteral(") AND\n((") + f
+        + QStringLiteral(" > FechaUltimaOper) OR (FechaUltimaOper IS NULL));");
+}
+
+bool SetFechaUltimaOperEmpresa(int idEmpresa, const QDate& fecha)
+{
+    const QString sql = SQLFechaUltimaOperEmpresa(idEmpresa, fecha);
+    return sql.isEmpty() || kSqlPrograma.ejecuta(QStringLiteral("MySptEmpresa"), sql);
 }
 
 void SetFechaCambioDatosEmpresa(int idEmpresa, const QDate& fecha)

@@ -157,6 +157,9 @@ bool EmpresaRecibeComprobantesMiPyMEs(int idEmpresa);
 // false when the write failed (reported), so that the save is undone. A company 0 or a null date
 // has nothing to move.
 bool SetFechaUltimaOperEmpresa(int idEmpresa, const QDate& fecha);
+// The statement SetFechaUltimaOperEmpresa sends, for a caller that sends it with others; empty when
+// there is nothing to write.
+QString SQLFechaUltimaOperEmpresa(int idEmpresa, const QDate& fecha);
 void SetFechaCambioDatosEmpresa(int idEmpresa, const QDate& fecha);
 void SetCategoriaEmpresa(int idEmpresa, int idCategoria);
 

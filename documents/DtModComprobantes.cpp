@@ -353,16 +353,21 @@ const SentenciasSQL kSql(kPropietario);
 
 // One row of the user log for a document, on the same connection so that it belongs to the
 // caller's transaction.
-bool RegistraLogComprobante(const QString& accion, int idComprobante, quint8 estado, bool silenciosa = false)
+// The log row of an action on a document; empty when the log is off.
+QString SQLLogComprobante(const QString& accion, int idComprobante, quint8 estado)
 {
     if (accion.isEmpty() || LeerIniSI(SeccionIni(), QStringLiteral("NoUsersLog")))
-        return true;
-    return kSql.ejecuta(QStringLiteral("MySctComp"),
-        QStringLiteral("INSERT INTO UsuariosLog(Id_Usuario, Accion, Tabla, Id_KeyTabla, EstadoTabla)"
-                       "VALUES(%1, %2, %3, %4, %5);")
-            .arg(SqlInt(GetIdUsuarioActivo()), SqlStr(accion.left(kLargoAccionLog)), SqlStr(kTablaLog),
-                QString::number(idComprobante), QString::number(estado)),
-        silenciosa);
+        return {};
+    return QStringLiteral("INSERT INTO UsuariosLog(Id_Usuario, Accion, Tabla, Id_KeyTabla, EstadoTabla)"
+                          "VALUES(%1, %2, %3, %4, %5);")
+        .arg(SqlInt(GetIdUsuarioActivo()), SqlStr(accion.left(kLargoAccionLog)), SqlStr(kTablaLog),
+            QString::number(idComprobante), QString::number(estado));
+}
+
+bool RegistraLogComprobante(const QString& accion, int idComprobante, quint8 estado, bool silenciosa = false)
+{
+    const QString sql = SQLLogComprobante(accion, idComprobante, estado);
+    return sql.isEmpty() || kSql.ejecuta(QStringLiteral("MySctComp"), sql, silenciosa);
 }
 
 QString WhereId(int idComprobante)
@@ -470,29 +475,24 @@ bool InsertaComprobante(TRComprobante& c)
             return false;
         }
 
+        // The index row, the company's last operation and the log row in one request.
         const QString columnaIVA
             = c.TipoComprobante == kTipoRetencionIVA ? QStringLiteral("Total") : QStringLiteral("IVA");
-        const bool indice = kSql.ejecuta(QStringLiteral("MySctComp"),
-            QStringList {
-                QStringLiteral(
-                    "INSERT INTO ComprobantesINX(Id_Comp, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComp, "
-                    "Id_Empresa, Id_Vendedor, CodDivisa, CotDivisa, Fecha, FechaLIVA, SubTotal, Saldo, IVA, "
-                    "Total, EsFE, Estado)"),
-                QStringLiteral(
-                    "SELECT Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, Id_Empresa, "
-                    "Id_Vendedor, Divisa, CotizacionDivisa, Fecha, FechaLibroIVA, SubTotal, Saldo, %1, "
-                    "Total, "
-                    "%2, Estado")
-                    .arg(columnaIVA, BoolATexto(c.EsFE)),
-                QStringLiteral("FROM Facturas WHERE (Id_Comprobante = %1);").arg(nuevoId) });
-        if (!indice)
-            return false;
-
-        if ((SCFacturasCompra + SCFacturasVenta).contiene(c.TipoComprobante)
-            && !SetFechaUltimaOperEmpresa(c.IdEmpresa, c.Fecha))
-            return false;
-
-        return RegistraLogComprobante(QStringLiteral("Alta Comprobante"), int(nuevoId), c.Estado);
+        QStringList resto { QStringLiteral(
+            "INSERT INTO ComprobantesINX(Id_Comp, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComp, "
+            "Id_Empresa, Id_Vendedor, CodDivisa, CotDivisa, Fecha, FechaLIVA, SubTotal, Saldo, IVA, "
+            "Total, EsFE, Estado)\n"
+            "SELECT Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, Id_Empresa, "
+            "Id_Vendedor, Divisa, CotizacionDivisa, Fecha, FechaLibroIVA, SubTotal, Saldo, %1, Total, %2, Estado\n"
+            "FROM Facturas WHERE (Id_Comprobante = %3);")
+                                .arg(columnaIVA, BoolATexto(c.EsFE))
+                                .arg(nuevoId) };
+        if ((SCFacturasCompra + SCFacturasVenta).contiene(c.TipoComprobante))
+            resto << SQLFechaUltimaOperEmpresa(c.IdEmpresa, c.Fecha);
+        resto << SQLLogComprobante(QStringLiteral("Alta Comprobante"), int(nuevoId), c.Estado);
+        resto.removeAll(QString());
+        ConsultaSQL q(kPropietario, QStringLiteral("MySctComp"));
+        return q.ejecutar(resto.join(u'\n')) && q.terminarResultados();
     });
     if (ok)
         c.IdComprobante = int(nuevoId);
