@@ -647,15 +647,18 @@ bool CambiaNroComprobante(int idComprobante, const QString& nroComprobante)
     });
 }
 
+QString SQLReiniciaPendientesComprobante(int idComprobante)
+{
+    return QStringList { QStringLiteral("UPDATE CompDetallesCalc"), QStringLiteral("SET Entregado:= 0,"),
+        QStringLiteral("    Pendiente:= Cantidad"), QStringLiteral("WHERE (Id_Comp = %1);").arg(idComprobante) }
+        .join(u'\n');
+}
+
 bool ReiniciaPendientesComprobante(int idComprobante)
 {
     if (idComprobante == 0 || !HayConexionPrograma())
         return false;
-    return kSql.ejecuta(QStringLiteral("MySctComp"),
-        QStringList { QStringLiteral("UPDATE CompDetallesCalc"), QStringLiteral("SET Entregado:= 0,"),
-            QStringLiteral("    Pendiente:= Cantidad"),
-            QStringLiteral("WHERE (Id_Comp = %1);").arg(idComprobante) },
-        true);
+    return kSql.ejecuta(QStringLiteral("MySctComp"), SQLReiniciaPendientesComprobante(idComprobante), true);
 }
 
 bool SincronizaCalcConComprobante(int idComprobante)

@@ -74,6 +74,8 @@ bool CambiaNroComprobante(int idComprobante, const QString& nroComprobante);
 // Every line of the document's snapshot counts as not delivered again. False for id 0 or a failed
 // write, without a message of its own.
 bool ReiniciaPendientesComprobante(int idComprobante);
+// The statement ReiniciaPendientesComprobante sends, for a caller that sends it with others.
+QString SQLReiniciaPendientesComprobante(int idComprobante);
 
 // Copies the header's date, due date, company, identity, VAT condition, address and concept into
 // its snapshot row.

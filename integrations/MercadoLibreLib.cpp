@@ -823,7 +823,12 @@ bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r, const QList<TRML
         }
         if (!FacturarExpressXParametro(TFNPedidoArticulos, c, lineas, false, QString(), idComp))
             return false;
-        return InsertaRelOrderComp(r, idComp, kTipoPedidoML) && ReiniciaPendientesComprobante(int(idComp));
+        // The relation row and the order's lines all pending, in one request.
+        const QString relacion = SQLRelOrderComp(r, idComp, kTipoPedidoML);
+        if (relacion.isEmpty())
+            return false;
+        ConsultaSQL q(db(), kPropietario, QStringLiteral("MyQGen"));
+        return q.ejecutar(relacion + u'\n' + SQLReiniciaPendientesComprobante(int(idComp))) && q.terminarResultados();
     });
     if (!ok) {
         if (errorCliente)
@@ -840,20 +845,25 @@ bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r, const QList<TRML
     return idComp != 0;
 }
 
-bool TDtModMercadoLibre::InsertaRelOrderComp(const TRMLOrder& r, qint64 idComprobante, int tipo)
+QString TDtModMercadoLibre::SQLRelOrderComp(const TRMLOrder& r, qint64 idComprobante, int tipo)
 {
     const QString orden = SoloNumeros(r.IdOrder);
     if (orden.isEmpty() || idComprobante == 0)
-        return false;
-    return EjecutaSQL(db(), kPropietario, QStringLiteral("MyQGen"),
-        QStringLiteral("INSERT INTO ML_RelOrdersComps(FechaAlta, Id_OrderML, Id_Comprobante, "
-                       "TipoComprobante, Id_BuyerML, "
-                       "BuyerNickname, FeeML, ShippingCostML, PackID, EstadoML)VALUES(%1, %2, %3, %4, %5, "
-                       "%6, %7, %8, %9, %10);")
-            .arg(FechaHoraSQL(r.FechaAlta), orden, QString::number(idComprobante), QString::number(tipo),
-                SqlStr(r.IdBuyer.left(20)), SqlStr(r.BuyerNickname.left(80)), SqlFloat(r.SaleFee, 2),
-                SqlFloat(r.ShippingCost, 2), SqlStr(r.PackID.left(120)))
-            .arg(SqlInt(r.EstadoML)));
+        return {};
+    return QStringLiteral("INSERT INTO ML_RelOrdersComps(FechaAlta, Id_OrderML, Id_Comprobante, "
+                          "TipoComprobante, Id_BuyerML, "
+                          "BuyerNickname, FeeML, ShippingCostML, PackID, EstadoML)VALUES(%1, %2, %3, %4, %5, "
+                          "%6, %7, %8, %9, %10);")
+        .arg(FechaHoraSQL(r.FechaAlta), orden, QString::number(idComprobante), QString::number(tipo),
+            SqlStr(r.IdBuyer.left(20)), SqlStr(r.BuyerNickname.left(80)), SqlFloat(r.SaleFee, 2),
+            SqlFloat(r.ShippingCost, 2), SqlStr(r.PackID.left(120)))
+        .arg(SqlInt(r.EstadoML));
+}
+
+bool TDtModMercadoLibre::InsertaRelOrderComp(const TRMLOrder& r, qint64 idComprobante, int tipo)
+{
+    const QString sql = SQLRelOrderComp(r, idComprobante, tipo);
+    return !sql.isEmpty() && EjecutaSQL(db(), kPropietario, QStringLiteral("MyQGen"), sql);
 }
 
 bool TDtModMercadoLibre::SetEstadoMLRelOrdersComps(qint64 idComprobante, int estado)

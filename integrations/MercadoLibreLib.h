@@ -142,6 +142,9 @@ public:
     static quint8 GetCondIvaML(const QString& tipoContribuyente);
 
     bool InsertaRelOrderComp(const TRMLOrder& r, qint64 idComprobante, int tipo);
+    // The statement InsertaRelOrderComp sends; empty when the order's id holds no digit or there
+    // is no document.
+    static QString SQLRelOrderComp(const TRMLOrder& r, qint64 idComprobante, int tipo);
     bool SetEstadoMLRelOrdersComps(qint64 idComprobante, int estado);
     bool SetFileIDRelOrdersComps(const QString& idComprobante, const QString& fileId);
     bool SetFacturarEnvio(qint64 idRelOrderComp, bool facturar);
