@@ -351,8 +351,6 @@ void CopiaRegistro(const QSqlRecord& r, TRComprobante& c)
 
 const SentenciasSQL kSql(kPropietario);
 
-// One row of the user log for a document, on the same connection so that it belongs to the
-// caller's transaction.
 // The log row of an action on a document; empty when the log is off.
 QString SQLLogComprobante(const QString& accion, int idComprobante, quint8 estado)
 {
@@ -364,6 +362,8 @@ QString SQLLogComprobante(const QString& accion, int idComprobante, quint8 estad
             QString::number(idComprobante), QString::number(estado));
 }
 
+// One row of the user log for a document, on the same connection so that it belongs to the
+// caller's transaction.
 bool RegistraLogComprobante(const QString& accion, int idComprobante, quint8 estado, bool silenciosa = false)
 {
     const QString sql = SQLLogComprobante(accion, idComprobante, estado);

@@ -218,9 +218,8 @@ bool MueveStock(quint8 tipo) { return (C.SCIngresanStock + C.SCEgresanStock).con
 // none when the article is gone; one without keeps its own), in one statement: the header and
 // lines are written once instead of once for the flags and once for the number. Runs before the
 // header is read for the record, which takes the flags from it. The author is the record's when
-// it has one, else the draft's own as the record would read it back.
-// The draft's number, date and warehouse, its stock flags, and with pendiente each line's whole
-// quantity left to deliver, in one statement.
+// it has one, else the draft's own as the record would read it back. With pendiente each line
+// also keeps its whole quantity left to deliver.
 bool NumerarTmpYMarcarStock(const TRComprobante& c, quint8 tipo, bool pendiente)
 {
     TEditorFacturador* ed = Editor();
