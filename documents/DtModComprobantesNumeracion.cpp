@@ -169,6 +169,44 @@ bool AlcanzaNumerador(int idPtoVta, int tipo, qint64 numero)
             WherePtoVtaTipo(idPtoVta, tipo) + u';' });
 }
 
+QString SQLExisteNroComprobante(int idPtoVta, int tipo, const QString& numero)
+{
+    // The stored function's own statement, sent as it is: a function call costs the server more
+    // than the look-up it wraps, and every save of a new number asks this.
+    return QStringLiteral("SELECT EXISTS(SELECT 1 FROM Facturas AS F WHERE F.Id_Entidad = %1 AND "
+                          "F.Id_Sucursal = %2 AND F.Id_PtoVta = %3 AND F.TipoComprobante = %4 AND "
+                          "F.NroComprobante = %5 AND NOT (F.Estado <=> 22))AS Result")
+        .arg(GetIdEntidadActiva())
+        .arg(GetIdSucursalActiva())
+        .arg(idPtoVta)
+        .arg(tipo)
+        .arg(SqlStrODefecto(numero.left(kLargoNroComprobante), QStringLiteral("''")));
+}
+
+void MensajeNroExistente(int idPtoVta, int tipo, const QString& numero)
+{
+    MsjError(QStringLiteral("Ya exite el comprobante ") + GetNombreTipoComp(tipo) + QStringLiteral(" : ")
+        + NroPtoVtaDe(idPtoVta) + u'-' + Relleno8(numero));
+}
+
+// Whether the number is free, and the numerator moved past it, in one request. A taken number
+// fails the unit, which takes the numerator's advance back with everything else.
+bool NumeroLibreYAvanza(int idPtoVta, int tipo, const QString& numero)
+{
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQBool"));
+    if (!q.ejecutar(SQLExisteNroComprobante(idPtoVta, tipo, numero) + QStringLiteral(";\n")
+            + QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = ProximoNro + 1 ")
+            + WherePtoVtaTipo(idPtoVta, tipo) + u';')
+        || !q.siguiente())
+        return false;
+    const bool existe = q.valor(0).toBool();
+    if (!q.terminarResultados())
+        return false;
+    if (existe)
+        MensajeNroExistente(idPtoVta, tipo, numero);
+    return !existe;
+}
+
 // Steps that run with the numerator locked. Every path answers whether the header may be saved.
 bool Numera(TRComprobante& c, bool ptoVtaDado, bool nroDado, bool serieCompartida)
 {
@@ -225,6 +263,8 @@ bool Numera(TRComprobante& c, bool ptoVtaDado, bool nroDado, bool serieCompartid
         ok = true;
     else if (tipo == kTipoReciboPelvar && LeerIniSI(SeccionIni(), QStringLiteral("EsPelvar")))
         ok = !ExisteComprobanteNroLegal(tipo, c.NroPtoVta, c.NroComprobante, true);
+    else if (!sinAvance)
+        return NumeroLibreYAvanza(pto, tipo, c.NroComprobante);
     else
         ok = !ExisteNroComprobante(pto, tipo, c.NroComprobante, true);
     if (ok && !sinAvance)
@@ -476,22 +516,10 @@ QString GetProxNroRetIBProvincia(int idPtoVta, int codigoProvincia)
 
 bool ExisteNroComprobante(int idPtoVta, int tipo, const QString& numero, bool mensaje)
 {
-    // The stored function's own statement, sent as it is: a function call costs the server more
-    // than the look-up it wraps, and every save of a new number asks this.
     const bool existe
-        = kSql.valor(QStringLiteral("MyQBool"),
-                  QStringLiteral("SELECT EXISTS(SELECT 1 FROM Facturas AS F WHERE F.Id_Entidad = %1 AND "
-                                 "F.Id_Sucursal = %2 AND F.Id_PtoVta = %3 AND F.TipoComprobante = %4 AND "
-                                 "F.NroComprobante = %5 AND NOT (F.Estado <=> 22))AS Result")
-                      .arg(GetIdEntidadActiva())
-                      .arg(GetIdSucursalActiva())
-                      .arg(idPtoVta)
-                      .arg(tipo)
-                      .arg(SqlStrODefecto(numero.left(kLargoNroComprobante), QStringLiteral("''"))))
-              .toBool();
+        = kSql.valor(QStringLiteral("MyQBool"), SQLExisteNroComprobante(idPtoVta, tipo, numero)).toBool();
     if (existe && mensaje)
-        MsjError(QStringLiteral("Ya exite el comprobante ") + GetNombreTipoComp(tipo) + QStringLiteral(" : ")
-            + NroPtoVtaDe(idPtoVta) + u'-' + Relleno8(numero));
+        MensajeNroExistente(idPtoVta, tipo, numero);
     return existe;
 }
 
