@@ -146,8 +146,9 @@ bool LeerCabeceraInicial(QSqlRecord& r, const QString& aislamiento = QString())
 // the company's country by name (NombrePais) and which other parts of the draft hold rows
 // (ConCompuestos, ConOtrosTributos, ConLotes, ConSeries, ConExpImp, ConCobroMixto), whether a line
 // moves stock by itself (ConRenglonesDeStock) and whether an article of the lines has a last
-// operation before `fecha` (ArticulosConFechaAnterior).
-bool LeerCabeceraParaRegistro(QSqlRecord& r, const QDate& fecha)
+// operation before `fecha` (ArticulosConFechaAnterior). The statement in antes, when given, goes
+// first in the same request.
+bool LeerCabeceraParaRegistro(QSqlRecord& r, const QDate& fecha, const QString& antes = QString())
 {
     TEditorFacturador* ed = Editor();
     if (!ed)
@@ -172,7 +173,7 @@ bool LeerCabeceraParaRegistro(QSqlRecord& r, const QDate& fecha)
         return l.join(QStringLiteral(", "));
     }();
     ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
-    if (!q.ejecutar(QStringLiteral(
+    if (!q.ejecutar(antes + QStringLiteral(
             "SELECT %5, O.*, (SELECT COUNT(*) FROM TMP_ComprobanteDetalle AS D WHERE (D.Id_TmpComp = T.Id_TmpComp)AND"
             "(D.Id_Articulo > 0)AND NOT(D.Estado = 22)) AS RenglonesConArticulo, IF((IFNULL(T.Id_Pais, 0) = 0), '', "
             "IFNULL(zttables.GetPais(T.Id_Pais), '')) AS NombrePais, EXISTS(SELECT 1 FROM TMP_ComprobanteDetalle AS C "
@@ -189,6 +190,8 @@ bool LeerCabeceraParaRegistro(QSqlRecord& r, const QDate& fecha)
             "AS ArticulosConFechaAnterior FROM TMP_Comprobante AS T, (SELECT %1 FROM "
             "TMP_CompOtrosTributos WHERE (Id_TmpComp = %2)AND NOT(Estado = 22)) AS O WHERE (T.Id_TmpComp = %2);")
                         .arg(sumas.join(QStringLiteral(", ")), id, GetTablaArticulos(), dia, columnas)))
+        return false;
+    if (!antes.isEmpty() && !q.siguienteResultado())
         return false;
     if (!q.siguiente())
         return false;
@@ -216,32 +219,24 @@ bool MueveStock(quint8 tipo) { return (C.SCIngresanStock + C.SCEgresanStock).con
 // The draft header takes the document's number, dates and author and whether it moves stock, and
 // its lines the stock warehouse and their stock flag (a line with an article takes the article's,
 // none when the article is gone; one without keeps its own), in one statement: the header and
-// lines are written once instead of once for the flags and once for the number. Runs before the
-// header is read for the record, which takes the flags from it. The author is the record's when
-// it has one, else the draft's own as the record would read it back. With pendiente each line
-// also keeps its whole quantity left to deliver.
-bool NumerarTmpYMarcarStock(const TRComprobante& c, quint8 tipo, bool pendiente)
+// lines are written once instead of once for the flags and once for the number. It travels with
+// the header's read for the record, which takes the flags from it, and runs before it. The author
+// is the record's when it has one, else the draft's own as the record would read it back. With
+// pendiente each line also keeps its whole quantity left to deliver.
+QString SQLNumerarTmpYMarcarStock(const TEditorFacturador& ed, const TRComprobante& c, quint8 tipo, bool pendiente)
 {
-    TEditorFacturador* ed = Editor();
-    if (!ed)
-        return false;
     const TMarcaAfectoStock marca = MarcaAfectoStock(BorradorAfectaStock(tipo));
     const QString responsable = c.Responsable.isEmpty()
         ? QStringLiteral("LEFT(TRIM(C.Responsable), 20)")
         : LiteralSQL(c.Responsable.left(40));
-    const bool ok = EjecutaSQL(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"),
-        QStringLiteral("UPDATE TMP_Comprobante AS C LEFT JOIN TMP_ComprobanteDetalle AS D ON D.Id_TmpComp = "
-                       "C.Id_TmpComp%1 SET C.NroPtoVta = %2, C.Numero = %3, C.Fecha_y_Hora = %4, C.VENCE = %5, "
-                       "C.Responsable = %6, D.Id_Deposito = %7, %8 WHERE (C.Id_TmpComp = %9)")
-            .arg(marca.unionArticulos, LiteralSQL(c.NroPtoVta), LiteralSQL(c.NroComprobante),
-                LiteralSQL(QDateTime(c.Fecha, c.Hora)), LiteralSQL(c.Vence), responsable,
-                LiteralSQL(DepositoStock(*ed, c.TipoComprobante)),
-                marca.asignaciones + (pendiente ? QStringLiteral(", D.Pendiente = D.Cantidad") : QString()),
-                LiteralSQL(ed->IdCompTmp)));
-    if (ok)
-        if (TGrillaFacturador* g = ed->grilla())
-            g->refrescar();
-    return ok;
+    return QStringLiteral("UPDATE TMP_Comprobante AS C LEFT JOIN TMP_ComprobanteDetalle AS D ON D.Id_TmpComp = "
+                          "C.Id_TmpComp%1 SET C.NroPtoVta = %2, C.Numero = %3, C.Fecha_y_Hora = %4, C.VENCE = %5, "
+                          "C.Responsable = %6, D.Id_Deposito = %7, %8 WHERE (C.Id_TmpComp = %9);")
+        .arg(marca.unionArticulos, LiteralSQL(c.NroPtoVta), LiteralSQL(c.NroComprobante),
+            LiteralSQL(QDateTime(c.Fecha, c.Hora)), LiteralSQL(c.Vence), responsable,
+            LiteralSQL(DepositoStock(ed, c.TipoComprobante)),
+            marca.asignaciones + (pendiente ? QStringLiteral(", D.Pendiente = D.Cantidad") : QString()),
+            LiteralSQL(ed.IdCompTmp));
 }
 
 bool GrabarDespachoAPlaza(const TRComprobante& c)
@@ -573,8 +568,11 @@ bool EscribirComprobante(TGrabacion& g, TRComprobante& c, quint8 tipo)
         && (t == 6 || t == 95 || t == 114 || t == 126 || C.SCRemitos.contiene(t)
             || (C.SCFacturasVenta.contiene(t) && ed->BajaStockSoloConRemito));
     TContenidoBorrador contenido;
-    if (!NumerarTmpYMarcarStock(c, tipo, entregaDespues) || !ArmarRComprobanteDesdeTmp(c, &contenido)
-        || !InsertaComprobante(c))
+    if (!ArmarRComprobanteDesdeTmp(c, &contenido, SQLNumerarTmpYMarcarStock(*ed, c, tipo, entregaDespues)))
+        return false;
+    if (TGrillaFacturador* grilla = ed->grilla())
+        grilla->refrescar();
+    if (!InsertaComprobante(c))
         return false;
     // Nothing after the copy of the lines reads the stored line's id from the draft.
     contenido.enlaceEnBorrador = false;
@@ -1010,11 +1008,11 @@ void InvertirSignosRComprobante(TRComprobante& c)
     c.Saldo = c.Total;
 }
 
-bool ArmarRComprobanteDesdeTmp(TRComprobante& c, TContenidoBorrador* contenido)
+bool ArmarRComprobanteDesdeTmp(TRComprobante& c, TContenidoBorrador* contenido, const QString& antes)
 {
     TEditorFacturador* ed = Editor();
     QSqlRecord r;
-    if (!ed || !LeerCabeceraParaRegistro(r, c.Fecha))
+    if (!ed || !LeerCabeceraParaRegistro(r, c.Fecha, antes))
         return false;
     if (contenido) {
         const auto hay = [&](const char* campo) { return r.value(QLatin1String(campo)).toBool(); };

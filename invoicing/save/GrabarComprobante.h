@@ -98,8 +98,10 @@ struct TContenidoBorrador {
     bool enlaceEnBorrador = true;
 };
 // The record completed from the draft header (after the numbering filled the rest); what the draft
-// holds beside it in contenido, when given.
-bool ArmarRComprobanteDesdeTmp(TRComprobante& c, TContenidoBorrador* contenido = nullptr);
+// holds beside it in contenido, when given. The one statement in antes runs first, in the same
+// request.
+bool ArmarRComprobanteDesdeTmp(
+    TRComprobante& c, TContenidoBorrador* contenido = nullptr, const QString& antes = QString());
 bool GrabarRenglonesComprobante(const TRComprobante& c, const TContenidoBorrador& contenido = {});
 bool GrabarTasasIVAComprobante(const TRComprobante& c);
 bool GrabarOtrosTributosComprobante(const TRComprobante& c, const TContenidoBorrador& contenido = {});
