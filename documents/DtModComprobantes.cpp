@@ -351,15 +351,20 @@ void CopiaRegistro(const QSqlRecord& r, TRComprobante& c)
 
 const SentenciasSQL kSql(kPropietario);
 
-// The log row of an action on a document; empty when the log is off.
-QString SQLLogComprobante(const QString& accion, int idComprobante, quint8 estado)
+// The log row of an action on a document, its id given as an expression; empty when the log is off.
+QString SQLLogComprobante(const QString& accion, const QString& idComprobante, quint8 estado)
 {
     if (accion.isEmpty() || LeerIniSI(SeccionIni(), QStringLiteral("NoUsersLog")))
         return {};
     return QStringLiteral("INSERT INTO UsuariosLog(Id_Usuario, Accion, Tabla, Id_KeyTabla, EstadoTabla)"
                           "VALUES(%1, %2, %3, %4, %5);")
         .arg(SqlInt(GetIdUsuarioActivo()), SqlStr(accion.left(kLargoAccionLog)), SqlStr(kTablaLog),
-            QString::number(idComprobante), QString::number(estado));
+            idComprobante, QString::number(estado));
+}
+
+QString SQLLogComprobante(const QString& accion, int idComprobante, quint8 estado)
+{
+    return SQLLogComprobante(accion, QString::number(idComprobante), estado);
 }
 
 // One row of the user log for a document, on the same connection so that it belongs to the
@@ -461,38 +466,39 @@ bool InsertaComprobante(TRComprobante& c)
 
     qint64 nuevoId = 0;
     const bool ok = EjecutaTransaccion(kPropietario, [&] {
-        // The new key is the one this connection just created: the highest id of the table may
-        // already belong to another workstation's insert.
-        ConsultaSQL insert(kPropietario, QStringLiteral("MySctComp"));
-        if (!insert.ejecutar(
-                QStringLiteral("INSERT INTO Facturas(%1, CompletoMySql)\nVALUES(%2);")
-                    .arg(kColumnasInsert.join(QStringLiteral(", ")), lista.join(QStringLiteral(", ")))))
+        // The header, its index row, the company's last operation and the log row in one request.
+        // The new key is the one this connection just created (the highest id of the table may
+        // already belong to another workstation's insert): the rows after the header take it from
+        // a session variable, since the index row's own insert creates another.
+        const QString columnaIVA
+            = c.TipoComprobante == kTipoRetencionIVA ? QStringLiteral("Total") : QStringLiteral("IVA");
+        QStringList sql { QStringLiteral("INSERT INTO Facturas(%1, CompletoMySql)\nVALUES(%2);")
+                              .arg(kColumnasInsert.join(QStringLiteral(", ")), lista.join(QStringLiteral(", "))),
+            QStringLiteral("SET @nvIdComprobante:= LAST_INSERT_ID();"),
+            QStringLiteral("INSERT INTO ComprobantesINX(Id_Comp, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComp, "
+                           "Id_Empresa, Id_Vendedor, CodDivisa, CotDivisa, Fecha, FechaLIVA, SubTotal, Saldo, IVA, "
+                           "Total, EsFE, Estado)\n"
+                           "SELECT Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, Id_Empresa, "
+                           "Id_Vendedor, Divisa, CotizacionDivisa, Fecha, FechaLibroIVA, SubTotal, Saldo, %1, Total, "
+                           "%2, Estado\n"
+                           "FROM Facturas WHERE (Id_Comprobante = @nvIdComprobante);")
+                .arg(columnaIVA, BoolATexto(c.EsFE)) };
+        if ((SCFacturasCompra + SCFacturasVenta).contiene(c.TipoComprobante))
+            sql << SQLFechaUltimaOperEmpresa(c.IdEmpresa, c.Fecha);
+        sql << SQLLogComprobante(QStringLiteral("Alta Comprobante"), QStringLiteral("@nvIdComprobante"), c.Estado);
+        sql.removeAll(QString());
+        ConsultaSQL q(kPropietario, QStringLiteral("MySctComp"));
+        if (!q.ejecutar(sql.join(u'\n')))
             return false;
-        nuevoId = insert.idInsertado();
+        nuevoId = q.idInsertado();
+        if (!q.terminarResultados())
+            return false;
         if (nuevoId <= 0) {
             MsjError(
                 QStringLiteral("Error obteniendo ultimo Id de Comprobante. Comuniquese al servicio técnico."));
             return false;
         }
-
-        // The index row, the company's last operation and the log row in one request.
-        const QString columnaIVA
-            = c.TipoComprobante == kTipoRetencionIVA ? QStringLiteral("Total") : QStringLiteral("IVA");
-        QStringList resto { QStringLiteral(
-            "INSERT INTO ComprobantesINX(Id_Comp, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComp, "
-            "Id_Empresa, Id_Vendedor, CodDivisa, CotDivisa, Fecha, FechaLIVA, SubTotal, Saldo, IVA, "
-            "Total, EsFE, Estado)\n"
-            "SELECT Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, Id_Empresa, "
-            "Id_Vendedor, Divisa, CotizacionDivisa, Fecha, FechaLibroIVA, SubTotal, Saldo, %1, Total, %2, Estado\n"
-            "FROM Facturas WHERE (Id_Comprobante = %3);")
-                                .arg(columnaIVA, BoolATexto(c.EsFE))
-                                .arg(nuevoId) };
-        if ((SCFacturasCompra + SCFacturasVenta).contiene(c.TipoComprobante))
-            resto << SQLFechaUltimaOperEmpresa(c.IdEmpresa, c.Fecha);
-        resto << SQLLogComprobante(QStringLiteral("Alta Comprobante"), int(nuevoId), c.Estado);
-        resto.removeAll(QString());
-        ConsultaSQL q(kPropietario, QStringLiteral("MySctComp"));
-        return q.ejecutar(resto.join(u'\n')) && q.terminarResultados();
+        return true;
     });
     if (ok)
         c.IdComprobante = int(nuevoId);
