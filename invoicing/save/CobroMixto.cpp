@@ -36,11 +36,6 @@ constexpr quint8 kTipoTransfBanco = 104;
 
 const QString kErrorCobroMixto = QStringLiteral("Error al guardar Cobro mixto");
 
-bool UsaCobroMixto()
-{
-    return DtMod && DtMod->SucursalBool(QStringLiteral("UsaCobroMixtoAlFacturar"));
-}
-
 // One live row of the draft with the codes its texts need.
 struct TFilaCobroMixto {
     quint8 Tipo = 0;
@@ -170,6 +165,11 @@ bool GrabarTransferencia(const TEditorFacturador& ed, const TRComprobante& c, bo
 qint64 g_ultCobroGrabado = 0;
 
 } // namespace
+
+bool UsaCobroMixto()
+{
+    return DtMod && DtMod->SucursalBool(QStringLiteral("UsaCobroMixtoAlFacturar"));
+}
 
 qint64 IdUltCobroGrabado()
 {

@@ -16,6 +16,9 @@ bool UsaCobroMixtoEnGrabacion(quint8 tipo);
 // surcharge article); the VAT rows are rebuilt from the header. Answers the id of the line added,
 // 0 when none was.
 qint64 AgregarRecargoCobroMixto();
+// Whether the branch takes mixed payments when invoicing (the surcharge line above reads and writes
+// the draft).
+bool UsaCobroMixto();
 // The surcharge line taken out again after a save that did not go through, so that the next
 // attempt charges the surcharge once.
 void QuitarRecargoCobroMixto(qint64 idRenglon);

@@ -120,21 +120,25 @@ bool LeerCabeceraTmp(QSqlRecord& r)
     return true;
 }
 
-// The header columns the numbering starts from (RegistroInicial) and the type, once prepared. With
-// aislamiento, the statement that sets the session's isolation for the save travels with the read.
-bool LeerCabeceraInicial(QSqlRecord& r, const QString& aislamiento = QString())
+// The header columns the numbering starts from (RegistroInicial) and the type, once prepared. The
+// statements in antes travel with the read and run first, one per entry (empty ones left out): the
+// preparation's last header write, the one that sets the session's isolation for the save.
+bool LeerCabeceraInicial(QSqlRecord& r, QStringList antes = {})
 {
     TEditorFacturador* ed = Editor();
     if (!ed)
         return false;
     ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
-    const QString lectura = QStringLiteral("SELECT Tipo, Id_PtoVta, NroPtoVta, Numero, Fecha_y_Hora, VENCE, FechaLibroIVA "
-                                           "FROM TMP_Comprobante WHERE (Id_TmpComp = %1);")
-                                .arg(IdTmp(*ed));
-    if (!q.ejecutar(aislamiento.isEmpty() ? lectura : aislamiento + u'\n' + lectura))
+    antes.removeAll(QString());
+    const qsizetype previas = antes.size();
+    antes << QStringLiteral("SELECT Tipo, Id_PtoVta, NroPtoVta, Numero, Fecha_y_Hora, VENCE, FechaLibroIVA "
+                            "FROM TMP_Comprobante WHERE (Id_TmpComp = %1);")
+                 .arg(IdTmp(*ed));
+    if (!q.ejecutar(antes.join(u'\n')))
         return false;
-    if (!aislamiento.isEmpty() && !q.siguienteResultado())
-        return false;
+    for (qsizetype n = 0; n < previas; ++n)
+        if (!q.siguienteResultado())
+            return false;
     if (!q.siguiente())
         return false;
     r = q.registro();
@@ -1452,7 +1456,16 @@ bool GrabarComprobante()
     if (!RevisarBorrador(leida))
         return false;
     TGrabacion g;
-    if (!PrepararComprobanteParaGrabar(g.Cobro, g.EfectivoRecibido, &leida))
+    // The preparation's last header write goes with the header's next read, unless something reads
+    // the header before: a failed preparation, the mixed payment's surcharge line.
+    QString pendiente;
+    const bool preparado = PrepararComprobanteParaGrabar(g.Cobro, g.EfectivoRecibido, &leida, &pendiente);
+    if (!pendiente.isEmpty() && (!preparado || UsaCobroMixto())) {
+        if (!EjecutaSQL(ed->conexion(), kPropietario, QStringLiteral("MyQComprobante"), pendiente))
+            return false;
+        pendiente.clear();
+    }
+    if (!preparado)
         return false;
     ed->IdUltCobroGenerado = 0;
     FijarUltCobroGrabado(0);
@@ -1465,7 +1478,7 @@ bool GrabarComprobante()
         // The save's isolation is set with the header's last read, and restored whatever happens.
         AislamientoGrabacion aislamiento(ed->conexion(), true);
         QSqlRecord cabecera;
-        if (!LeerCabeceraInicial(cabecera, aislamiento.sentencia())) {
+        if (!LeerCabeceraInicial(cabecera, { pendiente, aislamiento.sentencia() })) {
             QuitarRecargoCobroMixto(idRecargo);
             return false;
         }

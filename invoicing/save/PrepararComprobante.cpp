@@ -49,7 +49,13 @@ public:
         : m_ed(ed)
     {
     }
-    ~TCabeceraPendiente() { escribir(); }
+    ~TCabeceraPendiente()
+    {
+        if (m_diferida)
+            *m_diferida = sentencia();
+        else
+            escribir();
+    }
     TCabeceraPendiente(const TCabeceraPendiente&) = delete;
     TCabeceraPendiente& operator=(const TCabeceraPendiente&) = delete;
 
@@ -79,10 +85,10 @@ public:
         return Cabecera(m_ed);
     }
     // The header as read last, when none of the columns was settled since (the draft is this
-    // editor's: nothing else writes it); read again otherwise. The settled values are in either way.
+    // editor's: nothing else writes it), the settled values still pending; read again, with them
+    // written first, otherwise.
     QSqlRecord leerSiCambio(const QSqlRecord& leida, std::initializer_list<const char*> columnas)
     {
-        escribir();
         const bool cambio = leida.isEmpty()
             || std::any_of(columnas.begin(), columnas.end(),
                 [this](const char* c) { return m_desdeLectura.contains(QString::fromLatin1(c).toLower()); });
@@ -110,19 +116,26 @@ public:
         return InteraccionGrabacion(m_ed);
     }
     TEditorFacturador& editor() { return m_ed; }
+    // What is still pending when the preparation ends goes to diferida as a statement, unsent.
+    void diferirA(QString* diferida) { m_diferida = diferida; }
 
 private:
-    bool escribir()
+    // The pending values as one statement (empty when none), taken out of the pending ones.
+    QString sentencia()
     {
         if (m_valores.isEmpty())
-            return true;
+            return {};
         QStringList asignaciones;
         for (const auto& [c, v] : std::as_const(m_valores))
             asignaciones << c + QStringLiteral(" = ") + v;
         m_valores.clear();
-        return EjecutaSQL(m_ed.conexion(), kPropietario, QStringLiteral("MyQComprobante"),
-            QStringLiteral("UPDATE TMP_Comprobante SET %1 WHERE (Id_TmpComp = %2);")
-                .arg(asignaciones.join(QStringLiteral(", ")), QString::number(m_ed.IdCompTmp)));
+        return QStringLiteral("UPDATE TMP_Comprobante SET %1 WHERE (Id_TmpComp = %2);")
+            .arg(asignaciones.join(QStringLiteral(", ")), QString::number(m_ed.IdCompTmp));
+    }
+    bool escribir()
+    {
+        const QString sql = sentencia();
+        return sql.isEmpty() || EjecutaSQL(m_ed.conexion(), kPropietario, QStringLiteral("MyQComprobante"), sql);
     }
 
     TEditorFacturador& m_ed;
@@ -132,6 +145,7 @@ private:
     QHash<QString, QVariant> m_desdeLectura;
     // Whether the draft went to a question or to other code since the header was read last.
     bool m_ajeno = false;
+    QString* m_diferida = nullptr;
 };
 
 // The payment condition the preparation works with, read once per preparation for its kind,
@@ -317,7 +331,7 @@ bool PrepararCobro(TCabeceraPendiente& cab, TRCobroComprobante& cobro, const QSq
         return true;
     // The mixed payment asks its own question: the application of a credit note's current-account part.
     if (!ed.EsCompra && UsaCobroMixtoEnGrabacion(tipo))
-        return PrepararAplicacionCobroMixto(cobro.Aplicaciones);
+        return cab.grabar() && PrepararAplicacionCobroMixto(cobro.Aplicaciones);
     const int idEmpresa = r.value(QStringLiteral("Id_Empresa")).toInt();
     const bool ctaCte = CuentaCCDelDocumento(idEmpresa);
     const double total = std::fabs(r.value(QStringLiteral("TotalFinal")).toDouble());
@@ -334,11 +348,13 @@ bool PrepararCobro(TCabeceraPendiente& cab, TRCobroComprobante& cobro, const QSq
         const QString pregunta = ncVenta
             ? QStringLiteral("Imputa la Nota de Crédito a un Comprobante Impago(%1)?").arg(n)
             : QStringLiteral("Imputa la Nota de Crédito Compra a un Comprobante de Compra Impago(%1)?").arg(n);
-        if (!InteraccionGrabacion(ed).preguntar(pregunta))
+        if (!cab.interaccion().preguntar(pregunta))
             return true;
         ed.ImporteAImputar = total;
         if (!GanchosOperaciones::AbrirCobrosPagosImputarComprobrobantesImpagos)
             return true;
+        if (!cab.grabar())
+            return false;
         TAComprobantesImpagos lista {};
         LimpiaAComprobantesImpagos(lista);
         TREmpresa e = ed.Emp;
@@ -354,7 +370,7 @@ bool PrepararCobro(TCabeceraPendiente& cab, TRCobroComprobante& cobro, const QSq
     if (ed.EsCompra) {
         if (!ctaCte || saldo <= 0)
             return true;
-        if (!InteraccionGrabacion(ed).preguntar(
+        if (!cab.interaccion().preguntar(
                 QStringLiteral("Posee saldo a favor, desea aplicar este saldo al comprobante actual ?")))
             return true;
         cobro.AplicarSaldo = true;
@@ -366,7 +382,9 @@ bool PrepararCobro(TCabeceraPendiente& cab, TRCobroComprobante& cobro, const QSq
             return true;
         }
         return !GanchosFacturacion::prepararCobroPagoSinPantalla
-            || GanchosFacturacion::prepararCobroPagoSinPantalla(false, TOCPago, ed.Emp, cobro.ImporteAImputar, cobro.Recibo);
+            || (cab.grabar()
+                && GanchosFacturacion::prepararCobroPagoSinPantalla(
+                    false, TOCPago, ed.Emp, cobro.ImporteAImputar, cobro.Recibo));
     }
 
     quint8 clase = quint8(r.value(QStringLiteral("TipoCondPagoSeleccionado")).toUInt());
@@ -386,7 +404,7 @@ bool PrepararCobro(TCabeceraPendiente& cab, TRCobroComprobante& cobro, const QSq
             break;
         }
         quint8 modo = 0;
-        if (!InteraccionGrabacion(ed).elegirModoPago(permitidos, modo))
+        if (!cab.interaccion().elegirModoPago(permitidos, modo))
             return false;
         cobro.Modo = modo;
         break;
@@ -408,7 +426,7 @@ bool PrepararCobro(TCabeceraPendiente& cab, TRCobroComprobante& cobro, const QSq
         && LeerIniSI(SeccionIni(), QStringLiteral("CobroContadoAConsumidorFinalDirectoACaja"));
     const bool recibo = (cobro.Modo == 1 && !directoACaja) || cobro.Modo == 3;
     if (recibo && cobro.ImporteAImputar > 0 && GanchosFacturacion::prepararCobroPagoSinPantalla)
-        return GanchosFacturacion::prepararCobroPagoSinPantalla(
+        return cab.grabar() && GanchosFacturacion::prepararCobroPagoSinPantalla(
             cobro.Modo == 1, TOCCobro, ed.Emp, TruncarDecimales(ed.CDP, cobro.ImporteAImputar), cobro.Recibo);
     return true;
 }
@@ -477,8 +495,11 @@ bool PreparacionLeeCabecera()
     return ed && ed->TipoFacturador != TFNPedidoArticulosExpress && !ed->EsMovIntStk;
 }
 
-bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRecibido, const QSqlRecord* cabecera)
+bool PrepararComprobanteParaGrabar(
+    TRCobroComprobante& cobro, double& efectivoRecibido, const QSqlRecord* cabecera, QString* pendiente)
 {
+    if (pendiente)
+        pendiente->clear();
     TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return false;
@@ -495,6 +516,7 @@ bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRe
     if (r.isEmpty() || !RegenerarTmpTasasIVA(r))
         return false;
     TCabeceraPendiente cab(*ed);
+    cab.diferirA(pendiente);
     TCondicionPagoLeida condiciones;
     const quint8 tipo = quint8(r.value(QStringLiteral("Tipo")).toUInt());
 

@@ -11,9 +11,11 @@
 
 // The header prepared for saving and the money effect decided. False when the user cancelled.
 // cabecera, when given and not empty, is the draft header as SQLCabeceraPreparacion reads it, read
-// by the caller just before (with nothing written to the draft since): it is not read again.
-bool PrepararComprobanteParaGrabar(
-    TRCobroComprobante& cobro, double& efectivoRecibido, const QSqlRecord* cabecera = nullptr);
+// by the caller just before (with nothing written to the draft since): it is not read again. With
+// pendiente, the header values settled last are not written but left there as one statement (empty
+// when none), on success and on failure: the caller sends it before anything reads the header.
+bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRecibido,
+    const QSqlRecord* cabecera = nullptr, QString* pendiente = nullptr);
 // The statement that reads the draft header for the preparation, with the note of its numerator
 // (NotaNumerador) and the name of the company's province (NombreProvincia).
 QString SQLCabeceraPreparacion(qint64 idCompTmp);

@@ -700,6 +700,25 @@ private slots:
         QCOMPARE(cobro.ImporteAImputar, 12.1);
     }
 
+    // Asked to, the preparation leaves its last header write to the caller: nothing reaches the
+    // draft until the statement it hands over runs.
+    void preparacionDiferida()
+    {
+        borrador(TFNPedidoArticulos, 6, kCliente, { { 1, 1, 10 } });
+        ejecutar(QStringLiteral("UPDATE TMP_Comprobante SET VENCE = NULL WHERE Id_TmpComp = %1").arg(m_ed->IdCompTmp));
+        condicion(1);
+        TRCobroComprobante cobro;
+        double efectivo = 0;
+        QString pendiente;
+        QVERIFY2(PrepararComprobanteParaGrabar(cobro, efectivo, nullptr, &pendiente),
+            qPrintable(m_guion->preguntas().join(u'|')));
+        const QString vence = QStringLiteral("TMP_Comprobante WHERE Id_TmpComp = %1").arg(m_ed->IdCompTmp);
+        QCOMPARE(filas("IFNULL(VENCE, '-')", vence), QStringList { "-" });
+        QVERIFY2(pendiente.startsWith(QStringLiteral("UPDATE TMP_Comprobante SET ")), qPrintable(pendiente));
+        ejecutar(pendiente);
+        QCOMPARE(filas("IFNULL(VENCE, '-')", vence), QStringList { "2025-05-02" });
+    }
+
     // The money effect of each payment mode of a sale, the combined payment's Cancel included: its
     // entry goes, the mode is asked again and the new one writes on its own.
     void modosDePago_data()
