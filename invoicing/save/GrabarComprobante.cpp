@@ -825,23 +825,34 @@ bool RevisarBorrador(QSqlRecord& cabecera)
     const bool vacios = !ed->EsConcepto;
     const bool vehiculos = ed->accion(QStringLiteral("ActUsaVehiculos"));
     const bool leer = PreparacionLeeCabecera();
+    // The first line (by its number) of an article that goes by vehicle without its vehicle, and
+    // of one kept by lotes without its lotes: every such line carries them.
+    const auto primeraSin = [](const QString& idTmp, const QString& condicion, const QString& tabla) {
+        return QStringLiteral("SELECT X.CodigoArticulo FROM TMP_ComprobanteDetalle AS X WHERE (X.Id_TmpComp = %1)AND"
+                              "%2AND NOT EXISTS(SELECT 1 FROM %3 AS Y WHERE (Y.Id_TmpComp = X.Id_TmpComp)AND"
+                              "(Y.Id_TmpCompDet = X.Id_TmpCompDet)) ORDER BY X.NroRenglon LIMIT 1")
+            .arg(idTmp, condicion, tabla);
+    };
+    QStringList controles;
+    if (vehiculos)
+        controles << primeraSin(id, QStringLiteral("(X.TipoArticulo = 6)"), QStringLiteral("TMP_CompDetalleVehiculos"));
+    controles << primeraSin(
+        id, QStringLiteral("(X.UsaLotesSeries)AND NOT(X.Estado = 22)"), QStringLiteral("TMP_CompDetalleLotes"));
     QStringList s;
     if (vacios)
         s << SQLRenglonesVacios(*ed);
-    if (vehiculos)
-        s << QStringLiteral("SELECT T.CodigoArticulo FROM TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %1)AND"
-                            "(T.TipoArticulo = 6)AND NOT EXISTS(SELECT 1 FROM TMP_CompDetalleVehiculos AS V WHERE "
-                            "(V.Id_TmpComp = T.Id_TmpComp)AND(V.Id_TmpCompDet = T.Id_TmpCompDet)) ORDER BY T.NroRenglon "
-                            "LIMIT 1;")
-                 .arg(id);
-    // Every line of an article kept by lotes carries its lotes.
-    s << QStringLiteral("SELECT T.CodigoArticulo FROM TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %1)AND"
-                        "(T.UsaLotesSeries)AND NOT(T.Estado = 22)AND NOT EXISTS(SELECT 1 FROM TMP_CompDetalleLotes AS L "
-                        "WHERE (L.Id_TmpComp = T.Id_TmpComp)AND(L.Id_TmpCompDet = T.Id_TmpCompDet)) "
-                        "ORDER BY T.NroRenglon LIMIT 1;")
-             .arg(id);
-    if (leer)
-        s << SQLCabeceraPreparacion(ed->IdCompTmp);
+    // The checks go with the header's read as two of its columns when the preparation reads it,
+    // as statements of their own otherwise.
+    if (leer) {
+        QStringList columnas;
+        if (vehiculos)
+            columnas << u'(' + controles.at(0) + QStringLiteral(") AS SinVehiculo");
+        columnas << u'(' + controles.last() + QStringLiteral(") AS SinLotes");
+        s << SQLCabeceraPreparacion(ed->IdCompTmp, columnas);
+    } else {
+        for (const QString& c : std::as_const(controles))
+            s << c + u';';
+    }
     ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
     if (!q.ejecutar(s.join(u'\n')))
         return false;
@@ -857,21 +868,28 @@ bool RevisarBorrador(QSqlRecord& cabecera)
     if (vacios && !siguiente())
         return false;
     QString sinVehiculo;
-    if (vehiculos) {
-        if (!siguiente())
-            return false;
-        if (q.siguiente())
-            sinVehiculo = q.valor(0).toString().trimmed();
-    }
-    if (!siguiente())
-        return false;
-    const QString sinLotes = q.siguiente() ? q.valor(0).toString().trimmed() : QString();
+    QString sinLotes;
     cabecera = QSqlRecord();
     if (leer) {
         if (!siguiente())
             return false;
-        if (q.siguiente())
+        if (q.siguiente()) {
             cabecera = q.registro();
+            if (vehiculos)
+                sinVehiculo = cabecera.value(QStringLiteral("SinVehiculo")).toString().trimmed();
+            sinLotes = cabecera.value(QStringLiteral("SinLotes")).toString().trimmed();
+        }
+    } else {
+        if (vehiculos) {
+            if (!siguiente())
+                return false;
+            if (q.siguiente())
+                sinVehiculo = q.valor(0).toString().trimmed();
+        }
+        if (!siguiente())
+            return false;
+        if (q.siguiente())
+            sinLotes = q.valor(0).toString().trimmed();
     }
     if (!sinVehiculo.isEmpty()) {
         MsjInfo(QStringLiteral("El Artículo \"") + sinVehiculo + QStringLiteral("\" no posee Vehículo asignado."));

@@ -479,14 +479,17 @@ bool PedirNotaComprobante()
 // The two names the preparation looks up from the header come with it, in the same round trip: the
 // note of its numerator (as GetNotaNumerador reads it) and the name of the company's province (as
 // GetNombreProvincia reads it).
-QString SQLCabeceraPreparacion(qint64 idCompTmp)
+QString SQLCabeceraPreparacion(qint64 idCompTmp, const QStringList& otras)
 {
+    QString columnas;
+    for (const QString& c : otras)
+        columnas += QStringLiteral(", ") + c;
     return QStringLiteral("SELECT T.*, (SELECT CAST(N.Nota AS CHAR) FROM NumeradoresComprobantes AS N WHERE "
                           "(N.Id_PtoVta = IFNULL(T.Id_PtoVta, 0)) AND (N.Tipo = IFNULL(T.Tipo, 0)) LIMIT 1) AS "
                           "NotaNumerador, (SELECT P.Provincia FROM zttables.Provincias AS P WHERE (P.Id_Provincia = "
-                          "IFNULL(T.CodPROV, 0)) LIMIT 1) AS NombreProvincia FROM TMP_Comprobante AS T WHERE "
+                          "IFNULL(T.CodPROV, 0)) LIMIT 1) AS NombreProvincia%2 FROM TMP_Comprobante AS T WHERE "
                           "(T.Id_TmpComp = %1);")
-        .arg(idCompTmp);
+        .arg(QString::number(idCompTmp), columnas);
 }
 
 bool PreparacionLeeCabecera()

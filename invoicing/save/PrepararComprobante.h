@@ -17,8 +17,9 @@
 bool PrepararComprobanteParaGrabar(TRCobroComprobante& cobro, double& efectivoRecibido,
     const QSqlRecord* cabecera = nullptr, QString* pendiente = nullptr);
 // The statement that reads the draft header for the preparation, with the note of its numerator
-// (NotaNumerador) and the name of the company's province (NombreProvincia).
-QString SQLCabeceraPreparacion(qint64 idCompTmp);
+// (NotaNumerador), the name of the company's province (NombreProvincia) and the caller's otras
+// columns (expressions over the header T, each with its name).
+QString SQLCabeceraPreparacion(qint64 idCompTmp, const QStringList& otras = {});
 // Whether the preparation of the open editor's draft reads its header.
 bool PreparacionLeeCabecera();
 // The point of sale's note for the type (or the draft's), edited when the print form shows it.
