@@ -1468,6 +1468,11 @@ bool GrabarComprobante()
     if (!ed)
         return false;
     ed->CanceloAutorizFE = false;
+    // The settings and the company's data the steps look up are read once for the save (when no
+    // caller keeps them already): the account flag alone was read three times.
+    std::optional<TLecturasEnCache> lecturas;
+    if (!TLecturasEnCache::Abierta())
+        lecturas.emplace();
 
     // Phase 1: nothing is written but the draft's own preparation.
     QSqlRecord leida;
@@ -1529,6 +1534,8 @@ bool GrabarComprobante()
     p.CompletarCobro = g.Cobro.Recibo.completar;
     p.OrdenPagoSinAplicar = g.Cobro.OrdenPagoSinAplicar;
     p.ImporteAImputar = g.Cobro.ImporteAImputar;
+    // What comes after the commit (screens, printing, mail) reads afresh.
+    lecturas.reset();
     if (!propia) {
         p.Pendiente = true;
         g_pendiente = p;
