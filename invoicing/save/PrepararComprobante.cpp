@@ -630,7 +630,8 @@ bool PrepararComprobanteParaGrabar(
         && ed->TipoFacturador != TFNOrdenCompraArticulos;
     if (referencias) {
         // The references and the delivery address go to the draft with the values settled before
-        // them (what was settled before a cancelled question is still written, as it was one by one).
+        // and after them (what was settled before a cancelled question is still written, as it was
+        // one by one).
         QString pedido = r.value(QStringLiteral("NroPedido")).toString();
         if (ed->ProcesandoComprobanteBase && ed->IdCompOri != 0) {
             TRComprobante base;
@@ -668,8 +669,6 @@ bool PrepararComprobanteParaGrabar(
         cab.fijar(QStringLiteral("CodigoProvinciaEntrega"), prov);
         cab.fijar(QStringLiteral("ProvinciaEntrega"), r.value(QStringLiteral("NombreProvincia")).toString().left(20));
         cab.fijar(QStringLiteral("Id_PaisEntrega"), r.value(QStringLiteral("Id_Pais")).toInt());
-        if (!cab.grabar())
-            return false;
 
         // A MiPyME credit document below the own company's minimum becomes the ordinary one.
         const quint8 ordinario = TipoConvencionalDeMiPyME(tipo);
