@@ -82,26 +82,51 @@ QString ColumnaPrecioArticulo(const QString& eqEnTablaArticulos)
     return QString();
 }
 
-double GetPrecioArticuloXTipo(int idArticulo, quint8 tipoPrecio)
+namespace {
+
+// The article column of an active price type; empty when the type is inactive or unknown, and
+// when its column is not a price column of the article (refused with an error box).
+QString ColumnaDelTipoPrecio(quint8 tipoPrecio)
 {
     QString eq;
     if (!columnaTipoActivo(tipoPrecio, eq))
-        return 0;
+        return {};
     // The catalogue is data anyone with table rights can edit; only a known price column may
     // become part of the statement.
     const QString columna = ColumnaPrecioArticulo(eq);
-    if (columna.isEmpty()) {
+    if (columna.isEmpty())
         MsjError(QStringLiteral("El tipo de precio ") + QString::number(tipoPrecio)
             + QStringLiteral(" no indica una columna de precios de artículos válida: \"") + eq
             + QStringLiteral("\"."));
+    return columna;
+}
+
+} // namespace
+
+double GetPrecioArticuloXTipo(int idArticulo, quint8 tipoPrecio)
+{
+    const QString columna = ColumnaDelTipoPrecio(tipoPrecio);
+    if (columna.isEmpty())
         return 0;
-    }
     return kSql
         .valor(QStringLiteral("MyQReal"),
             QStringLiteral("SELECT ") + columna + QStringLiteral(" AS Result\nFROM ") + GetTablaArticulos()
                 + QStringLiteral("\nWHERE (Id_Articulo = ") + QString::number(idArticulo)
                 + QStringLiteral(")\nLIMIT 1"))
         .toDouble();
+}
+
+double PrecioArticuloXTipo(const TRArticulo& a, quint8 tipoPrecio)
+{
+    const QString columna = ColumnaDelTipoPrecio(tipoPrecio);
+    const std::pair<const char*, double> precios[] = { { "CostoUltimaCompra", a.CostoUltimaCompra },
+        { "PrecioVenta1", a.PrecioVenta1 }, { "PrecioVenta2", a.PrecioVenta2 }, { "PrecioVenta3", a.PrecioVenta3 },
+        { "PrecioVenta4", a.PrecioVenta4 }, { "PrecioVenta5", a.PrecioVenta5 }, { "PrecioVenta6", a.PrecioVenta6 },
+        { "CostoPromedio", a.CostoPromedio } };
+    for (const auto& [nombre, precio] : precios)
+        if (columna == QLatin1String(nombre))
+            return precio;
+    return 0;
 }
 
 void PreciosDesdeCosto(TRArticulo& a, quint8 tipoPrecio, double costo)

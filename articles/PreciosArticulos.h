@@ -32,6 +32,8 @@ QString ColumnaPrecioArticulo(const QString& eqEnTablaArticulos);
 // An inactive or unknown type answers 0 without a query; a type whose column is not an article
 // price column is refused with an error box and answers 0. 0 as well when the article is missing.
 double GetPrecioArticuloXTipo(int idArticulo, quint8 tipoPrecio);
+// The same price taken from the article's record as read from the article table, without a query.
+double PrecioArticuloXTipo(const TRArticulo& articulo, quint8 tipoPrecio);
 
 // Sets the sale prices of the record from the cost: price type 2, 3, 4, 5, 7 or 8 recomputes its
 // own price (PrecioVenta1 to PrecioVenta6) with its own markup (Recargos1 to Recargos6); any other

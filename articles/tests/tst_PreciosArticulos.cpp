@@ -232,6 +232,10 @@ void TstPreciosArticulos::precioPorTipo()
     const int id = inserta(QStringLiteral("A1"));
     QCOMPARE(GetPrecioArticuloXTipo(id, quint8(tipo)), esperado);
     QCOMPARE(GetPrecioArticuloXTipo(id + 100, quint8(tipo)), 0.0);
+    // The same price from the article's record as read.
+    TRArticulo a;
+    QVERIFY(LeerArticulo(LeerArtXId, id, a));
+    QCOMPARE(PrecioArticuloXTipo(a, quint8(tipo)), esperado);
 }
 
 void TstPreciosArticulos::columnaPrecio_data()
@@ -276,13 +280,16 @@ void TstPreciosArticulos::columnaDelCatalogoSeVerifica()
     ejecutar("UPDATE TipoDePrecios SET EqEnTablaArticulos = 'Precioventa5' WHERE Tipo = 7");
     RefrescaDatasetsDtMod();
 
+    TRArticulo a;
+    QVERIFY(LeerArticulo(LeerArtXId, id, a));
     QCOMPARE(GetPrecioArticuloXTipo(id, 7), 5.0);
+    QCOMPARE(PrecioArticuloXTipo(a, 7), 5.0);
     QVERIFY(m_msj.vacio());
     QCOMPARE(GetPrecioArticuloXTipo(id, 4), 0.0);
-    QCOMPARE(m_msj.textos(),
-        QStringList {
-            QStringLiteral("El tipo de precio 4 no indica una columna de precios de artículos válida: "
-                           "\"Codigo FROM Usuarios\".") });
+    QCOMPARE(PrecioArticuloXTipo(a, 4), 0.0);
+    const QString rechazo = QStringLiteral("El tipo de precio 4 no indica una columna de precios de artículos válida: "
+                                           "\"Codigo FROM Usuarios\".");
+    QCOMPARE(m_msj.textos(), QStringList({ rechazo, rechazo }));
     m_msj.limpiar();
 }
 

@@ -128,7 +128,8 @@ void cargar(TEditorFacturador& ed, const TEncabezadoRenglon& enc, const TRArticu
     const quint8 tipoPrecio = enc.PrecioSeleccionado;
     c.fijar(QStringLiteral("TipoPrecio"), tipoPrecio);
     c.fijar(QStringLiteral("TipoPrecioOriginal"), tipoPrecio);
-    double precioOriginal = GetPrecioArticuloXTipo(art.IdArticulo, tipoPrecio);
+    // The article was read from its table just before: its price and stock flag come from there.
+    double precioOriginal = PrecioArticuloXTipo(art, tipoPrecio);
     if (art.TipoArticulo == 8 && precioOriginal == 0)
         precioOriginal = GetCostoInsumosArticulo(art.IdArticulo, tipoPrecio);
     c.fijar(QStringLiteral("PrecioOriginalArticulo"), precioOriginal);
@@ -190,7 +191,7 @@ void cargar(TEditorFacturador& ed, const TEncabezadoRenglon& enc, const TRArticu
     }
 
     // 13. Stock, lotes, fixed discount.
-    c.fijar(QStringLiteral("AfectaStock"), ManejaStockArticulo(art.IdArticulo));
+    c.fijar(QStringLiteral("AfectaStock"), art.ManejaStock);
     c.fijar(QStringLiteral("UsaLotesSeries"), art.UsaLotes);
     c.fijar(QStringLiteral("PorcDescuento"), art.DescuentoFijo);
     c.fijar(QStringLiteral("YaTieneDescuento"), false);
