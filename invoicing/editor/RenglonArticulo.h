@@ -26,7 +26,8 @@ struct TEncabezadoRenglon {
     int CodCondIVA = 0;
 };
 // The editor's draft header as the line procedures read it; false when it cannot be read.
-bool LeerEncabezadoRenglon(const TEditorFacturador& ed, TEncabezadoRenglon& e);
+// antes: a statement sent first in the same request (a write of the header the read must see).
+bool LeerEncabezadoRenglon(const TEditorFacturador& ed, TEncabezadoRenglon& e, const QString& antes = QString());
 
 // The current line reset to its defaults (a new line appended when there is none) and, when an
 // article is given, filled from it; an article with notes shows them. The caller's own changes,

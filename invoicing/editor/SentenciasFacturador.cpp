@@ -52,6 +52,22 @@ QString TCambiosFila::asignacion(const QString& columna, const QVariant& valor, 
     return columna + QStringLiteral(" = ") + (conLiteral ? LiteralSQL(valor) : QStringLiteral("?"));
 }
 
+QString TCambiosFila::sentencia(const QString& tabla, const QString& clave, qint64 id, qint64 idCompTmp) const
+{
+    QStringList asignaciones;
+    for (const auto& [c, v] : m_cambios) {
+        try {
+            asignaciones << asignacion(c, v, true);
+        } catch (const std::invalid_argument&) {
+            return {};
+        }
+    }
+    if (asignaciones.isEmpty())
+        return {};
+    return QStringLiteral("UPDATE %1\n  SET ").arg(tabla) + asignaciones.join(QStringLiteral(",\n      "))
+        + QStringLiteral("\nWHERE (%1 = %2)AND(Id_TmpComp = %3);").arg(clave).arg(id).arg(idCompTmp);
+}
+
 bool TCambiosFila::grabar(QSqlDatabase db, const QString& tabla, const QString& clave, qint64 id, qint64 idCompTmp,
     const QString& componente) const
 {
@@ -59,26 +75,8 @@ bool TCambiosFila::grabar(QSqlDatabase db, const QString& tabla, const QString& 
         return true;
     // Written as one plain statement when every value has an exact literal: a bound one costs the
     // server's preparation and reset besides its execution, three round trips instead of one.
-    {
-        QStringList asignaciones;
-        bool todos = true;
-        for (const auto& [c, v] : m_cambios) {
-            try {
-                asignaciones << asignacion(c, v, true);
-            } catch (const std::invalid_argument&) {
-                todos = false;
-                break;
-            }
-        }
-        if (todos)
-            return EjecutaSQL(db, kPropietarioFacturador, componente,
-                QStringLiteral("UPDATE %1\n  SET ").arg(tabla)
-                    + asignaciones.join(QStringLiteral(",\n      "))
-                    + QStringLiteral("\nWHERE (%1 = %2)AND(Id_TmpComp = %3);")
-                          .arg(clave)
-                          .arg(id)
-                          .arg(idCompTmp));
-    }
+    if (const QString sql = sentencia(tabla, clave, id, idCompTmp); !sql.isEmpty())
+        return EjecutaSQL(db, kPropietarioFacturador, componente, sql);
     QStringList asignaciones;
     QVariantList valores;
     for (const auto& [c, v] : m_cambios) {

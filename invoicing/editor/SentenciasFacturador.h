@@ -33,6 +33,9 @@ public:
     // UPDATE tabla SET … WHERE (clave = id)AND(Id_TmpComp = idCompTmp): never a row of another draft.
     bool grabar(QSqlDatabase db, const QString& tabla, const QString& clave, qint64 id, qint64 idCompTmp,
         const QString& componente) const;
+    // The same UPDATE as one plain statement, to be sent with others; empty when there is nothing
+    // to write or a value has no exact literal (grabar binds it).
+    QString sentencia(const QString& tabla, const QString& clave, qint64 id, qint64 idCompTmp) const;
 
 private:
     QList<std::pair<QString, QVariant>> m_cambios;

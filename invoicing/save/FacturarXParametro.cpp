@@ -217,6 +217,8 @@ bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, cons
     cargarEmpresa(ed, comp.IdEmpresa, QString());
     ed.IdPtoVtaDef = comp.IdPtoVta;
     bool ok = ed.InicComprobante();
+    // The header's own values go with the header's read for the lines when nothing comes between.
+    QString sentenciaCabecera;
     if (ok) {
         TCambiosFila c;
         if (comp.Fecha.isValid())
@@ -231,8 +233,12 @@ bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, cons
             c.fijar(QStringLiteral("Nota"), nota);
         if (!comp.NroCompHasta.isEmpty())
             c.texto(QStringLiteral("CondPago"), comp.NroCompHasta, 100);
-        ok = c.grabar(ed.conexion(), QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), ed.IdCompTmp,
-            ed.IdCompTmp, QStringLiteral("MyQComprobante"));
+        if (!cabecera)
+            sentenciaCabecera = c.sentencia(QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"),
+                ed.IdCompTmp, ed.IdCompTmp);
+        if (sentenciaCabecera.isEmpty())
+            ok = c.grabar(ed.conexion(), QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"),
+                ed.IdCompTmp, ed.IdCompTmp, QStringLiteral("MyQComprobante"));
     }
     if (ok && cabecera)
         ok = cabecera(ed);
@@ -240,7 +246,10 @@ bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, cons
         // The header as the lines read it, with the VAT condition the prices depend on: one read for
         // the type, the surcharge and every line (the lines do not change it).
         TEncabezadoRenglon encabezado;
-        const bool leida = LeerEncabezadoRenglon(ed, encabezado);
+        const bool leida = LeerEncabezadoRenglon(ed, encabezado, sentenciaCabecera);
+        // The header's values did not reach the draft: nothing more is written.
+        if (!leida && !sentenciaCabecera.isEmpty())
+            ok = false;
         const quint8 tipo = encabezado.Tipo;
         const double porcRecargo = encabezado.PorcRecargo;
         const quint8 clase = GetClaseLetraComprobante(tipo);
@@ -250,6 +259,8 @@ bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, cons
         // Without the caller's hook the draft has no line yet: the lines are counted here.
         int renglones = cabecera ? -1 : 0;
         for (const TRCompDetalle& item : items) {
+            if (!ok)
+                break;
             if (!itemConDatos(item))
                 continue;
             if (!AgregarItemFacturador(ed, item, conIVA, porcRecargo, renglones,
