@@ -66,11 +66,13 @@ bool leerRenglones(ConsultaSQL& q, QList<TRRenglonTotales>& renglones)
 }
 
 // The header and lines the last calculation over the whole draft left, and the count of requests
-// sent when it had written them.
+// sent when it had written them; its other taxes too when conOtros (it read them and left them as
+// they were).
 struct TBorradorRecordado {
     qint64 idCompTmp = 0;
     quint64 peticiones = 0;
     TBorradorTotales b;
+    bool conOtros = false;
 };
 std::optional<TBorradorRecordado> g_recordado;
 
@@ -78,13 +80,23 @@ bool leerOtrosTributos(ConsultaSQL& q, TBorradorTotales& b);
 bool leerAgentes(QSqlDatabase db, TBorradorTotales& b);
 
 // The draft as the procedure needs it: what the previous calculation left when nothing was sent
-// since (the lines' recalculation and the totals follow each other), else read.
-bool leerBorrador(TEditorFacturador& ed, TBorradorTotales& b, qint64 idRenglon, bool conOtros)
+// since (the lines' recalculation and the totals follow each other), else read. The whole draft is
+// read with its other taxes even when the procedure does not need them: the totals that follow the
+// lines' recalculation then need no read of their own.
+// otrosAlDia: whether b holds the draft's other taxes.
+bool leerBorrador(TEditorFacturador& ed, TBorradorTotales& b, qint64 idRenglon, bool conOtros, bool& otrosAlDia)
 {
-    if (idRenglon != 0 || !BorradorTotalesConocido(ed.IdCompTmp, b))
+    otrosAlDia = false;
+    if (idRenglon != 0)
         return LeerBorradorTotales(ed.conexion(), ed.IdCompTmp, b, idRenglon, conOtros);
-    if (!conOtros)
+    if (!BorradorTotalesConocido(ed.IdCompTmp, b)) {
+        otrosAlDia = true;
+        return LeerBorradorTotales(ed.conexion(), ed.IdCompTmp, b, 0, true);
+    }
+    otrosAlDia = g_recordado->conOtros;
+    if (!conOtros || otrosAlDia)
         return true;
+    otrosAlDia = true;
     ConsultaSQL q(ed.conexion(), kPropietario, QStringLiteral("MyQTmpCompOtrosTributos"));
     return q.ejecutar(QStringLiteral("SELECT Id_TMPOT, Id_Tributo, Id_AgentePercRet, Porc, BaseImp, Importe\n"
                                      "FROM Tmp_CompOtrosTributos\nWHERE (Id_TmpComp = %1)\nORDER BY Id_TMPOT")
@@ -100,8 +112,10 @@ template <typename F> auto conBorrador(qint64 idRenglon, bool conOtros, F&& calc
     if (!ed)
         return R {};
     TBorradorTotales b;
-    // Without the other taxes they are not read: the procedure neither looks at them nor writes them.
-    if (!leerBorrador(*ed, b, conOtros ? 0 : idRenglon, conOtros))
+    // Without the other taxes they are not read for one line: the procedure neither looks at them
+    // nor writes them.
+    bool otrosAlDia = false;
+    if (!leerBorrador(*ed, b, conOtros ? 0 : idRenglon, conOtros, otrosAlDia))
         return R {};
     const TBorradorTotales antes = b;
     TRConfigTotales cfg = ConfigTotales(*ed);
@@ -110,9 +124,14 @@ template <typename F> auto conBorrador(qint64 idRenglon, bool conOtros, F&& calc
     TBorradorTotales vista;
     g_recordado.reset();
     if (GrabarCambiosTotales(ed->conexion(), ed->IdCompTmp, antes, b, todos ? &vista : nullptr) && todos) {
-        vista.otros.clear();
-        vista.agentes.clear();
-        g_recordado = TBorradorRecordado { ed->IdCompTmp, PeticionesSQLEnviadas(), std::move(vista) };
+        // A procedure over the other taxes may have written them (cut to their columns): they are
+        // read again. One without them left them as read.
+        if (conOtros) {
+            vista.otros.clear();
+            vista.agentes.clear();
+        }
+        g_recordado
+            = TBorradorRecordado { ed->IdCompTmp, PeticionesSQLEnviadas(), std::move(vista), !conOtros && otrosAlDia };
     }
     return r;
 }

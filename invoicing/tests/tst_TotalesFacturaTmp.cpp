@@ -9,6 +9,7 @@
 #include "GanchosFacturacion.h"
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
+#include "PeticionesSQL.h"
 #include "TotalesFacturaTmp.h"
 #include "qmkNumero.h"
 
@@ -231,6 +232,37 @@ private slots:
         ejecutar(QStringLiteral("UPDATE TMP_Comprobante SET TotalFinal = 0 WHERE (Id_TmpComp = %1)").arg(ed.IdCompTmp));
         QVERIFY(!BorradorTotalesConocido(ed.IdCompTmp, b));
         QCOMPARE(CalcularTotalesFactura(), total);
+    }
+
+    // The lines' recalculation reads the other taxes with the draft: the totals that follow take
+    // them from there, send nothing but their write and come to what a fresh read gives.
+    void totalesTrasRecalcularConOtrosTributos()
+    {
+        // The settings are read once, as a save keeps them.
+        TLecturasTotalesGrabacion lecturas;
+        TEditorFacturador ed(TFFactArticulos);
+        QVERIFY(ed.CreaComprobanteTmp());
+        encabezado(ed, QStringLiteral("Tipo = 13, CodCondIVA = 1"));
+        agregar(ed, { 2, 121, 5, 100 }, 1);
+        agregar(ed, { 1, 50, 4, 100 }, 2);
+        ejecutar(QStringLiteral("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_Tributo, Porc, BaseImp, Importe) "
+                                "VALUES (%1, 4, 0, 0, 7.5)")
+                     .arg(ed.IdCompTmp));
+        RecalcularRenglones(false);
+        quint64 antes = PeticionesSQLEnviadas();
+        const double total = CalcularTotalesFactura();
+        const quint64 sinLeer = PeticionesSQLEnviadas() - antes;
+        const QString fila = QStringLiteral("SELECT CONCAT_WS('|', TotalFinal, ImportePercepcionesTotal) "
+                                            "FROM TMP_Comprobante WHERE Id_TmpComp = %1")
+                                 .arg(ed.IdCompTmp);
+        const QString grabado = valor(fila).toString();
+        ejecutar(QStringLiteral("UPDATE TMP_Comprobante SET TotalFinal = 0 WHERE (Id_TmpComp = %1)").arg(ed.IdCompTmp));
+        antes = PeticionesSQLEnviadas();
+        QCOMPARE(CalcularTotalesFactura(), total);
+        // The same write; the draft's read and its agents' read more.
+        QCOMPARE(PeticionesSQLEnviadas() - antes, sinLeer + 2);
+        QCOMPARE(valor(fila).toString(), grabado);
+        QVERIFY(total > 7.5);
     }
 
     // More lines than an 8-bit count holds, numbered past the old TINYINT.
