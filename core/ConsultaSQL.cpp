@@ -56,6 +56,8 @@ struct EstadoTransaccion {
     bool soloDeshacer = false;
     // The server gave the transaction up (1213, 1205): nothing more may run in it.
     bool conflicto = false;
+    // Its START TRANSACTION waits for the first statement (nothing was sent in it yet).
+    bool inicioPendiente = false;
 };
 
 QHash<QString, EstadoTransaccion>& transacciones()
@@ -73,6 +75,16 @@ QHash<QString, int>& reintentosPorConexion()
 // After a deadlock the server has already rolled the transaction back: a further statement would
 // run on its own and commit at once, outside the unit. So once a conflict is seen every statement
 // on the connection fails until the guard has rolled back.
+// Whether the connection's transaction still waits for its START TRANSACTION; taken once answered.
+bool tomarInicioPendiente(const QSqlDatabase& db)
+{
+    const auto it = transacciones().find(db.connectionName());
+    if (it == transacciones().end() || !it->inicioPendiente)
+        return false;
+    it->inicioPendiente = false;
+    return true;
+}
+
 bool conflictoPendiente(const QSqlDatabase& db)
 {
     const auto it = transacciones().constFind(db.connectionName());
@@ -386,7 +398,17 @@ bool ConsultaSQL::ejecutar(const QString& sql)
     // Refused before it reaches the server, which would only answer with its raw error.
     if (!textoAdmitido(sql))
         return false;
-    if (sql.contains(u';') && !PeticionMultipleSegura(m_db)) {
+    const bool multiple = PeticionMultipleSegura(m_db);
+    if (tomarInicioPendiente(m_db)) {
+        if (!multiple)
+            return iniciarTransaccion() && ejecutar(sql);
+        // The transaction's start travels with the statement; its answer is passed over.
+        ContarPeticionSQL();
+        if (!m_query.exec(QStringLiteral("START TRANSACTION;\n") + sql))
+            return comprobar(false);
+        return m_query.nextResult() || comprobar(false);
+    }
+    if (sql.contains(u';') && !multiple) {
         QStringList partes;
         for (const SentenciaSQL& s : SepararSentencias(sql))
             partes << s.texto;
@@ -395,6 +417,17 @@ bool ConsultaSQL::ejecutar(const QString& sql)
     }
     ContarPeticionSQL();
     return comprobar(m_query.exec(sql));
+}
+
+// The START TRANSACTION a guard left to the first statement, sent alone.
+bool ConsultaSQL::iniciarTransaccion()
+{
+    ContarPeticionSQL();
+    QSqlQuery q(m_db);
+    if (q.exec(QStringLiteral("START TRANSACTION")))
+        return true;
+    m_query = q;
+    return comprobar(false);
 }
 
 // Each statement alone and in order, its result kept for siguienteResultado; the first failure
@@ -465,6 +498,8 @@ bool ConsultaSQL::ejecutarPreparada()
         return false;
     volcarDebug();
     if (!valoresAdmitidos())
+        return false;
+    if (tomarInicioPendiente(m_db) && !iniciarTransaccion())
         return false;
     ContarPeticionSQL();
     return comprobar(m_query.exec());
@@ -698,9 +733,10 @@ TransaccionSQL::TransaccionSQL(const QString& propietario)
 {
 }
 
-TransaccionSQL::TransaccionSQL(QSqlDatabase db, const QString& propietario)
+TransaccionSQL::TransaccionSQL(QSqlDatabase db, const QString& propietario, bool conPrimeraSentencia)
     : m_db(db)
     , m_propietario(propietario)
+    , m_conPrimeraSentencia(conPrimeraSentencia)
 {
     if (transacciones().value(m_db.connectionName()).abierta) {
         m_estado = Estado::Unida;
@@ -717,6 +753,11 @@ TransaccionSQL::TransaccionSQL(QSqlDatabase db, const QString& propietario)
 bool TransaccionSQL::iniciar()
 {
     m_estado = Estado::Fallida;
+    if (m_conPrimeraSentencia) {
+        transacciones()[m_db.connectionName()] = EstadoTransaccion { true, false, false, true };
+        m_estado = Estado::Propia;
+        return true;
+    }
     ContarPeticionSQL();
     if (!m_db.transaction()) {
         ReportaErrorSQL(m_propietario, m_db.lastError());
@@ -747,6 +788,12 @@ bool TransaccionSQL::confirmar()
     }
     m_estado = Estado::Terminada;
     m_conflicto = estado.conflicto;
+    if (estado.inicioPendiente) {
+        // Nothing was sent in it: there is nothing to commit or roll back.
+        const bool ok = !estado.soloDeshacer;
+        estado = EstadoTransaccion();
+        return ok;
+    }
     if (estado.soloDeshacer || estado.conflicto) {
         // After a conflict a commit would answer true for a transaction the server already
         // dropped.
@@ -780,8 +827,10 @@ void TransaccionSQL::deshacer()
         break;
     case Estado::Propia:
         m_conflicto = estado.conflicto;
-        ContarPeticionSQL();
-        m_db.rollback();
+        if (!estado.inicioPendiente) {
+            ContarPeticionSQL();
+            m_db.rollback();
+        }
         estado = EstadoTransaccion();
         break;
     }
@@ -828,15 +877,16 @@ bool TransaccionSQL::ejecutar(const std::function<bool()>& unidad)
     }
 }
 
-bool EjecutaTransaccion(QSqlDatabase db, const QString& propietario, const std::function<bool()>& unidad)
+bool EjecutaTransaccion(
+    QSqlDatabase db, const QString& propietario, const std::function<bool()>& unidad, bool conPrimeraSentencia)
 {
-    TransaccionSQL transaccion(db, propietario);
+    TransaccionSQL transaccion(db, propietario, conPrimeraSentencia);
     return transaccion.ejecutar(unidad);
 }
 
-bool EjecutaTransaccion(const QString& propietario, const std::function<bool()>& unidad)
+bool EjecutaTransaccion(const QString& propietario, const std::function<bool()>& unidad, bool conPrimeraSentencia)
 {
-    return EjecutaTransaccion(Ganchos::Conexion(), propietario, unidad);
+    return EjecutaTransaccion(Ganchos::Conexion(), propietario, unidad, conPrimeraSentencia);
 }
 
 bool TablasBloqueadas(const QSqlDatabase& db)

@@ -109,6 +109,7 @@ private:
     bool textoAdmitido(const QString& sql) const;
     bool valoresAdmitidos() const;
 
+    bool iniciarTransaccion();
     bool ejecutarPorPartes(const QStringList& partes);
 
     QSqlDatabase m_db;
@@ -200,12 +201,17 @@ void ReportaErrorSQL(const QString& propietario, int numero, const QString& text
 // and dropped when the unit runs again, so the user sees only those of the attempt that counts.
 // A joined guard runs the unit once and leaves the retry to the owner. The unit asks nothing and
 // calls nothing outside the database: it may run several times.
+//
+// A guard made conPrimeraSentencia does not send its START TRANSACTION alone: the first statement a
+// ConsultaSQL sends on the connection takes it along, in the same request (a unit that sends
+// nothing commits nothing). Only for units whose first statement goes through ConsultaSQL: a
+// QSqlQuery of its own sent first would run outside the transaction.
 class TransaccionSQL {
 public:
     static constexpr int kReintentosTransaccion = 3;
 
     explicit TransaccionSQL(const QString& propietario);
-    TransaccionSQL(QSqlDatabase db, const QString& propietario);
+    TransaccionSQL(QSqlDatabase db, const QString& propietario, bool conPrimeraSentencia = false);
     ~TransaccionSQL();
     TransaccionSQL(const TransaccionSQL&) = delete;
     TransaccionSQL& operator=(const TransaccionSQL&) = delete;
@@ -232,14 +238,17 @@ private:
     bool iniciar();
     QSqlDatabase m_db;
     QString m_propietario;
+    bool m_conPrimeraSentencia = false;
     Estado m_estado = Estado::Fallida;
     // The transaction this guard ended was given up by the server.
     bool m_conflicto = false;
 };
 
 // Runs a write unit in its own transaction on the connection (or joins the one open there).
-bool EjecutaTransaccion(QSqlDatabase db, const QString& propietario, const std::function<bool()>& unidad);
-bool EjecutaTransaccion(const QString& propietario, const std::function<bool()>& unidad);
+bool EjecutaTransaccion(QSqlDatabase db, const QString& propietario, const std::function<bool()>& unidad,
+    bool conPrimeraSentencia = false);
+bool EjecutaTransaccion(
+    const QString& propietario, const std::function<bool()>& unidad, bool conPrimeraSentencia = false);
 
 // The server gave up the transaction for a conflict: it may be run again from the start.
 bool EsErrorDeConflicto(int numero);

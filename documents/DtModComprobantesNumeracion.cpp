@@ -273,7 +273,7 @@ bool Numera(TRComprobante& c, bool ptoVtaDado, bool nroDado, bool serieCompartid
 }
 
 bool PreparaYNumera(const TREmpresa& empresa, quint8 tipo, TRComprobante& c,
-    const std::function<bool(TRComprobante&)>* guardar)
+    const std::function<bool(TRComprobante&)>* guardar, bool conPrimeraSentencia = false)
 {
     const int idPtoVta = c.IdPtoVta;
     const QString nroPtoVta = c.NroPtoVta.trimmed();
@@ -321,11 +321,14 @@ bool PreparaYNumera(const TREmpresa& empresa, quint8 tipo, TRComprobante& c,
         return false;
     // The numbering and the save are one unit: run again after a conflict, it numbers afresh.
     const TRComprobante preparado = c;
-    return EjecutaTransaccion(kPropietario, [&] {
-        c = preparado;
-        return Numera(c, !nroPtoVta.isEmpty(), !nroComprobante.isEmpty() || esFE, serieCompartida)
-            && (!guardar || (*guardar)(c));
-    });
+    return EjecutaTransaccion(
+        kPropietario,
+        [&] {
+            c = preparado;
+            return Numera(c, !nroPtoVta.isEmpty(), !nroComprobante.isEmpty() || esFE, serieCompartida)
+                && (!guardar || (*guardar)(c));
+        },
+        conPrimeraSentencia);
 }
 
 } // namespace
@@ -354,9 +357,9 @@ bool GetProxNroComprobante(const TREmpresa& empresa, quint8 tipo, TRComprobante&
 }
 
 bool GuardaComprobanteNuevo(const TREmpresa& empresa, quint8 tipo, TRComprobante& c,
-    const std::function<bool(TRComprobante&)>& guardar)
+    const std::function<bool(TRComprobante&)>& guardar, bool conPrimeraSentencia)
 {
-    return PreparaYNumera(empresa, tipo, c, &guardar);
+    return PreparaYNumera(empresa, tipo, c, &guardar, conPrimeraSentencia);
 }
 
 // ---- Numerator rows -----------------------------------------------------------------------------

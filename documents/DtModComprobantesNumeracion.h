@@ -46,9 +46,11 @@ bool GetProxNroComprobante(const TREmpresa& empresa, quint8 tipo, TRComprobante&
 
 // GetProxNroComprobante and then guardar (which writes the header, its lines, stock …) in one
 // transaction: true only when both succeeded and the transaction was committed; otherwise nothing
-// of either is kept, the numerator included.
+// of either is kept, the numerator included. With conPrimeraSentencia the transaction's start goes
+// with its first statement (TransaccionSQL): for a guardar whose first statement, when the
+// numbering sends none, goes through ConsultaSQL.
 bool GuardaComprobanteNuevo(const TREmpresa& empresa, quint8 tipo, TRComprobante& c,
-    const std::function<bool(TRComprobante&)>& guardar);
+    const std::function<bool(TRComprobante&)>& guardar, bool conPrimeraSentencia = false);
 
 // The state a new document of the kind starts in.
 quint8 GetEstadoInicialComprobante(quint8 tipo);

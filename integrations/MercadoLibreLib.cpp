@@ -690,6 +690,7 @@ bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r, const QList<TRML
     // document number up again, as the stored tax id may not read back as the number given.
     qint64 clienteNuevo = 0;
     const QString idConfig = QString::number(Config.IdMLConfig);
+    // The transaction starts with its first statement, the pack's look-up under the lock.
     const bool ok = EjecutaTransaccion(db(), kPropietario, [&] {
         idComp = 0;
         errorCliente = false;
@@ -829,7 +830,7 @@ bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r, const QList<TRML
             return false;
         ConsultaSQL q(db(), kPropietario, QStringLiteral("MyQGen"));
         return q.ejecutar(relacion + u'\n' + SQLReiniciaPendientesComprobante(int(idComp))) && q.terminarResultados();
-    });
+    }, true);
     if (!ok) {
         if (errorCliente)
             MsjError(QStringLiteral("Error al dar de alta cliente nuevo"));

@@ -7,6 +7,7 @@
 #include "TasasIVAEntidad.h"
 #include "VolcadoQueryDebug.h"
 #include "NvTestDb.h"
+#include "PeticionesSQL.h"
 #include "RegistroMensajes.h"
 #include "ZtWinReg.h"
 #include "qmkGanchos.h"
@@ -41,6 +42,7 @@ private slots:
     void valorSQL();
     void volcadoQueryDebug();
     void transaccionDeshaceSinConfirmar();
+    void inicioConLaPrimeraSentencia();
     void reintentoPorConflicto_data();
     void reintentoPorConflicto();
     void unidadUnidaNoReintenta();
@@ -464,6 +466,60 @@ void TstDtMod::transaccionDeshaceSinConfirmar()
     QCOMPARE(valor(contar).toInt(), 1);
     ejecutar(QStringLiteral("DELETE FROM Entidades_Actividades WHERE Id_Entidad = 77"));
     QVERIFY(!TransaccionSQL::abierta(DtMod->MyConnection()));
+}
+
+// A guard that leaves its START TRANSACTION to the first statement: that statement, plain or bound,
+// runs inside the transaction, one request fewer goes out, and a unit that sends nothing sends
+// nothing at all.
+void TstDtMod::inicioConLaPrimeraSentencia()
+{
+    const QString propietario = QStringLiteral("TstDtMod");
+    const QString insertar
+        = QStringLiteral("INSERT INTO Entidades_Actividades (Id_Entidad, CodActividad) VALUES (79, 1)");
+    const QString contar = QStringLiteral("SELECT COUNT(*) FROM Entidades_Actividades WHERE Id_Entidad = 79");
+    // Rolled back: the first statement was inside.
+    QVERIFY(!EjecutaTransaccion(
+        propietario,
+        [&] {
+            return EjecutaSQL(propietario, insertar)
+                && ValorSQL(QStringLiteral("SELECT @@in_transaction"), propietario, QStringLiteral("q")).toInt() == 1
+                && false;
+        },
+        true));
+    QCOMPARE(valor(contar).toInt(), 0);
+    QVERIFY(!EjecutaTransaccion(
+        propietario,
+        [&] {
+            return EjecutaSQLConValores(DtMod->MyConnection(),
+                       QStringLiteral("INSERT INTO Entidades_Actividades (Id_Entidad, CodActividad) VALUES (79, ?)"),
+                       { 2 }, propietario, QStringLiteral("q"))
+                && false;
+        },
+        true));
+    QCOMPARE(valor(contar).toInt(), 0);
+    // Committed, in one request fewer than with a START TRANSACTION of its own.
+    for (const bool conPrimera : { false, true }) {
+        const quint64 antes = PeticionesSQLEnviadas();
+        QVERIFY(EjecutaTransaccion(propietario, [&] { return EjecutaSQL(propietario, insertar); }, conPrimera));
+        QCOMPARE(PeticionesSQLEnviadas() - antes, conPrimera ? quint64(2) : quint64(3));
+    }
+    QCOMPARE(valor(contar).toInt(), 2);
+    // Nothing sent, nothing to commit.
+    const quint64 antes = PeticionesSQLEnviadas();
+    QVERIFY(EjecutaTransaccion(propietario, [] { return true; }, true));
+    QCOMPARE(PeticionesSQLEnviadas(), antes);
+    // The unit's first statement failing behind the transaction's start fails the unit, reported.
+    {
+        RegistroMensajes registro;
+        QVERIFY(!EjecutaTransaccion(
+            propietario,
+            [&] { return EjecutaSQL(propietario, QStringLiteral("SELECT * FROM TablaQueNoExiste;\n") + insertar); },
+            true));
+        QCOMPARE(registro.textos().size(), 1);
+    }
+    QCOMPARE(valor(contar).toInt(), 2);
+    QVERIFY(!TransaccionSQL::abierta(DtMod->MyConnection()));
+    ejecutar(QStringLiteral("DELETE FROM Entidades_Actividades WHERE Id_Entidad = 79"));
 }
 
 // The server's conflict errors are raised on demand by a procedure, so the guard's answer to each

@@ -1508,13 +1508,17 @@ bool GrabarComprobante()
         const quint8 tipo = quint8(cabecera.value(QStringLiteral("Tipo")).toUInt());
         c = RegistroInicial(cabecera, *ed);
 
-        // Phase 2.
-        ok = GuardaComprobanteNuevo(ed->Emp, tipo, c, [&](TRComprobante& r) {
-            g.C = TRComprobante();
-            // The draft's own updates belong to the unit: a rollback gives the draft back as it was.
-            AsignarDespachoUnico();
-            return EscribirComprobante(g, r, tipo);
-        });
+        // Phase 2. Every step writes through ConsultaSQL: the transaction starts with its first
+        // statement.
+        ok = GuardaComprobanteNuevo(
+            ed->Emp, tipo, c,
+            [&](TRComprobante& r) {
+                g.C = TRComprobante();
+                // The draft's own updates belong to the unit: a rollback gives the draft back as it was.
+                AsignarDespachoUnico();
+                return EscribirComprobante(g, r, tipo);
+            },
+            true);
     }
     if (!ok) {
         // The next attempt adds the surcharge line again.
