@@ -392,6 +392,8 @@ bool ConsultaSQL::ejecutar(const QString& sql)
 {
     m_sql = sql;
     m_siguientes.clear();
+    m_idActual = -1;
+    m_idsSiguientes.clear();
     if (conflictoPendiente(m_db))
         return false;
     volcarDebug();
@@ -436,6 +438,7 @@ bool ConsultaSQL::ejecutarPorPartes(const QStringList& partes)
 {
     const bool soloAdelante = m_query.isForwardOnly();
     QList<QSqlQuery> resultados;
+    QList<qint64> ids;
     for (const QString& parte : partes) {
         QSqlQuery q(m_db);
         q.setForwardOnly(soloAdelante);
@@ -445,10 +448,13 @@ bool ConsultaSQL::ejecutarPorPartes(const QStringList& partes)
             m_query = q;
             return comprobar(false);
         }
+        ids << q.lastInsertId().toLongLong();
         resultados << q;
     }
     m_query = resultados.takeFirst();
     m_siguientes = resultados;
+    m_idActual = ids.takeFirst();
+    m_idsSiguientes = ids;
     return true;
 }
 
@@ -456,6 +462,7 @@ bool ConsultaSQL::siguienteResultado()
 {
     if (!m_siguientes.isEmpty()) {
         m_query = m_siguientes.takeFirst();
+        m_idActual = m_idsSiguientes.isEmpty() ? -1 : m_idsSiguientes.takeFirst();
         return true;
     }
     if (m_query.nextResult())

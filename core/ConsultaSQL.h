@@ -85,8 +85,9 @@ public:
     QVariant valor(const QString& campo) const { return m_query.value(campo); }
     QSqlRecord registro() const { return m_query.record(); }
     int filasAfectadas() const { return m_query.numRowsAffected(); }
-    // The key the server gave the row just inserted on this connection (LAST_INSERT_ID()).
-    qint64 idInsertado() const { return m_query.lastInsertId().toLongLong(); }
+    // The key the server gave the row the current result inserted (LAST_INSERT_ID() as that
+    // statement left it), also when the text's statements went one request each.
+    qint64 idInsertado() const { return m_idActual >= 0 ? m_idActual : m_query.lastInsertId().toLongLong(); }
 
     QString sql() const { return m_sql; }
     QSqlError error() const { return m_query.lastError(); }
@@ -117,6 +118,10 @@ private:
     // A text of several statements sent one by one (PeticionMultipleSegura): the results after
     // the current one, in order.
     QList<QSqlQuery> m_siguientes;
+    // The inserted keys of the current result and of the ones waiting, when the statements went
+    // one request each (the connection answers only for the last one sent); -1 otherwise.
+    qint64 m_idActual = -1;
+    QList<qint64> m_idsSiguientes;
     QString m_propietario;
     QString m_componente;
     QString m_sql;

@@ -261,6 +261,35 @@ private slots:
         QCOMPARE(PeticionesSQLEnviadas() - antes, quint64(1));
     }
 
+    // The key each result inserted, whether the text's statements shared a request or went one each
+    // (inside a transaction on a cluster node).
+    void idInsertadoDeCadaResultado()
+    {
+        QVERIFY(m_db.exec("CREATE TABLE U (Id INT AUTO_INCREMENT PRIMARY KEY, a INT) AUTO_INCREMENT = 1000"));
+        QVERIFY(m_db.exec("CREATE TABLE V (Id INT AUTO_INCREMENT PRIMARY KEY, a INT) AUTO_INCREMENT = 5000"));
+        const auto restaurar = qScopeGuard([this] {
+            SetNodoDeClusterPrueba(nullptr);
+            m_db.exec("DROP TABLE U, V");
+        });
+        for (const bool cluster : { false, true }) {
+            SetNodoDeClusterPrueba([cluster](const QSqlDatabase&) { return cluster; });
+            QList<qint64> ids;
+            QVERIFY(EjecutaTransaccion(m_db.db(), QStringLiteral("Prueba"), [&] {
+                ConsultaSQL q(m_db.db(), QStringLiteral("Prueba"), QStringLiteral("MyQVarios"));
+                if (!q.ejecutar(QStringLiteral("INSERT INTO U (a) VALUES (1);\nINSERT INTO V (a) VALUES (2);")))
+                    return false;
+                ids << q.idInsertado();
+                if (!q.siguienteResultado())
+                    return false;
+                ids << q.idInsertado();
+                return true;
+            }));
+            const qint64 u = m_db.valor(QStringLiteral("SELECT MAX(Id) FROM U")).toLongLong();
+            const qint64 v = m_db.valor(QStringLiteral("SELECT MAX(Id) FROM V")).toLongLong();
+            QCOMPARE(ids, QList<qint64>({ u, v }));
+        }
+    }
+
     // "Ejecutar Script SQL": typed in a multi-line editor; a failure names the statement, the
     // server's error and what already ran (and stays applied).
     void scriptDelUsuario()
