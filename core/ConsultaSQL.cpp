@@ -72,9 +72,6 @@ QHash<QString, int>& reintentosPorConexion()
     return r;
 }
 
-// After a deadlock the server has already rolled the transaction back: a further statement would
-// run on its own and commit at once, outside the unit. So once a conflict is seen every statement
-// on the connection fails until the guard has rolled back.
 // Whether the connection's transaction still waits for its START TRANSACTION; taken once answered.
 bool tomarInicioPendiente(const QSqlDatabase& db)
 {
@@ -85,6 +82,9 @@ bool tomarInicioPendiente(const QSqlDatabase& db)
     return true;
 }
 
+// After a deadlock the server has already rolled the transaction back: a further statement would
+// run on its own and commit at once, outside the unit. So once a conflict is seen every statement
+// on the connection fails until the guard has rolled back.
 bool conflictoPendiente(const QSqlDatabase& db)
 {
     const auto it = transacciones().constFind(db.connectionName());
