@@ -428,7 +428,7 @@ bool ConsultaSQL::iniciarTransaccion()
     QSqlQuery q(m_db);
     if (q.exec(QStringLiteral("START TRANSACTION")))
         return true;
-    m_query = q;
+    m_query = std::move(q);
     return comprobar(false);
 }
 
