@@ -64,21 +64,31 @@ QVariant ultimaCompra(const QString& columna, int idArticulo, int idEmpresa)
 
 } // namespace
 
+namespace {
+
+// The article's price columns, each with its field of the record.
+struct TColumnaPrecio {
+    QLatin1String nombre;
+    double TRArticulo::*campo;
+};
+constexpr TColumnaPrecio kColumnasPrecio[] = {
+    { QLatin1String("CostoUltimaCompra"), &TRArticulo::CostoUltimaCompra },
+    { QLatin1String("PrecioVenta1"), &TRArticulo::PrecioVenta1 },
+    { QLatin1String("PrecioVenta2"), &TRArticulo::PrecioVenta2 },
+    { QLatin1String("PrecioVenta3"), &TRArticulo::PrecioVenta3 },
+    { QLatin1String("PrecioVenta4"), &TRArticulo::PrecioVenta4 },
+    { QLatin1String("PrecioVenta5"), &TRArticulo::PrecioVenta5 },
+    { QLatin1String("PrecioVenta6"), &TRArticulo::PrecioVenta6 },
+    { QLatin1String("CostoPromedio"), &TRArticulo::CostoPromedio },
+};
+
+} // namespace
+
 QString ColumnaPrecioArticulo(const QString& eqEnTablaArticulos)
 {
-    static const QString columnas[] = {
-        QStringLiteral("CostoUltimaCompra"),
-        QStringLiteral("PrecioVenta1"),
-        QStringLiteral("PrecioVenta2"),
-        QStringLiteral("PrecioVenta3"),
-        QStringLiteral("PrecioVenta4"),
-        QStringLiteral("PrecioVenta5"),
-        QStringLiteral("PrecioVenta6"),
-        QStringLiteral("CostoPromedio"),
-    };
-    for (const QString& c : columnas)
-        if (c.compare(eqEnTablaArticulos, Qt::CaseInsensitive) == 0)
-            return c;
+    for (const TColumnaPrecio& c : kColumnasPrecio)
+        if (eqEnTablaArticulos.compare(c.nombre, Qt::CaseInsensitive) == 0)
+            return c.nombre;
     return QString();
 }
 
@@ -119,13 +129,9 @@ double GetPrecioArticuloXTipo(int idArticulo, quint8 tipoPrecio)
 double PrecioArticuloXTipo(const TRArticulo& a, quint8 tipoPrecio)
 {
     const QString columna = ColumnaDelTipoPrecio(tipoPrecio);
-    const std::pair<const char*, double> precios[] = { { "CostoUltimaCompra", a.CostoUltimaCompra },
-        { "PrecioVenta1", a.PrecioVenta1 }, { "PrecioVenta2", a.PrecioVenta2 }, { "PrecioVenta3", a.PrecioVenta3 },
-        { "PrecioVenta4", a.PrecioVenta4 }, { "PrecioVenta5", a.PrecioVenta5 }, { "PrecioVenta6", a.PrecioVenta6 },
-        { "CostoPromedio", a.CostoPromedio } };
-    for (const auto& [nombre, precio] : precios)
-        if (columna == QLatin1String(nombre))
-            return precio;
+    for (const TColumnaPrecio& c : kColumnasPrecio)
+        if (columna == c.nombre)
+            return a.*c.campo;
     return 0;
 }
 

@@ -169,6 +169,13 @@ bool AlcanzaNumerador(int idPtoVta, int tipo, qint64 numero)
             WherePtoVtaTipo(idPtoVta, tipo) + u';' });
 }
 
+// The numerator's advance: the routine's one UPDATE, without the cost of calling a routine.
+QString SQLIncProxNro(int idPtoVta, int tipo)
+{
+    return QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = ProximoNro + 1 ")
+        + WherePtoVtaTipo(idPtoVta, tipo) + u';';
+}
+
 QString SQLExisteNroComprobante(int idPtoVta, int tipo, const QString& numero)
 {
     // The stored function's own statement, sent as it is: a function call costs the server more
@@ -195,8 +202,7 @@ bool NumeroLibreYAvanza(int idPtoVta, int tipo, const QString& numero)
 {
     ConsultaSQL q(kPropietario, QStringLiteral("MyQBool"));
     if (!q.ejecutar(SQLExisteNroComprobante(idPtoVta, tipo, numero) + QStringLiteral(";\n")
-            + QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = ProximoNro + 1 ")
-            + WherePtoVtaTipo(idPtoVta, tipo) + u';')
+            + SQLIncProxNro(idPtoVta, tipo))
         || !q.siguiente())
         return false;
     const bool existe = q.valor(0).toBool();
@@ -381,10 +387,7 @@ qint64 GetProxNroPtoVtaTipo(int idPtoVta, int tipo)
 
 bool IncProxNroPtoVtaTipo(int idPtoVta, int tipo)
 {
-    // The routine's one UPDATE, without the cost of calling a routine.
-    return kSql.ejecuta(kScript,
-        { QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = ProximoNro + 1"),
-            WherePtoVtaTipo(idPtoVta, tipo) + u';' });
+    return kSql.ejecuta(kScript, SQLIncProxNro(idPtoVta, tipo));
 }
 
 bool BloqueaNumeradorPtoVtaTipo(int idPtoVta, int tipo, qint64& proximo, bool& existe)

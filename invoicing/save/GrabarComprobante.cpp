@@ -833,10 +833,9 @@ bool RevisarBorrador(QSqlRecord& cabecera)
                               "(Y.Id_TmpCompDet = X.Id_TmpCompDet)) ORDER BY X.NroRenglon LIMIT 1")
             .arg(idTmp, condicion, tabla);
     };
-    QStringList controles;
-    if (vehiculos)
-        controles << primeraSin(id, QStringLiteral("(X.TipoArticulo = 6)"), QStringLiteral("TMP_CompDetalleVehiculos"));
-    controles << primeraSin(
+    const QString sinVehiculoSQL
+        = primeraSin(id, QStringLiteral("(X.TipoArticulo = 6)"), QStringLiteral("TMP_CompDetalleVehiculos"));
+    const QString sinLotesSQL = primeraSin(
         id, QStringLiteral("(X.UsaLotesSeries)AND NOT(X.Estado = 22)"), QStringLiteral("TMP_CompDetalleLotes"));
     QStringList s;
     if (vacios)
@@ -846,12 +845,13 @@ bool RevisarBorrador(QSqlRecord& cabecera)
     if (leer) {
         QStringList columnas;
         if (vehiculos)
-            columnas << u'(' + controles.at(0) + QStringLiteral(") AS SinVehiculo");
-        columnas << u'(' + controles.last() + QStringLiteral(") AS SinLotes");
+            columnas << u'(' + sinVehiculoSQL + QStringLiteral(") AS SinVehiculo");
+        columnas << u'(' + sinLotesSQL + QStringLiteral(") AS SinLotes");
         s << SQLCabeceraPreparacion(ed->IdCompTmp, columnas);
     } else {
-        for (const QString& c : std::as_const(controles))
-            s << c + u';';
+        if (vehiculos)
+            s << sinVehiculoSQL + u';';
+        s << sinLotesSQL + u';';
     }
     ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
     if (!q.ejecutar(s.join(u'\n')))
