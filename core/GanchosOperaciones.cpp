@@ -23,6 +23,7 @@ std::function<int(const QString&, qint64&, QString&)> ElegirArticulo;
 std::function<int(const QString&, qint64&, QString&)> AbrirArticulosAltaRapida;
 std::function<bool(qint64, qint64)> CopiaDatosArticulo;
 std::function<double(int)> GetSaldoCtaCte;
+std::function<QString(int)> SQLSaldoCtaCte;
 std::function<int(TOperCobranza, TREmpresa&, double&)> AbrirEmpresaImporteAImputar;
 std::function<int(TOperCobranza, TAComprobantesImpagos&, TREmpresa&, double&)>
     AbrirCobrosPagosImputarComprobrobantesImpagos;

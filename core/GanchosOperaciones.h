@@ -125,6 +125,9 @@ extern std::function<void(const QString& titulo, const TRGoogleMapsMark& marca, 
 
 // ---- Treasury ----
 extern std::function<double(int idEmpresa)> GetSaldoCtaCte;
+// The plain SELECT that answers that balance (one row, one column), for a caller that sends it with
+// other statements.
+extern std::function<QString(int idEmpresa)> SQLSaldoCtaCte;
 // The amount to apply: Cancel ends the operation, Abort goes back to the company.
 extern std::function<int(TOperCobranza op, TREmpresa& e, double& importe)> AbrirEmpresaImporteAImputar;
 // The application to unpaid documents; OK leaves in importe the total as finally set.

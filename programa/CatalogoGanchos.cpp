@@ -397,6 +397,7 @@ const QList<TGancho>& CatalogoGanchos()
         NV_REQUERIDO(GanchosOperaciones::AbrirArticulosAltaRapida),
         NV_REQUERIDO(GanchosOperaciones::CopiaDatosArticulo),
         NV_REQUERIDO(GanchosOperaciones::GetSaldoCtaCte),
+        NV_REQUERIDO(GanchosOperaciones::SQLSaldoCtaCte),
         NV_REQUERIDO(GanchosOperaciones::ElegirPuntoDeVenta),
         NV_REQUERIDO(GanchosOperaciones::AbrirTiposDePrecios),
         NV_REQUERIDO(GanchosOperaciones::AbrirRubrosDeArticulos),
@@ -428,6 +429,7 @@ const QList<TGancho>& CatalogoGanchos()
 
         // ---- Invoicing ----
         NV_REQUERIDO(GanchosFacturacion::cotizacionDivisa),
+        NV_REQUERIDO(GanchosFacturacion::sqlCotizacionDivisa),
         NV_REQUERIDO(GanchosFacturacion::divisaSucursal),
         NV_REQUERIDO(GanchosFacturacion::divisaEqSucursal),
         NV_REQUERIDO(GanchosFacturacion::convertirDivisa),

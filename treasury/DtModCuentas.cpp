@@ -347,15 +347,17 @@ bool GetUltComprobanteCCEmpre(int idEmpresa, TRCCEmpre& r)
     return id != 0 && LeerCCEmpreDeComprobante(id, r);
 }
 
-double GetSaldoCtaCte(int idEmpresa)
+QString SQLSaldoCtaCte(int idEmpresa)
 {
     const QString filtro = GetFiltroPtoVtaDenegados(0x01, QString());
-    return kSql
-        .valor(QStringLiteral("MyQReal"),
-            { QStringLiteral("SELECT IFNULL(SUM(Saldo), 0) AS Result"),
-                QStringLiteral("FROM CCEmpreInxSaldos"), QStringLiteral("WHERE (Id_Emp = %1)").arg(idEmpresa),
-                filtro.trimmed().isEmpty() ? QString() : QStringLiteral("AND") + filtro })
-        .toDouble();
+    return QStringLiteral("SELECT IFNULL(SUM(Saldo), 0) AS Result\nFROM CCEmpreInxSaldos\nWHERE (Id_Emp = %1)")
+               .arg(idEmpresa)
+        + (filtro.trimmed().isEmpty() ? QString() : QStringLiteral("\nAND") + filtro);
+}
+
+double GetSaldoCtaCte(int idEmpresa)
+{
+    return kSql.valor(QStringLiteral("MyQReal"), SQLSaldoCtaCte(idEmpresa)).toDouble();
 }
 
 double GetSumaCCEmpreHastaFecha(int idEmpresa, const QDate& fecha)

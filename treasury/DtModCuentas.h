@@ -47,6 +47,8 @@ bool GetUltComprobanteCCEmpre(int idEmpresa, TRCCEmpre& r);
 
 // The company's balance from the balance index, over the own companies the user may see.
 double GetSaldoCtaCte(int idEmpresa);
+// The plain SELECT that answers it.
+QString SQLSaldoCtaCte(int idEmpresa);
 double GetSumaCCEmpreHastaFecha(int idEmpresa, const QDate& fecha);
 double GetSumaCCEmpreAntesDeFecha(int idEmpresa, const QDate& fecha);
 double GetSumaCCEmpreDespuesDeFecha(int idEmpresa, const QDate& fecha);

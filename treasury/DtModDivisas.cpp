@@ -64,12 +64,14 @@ QString NombreAbrDivisa(QChar codigo)
     return texto;
 }
 
+QString SQLCotizacionDivisa(QChar codigo)
+{
+    return QStringLiteral("(SELECT Valor FROM Divisas WHERE (Codigo = %1) LIMIT 1)").arg(SqlStr(QString(CodigoOP(codigo))));
+}
+
 double CotizacionDivisa(QChar codigo)
 {
-    return kSql
-        .valor(QStringLiteral("MyQReal"),
-            QStringLiteral("SELECT Valor AS Result\nFROM Divisas\nWHERE (Codigo = %1)\nLIMIT 1")
-                .arg(SqlStr(QString(CodigoOP(codigo)))))
+    return kSql.valor(QStringLiteral("MyQReal"), QStringLiteral("SELECT ") + SQLCotizacionDivisa(codigo) + QStringLiteral(" AS Result"))
         .toDouble();
 }
 

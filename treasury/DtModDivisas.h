@@ -23,6 +23,8 @@ QString NombreDivisa(QChar codigo);
 QString NombreAbrDivisa(QChar codigo);
 // The current rate (Valor) whatever the row's state; 0 when there is none. No letter counts as 'P'.
 double CotizacionDivisa(QChar codigo);
+// The same rate as a scalar subquery (NULL when the currency is missing).
+QString SQLCotizacionDivisa(QChar codigo);
 
 // The equivalence currency of a stored document; the branch currency for id 0 or a document
 // without one.

@@ -45,6 +45,7 @@ bool InsertaCajaDeDocumento(const TRComprobante& c, QChar rubro, const QString& 
 void RegistrarTesoreria()
 {
     GanchosOperaciones::GetSaldoCtaCte = [](int idEmpresa) { return GetSaldoCtaCte(idEmpresa); };
+    GanchosOperaciones::SQLSaldoCtaCte = SQLSaldoCtaCte;
     // What the removal of a document undoes in the treasury's tables.
     GanchosAnulacion::BorrarCCEmpreDeComprobante = BorrarCCEmpreDeComprobante;
     GanchosAnulacion::BorrarCCEmpreDeSubComprobante = BorrarCCEmpreDeSubComprobante;
@@ -62,6 +63,7 @@ void RegistrarTesoreria()
 
     // The document editor's currencies and rates.
     GanchosFacturacion::cotizacionDivisa = [](QChar divisa) { return CotizacionDivisa(divisa); };
+    GanchosFacturacion::sqlCotizacionDivisa = SQLCotizacionDivisa;
     GanchosDespachos::cotizacionDivisa = [](QChar divisa) { return CotizacionDivisa(divisa); };
     GanchosFacturacion::divisaSucursal = [] { return DivisaSucursal(); };
     GanchosFacturacion::divisaEqSucursal = [] { return DivisaEqSucursal(); };

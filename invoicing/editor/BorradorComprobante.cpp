@@ -283,11 +283,12 @@ QString scriptAgrupar(qint64 idCompTmp, qint64 idArticulo)
 
 // ---- The company --------------------------------------------------------------------------------
 
-void CargarEmpresaEnComprobante(const TREmpresa& emp)
+namespace {
+
+// The company's columns of the draft header. When the server can answer the balance, it is read by
+// the statement in `previo`, sent first, and the header takes it from a session variable.
+TCambiosFila empresaEnCabecera(TEditorFacturador* ed, const TREmpresa& emp, QString& previo)
 {
-    TEditorFacturador* ed = FacturadorConBorrador();
-    if (!ed)
-        return;
     TREmpresa e = emp;
     if (e.IdEmpresa == 0 && ed->Emp.IdEmpresa != 0)
         LeerEmpresa(LeerEmpXId, ed->Emp.IdEmpresa, e);
@@ -327,8 +328,15 @@ void CargarEmpresaEnComprobante(const TREmpresa& emp)
         c.fijar(QStringLiteral("Id_Pais"), e.IdPais);
         c.texto(QStringLiteral("CodigoProveedorParaElCliente"), e.CodigoParaElCliente, 10);
         c.texto(QStringLiteral("NROINGBRUTOS"), e.NroIngBrutos, 15);
-        c.fijar(QStringLiteral("Saldo_CtaCte"),
-            GanchosOperaciones::GetSaldoCtaCte ? GanchosOperaciones::GetSaldoCtaCte(e.IdEmpresa) : 0.0);
+        if (GanchosOperaciones::SQLSaldoCtaCte) {
+            // A plain SELECT: a subquery in the UPDATE would lock the balance rows it reads until
+            // the end of the caller's transaction.
+            previo = QStringLiteral("SELECT @nvSaldoCtaCte:= (") + GanchosOperaciones::SQLSaldoCtaCte(e.IdEmpresa)
+                + QStringLiteral(");");
+            c.expresion(QStringLiteral("Saldo_CtaCte"), QStringLiteral("@nvSaldoCtaCte"));
+        } else
+            c.fijar(QStringLiteral("Saldo_CtaCte"),
+                GanchosOperaciones::GetSaldoCtaCte ? GanchosOperaciones::GetSaldoCtaCte(e.IdEmpresa) : 0.0);
     } else {
         // An unidentified final consumer.
         for (const char* col : { "Id_Empresa", "Id_Vendedor", "Id_Garante", "Id_Transporte", "PorcRecargo",
@@ -344,8 +352,42 @@ void CargarEmpresaEnComprobante(const TREmpresa& emp)
         c.fijar(QStringLiteral("EmpresaTieneCtaCte"), false);
         c.fijar(QStringLiteral("Id_Pais"), 200);
     }
+    return c;
+}
+
+} // namespace
+
+void CargarEmpresaEnComprobante(const TREmpresa& emp)
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return;
+    if (const QString sql = SentenciasEmpresaEnComprobante(emp); !sql.isEmpty()) {
+        ConsultaSQL q(ed->conexion(), kPropietarioFacturador, QStringLiteral("MyQTmpComprobante"));
+        if (q.ejecutar(sql))
+            q.terminarResultados();
+        return;
+    }
+    QString previo;
+    const TCambiosFila c = empresaEnCabecera(ed, emp, previo);
+    if (!previo.isEmpty())
+        EjecutaSQL(ed->conexion(), kPropietarioFacturador, QStringLiteral("MyQTmpComprobante"), previo);
     c.grabar(ed->conexion(), QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), ed->IdCompTmp,
         ed->IdCompTmp, QStringLiteral("MyQTmpComprobante"));
+}
+
+QString SentenciasEmpresaEnComprobante(const TREmpresa& emp)
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return {};
+    QString previo;
+    const QString sql = empresaEnCabecera(ed, emp, previo)
+                            .sentencia(QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), ed->IdCompTmp,
+                                ed->IdCompTmp);
+    if (sql.isEmpty())
+        return {};
+    return previo.isEmpty() ? sql : previo + u'\n' + sql;
 }
 
 // ---- Stored documents ---------------------------------------------------------------------------

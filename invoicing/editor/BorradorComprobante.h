@@ -13,6 +13,9 @@
 // The company into the draft header; with an empty record the editor's company read again, and
 // without either the header cleared for an unidentified customer.
 void CargarEmpresaEnComprobante(const TREmpresa& emp);
+// The same as plain statements, to be sent before a read of the header in one request; empty when
+// there is no draft or a value has no exact literal (CargarEmpresaEnComprobante then writes it).
+QString SentenciasEmpresaEnComprobante(const TREmpresa& emp);
 
 // A stored document's calculation copied into the draft as a new document: its header figures, its
 // lines but the amounts computed from other lines (article type 7), and, where they apply, its

@@ -14,6 +14,7 @@
 #include "EditorFacturador.h"
 #include "Empresas.h"
 #include "GanchosFacturacion.h"
+#include "LecturasEnCache.h"
 #include "RenglonArticulo.h"
 #include "SentenciasFacturador.h"
 #include "TiposFacturador.h"
@@ -61,20 +62,18 @@ QString nombreClase(char clase)
 
 } // namespace
 
-TRCabeceraTmp TEditorFacturador::LeerCabecera() const
+namespace {
+
+// The header's columns the editor works with, in the order cabeceraDeFila reads them.
+const QString kColumnasCabecera = QStringLiteral(
+    "Id_Empresa, CodEmpresa, EmpresaNombre, CodCondIVA, TipoDocEmpresa, CUIT, "
+    "CodPROV, Tipo, Id_PtoVta, NroPtoVta, Numero, Id_Vendedor, CodigoVendedor, "
+    "Id_Garante, CodigoGarante, PorcDescuento, ImportePercepcionesTotal, Saldo_CtaCte, "
+    "DivisaComprobante, EsFE, Fecha_y_Hora, FechaLibroIVA, VENCE, DIRECCION, Localidad, TotalFinal");
+
+TRCabeceraTmp cabeceraDeFila(const ConsultaSQL& q)
 {
     TRCabeceraTmp c;
-    if (IdCompTmp == 0)
-        return c;
-    ConsultaSQL q(m_db, kPropietarioFacturador, QStringLiteral("MyQComprobante"));
-    if (!q.ejecutar(QStringLiteral("SELECT Id_Empresa, CodEmpresa, EmpresaNombre, CodCondIVA, TipoDocEmpresa, CUIT, "
-                                   "CodPROV, Tipo, Id_PtoVta, NroPtoVta, Numero, Id_Vendedor, CodigoVendedor, "
-                                   "Id_Garante, CodigoGarante, PorcDescuento, ImportePercepcionesTotal, Saldo_CtaCte, "
-                                   "DivisaComprobante, EsFE, Fecha_y_Hora, FechaLibroIVA, VENCE, DIRECCION, Localidad, TotalFinal\n"
-                                   "FROM TMP_Comprobante\nWHERE (Id_TmpComp = %1);")
-                        .arg(IdCompTmp))
-        || !q.siguiente())
-        return c;
     c.IdEmpresa = q.valor(0).toInt();
     c.CodEmpresa = q.valor(1).toString().trimmed();
     c.EmpresaNombre = q.valor(2).toString();
@@ -102,6 +101,69 @@ TRCabeceraTmp TEditorFacturador::LeerCabecera() const
     c.Localidad = q.valor(24).toString();
     c.TotalFinal = q.valor(25).toDouble();
     return c;
+}
+
+// Whether the innermost reading scope has no answer under the key yet (an invalid answer is never
+// kept, so asking leaves nothing behind).
+bool sinLecturaDelDocumento(const QString& clave)
+{
+    bool falta = false;
+    LecturaRecordada(TAlcanceLectura::Documento, clave, [&falta] {
+        falta = true;
+        return QVariant();
+    });
+    return falta;
+}
+
+// An answer read with something else, kept as if its own look-up had read it.
+void recordarLecturaDelDocumento(const QString& clave, const QVariant& valor)
+{
+    LecturaRecordada(TAlcanceLectura::Documento, clave, [&valor] { return valor; });
+}
+
+} // namespace
+
+TRCabeceraTmp TEditorFacturador::LeerCabecera() const
+{
+    if (IdCompTmp == 0)
+        return {};
+    ConsultaSQL q(m_db, kPropietarioFacturador, QStringLiteral("MyQComprobante"));
+    if (!q.ejecutar(QStringLiteral("SELECT ") + kColumnasCabecera
+            + QStringLiteral("\nFROM TMP_Comprobante\nWHERE (Id_TmpComp = %1);").arg(IdCompTmp))
+        || !q.siguiente())
+        return {};
+    return cabeceraDeFila(q);
+}
+
+bool TEditorFacturador::leerCabeceraInicio(const QString& antes, TRCabeceraTmp& cab)
+{
+    cab = {};
+    // The keys are those of FechaHoraServidorDelDocumento and CotizacionDivisaFacturador.
+    QString extra;
+    const bool conAhora = TLecturasEnCache::Abierta() && HayConexionDtMod() && sinLecturaDelDocumento(QStringLiteral("Ahora"));
+    if (conAhora)
+        extra += QStringLiteral(", NOW() AS nvAhora");
+    QList<QChar> divisas;
+    if (TLecturasEnCache::Abierta() && GanchosFacturacion::cotizacionDivisa && GanchosFacturacion::sqlCotizacionDivisa)
+        for (const QChar d : { divisaDeSucursal(), DivisaEqSucursalFacturador() })
+            if (!divisas.contains(d) && sinLecturaDelDocumento(QStringLiteral("Cotizacion ") + d)) {
+                extra += QStringLiteral(", %1 AS nvCotizacion%2").arg(GanchosFacturacion::sqlCotizacionDivisa(d)).arg(divisas.size());
+                divisas << d;
+            }
+    ConsultaSQL q(m_db, kPropietarioFacturador, QStringLiteral("MyQComprobante"));
+    if (!EjecutarTrasPrevias(q, antes,
+            QStringLiteral("SELECT ") + kColumnasCabecera + extra
+                + QStringLiteral("\nFROM TMP_Comprobante\nWHERE (Id_TmpComp = %1);").arg(IdCompTmp)))
+        return false;
+    if (!q.siguiente())
+        return true;
+    cab = cabeceraDeFila(q);
+    if (conAhora)
+        recordarLecturaDelDocumento(QStringLiteral("Ahora"), q.valor(QStringLiteral("nvAhora")).toDateTime());
+    for (qsizetype n = 0; n < divisas.size(); ++n)
+        recordarLecturaDelDocumento(QStringLiteral("Cotizacion ") + divisas[n],
+            q.valor(QStringLiteral("nvCotizacion%1").arg(n)).toDouble());
+    return true;
 }
 
 bool TEditorFacturador::FijarCabecera(const QString& columna, const QVariant& valor)
@@ -400,10 +462,15 @@ void TEditorFacturador::LimpiaGarante()
 
 // ---- Currency and warehouses ---------------------------------------------------------------------
 
-void TEditorFacturador::PreparaDivisas()
+QChar TEditorFacturador::divisaDeSucursal() const
 {
     const QString moneda = HayConexionDtMod() ? DtMod->SucursalTexto(QStringLiteral("Moneda")).trimmed() : QString();
-    DivisaAlFact = moneda.isEmpty() ? DivisaSucursalFacturador() : moneda.at(0);
+    return moneda.isEmpty() ? DivisaSucursalFacturador() : moneda.at(0);
+}
+
+void TEditorFacturador::PreparaDivisas()
+{
+    DivisaAlFact = divisaDeSucursal();
     DivisaEq = DivisaEqSucursalFacturador();
     CotizacionDivisaEq = CotizacionDivisaFacturador(DivisaEq);
     AplicaDivisas();
@@ -522,13 +589,15 @@ bool TEditorFacturador::cancelarYReiniciar()
     return false;
 }
 
-bool TEditorFacturador::InicComprobante()
+bool TEditorFacturador::InicComprobante(const QString& antes)
 {
     if (IdCompTmp == 0 || Detenido)
         return false;
     // Nothing writes the header between this read and the type's choice, which takes it as it is;
     // the type's choice and the currencies then write theirs into it as they write the draft.
-    TRCabeceraTmp cab = LeerCabecera();
+    TRCabeceraTmp cab;
+    if (!leerCabeceraInicio(antes, cab))
+        return false;
     if (!EsMovIntStk && cab.CodCondIVA != kCondIVAConsumidorFinal && cab.CUIT.trimmed().isEmpty()) {
         MsjInfo(QStringLiteral("Debe asignar CUIT a la empresa."));
         if (TVentanaFacturador* v = ventana())
@@ -576,11 +645,20 @@ bool TEditorFacturador::InicComprobante()
     fechas.fijar(QStringLiteral("VENCE"), ahora.date());
     fechas.texto(QStringLiteral("PROVINCIA"), GetNombreProvincia(cab.CodPROV), 20);
     cabecera.agregar(fechas);
-    if (!cabecera.grabar(m_db, QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), IdCompTmp,
-            IdCompTmp, QStringLiteral("MyQComprobante")))
+    // A sale that goes from here straight to its perceptions deletes the draft's other taxes in the
+    // same request.
+    QString sql = cabecera.sentencia(QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), IdCompTmp, IdCompTmp);
+    const bool tributosBorrados = !sql.isEmpty() && !EsCompra && ventaSinVendedorNiGarante(cab.Tipo);
+    if (tributosBorrados) {
+        sql += QStringLiteral("\nDELETE FROM TMP_CompOtrosTributos WHERE (Id_TmpComp = %1);").arg(IdCompTmp);
+        ConsultaSQL q(m_db, kPropietarioFacturador, QStringLiteral("MyQComprobante"));
+        if (!q.ejecutar(sql) || !q.terminarResultados())
+            return false;
+    } else if (!cabecera.grabar(m_db, QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), IdCompTmp,
+                   IdCompTmp, QStringLiteral("MyQComprobante")))
         return false;
 
-    if (!(EsCompra ? iniciarCompra() : iniciarVenta(cab)))
+    if (!(EsCompra ? iniciarCompra() : iniciarVenta(cab, tributosBorrados)))
         return false;
 
     PreparaDeposito();
@@ -593,7 +671,15 @@ bool TEditorFacturador::InicComprobante()
     return true;
 }
 
-bool TEditorFacturador::iniciarVenta(const TRCabeceraTmp& cabecera)
+bool TEditorFacturador::ventaSinVendedorNiGarante(quint8 tipo) const
+{
+    return TipoFacturador != TFNOrdenCompraArticulos && !EsMovIntStk
+        && !(TipoFacturador != TFOrdenTrabajo && sucursalBool("UsaVendedores"))
+        && !(sucursalBool("UsaGarantes") && TipoFacturador == TFRemitoArticulos)
+        && (SCVentas.contiene(tipo) || SCPedidosPresupuestos.contiene(tipo));
+}
+
+bool TEditorFacturador::iniciarVenta(const TRCabeceraTmp& cabecera, bool tributosBorrados)
 {
     const quint8 tipo = cabecera.Tipo;
     // The seller and the guarantor write the header: the perceptions then read it again.
@@ -648,7 +734,7 @@ bool TEditorFacturador::iniciarVenta(const TRCabeceraTmp& cabecera)
     if (cabeceraCambiada)
         PreparaPercepciones();
     else
-        PreparaPercepciones(cabecera);
+        PreparaPercepciones(cabecera, tributosBorrados);
     if (!ValorPermisoFacturador(kPermisoLimiteMaximo, ValorLmtMax)) {
         MsjError(QStringLiteral("Error al obtener valor de permiso PerLimiteMaxAlFacturar"));
         if (TVentanaFacturador* v = ventana())

@@ -99,8 +99,9 @@ public:
     bool AsignaTipoComprobante(bool alIniciar);
     // Starts the document: type, currency, print form, dates, seller, guarantor, perceptions and
     // limits for sales, the supplier's number and dates for purchases. False when it did not start
-    // (the user was told why).
-    bool InicComprobante();
+    // (the user was told why). antes: statements that go first in the request of the header's read
+    // (a write of the header the read must see); when they fail nothing starts.
+    bool InicComprobante(const QString& antes = QString());
     void PreparaDivisas();
     void AplicaDivisas();
     // The equivalent-rate edit is offered (not for internal moves) when the branch asks the
@@ -124,8 +125,9 @@ public:
     // The other-tax rows of the own company's perception registrations for this customer. True
     // when a registration was posted by a tax-code rule.
     bool PreparaPercepciones();
-    // The same over the header as the caller holds it, read since its last change.
-    bool PreparaPercepciones(const TRCabeceraTmp& cab);
+    // The same over the header as the caller holds it, read since its last change; borradas: the
+    // caller has already deleted the draft's other-tax rows.
+    bool PreparaPercepciones(const TRCabeceraTmp& cab, bool borradas = false);
     // Entering the lines: a MiPyME customer turns the invoice or note into its MiPyME type.
     void ConvertirMiPyME();
     // Leaving the company panel of a started sales invoice: a new letter class starts the document
@@ -270,8 +272,18 @@ public:
 
 private:
     bool aceptarEmpresa(const TREmpresa& e, bool porCodigo);
-    // cab: the header as the document started (read since its last change).
-    bool iniciarVenta(const TRCabeceraTmp& cab);
+    // cab: the header as the document started (read since its last change); tributosBorrados: the
+    // start already deleted the draft's other-tax rows.
+    bool iniciarVenta(const TRCabeceraTmp& cab, bool tributosBorrados);
+    // Whether the start of a sale of the type goes from the header straight to its perceptions,
+    // with no seller or guarantor written between.
+    bool ventaSinVendedorNiGarante(quint8 tipo) const;
+    // The header as the document starts, read after the statements in antes in one request. In a
+    // reading scope the same read brings the server's time and the rates of the branch's
+    // currencies, which the start reads next, and keeps them for the document.
+    bool leerCabeceraInicio(const QString& antes, TRCabeceraTmp& cab);
+    // The document's currency by the branch (its own currency, else the treasury's).
+    QChar divisaDeSucursal() const;
     // Chooses and writes the type and point of sale; cab then holds what was written.
     bool asignaTipoComprobante(bool alIniciar, TRCabeceraTmp& cab);
     // The header's columns of the type and the currencies (and so their own write) join these

@@ -4,6 +4,7 @@
 
 namespace GanchosFacturacion {
 std::function<double(QChar)> cotizacionDivisa;
+std::function<QString(QChar)> sqlCotizacionDivisa;
 std::function<QChar()> divisaSucursal;
 std::function<QChar()> divisaEqSucursal;
 std::function<double(QChar, QChar, double)> convertirDivisa;

@@ -17,6 +17,8 @@ class TInteraccionFacturador;
 namespace GanchosFacturacion {
 // Treasury: the current rate of a currency, the branch's currency and its equivalence currency.
 extern std::function<double(QChar divisa)> cotizacionDivisa;
+// The same rate as a scalar subquery, for a caller that reads it with other columns.
+extern std::function<QString(QChar divisa)> sqlCotizacionDivisa;
 extern std::function<QChar()> divisaSucursal;
 extern std::function<QChar()> divisaEqSucursal;
 // Treasury: an amount at the current rates of two currencies, and an amount stated at a given rate

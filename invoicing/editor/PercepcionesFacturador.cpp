@@ -95,12 +95,13 @@ bool TEditorFacturador::PreparaPercepciones()
     return PreparaPercepciones(LeerCabecera());
 }
 
-bool TEditorFacturador::PreparaPercepciones(const TRCabeceraTmp& cab)
+bool TEditorFacturador::PreparaPercepciones(const TRCabeceraTmp& cab, bool borradas)
 {
     if (IdCompTmp == 0 || EsCompra || !(SCVentas.contiene(cab.Tipo) || SCPedidosPresupuestos.contiene(cab.Tipo)))
         return false;
-    EjecutaSQL(m_db, kPropietarioFacturador, QStringLiteral("MyQOtrosTributos"),
-        QStringLiteral("DELETE FROM TMP_CompOtrosTributos\rWHERE (Id_TmpComp = %1);").arg(IdCompTmp));
+    if (!borradas)
+        EjecutaSQL(m_db, kPropietarioFacturador, QStringLiteral("MyQOtrosTributos"),
+            QStringLiteral("DELETE FROM TMP_CompOtrosTributos\rWHERE (Id_TmpComp = %1);").arg(IdCompTmp));
 
     const QDate hoy = FechaHoraServidorDelDocumento().date();
     const QString cuit = Emp.IdEmpresa != 0 ? Emp.CUIT : cab.CUIT;

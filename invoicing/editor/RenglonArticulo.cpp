@@ -277,6 +277,23 @@ bool LeerEncabezadoRenglon(const TEditorFacturador& ed, TEncabezadoRenglon& e, c
     return true;
 }
 
+namespace {
+
+TCambiosFila cambiosIniciales(TEditorFacturador& ed, const TEncabezadoRenglon& enc, const TRArticulo& art,
+    const TCambiosFila* ademas)
+{
+    TCambiosFila c;
+    defectos(ed, enc, c);
+    if (art.IdArticulo != 0)
+        cargar(ed, enc, art, c);
+    c.fijar(QStringLiteral("Inicializo"), true);
+    if (ademas)
+        c.agregar(*ademas);
+    return c;
+}
+
+} // namespace
+
 void InicializarRenglon(const TRArticulo& art, const TCambiosFila* ademas, const TEncabezadoRenglon* leido)
 {
     TEditorFacturador* ed = FacturadorConBorrador();
@@ -285,14 +302,25 @@ void InicializarRenglon(const TRArticulo& art, const TCambiosFila* ademas, const
         enc = *leido;
     if (!ed || (!leido && !leerEncabezado(*ed, enc)) || !asegurarRenglon(*ed))
         return;
-    TCambiosFila c;
-    defectos(*ed, enc, c);
-    if (art.IdArticulo != 0)
-        cargar(*ed, enc, art, c);
-    c.fijar(QStringLiteral("Inicializo"), true);
-    if (ademas)
-        c.agregar(*ademas);
-    if (!grabar(*ed, c))
+    if (grabar(*ed, cambiosIniciales(*ed, enc, art, ademas)))
+        RenglonInicializado(art);
+}
+
+QString SentenciaInicializarRenglonNuevo(
+    const TRArticulo& art, const TCambiosFila& ademas, const TEncabezadoRenglon& leido)
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
+        return {};
+    return cambiosIniciales(*ed, leido, art, &ademas)
+        .sentencia(QStringLiteral("TMP_ComprobanteDetalle"), QStringLiteral("Id_TmpCompDet"),
+            QStringLiteral("LAST_INSERT_ID()"), ed->IdCompTmp);
+}
+
+void RenglonInicializado(const TRArticulo& art)
+{
+    TEditorFacturador* ed = FacturadorConBorrador();
+    if (!ed)
         return;
     if (art.IdArticulo != 0
         && LecturaRecordada(

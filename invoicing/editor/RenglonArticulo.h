@@ -35,6 +35,12 @@ bool LeerEncabezadoRenglon(const TEditorFacturador& ed, TEncabezadoRenglon& e, c
 // last change spares reading it again.
 void InicializarRenglon(const TRArticulo& art = TRArticulo {}, const TCambiosFila* ademas = nullptr,
     const TEncabezadoRenglon* leido = nullptr);
+// The statement InicializarRenglon writes, for a new line that the same request adds just before it
+// (the statement finds it by LAST_INSERT_ID()); empty when a value has no exact literal. Once sent,
+// RenglonInicializado does the rest.
+QString SentenciaInicializarRenglonNuevo(const TRArticulo& art, const TCambiosFila& ademas, const TEncabezadoRenglon& leido);
+// What follows the line's initialisation: the article's notes shown, the accounts check.
+void RenglonInicializado(const TRArticulo& art);
 // The current line filled from the article; nothing for article 0.
 void CargarArticuloEnRenglon(const TRArticulo& art);
 // The document's price type, by kind, company and branch; 127 asks until a type is chosen.

@@ -474,16 +474,28 @@ int CantidadRenglones()
 
 bool AgregarRenglon(int renglones)
 {
+    return AgregarRenglon(renglones, QString());
+}
+
+bool AgregarRenglon(int renglones, const QString& despues)
+{
     TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed || (renglones >= 0 ? renglones : CantidadRenglones()) >= LimiteRenglones())
         return false;
     ConsultaSQL q(ed->conexion(), kPropietario, kComponente);
-    if (!q.ejecutar(QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, Id_Entidad, Tipo, Estado)\n"
-                                   "SELECT Id_TmpComp, Id_Entidad, Tipo, 20 FROM TMP_Comprobante\n"
-                                   "WHERE (Id_TmpComp = %1);")
-                        .arg(ed->IdCompTmp)))
+    QString sql = QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, Id_Entidad, Tipo, Estado)\n"
+                                 "SELECT Id_TmpComp, Id_Entidad, Tipo, 20 FROM TMP_Comprobante\n"
+                                 "WHERE (Id_TmpComp = %1);")
+                      .arg(ed->IdCompTmp);
+    if (!despues.isEmpty())
+        sql += u'\n' + despues;
+    if (!q.ejecutar(sql))
         return false;
     ed->IdRenglonActual = q.idInsertado();
+    if (!despues.isEmpty() && !q.terminarResultados()) {
+        ed->IdRenglonActual = 0;
+        return false;
+    }
     ed->EdicionRenglon = {};
     ed->EdicionRenglon.IdRenglon = ed->IdRenglonActual;
     ed->EdicionRenglon.Nuevo = true;

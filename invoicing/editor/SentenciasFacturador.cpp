@@ -52,7 +52,24 @@ QString TCambiosFila::asignacion(const QString& columna, const QVariant& valor, 
     return columna + QStringLiteral(" = ") + (conLiteral ? LiteralSQL(valor) : QStringLiteral("?"));
 }
 
+bool EjecutarTrasPrevias(ConsultaSQL& q, const QString& previas, const QString& lectura)
+{
+    if (previas.trimmed().isEmpty())
+        return q.ejecutar(lectura);
+    if (!q.ejecutar(previas + u'\n' + lectura))
+        return false;
+    for (qsizetype n = SepararSentencias(previas).size(); n > 0; --n)
+        if (!q.siguienteResultado())
+            return false;
+    return true;
+}
+
 QString TCambiosFila::sentencia(const QString& tabla, const QString& clave, qint64 id, qint64 idCompTmp) const
+{
+    return sentencia(tabla, clave, QString::number(id), idCompTmp);
+}
+
+QString TCambiosFila::sentencia(const QString& tabla, const QString& clave, const QString& idSql, qint64 idCompTmp) const
 {
     QStringList asignaciones;
     for (const auto& [c, v] : m_cambios) {
@@ -65,7 +82,7 @@ QString TCambiosFila::sentencia(const QString& tabla, const QString& clave, qint
     if (asignaciones.isEmpty())
         return {};
     return QStringLiteral("UPDATE %1\n  SET ").arg(tabla) + asignaciones.join(QStringLiteral(",\n      "))
-        + QStringLiteral("\nWHERE (%1 = %2)AND(Id_TmpComp = %3);").arg(clave).arg(id).arg(idCompTmp);
+        + QStringLiteral("\nWHERE (%1 = %2)AND(Id_TmpComp = %3);").arg(clave, idSql).arg(idCompTmp);
 }
 
 bool TCambiosFila::grabar(QSqlDatabase db, const QString& tabla, const QString& clave, qint64 id, qint64 idCompTmp,

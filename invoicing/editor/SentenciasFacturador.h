@@ -15,6 +15,11 @@ inline const QString kScriptFacturador = QStringLiteral("MySptTMP");
 
 bool EjecutaScriptFacturador(QSqlDatabase db, const QString& script);
 
+class ConsultaSQL;
+// The statements in previas (none when empty) and the read after them, in one request; q is left on
+// the read's result. False (after reporting) when any of them failed.
+bool EjecutarTrasPrevias(ConsultaSQL& q, const QString& previas, const QString& lectura);
+
 // The columns set on a row, in order; a column set twice keeps the last value.
 class TCambiosFila {
 public:
@@ -36,6 +41,8 @@ public:
     // The same UPDATE as one plain statement, to be sent with others; empty when there is nothing
     // to write or a value has no exact literal (grabar binds it).
     QString sentencia(const QString& tabla, const QString& clave, qint64 id, qint64 idCompTmp) const;
+    // The same with the row's key given by an expression (LAST_INSERT_ID() of the row just added).
+    QString sentencia(const QString& tabla, const QString& clave, const QString& idSql, qint64 idCompTmp) const;
 
 private:
     QList<std::pair<QString, QVariant>> m_cambios;

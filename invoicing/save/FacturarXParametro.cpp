@@ -9,6 +9,7 @@
 #include "GanchosFacturacion.h"
 #include "LecturasEnCache.h"
 #include "LiteralSQL.h"
+#include "PrepararComprobante.h"
 #include "RenglonArticulo.h"
 #include "RenglonesFacturador.h"
 #include "SentenciasFacturador.h"
@@ -53,8 +54,6 @@ bool AgregarItemFacturador(TEditorFacturador& ed, const TRCompDetalle& item, boo
     const QString descripcion = item.DescripcionArticulo.trimmed();
     if (!descripcion.isEmpty())
         art.Descripcion = descripcion;
-    if (!AgregarRenglon(renglones))
-        return false;
     const double precioOriginal = item.Precio * (1 + porcRecargo / 100);
     TCambiosFila c;
     if (!descripcion.isEmpty()) {
@@ -86,12 +85,21 @@ bool AgregarItemFacturador(TEditorFacturador& ed, const TRCompDetalle& item, boo
                                "(IFNULL(PorcGravadoIVA, 100) / 100))")
                     .arg(LiteralSQL(precioOriginal)));
         c.fijar(QStringLiteral("NroRenglon"), renglones + 1);
-        InicializarRenglon(art, &c, encabezado);
+        // The line is added and filled in one request when every value has a literal.
+        const QString inicial = encabezado ? SentenciaInicializarRenglonNuevo(art, c, *encabezado) : QString();
+        if (!AgregarRenglon(renglones, inicial))
+            return false;
+        if (inicial.isEmpty())
+            InicializarRenglon(art, &c, encabezado);
+        else
+            RenglonInicializado(art);
         if (ed.IdRenglonActual == 0)
             return false;
         ed.IdRenglonActual = 0;
         return true;
     }
+    if (!AgregarRenglon(renglones))
+        return false;
     InicializarRenglon(art);
     if (ed.IdRenglonActual == 0)
         return false;
@@ -214,9 +222,15 @@ bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, cons
     ed.EsExpress = true;
     ed.ShowForm = false;
     ed.MuestraDlgs = muestraDlgs;
-    cargarEmpresa(ed, comp.IdEmpresa, QString());
+    // The company's columns go with the header's first read.
+    ed.Emp = TREmpresa {};
+    if (comp.IdEmpresa != 0 && LeerEmpresa(LeerEmpXId, comp.IdEmpresa, ed.Emp))
+        RecordarCuentaCCDelDocumento(ed.Emp);
+    const QString sentenciasEmpresa = SentenciasEmpresaEnComprobante(ed.Emp);
+    if (sentenciasEmpresa.isEmpty())
+        CargarEmpresaEnComprobante(ed.Emp);
     ed.IdPtoVtaDef = comp.IdPtoVta;
-    bool ok = ed.InicComprobante();
+    bool ok = ed.InicComprobante(sentenciasEmpresa);
     // The header's own values go with the header's read for the lines when nothing comes between.
     QString sentenciaCabecera;
     if (ok) {

@@ -443,6 +443,13 @@ bool CuentaCCDelDocumento(int idEmpresa)
             }).toBool();
 }
 
+void RecordarCuentaCCDelDocumento(const TREmpresa& e)
+{
+    if (e.IdEmpresa != 0)
+        LecturaRecordada(TAlcanceLectura::Documento, QStringLiteral("CuentaCC %1").arg(e.IdEmpresa),
+            [&e] { return QVariant(e.CuentaCC); });
+}
+
 TInteraccionFacturador& InteraccionGrabacion(TEditorFacturador& ed)
 {
     static TInteraccionGuion ninguna;

@@ -30,5 +30,7 @@ class TInteraccionFacturador;
 TInteraccionFacturador& InteraccionGrabacion(TEditorFacturador& ed);
 // Whether the company keeps a current account, read once while a document is made.
 bool CuentaCCDelDocumento(int idEmpresa);
+// The company's record just read for the document gives that answer.
+void RecordarCuentaCCDelDocumento(const TREmpresa& e);
 // The MiPyME credit type's ordinary counterpart; the type itself when it is not one.
 quint8 TipoConvencionalDeMiPyME(quint8 tipo);

@@ -12,6 +12,8 @@
 #include "GanchosOperaciones.h"
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
+#include "RenglonesFacturador.h"
+#include "SentenciasFacturador.h"
 #include "VolcadoQueryDebug.h"
 #include "ZtWinReg.h"
 
@@ -350,7 +352,51 @@ private slots:
         // An unidentified customer.
         CargarEmpresaEnComprobante(TREmpresa {});
         QCOMPARE(filas(columnas, desde).first(), QStringLiteral("0|||1|96||3|0||0|200|0"));
+
+        // The balance read by the server in the same request, written at once or sent before a
+        // read of the header; a quote in a text stays a text.
+        GanchosOperaciones::SQLSaldoCtaCte = [](int id) {
+            return QStringLiteral("SELECT %1 AS Result").arg(id == 40 ? QStringLiteral("2500.25") : QStringLiteral("0"));
+        };
+        e.TipoDocumento = 80;
+        e.CUIT = QStringLiteral("20123456786");
+        e.Nombre = QStringLiteral("O'Hara; Ñandú");
+        const QString esperada = QStringLiteral("40|C40|O'Hara; Ñandú|2|80|20-12345678-6|3|5|10+5|1|200|2500.25");
+        CargarEmpresaEnComprobante(TREmpresa {});
+        CargarEmpresaEnComprobante(e);
+        QCOMPARE(filas(columnas, desde).first(), esperada);
+        CargarEmpresaEnComprobante(TREmpresa {});
+        const QString sentencias = SentenciasEmpresaEnComprobante(e);
+        QVERIFY(!sentencias.isEmpty());
+        ConsultaSQL q(ed->conexion(), QStringLiteral("prueba"));
+        QVERIFY(EjecutarTrasPrevias(q, sentencias,
+            QStringLiteral("SELECT CONCAT_WS('|', %1) FROM TMP_Comprobante WHERE (Id_TmpComp = %2);")
+                .arg(columnas)
+                .arg(ed->IdCompTmp)));
+        QVERIFY(q.siguiente());
+        QCOMPARE(q.valor(0).toString(), esperada);
+        GanchosOperaciones::SQLSaldoCtaCte = nullptr;
         GanchosOperaciones::GetSaldoCtaCte = nullptr;
+    }
+
+    void renglonNuevoConSuSentencia()
+    {
+        auto ed = editor(TFFactArticulos, 1);
+        renglon(*ed, 5, 1, 10);
+        const QString deLaNueva = QStringLiteral(
+            "UPDATE TMP_ComprobanteDetalle SET Descripcion = 'nueva' WHERE (Id_TmpCompDet = LAST_INSERT_ID());");
+        QVERIFY(AgregarRenglon(1, deLaNueva));
+        QVERIFY(ed->IdRenglonActual != 0);
+        // The statement found the line just added, which is the current one.
+        QCOMPARE(filas(QStringLiteral("Id_TmpCompDet, Tipo, Estado"),
+                     QStringLiteral("TMP_ComprobanteDetalle WHERE Descripcion = 'nueva'")),
+            QStringList { QStringLiteral("%1|1|20").arg(ed->IdRenglonActual) });
+        // A statement that fails leaves no current line and says so.
+        m_firma.mensajes().limpiar();
+        QVERIFY(!AgregarRenglon(2, QStringLiteral("UPDATE TMP_ComprobanteDetalle SET NoExiste = 1 WHERE (Id_TmpCompDet = LAST_INSERT_ID());")));
+        QCOMPARE(ed->IdRenglonActual, 0);
+        QVERIFY(m_firma.mensajes().textos().join(u'|').contains(QStringLiteral("NoExiste")));
+        m_firma.mensajes().limpiar();
     }
 
     void cancelarBorraElBorradorYReinicia()
