@@ -58,6 +58,54 @@ QString Siguiente(const QString& mayor)
     return mayor.isEmpty() ? QStringLiteral("1") : QString::number(TextoAInt64(mayor) + 1);
 }
 
+// What a new header takes from the server, read in one round trip: the server's time, the rate of
+// the currency (the peso when it has none) and, when asked, whether the point of sale numbers
+// invoices and notes in one series. A missing rate reads 0 and a missing point of sale no shared
+// series.
+struct TDatosServidor {
+    bool leidos = false;
+    QTime hora;
+    double cotizacion = 0;
+    bool mismoNroFactNDebNCre = false;
+};
+
+QString SQLDatosServidor(QChar divisa, int idPtoVta, bool conSerie)
+{
+    const QString codigo = divisa.isNull() ? QStringLiteral("P") : QString(divisa);
+    QString sql
+        = QStringLiteral("SELECT SYSDATE() AS Hora, (SELECT Valor FROM Divisas WHERE (Codigo = %1) LIMIT 1) "
+                         "AS Cotizacion")
+              .arg(SqlStr(codigo));
+    if (conSerie)
+        sql += QStringLiteral(
+            ", (SELECT MismoNroFactNDebNCre FROM PuntosDeVentas WHERE (Id_PtoVta = %1) LIMIT 1) AS Mismo")
+                   .arg(idPtoVta);
+    return sql + u';';
+}
+
+// The row of SQLDatosServidor, the query on its result.
+bool DatosServidorDeFila(ConsultaSQL& q, bool conSerie, TDatosServidor& d)
+{
+    if (!q.siguiente())
+        return false;
+    d.leidos = true;
+    d.hora = q.valor(0).toDateTime().time();
+    d.cotizacion = q.valor(1).toDouble();
+    d.mismoNroFactNDebNCre = conSerie && q.valor(2).toBool();
+    return true;
+}
+
+TDatosServidor LeerDatosServidor(QChar divisa, int idPtoVta, bool conSerie)
+{
+    TDatosServidor d;
+    if (!kSql.conectada())
+        return d;
+    ConsultaSQL q(kPropietario, QStringLiteral("MyQDateTime"));
+    if (q.ejecutar(SQLDatosServidor(divisa, idPtoVta, conSerie)))
+        DatosServidorDeFila(q, conSerie, d);
+    return d;
+}
+
 struct TNumerador {
     bool existe = false;
     qint64 proximo = 0;
@@ -66,17 +114,21 @@ struct TNumerador {
 
 // Locks the numerator rows of the kinds at the point of sale (in index order, the same for every
 // workstation) and answers the row of the first kind. A locking read sees the latest committed
-// row whatever snapshot the transaction already holds.
-bool BloqueaNumeradores(int idPtoVta, const QList<int>& tipos, int tipo, TNumerador& numerador)
+// row whatever snapshot the transaction already holds. servidor, when given and not yet read, is
+// read in the same request, after the lock (the read then sees no older snapshot than the lock's).
+bool BloqueaNumeradores(int idPtoVta, const QList<int>& tipos, int tipo, TNumerador& numerador,
+    TDatosServidor* servidor = nullptr, QChar divisa = {})
 {
     QStringList lista;
     for (int t : tipos)
         lista << QString::number(t);
+    const bool conServidor = servidor && !servidor->leidos;
     ConsultaSQL q(kPropietario, QStringLiteral("MyQNumeradores"));
-    if (!q.ejecutar(QStringList { QStringLiteral("SELECT Tipo, ProximoNro, EsAutoIncremental"),
-            QStringLiteral("FROM NumeradoresComprobantes"),
-            QStringLiteral("WHERE (Id_PtoVta = %1)AND(Tipo IN (%2))").arg(idPtoVta).arg(lista.join(u',')),
-            QStringLiteral("ORDER BY Tipo, Id_NumComp"), QStringLiteral("FOR UPDATE") }))
+    if (!q.ejecutar(QStringLiteral("SELECT Tipo, ProximoNro, EsAutoIncremental\nFROM NumeradoresComprobantes\n"
+                                   "WHERE (Id_PtoVta = %1)AND(Tipo IN (%2))\nORDER BY Tipo, Id_NumComp\nFOR UPDATE;")
+                        .arg(idPtoVta)
+                        .arg(lista.join(u','))
+            + (conServidor ? u'\n' + SQLDatosServidor(divisa, idPtoVta, false) : QString())))
         return false;
     while (q.siguiente()) {
         if (q.valor(0).toInt() == tipo && !numerador.existe) {
@@ -85,7 +137,7 @@ bool BloqueaNumeradores(int idPtoVta, const QList<int>& tipos, int tipo, TNumera
             numerador.autoIncremental = q.valor(2).toBool();
         }
     }
-    return true;
+    return !conServidor || (q.siguienteResultado() && DatosServidorDeFila(q, false, *servidor));
 }
 
 QString UltNroComprobante(int idPtoVta, int tipo, bool bloqueando)
@@ -107,39 +159,6 @@ QString NroPtoVtaDe(int idPtoVta)
             QStringLiteral("SELECT NroPtoVta AS Result FROM PuntosDeVentas WHERE (Id_PtoVta = %1) LIMIT 1")
                 .arg(idPtoVta))
         .toString();
-}
-
-// What a new header takes from the server before its transaction, read in one round trip: the
-// server's time, the rate of the currency (the peso when it has none) and, when asked, whether the
-// point of sale numbers invoices and notes in one series. A missing rate reads 0 and a missing point
-// of sale no shared series.
-struct TDatosServidor {
-    QTime hora;
-    double cotizacion = 0;
-    bool mismoNroFactNDebNCre = false;
-};
-
-TDatosServidor LeerDatosServidor(QChar divisa, int idPtoVta, bool conSerie)
-{
-    TDatosServidor d;
-    if (!kSql.conectada())
-        return d;
-    const QString codigo = divisa.isNull() ? QStringLiteral("P") : QString(divisa);
-    ConsultaSQL q(kPropietario, QStringLiteral("MyQDateTime"));
-    QString sql
-        = QStringLiteral("SELECT SYSDATE() AS Hora, (SELECT Valor FROM Divisas WHERE (Codigo = %1) LIMIT 1) "
-                         "AS Cotizacion")
-              .arg(SqlStr(codigo));
-    if (conSerie)
-        sql += QStringLiteral(
-            ", (SELECT MismoNroFactNDebNCre FROM PuntosDeVentas WHERE (Id_PtoVta = %1) LIMIT 1) AS Mismo")
-                   .arg(idPtoVta);
-    if (!q.ejecutar(sql) || !q.siguiente())
-        return d;
-    d.hora = q.valor(0).toDateTime().time();
-    d.cotizacion = q.valor(1).toDouble();
-    d.mismoNroFactNDebNCre = conSerie && q.valor(2).toBool();
-    return d;
 }
 
 bool EsTipoCompra(quint8 tipo)
@@ -214,7 +233,8 @@ bool NumeroLibreYAvanza(int idPtoVta, int tipo, const QString& numero)
 }
 
 // Steps that run with the numerator locked. Every path answers whether the header may be saved.
-bool Numera(TRComprobante& c, bool ptoVtaDado, bool nroDado, bool serieCompartida)
+// servidor: read with the lock when the path takes one and it is not read yet.
+bool Numera(TRComprobante& c, bool ptoVtaDado, bool nroDado, bool serieCompartida, TDatosServidor* servidor = nullptr)
 {
     const int pto = c.IdPtoVta;
     const int tipo = c.TipoComprobante;
@@ -230,7 +250,7 @@ bool Numera(TRComprobante& c, bool ptoVtaDado, bool nroDado, bool serieCompartid
 
     const QList<int> tipos = serieCompartida ? SerieDelTipo(tipo) : QList<int> { tipo };
     TNumerador numerador;
-    if (!BloqueaNumeradores(pto, tipos, tipo, numerador))
+    if (!BloqueaNumeradores(pto, tipos, tipo, numerador, servidor, c.Divisa))
         return false;
 
     if (!nroDado && tipo == kTipoRetIBPagos)
@@ -317,9 +337,15 @@ bool PreparaYNumera(const TREmpresa& empresa, quint8 tipo, TRComprobante& c,
     const bool seriePosible = !esFE && !EsTipoCompra(tipo)
         && (SCNDebitoVenta + SCFacturasVenta + SCNCreditoVenta).contiene(tipo)
         && !SerieDelTipo(tipo).isEmpty();
-    const TDatosServidor servidor = LeerDatosServidor(c.Divisa, c.IdPtoVta, seriePosible);
-    c.Hora = servidor.hora;
-    c.CotizacionDivisa = servidor.cotizacion;
+    // Without a series to look up, the time and the rate go with the numerator's lock when the
+    // numbering takes one.
+    const bool conBloqueo = !esFE && !EsTipoCompra(tipo);
+    TDatosServidor servidor;
+    if (!conBloqueo || seriePosible) {
+        servidor = LeerDatosServidor(c.Divisa, c.IdPtoVta, seriePosible);
+        c.Hora = servidor.hora;
+        c.CotizacionDivisa = servidor.cotizacion;
+    }
     CopiaEmpresaAComprobante(empresa, c);
     const bool serieCompartida = seriePosible && servidor.mismoNroFactNDebNCre;
 
@@ -331,8 +357,17 @@ bool PreparaYNumera(const TREmpresa& empresa, quint8 tipo, TRComprobante& c,
         kPropietario,
         [&] {
             c = preparado;
-            return Numera(c, !nroPtoVta.isEmpty(), !nroComprobante.isEmpty() || esFE, serieCompartida)
-                && (!guardar || (*guardar)(c));
+            TDatosServidor conLaNumeracion;
+            TDatosServidor* datos = servidor.leidos || !kSql.conectada() ? nullptr : &conLaNumeracion;
+            if (!Numera(c, !nroPtoVta.isEmpty(), !nroComprobante.isEmpty() || esFE, serieCompartida, datos))
+                return false;
+            if (datos) {
+                if (!datos->leidos)
+                    *datos = LeerDatosServidor(c.Divisa, c.IdPtoVta, false);
+                c.Hora = datos->hora;
+                c.CotizacionDivisa = datos->cotizacion;
+            }
+            return !guardar || (*guardar)(c);
         },
         conPrimeraSentencia);
 }

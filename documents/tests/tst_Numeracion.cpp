@@ -172,6 +172,34 @@ private slots:
         QVERIFY(m_mensajes.vacio());
     }
 
+    // The time and the currency's rate reach the header whichever way the numbering reads them:
+    // before the transaction (a series to look up, a purchase, an electronic one) or with the
+    // numerator's lock.
+    void horaYCotizacionDelServidor_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("esFE");
+        QTest::newRow("factura de la serie") << 12 << false;
+        QTest::newRow("fuera de la serie, con el bloqueo") << 39 << false;
+        QTest::newRow("compra") << 26 << false;
+        QTest::newRow("electronico") << 12 << true;
+    }
+
+    void horaYCotizacionDelServidor()
+    {
+        QFETCH(int, tipo);
+        QFETCH(bool, esFE);
+        ejecutar("UPDATE Divisas SET Valor = 2.5 WHERE Codigo = 'P'");
+        TRComprobante c = nuevo(1, tipo == 26 ? QStringLiteral("0003") : QString(), tipo == 26 ? QStringLiteral("41") : QString());
+        c.EsFE = esFE;
+        const bool ok = GetProxNroComprobante(m_cliente, quint8(tipo), c);
+        ejecutar("UPDATE Divisas SET Valor = 1 WHERE Codigo = 'P'");
+        QVERIFY(ok);
+        QCOMPARE(c.CotizacionDivisa, 2.5);
+        QVERIFY(c.Hora.isValid());
+        QVERIFY(m_mensajes.vacio());
+    }
+
     void casosDeNumeracion_data()
     {
         QTest::addColumn<int>("tipo");
