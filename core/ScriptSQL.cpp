@@ -40,6 +40,7 @@ QList<SentenciaSQL> SepararSentencias(const QString& s)
     int linea = 1;
     bool inicioLinea = true;
     const qsizetype n = s.size();
+    actual.reserve(qMin<qsizetype>(n, 4096));
     qsizetype i = 0;
 
     auto emitir = [&]() {
@@ -143,7 +144,12 @@ QList<SentenciaSQL> SepararSentencias(const QString& s)
             i = fin;
             continue;
         }
-        if (QStringView(s).mid(i, delim.size()).compare(delim, Qt::CaseInsensitive) == 0) {
+        // The usual one-character delimiter is compared as a character: the comparison runs at
+        // every character of the script.
+        const bool esDelimitador = delim.size() == 1 && !delim[0].isLetter()
+            ? c == delim[0]
+            : QStringView(s).mid(i, delim.size()).compare(delim, Qt::CaseInsensitive) == 0;
+        if (esDelimitador) {
             emitir();
             i += delim.size();
             continue;

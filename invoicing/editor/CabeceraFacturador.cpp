@@ -70,6 +70,7 @@ const QString kColumnasCabecera = QStringLiteral(
     "CodPROV, Tipo, Id_PtoVta, NroPtoVta, Numero, Id_Vendedor, CodigoVendedor, "
     "Id_Garante, CodigoGarante, PorcDescuento, ImportePercepcionesTotal, Saldo_CtaCte, "
     "DivisaComprobante, EsFE, Fecha_y_Hora, FechaLibroIVA, VENCE, DIRECCION, Localidad, TotalFinal");
+constexpr int kCantidadColumnasCabecera = 26;
 
 TRCabeceraTmp cabeceraDeFila(const ConsultaSQL& q)
 {
@@ -158,11 +159,13 @@ bool TEditorFacturador::leerCabeceraInicio(const QString& antes, TRCabeceraTmp& 
     if (!q.siguiente())
         return true;
     cab = cabeceraDeFila(q);
+    // The extra columns follow the header's, in the order they were added (by position: a value by
+    // name makes the driver describe the whole row again).
+    int columna = kCantidadColumnasCabecera;
     if (conAhora)
-        recordarLecturaDelDocumento(QStringLiteral("Ahora"), q.valor(QStringLiteral("nvAhora")).toDateTime());
-    for (qsizetype n = 0; n < divisas.size(); ++n)
-        recordarLecturaDelDocumento(QStringLiteral("Cotizacion ") + divisas[n],
-            q.valor(QStringLiteral("nvCotizacion%1").arg(n)).toDouble());
+        recordarLecturaDelDocumento(QStringLiteral("Ahora"), q.valor(columna++).toDateTime());
+    for (const QChar d : std::as_const(divisas))
+        recordarLecturaDelDocumento(QStringLiteral("Cotizacion ") + d, q.valor(columna++).toDouble());
     return true;
 }
 
