@@ -147,7 +147,8 @@ bool LeerCabeceraInicial(QSqlRecord& r, QStringList antes = {})
 
 // The draft header with what the record takes from the rest of the draft, in one read: the other
 // taxes summed by kind (SumaTributo1 … 4), the lines that name an article (RenglonesConArticulo),
-// the company's country by name (NombrePais) and which other parts of the draft hold rows
+// the company's country by name (NombrePais, read from the countries' table: calling the shared
+// schema's function for it costs more than the look-up) and which other parts of the draft hold rows
 // (ConCompuestos, ConOtrosTributos, ConLotes, ConSeries, ConExpImp, ConCobroMixto), whether a line
 // moves stock by itself (ConRenglonesDeStock) and whether an article of the lines has a last
 // operation before `fecha` (ArticulosConFechaAnterior). The statement in antes, when given, goes
@@ -180,7 +181,8 @@ bool LeerCabeceraParaRegistro(QSqlRecord& r, const QDate& fecha, const QString& 
     if (!q.ejecutar(antes + QStringLiteral(
             "SELECT %5, O.*, (SELECT COUNT(*) FROM TMP_ComprobanteDetalle AS D WHERE (D.Id_TmpComp = T.Id_TmpComp)AND"
             "(D.Id_Articulo > 0)AND NOT(D.Estado = 22)) AS RenglonesConArticulo, IF((IFNULL(T.Id_Pais, 0) = 0), '', "
-            "IFNULL(zttables.GetPais(T.Id_Pais), '')) AS NombrePais, EXISTS(SELECT 1 FROM TMP_ComprobanteDetalle AS C "
+            "IFNULL((SELECT N.Pais FROM zttables.afip_paises AS N WHERE N.Codigo = T.Id_Pais LIMIT 1), '')) AS NombrePais, "
+            "EXISTS(SELECT 1 FROM TMP_ComprobanteDetalle AS C "
             "WHERE (C.Id_TmpComp = T.Id_TmpComp)AND(C.TipoArticulo = 8)AND NOT(C.Estado = 22)) AS ConCompuestos, "
             "EXISTS(SELECT 1 FROM TMP_CompOtrosTributos AS X WHERE (X.Id_TmpComp = T.Id_TmpComp)AND NOT(X.Importe = 0)) "
             "AS ConOtrosTributos, EXISTS(SELECT 1 FROM TMP_CompDetalleLotes AS L WHERE (L.Id_TmpComp = T.Id_TmpComp)) "
