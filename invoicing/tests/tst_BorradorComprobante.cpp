@@ -10,6 +10,7 @@
 #include "EditorFacturador.h"
 #include "GanchosFacturacion.h"
 #include "GanchosOperaciones.h"
+#include "LecturasEnCache.h"
 #include "NvFirmaPrueba.h"
 #include "NvTestDb.h"
 #include "RenglonesFacturador.h"
@@ -377,6 +378,36 @@ private slots:
         QCOMPARE(q.valor(0).toString(), esperada);
         GanchosOperaciones::SQLSaldoCtaCte = nullptr;
         GanchosOperaciones::GetSaldoCtaCte = nullptr;
+    }
+
+    // In a reading scope the document's start reads the server's time and the rates with its first
+    // header read, and the look-ups that follow answer from it.
+    void inicioLeeHoraYCotizacionesConLaCabecera()
+    {
+        int preguntadas = 0;
+        GanchosFacturacion::cargaFormularioImpresion = [](bool, bool, int, quint8) { return true; };
+        GanchosFacturacion::cotizacionDivisa = [&preguntadas](QChar) {
+            ++preguntadas;
+            return 3.0;
+        };
+        GanchosFacturacion::sqlCotizacionDivisa = [](QChar) { return QStringLiteral("(SELECT 2.5)"); };
+        auto ed = editor(TFFactArticulos, 13);
+        ed->MuestraDlgs = false;
+        {
+            TLecturasEnCache alcance;
+            const QDateTime antes = QDateTime::currentDateTime();
+            QVERIFY(ed->InicComprobante());
+            QCOMPARE(CotizacionDivisaFacturador(u'P'), 2.5);
+            QCOMPARE(preguntadas, 0);
+            QVERIFY(qAbs(FechaHoraServidorDelDocumento().secsTo(antes)) < 120);
+            QCOMPARE(valor(QStringLiteral("SELECT CotizacionDivisaComprobante + 0e0 FROM TMP_Comprobante")).toDouble(), 2.5);
+        }
+        // Outside a scope each look-up asks.
+        QCOMPARE(CotizacionDivisaFacturador(u'P'), 3.0);
+        QCOMPARE(preguntadas, 1);
+        GanchosFacturacion::cargaFormularioImpresion = nullptr;
+        GanchosFacturacion::cotizacionDivisa = nullptr;
+        GanchosFacturacion::sqlCotizacionDivisa = nullptr;
     }
 
     void renglonNuevoConSuSentencia()
