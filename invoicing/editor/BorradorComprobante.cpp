@@ -355,6 +355,17 @@ TCambiosFila empresaEnCabecera(TEditorFacturador* ed, const TREmpresa& emp, QStr
     return c;
 }
 
+// The balance's statement and the header's UPDATE as one text; empty when a value has no exact
+// literal.
+QString sentencias(const TEditorFacturador* ed, const TCambiosFila& c, const QString& previo)
+{
+    const QString sql = c.sentencia(QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), ed->IdCompTmp,
+        ed->IdCompTmp);
+    if (sql.isEmpty() || previo.isEmpty())
+        return sql;
+    return previo + u'\n' + sql;
+}
+
 } // namespace
 
 void CargarEmpresaEnComprobante(const TREmpresa& emp)
@@ -362,14 +373,14 @@ void CargarEmpresaEnComprobante(const TREmpresa& emp)
     TEditorFacturador* ed = FacturadorConBorrador();
     if (!ed)
         return;
-    if (const QString sql = SentenciasEmpresaEnComprobante(emp); !sql.isEmpty()) {
+    QString previo;
+    const TCambiosFila c = empresaEnCabecera(ed, emp, previo);
+    if (const QString sql = sentencias(ed, c, previo); !sql.isEmpty()) {
         ConsultaSQL q(ed->conexion(), kPropietarioFacturador, QStringLiteral("MyQTmpComprobante"));
         if (q.ejecutar(sql))
             q.terminarResultados();
         return;
     }
-    QString previo;
-    const TCambiosFila c = empresaEnCabecera(ed, emp, previo);
     if (!previo.isEmpty())
         EjecutaSQL(ed->conexion(), kPropietarioFacturador, QStringLiteral("MyQTmpComprobante"), previo);
     c.grabar(ed->conexion(), QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), ed->IdCompTmp,
@@ -382,12 +393,8 @@ QString SentenciasEmpresaEnComprobante(const TREmpresa& emp)
     if (!ed)
         return {};
     QString previo;
-    const QString sql = empresaEnCabecera(ed, emp, previo)
-                            .sentencia(QStringLiteral("TMP_Comprobante"), QStringLiteral("Id_TmpComp"), ed->IdCompTmp,
-                                ed->IdCompTmp);
-    if (sql.isEmpty())
-        return {};
-    return previo.isEmpty() ? sql : previo + u'\n' + sql;
+    const TCambiosFila c = empresaEnCabecera(ed, emp, previo);
+    return sentencias(ed, c, previo);
 }
 
 // ---- Stored documents ---------------------------------------------------------------------------

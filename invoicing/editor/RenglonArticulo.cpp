@@ -257,12 +257,12 @@ bool hayRenglonesDeArticulos(const TEditorFacturador& ed)
 bool LeerEncabezadoRenglon(const TEditorFacturador& ed, TEncabezadoRenglon& e, const QString& antes)
 {
     ConsultaSQL q(ed.conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
-    if (!q.ejecutar(antes + QStringLiteral(
-            "\nSELECT Id_Entidad, Id_Sucursal, Id_PtoVta, Tipo, PrecioSeleccionado, PorcRecargo,\n"
-            "       DivisaComprobante, CotizacionDivisaComprobante, CodCondIVA\n"
-            "FROM TMP_Comprobante\nWHERE (Id_TmpComp = %1);")
-                        .arg(ed.IdCompTmp))
-        || (!antes.isEmpty() && !q.siguienteResultado()) || !q.siguiente())
+    if (!EjecutarTrasPrevias(q, antes,
+            QStringLiteral("SELECT Id_Entidad, Id_Sucursal, Id_PtoVta, Tipo, PrecioSeleccionado, PorcRecargo,\n"
+                           "       DivisaComprobante, CotizacionDivisaComprobante, CodCondIVA\n"
+                           "FROM TMP_Comprobante\nWHERE (Id_TmpComp = %1);")
+                .arg(ed.IdCompTmp))
+        || !q.siguiente())
         return false;
     e.IdEntidad = q.valor(0).toLongLong();
     e.IdSucursal = q.valor(1).toInt();

@@ -472,11 +472,6 @@ int CantidadRenglones()
         .toInt();
 }
 
-bool AgregarRenglon(int renglones)
-{
-    return AgregarRenglon(renglones, QString());
-}
-
 bool AgregarRenglon(int renglones, const QString& despues)
 {
     TEditorFacturador* ed = FacturadorConBorrador();

@@ -42,11 +42,10 @@ int LimiteRenglones();
 // The draft's lines that are not deleted.
 int CantidadRenglones();
 // A new empty line appended and made the current one; false (nothing added) at the limit. A caller
-// that knows how many live lines the draft has gives it, sparing their count.
-bool AgregarRenglon(int renglones = -1);
-// The same with statements sent after the insert in one request (they find the new line by
-// LAST_INSERT_ID()); false, with no current line, when any of them failed.
-bool AgregarRenglon(int renglones, const QString& despues);
+// that knows how many live lines the draft has gives it, sparing their count. The statements in
+// despues go after the insert in the same request (they find the new line by LAST_INSERT_ID()):
+// false, with no current line, when any of them failed.
+bool AgregarRenglon(int renglones = -1, const QString& despues = QString());
 // The line's column takes the value as the user typed it; the current line is appended when there
 // is none (false at the limit). The line's values before the first change are kept, so that a
 // refused line goes back to them (CancelarEdicionRenglon).

@@ -130,15 +130,11 @@ bool LeerCabeceraInicial(QSqlRecord& r, QStringList antes = {})
         return false;
     ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
     antes.removeAll(QString());
-    const qsizetype previas = antes.size();
-    antes << QStringLiteral("SELECT Tipo, Id_PtoVta, NroPtoVta, Numero, Fecha_y_Hora, VENCE, FechaLibroIVA "
-                            "FROM TMP_Comprobante WHERE (Id_TmpComp = %1);")
-                 .arg(IdTmp(*ed));
-    if (!q.ejecutar(antes.join(u'\n')))
+    if (!EjecutarTrasPrevias(q, antes.join(u'\n'),
+            QStringLiteral("SELECT Tipo, Id_PtoVta, NroPtoVta, Numero, Fecha_y_Hora, VENCE, FechaLibroIVA "
+                           "FROM TMP_Comprobante WHERE (Id_TmpComp = %1);")
+                .arg(IdTmp(*ed))))
         return false;
-    for (qsizetype n = 0; n < previas; ++n)
-        if (!q.siguienteResultado())
-            return false;
     if (!q.siguiente())
         return false;
     r = q.registro();
@@ -178,7 +174,7 @@ bool LeerCabeceraParaRegistro(QSqlRecord& r, const QDate& fecha, const QString& 
         return l.join(QStringLiteral(", "));
     }();
     ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
-    if (!q.ejecutar(antes + QStringLiteral(
+    if (!EjecutarTrasPrevias(q, antes, QStringLiteral(
             "SELECT %5, O.*, (SELECT COUNT(*) FROM TMP_ComprobanteDetalle AS D WHERE (D.Id_TmpComp = T.Id_TmpComp)AND"
             "(D.Id_Articulo > 0)AND NOT(D.Estado = 22)) AS RenglonesConArticulo, IF((IFNULL(T.Id_Pais, 0) = 0), '', "
             "IFNULL((SELECT N.Pais FROM zttables.afip_paises AS N WHERE N.Codigo = T.Id_Pais LIMIT 1), '')) AS NombrePais, "
@@ -196,8 +192,6 @@ bool LeerCabeceraParaRegistro(QSqlRecord& r, const QDate& fecha, const QString& 
             "AS ArticulosConFechaAnterior FROM TMP_Comprobante AS T, (SELECT %1 FROM "
             "TMP_CompOtrosTributos WHERE (Id_TmpComp = %2)AND NOT(Estado = 22)) AS O WHERE (T.Id_TmpComp = %2);")
                         .arg(sumas.join(QStringLiteral(", ")), id, GetTablaArticulos(), dia, columnas)))
-        return false;
-    if (!antes.isEmpty() && !q.siguienteResultado())
         return false;
     if (!q.siguiente())
         return false;

@@ -431,23 +431,23 @@ bool PrepararCobro(TCabeceraPendiente& cab, TRCobroComprobante& cobro, const QSq
     return true;
 }
 
+QString claveCuentaCC(int idEmpresa) { return QStringLiteral("CuentaCC %1").arg(idEmpresa); }
+
 } // namespace
 
 // Whether the company keeps a current account: the same answer for the whole document.
 bool CuentaCCDelDocumento(int idEmpresa)
 {
     return idEmpresa != 0
-        && LecturaRecordada(
-            TAlcanceLectura::Documento, QStringLiteral("CuentaCC %1").arg(idEmpresa), [idEmpresa] {
-                return QVariant(TieneCuentaCC(idEmpresa));
-            }).toBool();
+        && LecturaRecordada(TAlcanceLectura::Documento, claveCuentaCC(idEmpresa), [idEmpresa] {
+               return QVariant(TieneCuentaCC(idEmpresa));
+           }).toBool();
 }
 
 void RecordarCuentaCCDelDocumento(const TREmpresa& e)
 {
     if (e.IdEmpresa != 0)
-        LecturaRecordada(TAlcanceLectura::Documento, QStringLiteral("CuentaCC %1").arg(e.IdEmpresa),
-            [&e] { return QVariant(e.CuentaCC); });
+        LecturaRecordada(TAlcanceLectura::Documento, claveCuentaCC(e.IdEmpresa), [&e] { return QVariant(e.CuentaCC); });
 }
 
 TInteraccionFacturador& InteraccionGrabacion(TEditorFacturador& ed)
