@@ -34,31 +34,39 @@ QList<SentenciaSQL> SepararSentencias(const QString& s)
 {
     QList<SentenciaSQL> out;
     QString delim = QStringLiteral(";");
+    // The statement is copied from the script by stretches (from `tramo` up to the character at
+    // hand), not a character at a time: only comments and delimiters break a stretch.
     QString actual;
+    qsizetype tramo = 0;
     bool pendiente = false; // the current statement holds something other than blanks
     int lineaInicio = 0;
     int linea = 1;
     bool inicioLinea = true;
     const qsizetype n = s.size();
-    actual.reserve(qMin<qsizetype>(n, 4096));
+    const QChar* const t = s.constData();
     qsizetype i = 0;
 
+    auto cerrarTramo = [&]() {
+        if (i > tramo)
+            actual.append(t + tramo, i - tramo);
+    };
     auto emitir = [&]() {
-        const QString t = actual.trimmed();
-        if (!t.isEmpty())
-            out.append({ t, lineaInicio });
+        const QString texto = actual.trimmed();
+        if (!texto.isEmpty())
+            out.append({ texto, lineaInicio });
         actual.clear();
         pendiente = false;
         lineaInicio = 0;
     };
-    auto agregar = [&](QChar c) {
+    // The character at i goes into the statement with the stretch.
+    auto tomar = [&](QChar c) {
         if (!pendiente && !esBlanco(c)) {
             pendiente = true;
             lineaInicio = linea;
         }
-        actual += c;
         if (c == u'\n')
             ++linea;
+        ++i;
     };
 
     while (i < n) {
@@ -66,10 +74,10 @@ QList<SentenciaSQL> SepararSentencias(const QString& s)
             // The client command "DELIMITER x" is only recognised on a line of its own, between
             // statements; the rest of the line up to a blank is the new delimiter.
             qsizetype j = i;
-            while (j < n && (s[j] == u' ' || s[j] == u'\t'))
+            while (j < n && (t[j] == u' ' || t[j] == u'\t'))
                 ++j;
-            if (j + 9 < n && QStringView(s).mid(j, 9).compare(u"DELIMITER", Qt::CaseInsensitive) == 0
-                && (s[j + 9] == u' ' || s[j + 9] == u'\t')) {
+            if (j + 9 < n && QStringView(t + j, 9).compare(u"DELIMITER", Qt::CaseInsensitive) == 0
+                && (t[j + 9] == u' ' || t[j + 9] == u'\t')) {
                 qsizetype fin = s.indexOf(u'\n', j);
                 if (fin < 0)
                     fin = n;
@@ -79,38 +87,34 @@ QList<SentenciaSQL> SepararSentencias(const QString& s)
                     ++k;
                 if (k > 0)
                     delim = resto.left(k);
-                i = fin;
+                cerrarTramo();
+                i = tramo = fin;
                 continue;
             }
         }
         inicioLinea = false;
-        const QChar c = s[i];
-        const QChar sig = i + 1 < n ? s[i + 1] : QChar();
+        const QChar c = t[i];
+        const QChar sig = i + 1 < n ? t[i + 1] : QChar();
 
         if (c == u'\n') {
-            agregar(c);
+            tomar(c);
             inicioLinea = true;
-            ++i;
             continue;
         }
         if (c == u'\'' || c == u'"' || c == u'`') {
             const bool barraEscapa = c != u'`';
-            agregar(c);
-            ++i;
+            tomar(c);
             while (i < n) {
-                const QChar d = s[i];
+                const QChar d = t[i];
                 if (barraEscapa && d == u'\\' && i + 1 < n) {
-                    agregar(d);
-                    agregar(s[i + 1]);
-                    i += 2;
+                    tomar(d);
+                    tomar(t[i]);
                     continue;
                 }
-                agregar(d);
-                ++i;
+                tomar(d);
                 if (d == c) {
-                    if (i < n && s[i] == c) { // doubled quote stands for one quote
-                        agregar(s[i]);
-                        ++i;
+                    if (i < n && t[i] == c) { // doubled quote stands for one quote
+                        tomar(t[i]);
                         continue;
                     }
                     break;
@@ -118,45 +122,59 @@ QList<SentenciaSQL> SepararSentencias(const QString& s)
             }
             continue;
         }
-        if (c == u'-' && sig == u'-' && (i + 2 >= n || esBlanco(s[i + 2]) || s[i + 2].unicode() < 32)) {
-            while (i < n && s[i] != u'\n')
+        if ((c == u'-' && sig == u'-' && (i + 2 >= n || esBlanco(t[i + 2]) || t[i + 2].unicode() < 32)) || c == u'#') {
+            cerrarTramo();
+            while (i < n && t[i] != u'\n')
                 ++i;
-            continue;
-        }
-        if (c == u'#') {
-            while (i < n && s[i] != u'\n')
-                ++i;
+            tramo = i;
             continue;
         }
         if (c == u'/' && sig == u'*') {
-            const bool ejecutable = i + 2 < n && s[i + 2] == u'!';
+            const bool ejecutable = i + 2 < n && t[i + 2] == u'!';
             qsizetype fin = s.indexOf(QStringLiteral("*/"), i + 2);
             fin = fin < 0 ? n : fin + 2;
             if (ejecutable) {
-                for (qsizetype k = i; k < fin; ++k)
-                    agregar(s[k]);
+                while (i < fin)
+                    tomar(t[i]);
             } else {
+                cerrarTramo();
                 for (qsizetype k = i; k < fin; ++k)
-                    if (s[k] == u'\n')
+                    if (t[k] == u'\n')
                         ++linea;
                 actual += u' '; // keeps the tokens on both sides apart
+                i = tramo = fin;
             }
-            i = fin;
             continue;
         }
-        // The usual one-character delimiter is compared as a character: the comparison runs at
-        // every character of the script.
-        const bool esDelimitador = delim.size() == 1 && !delim[0].isLetter()
+        // The usual one-character delimiter is compared as a character, and the characters that
+        // start nothing are taken in one run up to the next one that may.
+        const bool delimCaracter = delim.size() == 1 && !delim[0].isLetter();
+        const bool esDelimitador = delimCaracter
             ? c == delim[0]
             : QStringView(s).mid(i, delim.size()).compare(delim, Qt::CaseInsensitive) == 0;
         if (esDelimitador) {
+            cerrarTramo();
             emitir();
             i += delim.size();
+            tramo = i;
             continue;
         }
-        agregar(c);
-        ++i;
+        tomar(c);
+        if (!delimCaracter)
+            continue;
+        const char16_t d = delim[0].unicode();
+        while (i < n) {
+            const char16_t e = t[i].unicode();
+            if (e == d || e == u'\n' || e == u'\'' || e == u'"' || e == u'`' || e == u'-' || e == u'#' || e == u'/')
+                break;
+            if (!pendiente && !esBlanco(t[i])) {
+                pendiente = true;
+                lineaInicio = linea;
+            }
+            ++i;
+        }
     }
+    cerrarTramo();
     emitir();
     return out;
 }
