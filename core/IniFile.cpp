@@ -4,8 +4,11 @@
 #include "Txt.h"
 
 #include <QFile>
+#include <atomic>
 
 namespace {
+
+std::atomic<int> g_escriturasIni { 0 };
 
 bool mismoNombre(const QString& a, const QString& b)
 {
@@ -81,8 +84,14 @@ QString TIniArchivo::valor(const QString& seccion, const QString& clave, bool* h
     return QString();
 }
 
+int EscriturasIni()
+{
+    return g_escriturasIni.load();
+}
+
 void EscribirLineasIni(const QString& ruta, const QStringList& lineas, bool privado)
 {
+    ++g_escriturasIni;
     QByteArray datos;
     for (const QString& linea : lineas)
         datos += ACp1252(linea) + "\r\n";

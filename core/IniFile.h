@@ -33,3 +33,6 @@ private:
 // Writes the lines, each ended by CR LF, in Windows-1252, replacing the file. With privado set the
 // file is readable by its owner only. Throws ErrorArchivo (Txt.h).
 void EscribirLineasIni(const QString& ruta, const QStringList& lineas, bool privado);
+// How many times the program has written an INI file: what was kept of a read counts only while
+// this stays the same.
+int EscriturasIni();

@@ -3,6 +3,7 @@
 #include "AbrirArchivo.h"
 #include "ClienteHTTP.h"
 #include "IniFile.h"
+#include "LecturasEnCache.h"
 #include "Txt.h"
 #include "qmkGanchos.h"
 #include "qmkMensajes.h"
@@ -19,6 +20,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QThread>
 #include <memory>
 #include <pwd.h>
 #include <unistd.h>
@@ -76,9 +78,19 @@ QString desencriptar(const QString& guardado)
     return texto == EncrypException ? QString() : texto;
 }
 
+// Inside a reading scope of the main thread (a batch of documents) the file is read once, and again
+// after the program writes one: reading and parsing it at each switch asked is a good part of a
+// document made without a window.
 TIniArchivo leerIni()
 {
-    return TIniArchivo::leer(configIni().ruta);
+    const QString& ruta = configIni().ruta;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!TLecturasEnCache::Abierta() || !app || QThread::currentThread() != app->thread())
+        return TIniArchivo::leer(ruta);
+    return LecturaRecordada(TAlcanceLectura::Corrida,
+        QStringLiteral("ArchivoIni|%1|").arg(EscriturasIni()) + ruta,
+        [&] { return QVariant::fromValue(TIniArchivo::leer(ruta)); })
+        .value<TIniArchivo>();
 }
 
 QString sinExe(QString nombre)

@@ -1,4 +1,5 @@
 #include "Cp1252.h"
+#include "LecturasEnCache.h"
 #include "RegistroMensajes.h"
 #include "ZtWinReg.h"
 #include "qmkGanchos.h"
@@ -151,6 +152,27 @@ private slots:
         iniCon({ QStringLiteral("[Norvaxa]"), linea, QStringLiteral("[Otra]"), QStringLiteral("DEBUG=SI") });
         QCOMPARE(EsDebug(), activo);
         QCOMPARE(LeerIniSI(QStringLiteral("NORVAXA"), QStringLiteral("DEBUG")), activo);
+    }
+
+    // Inside a reading scope the file is read once: a change made by hand shows after the scope,
+    // one the program writes (a new file) at once.
+    void iniLeidoUnaVezPorAlcance()
+    {
+        iniCon({ QStringLiteral("[Norvaxa]"), QStringLiteral("DEBUG=SI") });
+        {
+            TLecturasEnCache alcance;
+            QVERIFY(EsDebug());
+            iniCon({ QStringLiteral("[Norvaxa]"), QStringLiteral("DEBUG=NO") });
+            QVERIFY(EsDebug());
+            QVERIFY(ExisteSeccionIni(QStringLiteral("Norvaxa")));
+            CreaArchivoIni(false);
+            QVERIFY(!EsDebug());
+            QVERIFY(!ExisteSeccionIni(QStringLiteral("Norvaxa")));
+        }
+        iniCon({ QStringLiteral("[Norvaxa]"), QStringLiteral("DEBUG=SI") });
+        QVERIFY(EsDebug());
+        iniCon({ QStringLiteral("[Norvaxa]"), QStringLiteral("DEBUG=NO") });
+        QVERIFY(!EsDebug());
     }
 
     void valoresDelIni()
