@@ -1,5 +1,6 @@
 #include "DtModArticulos.h"
 
+#include "CamposRegistro.h"
 #include "ConsultaSQL.h"
 #include "DtMod.h"
 #include "FiltroSis.h"
@@ -162,19 +163,20 @@ QList<ColumnaValor> columnasArticulo(const TRArticulo& r)
     };
 }
 
-void leerFila(const QSqlRecord& f, TRArticulo& r)
+void leerFila(const QSqlRecord& registro, TRArticulo& r)
 {
+    const TCamposRegistro f(registro);
     auto txt = [&](const char* columna, QString TRArticulo::*campo) {
-        r.*campo = f.value(QLatin1String(columna)).toString().left(anchoRegistro(campo));
+        r.*campo = f.valor(QLatin1String(columna)).toString().left(anchoRegistro(campo));
     };
     auto letra = [&](const char* columna) {
-        const QString s = f.value(QLatin1String(columna)).toString();
+        const QString s = f.valor(QLatin1String(columna)).toString();
         return s.isEmpty() ? QChar(u' ') : s.at(0);
     };
-    auto real = [&](const char* columna) { return f.value(QLatin1String(columna)).toDouble(); };
-    auto entero = [&](const char* columna) { return f.value(QLatin1String(columna)).toLongLong(); };
-    auto fecha = [&](const char* columna) { return f.value(QLatin1String(columna)).toDate(); };
-    auto flag = [&](const char* columna) { return f.value(QLatin1String(columna)).toInt() != 0; };
+    auto real = [&](const char* columna) { return f.valor(QLatin1String(columna)).toDouble(); };
+    auto entero = [&](const char* columna) { return f.valor(QLatin1String(columna)).toLongLong(); };
+    auto fecha = [&](const char* columna) { return f.valor(QLatin1String(columna)).toDate(); };
+    auto flag = [&](const char* columna) { return f.valor(QLatin1String(columna)).toInt() != 0; };
 
     r.IdArticulo = int(entero("Id_Articulo"));
     r.IdEntidad = entero("Id_Entidad");

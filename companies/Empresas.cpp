@@ -1,6 +1,7 @@
 #include "Empresas.h"
 
 #include "ArchivosServidor.h"
+#include "CamposRegistro.h"
 #include "ClasesEmpresas.h"
 #include "ConsultaSQL.h"
 #include "DtMod.h"
@@ -95,24 +96,39 @@ bool esIdentificador(const QString& nombre)
     return re.match(nombre).hasMatch();
 }
 
-QString texto(const QSqlRecord& r, const char* campo)
+// A column of a row read whole or of one whose columns were looked up once.
+QVariant valorCampo(const QSqlRecord& r, const char* campo)
 {
-    return r.value(QLatin1String(campo)).toString();
+    return r.value(QLatin1String(campo));
 }
 
-int entero(const QSqlRecord& r, const char* campo)
+QVariant valorCampo(const TCamposRegistro& r, const char* campo)
 {
-    return r.value(QLatin1String(campo)).toInt();
+    return r.valor(QLatin1String(campo));
 }
 
-double real(const QSqlRecord& r, const char* campo)
+template <class Fila>
+QString texto(const Fila& r, const char* campo)
 {
-    return r.value(QLatin1String(campo)).toDouble();
+    return valorCampo(r, campo).toString();
 }
 
-QDate fecha(const QSqlRecord& r, const char* campo)
+template <class Fila>
+int entero(const Fila& r, const char* campo)
 {
-    return r.value(QLatin1String(campo)).toDate();
+    return valorCampo(r, campo).toInt();
+}
+
+template <class Fila>
+double real(const Fila& r, const char* campo)
+{
+    return valorCampo(r, campo).toDouble();
+}
+
+template <class Fila>
+QDate fecha(const Fila& r, const char* campo)
+{
+    return valorCampo(r, campo).toDate();
 }
 
 QChar primeraLetra(const QString& s, QChar siVacio)
@@ -121,10 +137,11 @@ QChar primeraLetra(const QString& s, QChar siVacio)
     return t.isEmpty() ? siVacio : t.at(0);
 }
 
-void copiaEmpresa(const QSqlRecord& r, TREmpresa& e)
+void copiaEmpresa(const QSqlRecord& registro, TREmpresa& e)
 {
+    const TCamposRegistro r(registro);
     e.IdEmpresa = entero(r, "Id_Empresa");
-    e.IdEntidad = r.value(QStringLiteral("Id_Entidad")).toLongLong();
+    e.IdEntidad = r.valor(QLatin1String("Id_Entidad")).toLongLong();
     e.IdSucursal = quint8(entero(r, "Id_Sucursal"));
     e.Codigo = texto(r, "Codigo");
     e.Nombre = texto(r, "Nombre");
@@ -158,7 +175,7 @@ void copiaEmpresa(const QSqlRecord& r, TREmpresa& e)
     e.Clase = primeraLetra(texto(r, "Clase"), QChar(0));
     e.IdCategoria = entero(r, "Id_Categoria");
     e.Descuento = texto(r, "Descuento");
-    e.CuentaCC = r.value(QStringLiteral("CuentaCC")).toBool();
+    e.CuentaCC = r.valor(QLatin1String("CuentaCC")).toBool();
     e.Divisa = primeraLetra(texto(r, "Divisa"), u'P');
     e.TipoPrecio = quint8(entero(r, "TipoPrecio"));
     e.Id_Vendedor = entero(r, "Id_Vendedor");
@@ -166,7 +183,7 @@ void copiaEmpresa(const QSqlRecord& r, TREmpresa& e)
     e.FechaCreacion = fecha(r, "FechaCreacion");
     e.FechaUltimaOper = fecha(r, "FechaUltimaOper");
     e.FechaCambioDatos = fecha(r, "FechaCambioDatos");
-    e.TieneMensaje = r.value(QStringLiteral("TieneMensaje")).toBool();
+    e.TieneMensaje = r.valor(QLatin1String("TieneMensaje")).toBool();
     e.ComisionCobrador = real(r, "ComisionCobrador");
     e.Id_Garante = entero(r, "Id_Garante");
     e.Cod_Garante = texto(r, "Cod_Garante");
@@ -742,7 +759,7 @@ bool LeerLugarEntrega(int idEmpLugEntrega, TRLugarEntrega& l)
             + n(idEmpLugEntrega) + QStringLiteral(");"))
         || !q.siguiente())
         return false;
-    const QSqlRecord r = q.registro();
+    const TCamposRegistro r(q.registro());
     l.IdEmpLugEntrega = entero(r, "Id_EmpLugEntrega");
     l.IdEmpresa = entero(r, "Id_Empresa");
     l.Codigo = texto(r, "Codigo");

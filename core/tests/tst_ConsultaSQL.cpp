@@ -1,6 +1,7 @@
 // Writes carrying a text the database's character set cannot hold are refused before they reach
 // the server, naming the column; texts it can hold (Windows-1252 as MariaDB's latin1) are written.
 
+#include "CamposRegistro.h"
 #include "ConsultaSQL.h"
 #include "VolcadoQueryDebug.h"
 #include "DtMod.h"
@@ -219,6 +220,25 @@ private slots:
             QVERIFY(q.ejecutar(QStringLiteral("SELECT 1; SELECT 2; SELECT 3")));
         }
         QCOMPARE(m_db.valor(QStringLiteral("SELECT 7")).toInt(), 7);
+    }
+
+    // Columns found through the table built once answer as the record does: any letter case, the
+    // first of two columns of one name, nothing for a missing one, a name with its table.
+    void camposDelRegistro()
+    {
+        ConsultaSQL q(m_db.db(), QStringLiteral("Prueba"), QStringLiteral("MyQCampos"));
+        QVERIFY(q.ejecutar(QStringLiteral("SELECT T.Id, T.Nombre, 'otro' AS Nombre, NULL AS Vacio FROM T AS T "
+                                          "WHERE T.Id = 1")));
+        QVERIFY(q.siguiente());
+        const QSqlRecord r = q.registro();
+        const TCamposRegistro c(r);
+        for (const QString& nombre : { QStringLiteral("Nombre"), QStringLiteral("NOMBRE"), QStringLiteral("id"),
+                 QStringLiteral("Vacio"), QStringLiteral("Falta"), QStringLiteral("T.Nombre") }) {
+            QCOMPARE(c.valor(nombre), r.value(nombre));
+            QCOMPARE(c.valor(nombre).isNull(), r.value(nombre).isNull());
+        }
+        QCOMPARE(c.valor(QLatin1String("nombre")).toString(), QStringLiteral("Ana"));
+        QVERIFY(!c.valor(QLatin1String("Falta")).isValid());
     }
 
     // Inside a transaction on a cluster node the statements of a text go one request each: the

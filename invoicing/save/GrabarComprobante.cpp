@@ -4,6 +4,7 @@
 #include "ActPreciosArticulo.h"
 #include "ArchivosServidor.h"
 #include "BorradorComprobante.h"
+#include "CamposRegistro.h"
 #include "CobroMixto.h"
 #include "ConsultaSQL.h"
 #include "DtMod.h"
@@ -977,12 +978,13 @@ bool RegenerarTmpTasasIVA()
     return LeerCabeceraTmp(r) && RegenerarTmpTasasIVA(r);
 }
 
-bool RegenerarTmpTasasIVA(const QSqlRecord& r)
+bool RegenerarTmpTasasIVA(const QSqlRecord& registro)
 {
     TEditorFacturador* ed = Editor();
     if (!ed)
         return false;
-    auto val = [&](const QString& campo) { return r.value(campo).toDouble(); };
+    const TCamposRegistro r(registro);
+    auto val = [&](const QString& campo) { return r.valor(campo).toDouble(); };
     double suma = val(QStringLiteral("NoGrabadoIVA1"));
     for (int n = 2; n <= 9; ++n)
         suma += val(QStringLiteral("BaseImpIVA%1").arg(n));
