@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <QLatin1String>
+#include <QSet>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 // A record's columns found by name through a table built once. QSqlRecord::value(name) walks the
@@ -21,6 +23,12 @@ public:
     const QSqlRecord& registro() const { return m_registro; }
 
 private:
+    template <class Texto>
+    QVariant buscar(Texto nombre) const;
+
     QSqlRecord m_registro;
-    QHash<QString, int> m_posiciones; // by name in lower case
+    // The first column of each name by a hash of the name in lower case; two names of one hash
+    // are looked up by the record itself.
+    QHash<size_t, int> m_posiciones;
+    QSet<size_t> m_repetidos;
 };

@@ -227,18 +227,19 @@ private slots:
     void camposDelRegistro()
     {
         ConsultaSQL q(m_db.db(), QStringLiteral("Prueba"), QStringLiteral("MyQCampos"));
-        QVERIFY(q.ejecutar(QStringLiteral("SELECT T.Id, T.Nombre, 'otro' AS Nombre, NULL AS Vacio FROM T AS T "
+        QVERIFY(q.ejecutar(QStringLiteral("SELECT T.Id, T.Nombre, 'otro' AS Nombre, NULL AS Vacio, 2026 AS `Año` FROM T AS T "
                                           "WHERE T.Id = 1")));
         QVERIFY(q.siguiente());
         const QSqlRecord r = q.registro();
         const TCamposRegistro c(r);
         for (const QString& nombre : { QStringLiteral("Nombre"), QStringLiteral("NOMBRE"), QStringLiteral("id"),
-                 QStringLiteral("Vacio"), QStringLiteral("Falta"), QStringLiteral("T.Nombre") }) {
+                 QStringLiteral("Vacio"), QStringLiteral("Falta"), QStringLiteral("T.Nombre"), QStringLiteral("AÑO") }) {
             QCOMPARE(c.valor(nombre), r.value(nombre));
             QCOMPARE(c.valor(nombre).isNull(), r.value(nombre).isNull());
         }
         QCOMPARE(c.valor(QLatin1String("nombre")).toString(), QStringLiteral("Ana"));
         QVERIFY(!c.valor(QLatin1String("Falta")).isValid());
+        QCOMPARE(c.valor(QStringLiteral("año")).toInt(), 2026);
     }
 
     // Inside a transaction on a cluster node the statements of a text go one request each: the
