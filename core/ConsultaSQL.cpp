@@ -232,9 +232,19 @@ namespace {
 // for such a text finds nothing, but harms nothing).
 bool esEscritura(const QString& sql)
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^\s*(INSERT|UPDATE|REPLACE)\b)"), QRegularExpression::CaseInsensitiveOption);
-    return re.match(sql).hasMatch();
+    // Only the statement's first word counts: the text is not scanned further (a statement can be
+    // a long one).
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace())
+        ++i;
+    qsizetype fin = i;
+    while (fin < sql.size() && (sql[fin].isLetterOrNumber() || sql[fin] == u'_'))
+        ++fin;
+    const QStringView palabra = QStringView(sql).mid(i, fin - i);
+    for (const auto clave : { u"INSERT", u"UPDATE", u"REPLACE" })
+        if (palabra.compare(QStringView(clave), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 // Where the quoted literals of the statement start and end (the opening and closing quote).
