@@ -96,39 +96,24 @@ bool esIdentificador(const QString& nombre)
     return re.match(nombre).hasMatch();
 }
 
-// A column of a row read whole or of one whose columns were looked up once.
-QVariant valorCampo(const QSqlRecord& r, const char* campo)
+QString texto(const TCamposRegistro& r, const char* campo)
 {
-    return r.value(QLatin1String(campo));
+    return r.valor(QLatin1String(campo)).toString();
 }
 
-QVariant valorCampo(const TCamposRegistro& r, const char* campo)
+int entero(const TCamposRegistro& r, const char* campo)
 {
-    return r.valor(QLatin1String(campo));
+    return r.valor(QLatin1String(campo)).toInt();
 }
 
-template <class Fila>
-QString texto(const Fila& r, const char* campo)
+double real(const TCamposRegistro& r, const char* campo)
 {
-    return valorCampo(r, campo).toString();
+    return r.valor(QLatin1String(campo)).toDouble();
 }
 
-template <class Fila>
-int entero(const Fila& r, const char* campo)
+QDate fecha(const TCamposRegistro& r, const char* campo)
 {
-    return valorCampo(r, campo).toInt();
-}
-
-template <class Fila>
-double real(const Fila& r, const char* campo)
-{
-    return valorCampo(r, campo).toDouble();
-}
-
-template <class Fila>
-QDate fecha(const Fila& r, const char* campo)
-{
-    return valorCampo(r, campo).toDate();
+    return r.valor(QLatin1String(campo)).toDate();
 }
 
 QChar primeraLetra(const QString& s, QChar siVacio)
@@ -831,11 +816,11 @@ bool LeerPercRetEmpresa(int idEmpresa, int idTipoTributo, int idProvincia, TRPer
             + QStringLiteral("\nORDER BY FPublicacion DESC LIMIT 1"))
         || !q.siguiente())
         return false;
-    const QSqlRecord f = q.registro();
+    const TCamposRegistro f(q.registro());
     r.IdEmpresaPercRet = entero(f, "Id_EmpresaPercRet");
-    r.IdEntidad = f.value(QStringLiteral("Id_Entidad")).toLongLong();
+    r.IdEntidad = f.valor(QLatin1String("Id_Entidad")).toLongLong();
     r.IdSucursal = entero(f, "Id_Sucursal");
-    r.FechaAlta = f.value(QStringLiteral("FechaAlta")).toDateTime();
+    r.FechaAlta = f.valor(QLatin1String("FechaAlta")).toDateTime();
     r.IdEmpresa = entero(f, "Id_Empresa");
     r.CUIT = texto(f, "CUIT").left(20);
     r.IdTipoTributo = quint16(entero(f, "Id_TipoTributo"));
@@ -850,7 +835,7 @@ bool LeerPercRetEmpresa(int idEmpresa, int idTipoTributo, int idProvincia, TRPer
     r.Retencion = real(f, "Retencion");
     r.GrupoPercepcionARBA = quint16(entero(f, "GrupoPercepcionARBA"));
     r.GrupoRetencionARBA = quint16(entero(f, "GrupoRetencionARBA"));
-    r.ModoSincro = f.value(QStringLiteral("ModoSincro")).toBool();
+    r.ModoSincro = f.valor(QLatin1String("ModoSincro")).toBool();
     r.Usuario = texto(f, "Usuario").left(20);
     r.Estado = quint8(entero(f, "Estado"));
     return true;
