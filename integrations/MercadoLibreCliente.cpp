@@ -14,6 +14,10 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -108,6 +112,144 @@ QString TextoJSON(const QJsonObject& o, const QString& clave)
         return QString();
     }
 }
+
+// The calls made ahead: GETs run one after another on a thread of their own, over a connection of
+// its own, each answer kept under its address until the call that needs it takes it. Nothing here
+// reads or writes the database, and nothing is logged.
+class TServicioML::Anticipos {
+public:
+    Anticipos(const QString& autoridades, int segundosLimite)
+        : m_autoridades(autoridades)
+        , m_segundosLimite(segundosLimite)
+    {
+    }
+    ~Anticipos()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_fin = true;
+        }
+        m_cancelado = true;
+        m_cambio.notify_all();
+        if (m_hilo.joinable())
+            m_hilo.join();
+    }
+    Anticipos(const Anticipos&) = delete;
+    Anticipos& operator=(const Anticipos&) = delete;
+
+    // Queues the address with the token to send; an address already queued or answered and not
+    // taken yet is not asked twice.
+    void encolar(const QString& url, const QString& token)
+    {
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            if (m_items.contains(url))
+                return;
+            Item item;
+            item.token = token;
+            m_items.insert(url, item);
+            m_cola.push_back(url);
+            if (!m_hilo.joinable())
+                m_hilo = std::thread([this] { correr(); });
+        }
+        m_cambio.notify_all();
+    }
+    // The answer to the address, waiting for it when it is still on its way. False (nothing taken
+    // but the entry) when the address was not queued, its transfer failed, or it went with another
+    // token than the one the caller holds now.
+    bool tomar(const QString& url, const QString& token, RespuestaHTTP& respuesta)
+    {
+        std::unique_lock<std::mutex> l(m_mutex);
+        auto it = m_items.find(url);
+        if (it == m_items.end())
+            return false;
+        if (!it->listo) {
+            EsperaEnvioHTTP espera;
+            while (!it->listo) {
+                m_cambio.wait_for(l, std::chrono::milliseconds(20));
+                l.unlock();
+                espera.atender();
+                l.lock();
+                it = m_items.find(url);
+                if (it == m_items.end())
+                    return false;
+            }
+        }
+        const Item item = *it;
+        m_items.erase(it);
+        if (!item.ok || item.token != token)
+            return false;
+        respuesta = item.respuesta;
+        return true;
+    }
+    // Drops every answer not taken and every address not sent yet.
+    void olvidar()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_cola.clear();
+        m_items.clear();
+    }
+
+private:
+    struct Item {
+        QString token;
+        bool listo = false;
+        bool ok = false;
+        RespuestaHTTP respuesta;
+    };
+
+    void correr()
+    {
+        SesionHTTP sesion;
+        std::unique_lock<std::mutex> l(m_mutex);
+        for (;;) {
+            m_cambio.wait(l, [this] { return m_fin || !m_cola.empty(); });
+            if (m_fin)
+                return;
+            const QString url = m_cola.front();
+            m_cola.pop_front();
+            const auto it = m_items.constFind(url);
+            if (it == m_items.cend())
+                continue;
+            PedidoHTTP p;
+            p.metodo = "GET";
+            p.url = url;
+            p.sesion = &sesion;
+            p.autoridades = m_autoridades;
+            p.segundosLimite = m_segundosLimite;
+            p.cancelado = &m_cancelado;
+            p.cabeceras = { "Authorization: Bearer " + it->token.toUtf8(),
+                QByteArrayLiteral("Accept: application/json") };
+            l.unlock();
+            RespuestaHTTP r;
+            bool ok = true;
+            try {
+                r = EnviarHTTP(p);
+            } catch (const ErrorRed&) {
+                ok = false;
+            }
+            l.lock();
+            // Forgotten meanwhile: the answer goes nowhere.
+            auto item = m_items.find(url);
+            if (item != m_items.end() && !item->listo) {
+                item->listo = true;
+                item->ok = ok;
+                item->respuesta = r;
+            }
+            m_cambio.notify_all();
+        }
+    }
+
+    const QString m_autoridades;
+    const int m_segundosLimite;
+    std::mutex m_mutex;
+    std::condition_variable m_cambio;
+    std::deque<QString> m_cola;
+    QHash<QString, Item> m_items;
+    bool m_fin = false;
+    std::atomic<bool> m_cancelado { false };
+    std::thread m_hilo;
+};
 
 TServicioML::TServicioML(qint64 idEntidad)
     : TServicioML(LeerConfigServicioML(), idEntidad)
@@ -317,10 +459,15 @@ bool TServicioML::llamar(const QByteArray& metodo, const QString& ruta, const QS
         if (partes)
             p.partes = *partes;
         RespuestaHTTP r;
-        try {
-            r = EnviarHTTP(p);
-        } catch (const ErrorRed& e) {
-            return fallar(e.texto());
+        // A GET made ahead with this token answers the first attempt; the second is always sent.
+        const bool anticipada = intento == 0 && metodo == "GET" && !partes && m_anticipos
+            && m_anticipos->tomar(p.url, token, r);
+        if (!anticipada) {
+            try {
+                r = EnviarHTTP(p);
+            } catch (const ErrorRed& e) {
+                return fallar(e.texto());
+            }
         }
         if (r.estado == 401 && intento == 0) {
             // Revoked or expired before its time: renewed once, then the call again.
@@ -355,13 +502,63 @@ QString TServicioML::IdVendedor()
     return m_idVendedor;
 }
 
-bool TServicioML::BuscarOrdenes(const QJsonObject& filtro)
+namespace {
+
+QString consultaBusqueda(const QJsonObject& filtro)
 {
     QUrlQuery q;
     for (auto it = filtro.begin(); it != filtro.end(); ++it)
         q.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(it.key())),
             QString::fromLatin1(QUrl::toPercentEncoding(TextoJSON(filtro, it.key()))));
-    return llamar("GET", QStringLiteral("orders/search"), q.query(QUrl::FullyEncoded), nullptr, m_busqueda);
+    return q.query(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+bool TServicioML::BuscarOrdenes(const QJsonObject& filtro)
+{
+    return llamar("GET", QStringLiteral("orders/search"), consultaBusqueda(filtro), nullptr, m_busqueda);
+}
+
+void TServicioML::anticipar(const QString& ruta, const QString& consulta)
+{
+    if (!EsDireccionWebML(m_cfg.urlApi))
+        return;
+    // Only a token at hand: a failure here is the later call's to report.
+    const QString error = m_error;
+    QString token;
+    const bool vigente = tokenVigente(token);
+    m_error = error;
+    if (!vigente)
+        return;
+    if (!m_anticipos)
+        m_anticipos = std::make_shared<Anticipos>(m_cfg.autoridades, m_cfg.segundosLimite);
+    m_anticipos->encolar(m_cfg.urlApi + ruta + (consulta.isEmpty() ? QString() : u'?' + consulta), token);
+}
+
+void TServicioML::AnticiparBusqueda(const QJsonObject& filtro)
+{
+    anticipar(QStringLiteral("orders/search"), consultaBusqueda(filtro));
+}
+
+void TServicioML::AnticiparOrden(const QString& idOrden)
+{
+    const QString id = SoloNumeros(idOrden);
+    if (!id.isEmpty())
+        anticipar(QStringLiteral("orders/") + id, QString());
+}
+
+void TServicioML::AnticiparFacturacion(const QString& idOrden)
+{
+    const QString id = SoloNumeros(idOrden);
+    if (!id.isEmpty())
+        anticipar(QStringLiteral("orders/%1/billing_info").arg(id), QString());
+}
+
+void TServicioML::OlvidarAnticipos()
+{
+    if (m_anticipos)
+        m_anticipos->olvidar();
 }
 
 bool TServicioML::CargarOrden(const QString& idOrden)

@@ -11,7 +11,8 @@
 //
 // Like the service object the screens expect, a TServicioML is made for one use: each operation
 // answers a success flag, keeps its JSON answer, and leaves the failure's text in UltimoError().
-// Its requests share one connection to the marketplace for as long as it lives.
+// Its requests share one connection to the marketplace for as long as it lives, and the calls it
+// makes ahead another.
 
 #include "ClienteHTTP.h"
 
@@ -75,6 +76,16 @@ public:
 
     QString UltimoError() const { return m_error; }
 
+    // Calls made ahead: the same GET started now on a thread of the service's own, its answer kept
+    // for the call above that asks for it later (which then need not wait for the network). The
+    // later call checks the answer as ever; one sent with a token since renewed, or that failed
+    // on its way, is asked again there. Nothing is reported here.
+    void AnticiparBusqueda(const QJsonObject& filtro);
+    void AnticiparOrden(const QString& idOrden);
+    void AnticiparFacturacion(const QString& idOrden);
+    // Drops the answers made ahead and not taken: a later call asks again.
+    void OlvidarAnticipos();
+
     static constexpr qint64 kMaxBytesFactura = 1024 * 1024;
 
 private:
@@ -85,6 +96,8 @@ private:
     bool pedirTokens(const QByteArray& cuerpo, QJsonObject& respuesta);
     bool guardarTokens(const QJsonObject& respuesta);
     bool fallar(const QString& texto);
+    void anticipar(const QString& ruta, const QString& consulta);
+    class Anticipos;
 
     TConfigServicioML m_cfg;
     qint64 m_idEntidad = 0;
@@ -95,6 +108,7 @@ private:
     QJsonObject m_subida;
     QString m_error;
     std::shared_ptr<SesionHTTP> m_http = std::make_shared<SesionHTTP>();
+    std::shared_ptr<Anticipos> m_anticipos;
     // The access token last read as valid, taken without reading the session row again until the
     // deadline (at most a minute, never past the token's own margin); forgotten on any renewal,
     // new session or closing. Kept in memory only.

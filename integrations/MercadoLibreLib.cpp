@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace GanchosMercadoLibre {
 std::function<void(const QString& caption, int posicion, int fin)> progreso;
@@ -507,26 +508,69 @@ void TDtModMercadoLibre::GetOrdersFromML(TServicioML& servicio)
         MsjError(servicio.UltimoError());
         return;
     }
-    // The offset grows by the orders each page returned, until a page comes back empty or the
-    // search's total is reached: no order is skipped and no page read twice.
-    qint64 offset = 0;
-    bool seguir = true;
-    while (seguir) {
+    // What was asked ahead and not used goes with the run.
+    const auto olvidar = qScopeGuard([&servicio] { servicio.OlvidarAnticipos(); });
+    const auto filtroDesde = [&](qint64 desde) {
         QJsonObject filtro = servicio.NuevoFiltro();
         filtro.insert(QStringLiteral("sort"), QStringLiteral("date_desc"));
         filtro.insert(QStringLiteral("tags"), QStringLiteral("DELIVERED,NOT_DELIVERED").toLower());
         filtro.insert(QStringLiteral("seller"), vendedor);
-        filtro.insert(QStringLiteral("offset"), offset);
+        filtro.insert(QStringLiteral("offset"), desde);
         filtro.insert(QStringLiteral("limit"), kOrdenesPorPagina);
+        return filtro;
+    };
+    const auto buscar = [&](qint64 desde) {
+        const QJsonObject filtro = filtroDesde(desde);
         if (depurar)
             AgregarLineaArchivo(ArchivoDepuracionML(QStringLiteral("Filter.json")),
                 QString::fromUtf8(QJsonDocument(filtro).toJson(QJsonDocument::Compact)));
-        // A failed search ends the synchronisation: there is no page to move past.
-        if (!servicio.BuscarOrdenes(filtro)) {
-            MsjError(servicio.UltimoError());
-            break;
+        return servicio.BuscarOrdenes(filtro);
+    };
+    // The page's orders as the search gives them.
+    const auto ordenesDe = [](const QJsonArray& resultados) {
+        QList<TRMLOrder> pagina;
+        pagina.reserve(resultados.size());
+        for (const QJsonValue& v : resultados) {
+            TRMLOrder r;
+            OrdenMLDeBusqueda(v.toObject(), r);
+            pagina << r;
         }
-        const QJsonObject busqueda = servicio.ResultadoBusqueda();
+        return pagina;
+    };
+    // The calls the page's loop below makes, asked ahead in its order: every order up to the first
+    // one older than the days the settings go back (that one is read too), and the billing data of
+    // each order before it not known yet.
+    const auto anticipar = [&](const QList<TRMLOrder>& pagina, const QSet<int>& conocidas) {
+        for (int i = 0; i < pagina.size(); ++i) {
+            const TRMLOrder& r = pagina[i];
+            servicio.AnticiparOrden(r.IdOrder);
+            if (!r.FechaAlta.isValid())
+                continue;
+            if (DiasEntre(ahora, r.FechaAlta) > Config.SincroDiasAtras)
+                break;
+            if (!conocidas.contains(i))
+                servicio.AnticiparFacturacion(r.IdOrder);
+        }
+    };
+    // The offset grows by the orders each page returned, until a page comes back empty or the
+    // search's total is reached: no order is skipped and no page read twice.
+    qint64 offset = 0;
+    // The next page's search, made before the page before it became documents.
+    std::optional<QJsonObject> siguiente;
+    bool seguir = true;
+    while (seguir) {
+        QJsonObject busqueda;
+        if (siguiente) {
+            busqueda = *siguiente;
+            siguiente.reset();
+        } else {
+            // A failed search ends the synchronisation: there is no page to move past.
+            if (!buscar(offset)) {
+                MsjError(servicio.UltimoError());
+                break;
+            }
+            busqueda = servicio.ResultadoBusqueda();
+        }
         const QJsonArray resultados = busqueda.value(QStringLiteral("results")).toArray();
         if (resultados.isEmpty())
             break;
@@ -538,16 +582,18 @@ void TDtModMercadoLibre::GetOrdersFromML(TServicioML& servicio)
             break;
         const int cantidad = int(resultados.size());
         progreso(QString(), 1, cantidad);
-        // The page's orders as the search gives them, and which of them are already related: one
-        // read for the page instead of two per order.
-        QList<TRMLOrder> pagina;
-        pagina.reserve(cantidad);
-        for (int i = 0; i < cantidad; ++i) {
-            TRMLOrder r;
-            OrdenMLDeBusqueda(resultados.at(i).toObject(), r);
-            pagina << r;
-        }
+        // Which of the page's orders are already related: one read for the page instead of two
+        // per order.
+        const QList<TRMLOrder> pagina = ordenesDe(resultados);
         const QSet<int> conocidas = OrdenesConocidasML(pagina);
+        anticipar(pagina, conocidas);
+        // The next page's search too, when this page will not end the run: the total is not
+        // reached and no order of the page is too old.
+        if (total >= 0 && offset + cantidad < total
+            && std::none_of(pagina.cbegin(), pagina.cend(), [&](const TRMLOrder& r) {
+                   return r.FechaAlta.isValid() && DiasEntre(ahora, r.FechaAlta) > Config.SincroDiasAtras;
+               }))
+            servicio.AnticiparBusqueda(filtroDesde(offset + cantidad));
         QList<std::pair<QString, int>> estados;
         QList<TRMLOrder> nuevas;
         bool cargaFallida = false;
@@ -560,8 +606,9 @@ void TDtModMercadoLibre::GetOrdersFromML(TServicioML& servicio)
             }
             progreso(QStringLiteral("Procesando Orden %1 de %2").arg(i).arg(cantidad), i, cantidad);
             if (!r.FechaAlta.isValid()) {
-                EscribirLog(QStringLiteral("Orden de Mercado Libre %1 sin fecha de creación legible: no se importó.")
-                                .arg(r.IdOrder));
+                EscribirLog(
+                    QStringLiteral("Orden de Mercado Libre %1 sin fecha de creación legible: no se importó.")
+                        .arg(r.IdOrder));
                 continue;
             }
             if (DiasEntre(ahora, r.FechaAlta) > Config.SincroDiasAtras) {
@@ -585,11 +632,30 @@ void TDtModMercadoLibre::GetOrdersFromML(TServicioML& servicio)
         SetEstadosMLPorOrden(estados);
         if (cargaFallida)
             break;
+        // The next page is searched now and its orders asked ahead, to come in while this page
+        // becomes documents. Its known orders are those known now: an order of a pack this page
+        // adds is found known when its page comes, and its billing data asked ahead goes unused.
+        // A failed search is reported after this page's documents, as it would have been.
+        const bool otra = seguir && !(total >= 0 && offset + cantidad >= total);
+        QString errorSiguiente;
+        if (otra) {
+            if (buscar(offset + cantidad)) {
+                siguiente = servicio.ResultadoBusqueda();
+                const QList<TRMLOrder> proxima
+                    = ordenesDe(siguiente->value(QStringLiteral("results")).toArray());
+                anticipar(proxima, OrdenesConocidasML(proxima));
+            } else
+                errorSiguiente = servicio.UltimoError();
+        }
         InsertaTMPMLOrders(nuevas);
         CrearComprobantesML();
         ocultarProgreso();
         offset += cantidad;
-        if (total >= 0 && offset >= total)
+        if (!errorSiguiente.isEmpty()) {
+            MsjError(errorSiguiente);
+            break;
+        }
+        if (!otra)
             break;
     }
     ocultarProgreso();

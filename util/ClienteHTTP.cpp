@@ -91,6 +91,7 @@ QByteArray DescargarHTTP(const QString& url, int segundosLimite, const QString& 
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QUrl>
 
 namespace {
@@ -101,10 +102,19 @@ QStringList& hostsReducidos()
     return hosts;
 }
 
+// Per thread: a transfer another thread runs does not make this one's calls wait or fail.
 bool& envioEnCurso()
 {
-    static bool enCurso = false;
+    thread_local bool enCurso = false;
     return enCurso;
+}
+
+// Events run while waiting only on the program's main thread: another thread has no screens.
+void atenderEventos()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
 }
 
 } // namespace
@@ -136,6 +146,22 @@ bool HayEnvioHTTPEnCurso()
     return envioEnCurso();
 }
 
+EsperaEnvioHTTP::EsperaEnvioHTTP()
+    : m_antes(envioEnCurso())
+{
+    envioEnCurso() = true;
+}
+
+EsperaEnvioHTTP::~EsperaEnvioHTTP()
+{
+    envioEnCurso() = m_antes;
+}
+
+void EsperaEnvioHTTP::atender()
+{
+    atenderEventos();
+}
+
 // libcurl keeps the connections that a transfer leaves open in the multi handle it ran in: the
 // session's multi handle outlives its transfers, and with it their connections.
 struct SesionHTTP::Estado {
@@ -165,7 +191,7 @@ namespace {
 
 // Runs the transfer from a local loop on the calling thread that lets pending events run (user
 // input waits), and answers libcurl's result.
-CURLcode transferir(CURLM* multi, CURL* c)
+CURLcode transferir(CURLM* multi, CURL* c, const std::atomic<bool>* cancelado = nullptr)
 {
     curl_multi_add_handle(multi, c);
     struct EnCurso {
@@ -189,9 +215,12 @@ CURLcode transferir(CURLM* multi, CURL* c)
         }
         if (terminado || activos == 0)
             break;
+        if (cancelado && cancelado->load()) {
+            resultado = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
         curl_multi_poll(multi, nullptr, 0, 20, nullptr);
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+        atenderEventos();
     }
     curl_multi_remove_handle(multi, c);
     return resultado;
@@ -260,7 +289,7 @@ RespuestaHTTP EnviarHTTP(const PedidoHTTP& pedido)
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> cabeceras(lista, curl_slist_free_all);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, lista);
 
-    const CURLcode resultado = transferir(multi, c);
+    const CURLcode resultado = transferir(multi, c, pedido.cancelado);
     if (resultado != CURLE_OK) {
         const QString detalle = QString::fromUtf8(error[0] ? error : curl_easy_strerror(resultado));
         throw ErrorRed(QStringLiteral("No se pudo conectar con %1 : %2").arg(pedido.url, detalle));

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 
 // A bundle of authorities (PEM) trusted instead of the system's; empty goes back to the system's.
@@ -61,6 +62,8 @@ struct PedidoHTTP {
     int segundosConexion = 20;
     // The series this request belongs to; none: a connection of its own, closed at the end.
     SesionHTTP* sesion = nullptr;
+    // When given and set while the transfer runs, the transfer stops (ErrorRed) within moments.
+    const std::atomic<bool>* cancelado = nullptr;
 };
 
 struct RespuestaHTTP {
@@ -81,8 +84,23 @@ bool UsaSeguridadReducida(const QString& url);
 // handled during another is refused. Throws ErrorRed when the server cannot be reached, its
 // certificate is not trusted or the time runs out.
 RespuestaHTTP EnviarHTTP(const PedidoHTTP& pedido);
-// A transfer is running (EnviarHTTP is waiting for its answer).
+// A transfer is running on the calling thread (EnviarHTTP is waiting for its answer). Each thread
+// has its own transfers: another thread's do not count.
 bool HayEnvioHTTPEnCurso();
+// While it lives, the calling thread waits for a transfer another thread runs for it: counted as
+// one of its own (a call made from an event handled meanwhile is refused). atender() lets pending
+// events run as EnviarHTTP's loop does (on the main thread only).
+class EsperaEnvioHTTP {
+public:
+    EsperaEnvioHTTP();
+    ~EsperaEnvioHTTP();
+    EsperaEnvioHTTP(const EsperaEnvioHTTP&) = delete;
+    EsperaEnvioHTTP& operator=(const EsperaEnvioHTTP&) = delete;
+    void atender();
+
+private:
+    bool m_antes;
+};
 
 // The TLS library libcurl speaks through ("OpenSSL/3.0.15") and the authorities file it trusts when
 // the installation names none (empty when it has no default file).

@@ -339,8 +339,9 @@ private slots:
         const QJsonObject n = m_ml.contadores();
         QCOMPARE(n.value("search").toInt(), 2);
         QCOMPARE(n.value("order").toInt(), 57); // the order without a readable date was read too
-        // Every call of the run went over one kept-alive connection.
-        QCOMPARE(n.value("conexiones").toInt(), 1);
+        // Every call of the run went over two kept-alive connections: the run's own and the one
+        // of the calls made ahead.
+        QCOMPARE(n.value("conexiones").toInt(), 2);
 
         // The pack: one order of three lines and the shipping line, prices without VAT.
         const qint64 idPack
@@ -415,6 +416,37 @@ private slots:
             nuevo);
         QVERIFY(s.CargarFacturacion(QStringLiteral("2000000101")));
         QCOMPARE(m_ml.contadores().value("token_refresh_token").toInt(), 1);
+    }
+
+    // Calls made ahead answer as the calls themselves would: one refused for its token is renewed
+    // and made again, an error is the call's error, and only the call asked ahead is answered from
+    // it.
+    void llamadasAnticipadas()
+    {
+        QVERIFY(m_ml.reiniciar());
+        QVERIFY(m_ml.vencerToken());
+        {
+            TServicioML s;
+            s.AnticiparOrden(QStringLiteral("2000000101"));
+            s.AnticiparFacturacion(QStringLiteral("2000000101"));
+            QVERIFY2(s.CargarOrden(QStringLiteral("2000000101")), qPrintable(s.UltimoError()));
+            QCOMPARE(TextoJSON(s.Orden(), QStringLiteral("id")), QStringLiteral("2000000101"));
+            // The billing data went ahead with the refused token: asked again with the new one.
+            QVERIFY2(s.CargarFacturacion(QStringLiteral("2000000101")), qPrintable(s.UltimoError()));
+            QVERIFY(!s.Facturacion().isEmpty());
+            const QJsonObject n = m_ml.contadores();
+            QCOMPARE(n.value("token_refresh_token").toInt(), 1);
+            QCOMPARE(n.value("order").toInt(), 2);
+            QCOMPARE(n.value("billing").toInt(), 2);
+        }
+        QVERIFY(m_ml.reiniciar());
+        QVERIFY(m_ml.fijarModo(QStringLiteral("order"), QStringLiteral("error"), 1));
+        TServicioML s;
+        s.AnticiparOrden(QStringLiteral("2000000101"));
+        QVERIFY(!s.CargarOrden(QStringLiteral("2000000101")));
+        QVERIFY2(s.UltimoError().contains(QStringLiteral("500")), qPrintable(s.UltimoError()));
+        QVERIFY2(s.CargarOrden(QStringLiteral("2000000101")), qPrintable(s.UltimoError()));
+        QCOMPARE(m_ml.contadores().value("order").toInt(), 2);
     }
 
     // The authorities file may sit in a folder whose name holds blanks.
