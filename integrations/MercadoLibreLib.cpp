@@ -888,7 +888,9 @@ bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r, const QList<TRML
             d.Paquetes = 1;
             d.Precio = QuitarPorcentajeIncluido(envio.PorcentajeAlicuotaIVA, r.ShippingCost);
         }
-        if (!FacturarExpressXParametro(TFNPedidoArticulos, c, lineas, false, QString(), idComp))
+        // The lines' articles as this page read them.
+        const auto articulo = [this](int id, TRArticulo& a) { return leerArticuloML(LeerArtXId, id, a); };
+        if (!FacturarExpressXParametro(TFNPedidoArticulos, c, lineas, false, QString(), idComp, {}, articulo))
             return false;
         // The relation row and the order's lines all pending, in one request.
         const QString relacion = SQLRelOrderComp(r, idComp, kTipoPedidoML);

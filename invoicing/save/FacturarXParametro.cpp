@@ -46,11 +46,16 @@ void cargarEmpresa(TEditorFacturador& ed, int idEmpresa, const QString& nombre)
 } // namespace
 
 bool AgregarItemFacturador(TEditorFacturador& ed, const TRCompDetalle& item, bool precioConIVA,
-    double porcRecargo, int renglones, const TEncabezadoRenglon* encabezado)
+    double porcRecargo, int renglones, const TEncabezadoRenglon* encabezado,
+    const std::function<bool(int idArticulo, TRArticulo& art)>& articulo)
 {
     TRArticulo art;
-    if (item.IdArticulo != 0)
-        LeerArticulo(LeerArtXId, item.IdArticulo, art);
+    if (item.IdArticulo != 0) {
+        if (articulo)
+            articulo(item.IdArticulo, art);
+        else
+            LeerArticulo(LeerArtXId, item.IdArticulo, art);
+    }
     const QString descripcion = item.DescripcionArticulo.trimmed();
     if (!descripcion.isEmpty())
         art.Descripcion = descripcion;
@@ -199,7 +204,8 @@ qint64 FacturarXParametroSinVentana(
 }
 
 bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, const TARCompDetalle& items,
-    bool muestraDlgs, const QString& nota, qint64& idComp, const std::function<bool(TEditorFacturador& ed)>& cabecera)
+    bool muestraDlgs, const QString& nota, qint64& idComp, const std::function<bool(TEditorFacturador& ed)>& cabecera,
+    const std::function<bool(int idArticulo, TRArticulo& art)>& articulo)
 {
     idComp = 0;
     if (std::none_of(items.begin(), items.end(), itemConDatos))
@@ -278,7 +284,7 @@ bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, cons
             if (!itemConDatos(item))
                 continue;
             if (!AgregarItemFacturador(ed, item, conIVA, porcRecargo, renglones,
-                    renglones >= 0 && leida ? &encabezado : nullptr)) {
+                    renglones >= 0 && leida ? &encabezado : nullptr, articulo)) {
                 ok = false;
                 break;
             }

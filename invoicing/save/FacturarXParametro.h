@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 
+struct TRArticulo;
 struct TEncabezadoRenglon;
 
 class TEditorFacturador;
@@ -32,19 +33,24 @@ qint64 FacturarXParametroSinVentana(
 // saved without showing the editor. An item's description, when given, replaces the article's. True
 // when a document was saved, its id in idComp; false with idComp 0 when no item holds data or
 // nothing was saved. cabecera, when given, sees the draft once the editor has given it its type and
-// point of sale and before any line is added; false from it leaves the document unsaved.
+// point of sale and before any line is added; false from it leaves the document unsaved. articulo,
+// when given, reads an item's article by its id in place of the article's file (a caller that read
+// the articles already); it answers false, the article cleared, for one not found.
 bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, const TARCompDetalle& items,
     bool muestraDlgs, const QString& nota, qint64& idComp,
-    const std::function<bool(TEditorFacturador& ed)>& cabecera = {});
+    const std::function<bool(TEditorFacturador& ed)>& cabecera = {},
+    const std::function<bool(int idArticulo, TRArticulo& art)>& articulo = {});
 
 // One item onto a new line of the editor's draft, filled from its article as the line procedures
 // fill it (the item's description replacing the article's), at the item's price raised by the
 // header's surcharge and, for prices shown with VAT, with the VAT of its taxed part. False (no
 // line) at the line limit or when the line could not be written. renglones: the live lines the
 // draft holds before this one when the caller knows it (the line is then written in one statement),
-// -1 to have them counted; encabezado: the header as the caller read it since its last change.
+// -1 to have them counted; encabezado: the header as the caller read it since its last change;
+// articulo: the article's reader by id, as for FacturarExpressXParametro.
 bool AgregarItemFacturador(TEditorFacturador& ed, const TRCompDetalle& item, bool precioConIVA,
-    double porcRecargo, int renglones = -1, const TEncabezadoRenglon* encabezado = nullptr);
+    double porcRecargo, int renglones = -1, const TEncabezadoRenglon* encabezado = nullptr,
+    const std::function<bool(int idArticulo, TRArticulo& art)>& articulo = {});
 
 // The error of an entry that finds an editor open; true when one is.
 bool EditorFacturadorYaAbierto();

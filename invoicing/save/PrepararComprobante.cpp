@@ -483,15 +483,31 @@ bool PedirNotaComprobante()
     return PedirNota(cab, Cabecera(*ed)) && cab.grabar();
 }
 
-// The two names the preparation looks up from the header come with it, in the same round trip: the
-// note of its numerator (as GetNotaNumerador reads it) and the name of the company's province (as
-// GetNombreProvincia reads it).
+// The header's columns the preparation reads, the VAT rows' included, not the whole header: the
+// draft header has some 160 columns, and each one read costs its description and its value on both
+// sides (a column the preparation reads must be named here). The two names the preparation looks up
+// from the header come with it, in the same round trip: the note of its numerator (as
+// GetNotaNumerador reads it) and the name of the company's province (as GetNombreProvincia reads it).
 QString SQLCabeceraPreparacion(qint64 idCompTmp, const QStringList& otras)
 {
+    static const QString propias = [] {
+        QStringList l;
+        for (const QString& c : QStringLiteral(
+                 "CodCondIVA CodPROV CondPago CUIT DIRECCION DivisaComprobante EmpresaNombre Fecha_y_Hora Id_CondicionPago "
+                 "Id_Empresa Id_Pais Id_PtoVta LOCALIDAD Nota NroOCOMPRA NroPedido NroPresup NroRemito Peso Saldo_CtaCte "
+                 "Tipo TipoCondPagoSeleccionado TipoDocEmpresa TotalFinal TotalPantalla")
+                 .split(u' '))
+            l << QStringLiteral("T.") + c;
+        for (int n = 1; n <= 9; ++n)
+            for (const char* c : { "PorcIVA", "BaseImpIVA", "NoGrabadoIVA", "ImporteIVA" })
+                l << QStringLiteral("T.%1%2").arg(QLatin1String(c)).arg(n);
+        return l.join(QStringLiteral(", "));
+    }();
     QString columnas;
     for (const QString& c : otras)
         columnas += QStringLiteral(", ") + c;
-    return QStringLiteral("SELECT T.*, (SELECT CAST(N.Nota AS CHAR) FROM NumeradoresComprobantes AS N WHERE "
+    return QStringLiteral("SELECT ") + propias
+        + QStringLiteral(", (SELECT CAST(N.Nota AS CHAR) FROM NumeradoresComprobantes AS N WHERE "
                           "(N.Id_PtoVta = IFNULL(T.Id_PtoVta, 0)) AND (N.Tipo = IFNULL(T.Tipo, 0)) LIMIT 1) AS "
                           "NotaNumerador, (SELECT P.Provincia FROM zttables.Provincias AS P WHERE (P.Id_Provincia = "
                           "IFNULL(T.CodPROV, 0)) LIMIT 1) AS NombreProvincia%2 FROM TMP_Comprobante AS T WHERE "
