@@ -11,8 +11,11 @@
 #include "WSFEv1.h"
 #include "qmkAppMessage.h"
 
+#include <QTcpServer>
 #include <QTimer>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -250,6 +253,35 @@ private slots:
         QVERIFY(!ws.Autorizar(5, 1));
         QVERIFY(ws.SinRespuesta);
         QTRY_COMPARE_WITH_TIMEOUT(ws.RecuperaLastCMP(5, 1), ultimo + 1, 8000);
+    }
+
+    // A transfer run on another thread is that thread's: the main thread may still send, and the
+    // transfer stops when told to, before its server (which never answers) or its time limit.
+    void envioEnOtroHilo()
+    {
+        QTcpServer mudo;
+        QVERIFY(mudo.listen(QHostAddress::LocalHost));
+        std::atomic<bool> cancelado { false };
+        std::atomic<bool> enviando { false };
+        QString error;
+        std::thread hilo([&] {
+            PedidoHTTP p;
+            p.metodo = "GET";
+            p.url = QStringLiteral("http://127.0.0.1:%1/").arg(mudo.serverPort());
+            p.segundosLimite = 600;
+            p.cancelado = &cancelado;
+            enviando = true;
+            try {
+                EnviarHTTP(p);
+            } catch (const ErrorRed& e) {
+                error = e.texto();
+            }
+        });
+        QTRY_VERIFY(enviando.load());
+        QVERIFY(!HayEnvioHTTPEnCurso());
+        cancelado = true;
+        hilo.join();
+        QVERIFY2(error.contains(QLatin1String("abort")), qPrintable(error));
     }
 
     // Certificates are checked: the system's authorities do not know the test authority.
