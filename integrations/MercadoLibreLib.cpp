@@ -888,9 +888,24 @@ bool TDtModMercadoLibre::CrearComprobanteML(const TRMLOrder& r, const QList<TRML
             d.Paquetes = 1;
             d.Precio = QuitarPorcentajeIncluido(envio.PorcentajeAlicuotaIVA, r.ShippingCost);
         }
-        // The lines' articles as this page read them.
-        const auto articulo = [this](int id, TRArticulo& a) { return leerArticuloML(LeerArtXId, id, a); };
-        if (!FacturarExpressXParametro(TFNPedidoArticulos, c, lineas, false, QString(), idComp, {}, articulo))
+        // The lines' articles and the customer as this page read them; a customer this pack adds is
+        // read from its file (a failed pack takes it back).
+        TLectoresExpress lectores;
+        lectores.articulo = [this](int id, TRArticulo& a) { return leerArticuloML(LeerArtXId, id, a); };
+        lectores.empresa = [this, clienteNuevo](int id, TREmpresa& e) {
+            if (!m_pagina || id == clienteNuevo)
+                return LeerEmpresa(LeerEmpXId, id, e);
+            const auto it = m_pagina->empresasXId.constFind(id);
+            if (it != m_pagina->empresasXId.constEnd()) {
+                e = *it;
+                return true;
+            }
+            if (!LeerEmpresa(LeerEmpXId, id, e))
+                return false;
+            m_pagina->empresasXId.insert(id, e);
+            return true;
+        };
+        if (!FacturarExpressXParametro(TFNPedidoArticulos, c, lineas, false, QString(), idComp, {}, lectores))
             return false;
         // The relation row and the order's lines all pending, in one request.
         const QString relacion = SQLRelOrderComp(r, idComp, kTipoPedidoML);

@@ -184,6 +184,9 @@ private:
         QHash<QString, std::optional<TRArticulo>> articulosXCodigo;
         QHash<QString, std::optional<TRArticulo>> articulosXId;
         QHash<QString, qint64> clientesXDocumento;
+        // The customers the page's orders read by id, as they were before the page's transactions
+        // (an order writes no customer it did not add).
+        QHash<int, TREmpresa> empresasXId;
         // A document line as a new document gives it, before the pack's values.
         std::optional<TRCompDetalle> lineaBase;
     };

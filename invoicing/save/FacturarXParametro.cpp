@@ -205,7 +205,7 @@ qint64 FacturarXParametroSinVentana(
 
 bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, const TARCompDetalle& items,
     bool muestraDlgs, const QString& nota, qint64& idComp, const std::function<bool(TEditorFacturador& ed)>& cabecera,
-    const std::function<bool(int idArticulo, TRArticulo& art)>& articulo)
+    const TLectoresExpress& lectores)
 {
     idComp = 0;
     if (std::none_of(items.begin(), items.end(), itemConDatos))
@@ -230,7 +230,8 @@ bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, cons
     ed.MuestraDlgs = muestraDlgs;
     // The company's columns go with the header's first read.
     ed.Emp = TREmpresa {};
-    if (comp.IdEmpresa != 0 && LeerEmpresa(LeerEmpXId, comp.IdEmpresa, ed.Emp))
+    if (comp.IdEmpresa != 0
+        && (lectores.empresa ? lectores.empresa(comp.IdEmpresa, ed.Emp) : LeerEmpresa(LeerEmpXId, comp.IdEmpresa, ed.Emp)))
         RecordarCuentaCCDelDocumento(ed.Emp);
     const QString sentenciasEmpresa = SentenciasEmpresaEnComprobante(ed.Emp);
     if (sentenciasEmpresa.isEmpty())
@@ -284,7 +285,7 @@ bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, cons
             if (!itemConDatos(item))
                 continue;
             if (!AgregarItemFacturador(ed, item, conIVA, porcRecargo, renglones,
-                    renglones >= 0 && leida ? &encabezado : nullptr, articulo)) {
+                    renglones >= 0 && leida ? &encabezado : nullptr, lectores.articulo)) {
                 ok = false;
                 break;
             }

@@ -29,17 +29,23 @@ bool PrepararFacturarXParametro(
 qint64 FacturarXParametroSinVentana(
     TFacturador tipo, const TRComprobante& comp, bool copiaExacta, bool muestraDlgs, const TRFormaPago& formaPago);
 
+// Readers of a caller that read the articles or the companies already (a batch keeps what it read),
+// given to the express entry in place of their files. Each answers false, its record cleared, for
+// one not found, as the files' own readers do.
+struct TLectoresExpress {
+    std::function<bool(int idArticulo, TRArticulo& art)> articulo;
+    std::function<bool(int idEmpresa, TREmpresa& emp)> empresa;
+};
+
 // A document of the kind from the header and the items that hold data (the others are skipped),
 // saved without showing the editor. An item's description, when given, replaces the article's. True
 // when a document was saved, its id in idComp; false with idComp 0 when no item holds data or
 // nothing was saved. cabecera, when given, sees the draft once the editor has given it its type and
-// point of sale and before any line is added; false from it leaves the document unsaved. articulo,
-// when given, reads an item's article by its id in place of the article's file (a caller that read
-// the articles already); it answers false, the article cleared, for one not found.
+// point of sale and before any line is added; false from it leaves the document unsaved. lectores,
+// where given, read the items' articles and the document's company by id in place of their files.
 bool FacturarExpressXParametro(TFacturador tipo, const TRComprobante& comp, const TARCompDetalle& items,
     bool muestraDlgs, const QString& nota, qint64& idComp,
-    const std::function<bool(TEditorFacturador& ed)>& cabecera = {},
-    const std::function<bool(int idArticulo, TRArticulo& art)>& articulo = {});
+    const std::function<bool(TEditorFacturador& ed)>& cabecera = {}, const TLectoresExpress& lectores = {});
 
 // One item onto a new line of the editor's draft, filled from its article as the line procedures
 // fill it (the item's description replacing the article's), at the item's price raised by the
