@@ -149,7 +149,8 @@ bool LeerCabeceraInicial(QSqlRecord& r, QStringList antes = {})
 // (ConCompuestos, ConOtrosTributos, ConLotes, ConSeries, ConExpImp, ConCobroMixto), whether a line
 // moves stock by itself (ConRenglonesDeStock) and whether an article of the lines has a last
 // operation before `fecha` (ArticulosConFechaAnterior). The statement in antes, when given, goes
-// first in the same request.
+// first in the same request. What comes from the lines and from the other taxes is read in one pass
+// over each (a subquery per figure costs the server a table to open and a plan each).
 bool LeerCabeceraParaRegistro(QSqlRecord& r, const QDate& fecha, const QString& antes = QString())
 {
     TEditorFacturador* ed = Editor();
@@ -157,9 +158,12 @@ bool LeerCabeceraParaRegistro(QSqlRecord& r, const QDate& fecha, const QString& 
         return false;
     const QString id = IdTmp(*ed);
     const QString dia = FechaSQL(fecha);
+    // The sums leave out the removed rows; whether a tax holds an amount looks at them all.
     QStringList sumas;
     for (int n = 1; n <= 4; ++n)
-        sumas << QStringLiteral("IFNULL(SUM(IF(Id_Tributo = %1, Importe, 0)), 0) AS SumaTributo%1").arg(n);
+        sumas << QStringLiteral("IFNULL(SUM(IF((Id_Tributo = %1)AND NOT(Estado = 22), Importe, 0)), 0) AS SumaTributo%1")
+                     .arg(n);
+    sumas << QStringLiteral("IFNULL(MAX(NOT(Importe = 0)), 0) AS ConOtrosTributos");
     // The header's columns the record takes, not the whole header: the draft header has some 200
     // columns, and each one read costs its description and its value on both sides.
     static const QString columnas = [] {
@@ -176,22 +180,21 @@ bool LeerCabeceraParaRegistro(QSqlRecord& r, const QDate& fecha, const QString& 
     }();
     ConsultaSQL q(ed->conexion(), kPropietario, QStringLiteral("MyQTmpComprobante"));
     if (!EjecutarTrasPrevias(q, antes, QStringLiteral(
-            "SELECT %5, O.*, (SELECT COUNT(*) FROM TMP_ComprobanteDetalle AS D WHERE (D.Id_TmpComp = T.Id_TmpComp)AND"
-            "(D.Id_Articulo > 0)AND NOT(D.Estado = 22)) AS RenglonesConArticulo, IF((IFNULL(T.Id_Pais, 0) = 0), '', "
+            "SELECT %5, O.*, D.*, IF((IFNULL(T.Id_Pais, 0) = 0), '', "
             "IFNULL((SELECT N.Pais FROM zttables.afip_paises AS N WHERE N.Codigo = T.Id_Pais LIMIT 1), '')) AS NombrePais, "
-            "EXISTS(SELECT 1 FROM TMP_ComprobanteDetalle AS C "
-            "WHERE (C.Id_TmpComp = T.Id_TmpComp)AND(C.TipoArticulo = 8)AND NOT(C.Estado = 22)) AS ConCompuestos, "
-            "EXISTS(SELECT 1 FROM TMP_CompOtrosTributos AS X WHERE (X.Id_TmpComp = T.Id_TmpComp)AND NOT(X.Importe = 0)) "
-            "AS ConOtrosTributos, EXISTS(SELECT 1 FROM TMP_CompDetalleLotes AS L WHERE (L.Id_TmpComp = T.Id_TmpComp)) "
+            "EXISTS(SELECT 1 FROM TMP_CompDetalleLotes AS L WHERE (L.Id_TmpComp = T.Id_TmpComp)) "
             "AS ConLotes, EXISTS(SELECT 1 FROM TMP_CompDetalleLotesSeries AS S WHERE (S.Id_TmpComp = T.Id_TmpComp)) "
             "AS ConSeries, EXISTS(SELECT 1 FROM TMP_CompExpImp AS E WHERE (E.Id_TmpComp = T.Id_TmpComp)) AS ConExpImp, "
             "EXISTS(SELECT 1 FROM TMP_CompCobroMixto AS M WHERE (M.Id_CompTmp = T.Id_TmpComp)AND NOT(M.Importe = 0)) "
-            "AS ConCobroMixto, EXISTS(SELECT 1 FROM TMP_ComprobanteDetalle AS K WHERE (K.Id_TmpComp = T.Id_TmpComp)AND"
-            "(K.AfectaStock)AND NOT(K.TipoArticulo = 8)AND NOT(K.Estado = 22)) AS ConRenglonesDeStock, EXISTS(SELECT 1 "
+            "AS ConCobroMixto, EXISTS(SELECT 1 "
             "FROM TMP_ComprobanteDetalle AS P JOIN %3 AS A ON A.Id_Articulo = P.Id_Articulo WHERE (P.Id_TmpComp = "
             "T.Id_TmpComp)AND(P.Id_Articulo > 0)AND((%4 > A.FechaUltimaOperacion)OR(A.FechaUltimaOperacion IS NULL))) "
             "AS ArticulosConFechaAnterior FROM TMP_Comprobante AS T, (SELECT %1 FROM "
-            "TMP_CompOtrosTributos WHERE (Id_TmpComp = %2)AND NOT(Estado = 22)) AS O WHERE (T.Id_TmpComp = %2);")
+            "TMP_CompOtrosTributos WHERE (Id_TmpComp = %2)) AS O, (SELECT "
+            "IFNULL(SUM((Id_Articulo > 0)AND NOT(Estado = 22)), 0) AS RenglonesConArticulo, "
+            "IFNULL(MAX((TipoArticulo = 8)AND NOT(Estado = 22)), 0) AS ConCompuestos, "
+            "IFNULL(MAX((AfectaStock)AND NOT(TipoArticulo = 8)AND NOT(Estado = 22)), 0) AS ConRenglonesDeStock "
+            "FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = %2)) AS D WHERE (T.Id_TmpComp = %2);")
                         .arg(sumas.join(QStringLiteral(", ")), id, GetTablaArticulos(), dia, columnas)))
         return false;
     if (!q.siguiente())
