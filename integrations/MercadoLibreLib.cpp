@@ -537,6 +537,10 @@ void TDtModMercadoLibre::GetOrdersFromML(TServicioML& servicio)
         }
         return pagina;
     };
+    // An order with a readable date older than the days the settings go back ends the run.
+    const auto demasiadoVieja = [&](const TRMLOrder& r) {
+        return r.FechaAlta.isValid() && DiasEntre(ahora, r.FechaAlta) > Config.SincroDiasAtras;
+    };
     // The calls the page's loop below makes, asked ahead in its order: every order up to the first
     // one older than the days the settings go back (that one is read too), and the billing data of
     // each order before it not known yet.
@@ -544,11 +548,9 @@ void TDtModMercadoLibre::GetOrdersFromML(TServicioML& servicio)
         for (int i = 0; i < pagina.size(); ++i) {
             const TRMLOrder& r = pagina[i];
             servicio.AnticiparOrden(r.IdOrder);
-            if (!r.FechaAlta.isValid())
-                continue;
-            if (DiasEntre(ahora, r.FechaAlta) > Config.SincroDiasAtras)
+            if (demasiadoVieja(r))
                 break;
-            if (!conocidas.contains(i))
+            if (r.FechaAlta.isValid() && !conocidas.contains(i))
                 servicio.AnticiparFacturacion(r.IdOrder);
         }
     };
@@ -560,6 +562,8 @@ void TDtModMercadoLibre::GetOrdersFromML(TServicioML& servicio)
     bool seguir = true;
     while (seguir) {
         QJsonObject busqueda;
+        // A page searched before the page before it became documents had its calls asked then.
+        const bool anticipada = siguiente.has_value();
         if (siguiente) {
             busqueda = *siguiente;
             siguiente.reset();
@@ -586,13 +590,11 @@ void TDtModMercadoLibre::GetOrdersFromML(TServicioML& servicio)
         // per order.
         const QList<TRMLOrder> pagina = ordenesDe(resultados);
         const QSet<int> conocidas = OrdenesConocidasML(pagina);
-        anticipar(pagina, conocidas);
+        if (!anticipada)
+            anticipar(pagina, conocidas);
         // The next page's search too, when this page will not end the run: the total is not
         // reached and no order of the page is too old.
-        if (total >= 0 && offset + cantidad < total
-            && std::none_of(pagina.cbegin(), pagina.cend(), [&](const TRMLOrder& r) {
-                   return r.FechaAlta.isValid() && DiasEntre(ahora, r.FechaAlta) > Config.SincroDiasAtras;
-               }))
+        if (total >= 0 && offset + cantidad < total && std::none_of(pagina.cbegin(), pagina.cend(), demasiadoVieja))
             servicio.AnticiparBusqueda(filtroDesde(offset + cantidad));
         QList<std::pair<QString, int>> estados;
         QList<TRMLOrder> nuevas;
@@ -606,12 +608,11 @@ void TDtModMercadoLibre::GetOrdersFromML(TServicioML& servicio)
             }
             progreso(QStringLiteral("Procesando Orden %1 de %2").arg(i).arg(cantidad), i, cantidad);
             if (!r.FechaAlta.isValid()) {
-                EscribirLog(
-                    QStringLiteral("Orden de Mercado Libre %1 sin fecha de creación legible: no se importó.")
-                        .arg(r.IdOrder));
+                EscribirLog(QStringLiteral("Orden de Mercado Libre %1 sin fecha de creación legible: no se importó.")
+                                .arg(r.IdOrder));
                 continue;
             }
-            if (DiasEntre(ahora, r.FechaAlta) > Config.SincroDiasAtras) {
+            if (demasiadoVieja(r)) {
                 seguir = false;
                 break;
             }
