@@ -1152,7 +1152,7 @@ bool GrabarRenglonesComprobante(const TRComprobante& c, const TContenidoBorrador
         "NetoComputable, NetoNoComputable, DescuentoTotal, Id_TipoPrecio, CostoNoGravado, Peso, RecargoPublico, "
         "Id_Deposito, Estado, AfectoStock, Id_DetTMP)");
     sql << QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, T.NroRenglon, %7, T.Id_Articulo, T.CodigoArticulo, "
-                          "(SELECT A.Id_ArtBase FROM Articulos AS A WHERE A.Id_Articulo = T.Id_Articulo), %8, "
+                          "AB.Id_ArtBase, %8, "
                           "T.Id_Proveedor, T.%9,")
                .arg(nulo(c.IdEntidad), nulo(c.IdSucursal), nulo(c.IdPtoVta), nulo(c.IdComprobante),
                    SqlStrODefecto(c.CodigoEmisor, QStringLiteral("''")), QString::number(c.TipoComprobante),
@@ -1178,7 +1178,10 @@ bool GrabarRenglonesComprobante(const TRComprobante& c, const TContenidoBorrador
                    doble(QStringLiteral("T.ImporteImpInternoPorcBase")), descuentoTotal,
                    doble(QStringLiteral("T.CostoNoGravado")))
                .arg(doble(QStringLiteral("T.Peso")), doble(QStringLiteral("T.RecargoPublico")));
-    sql << QStringLiteral("FROM TMP_ComprobanteDetalle AS T WHERE (T.Id_TmpComp = %1) ORDER BY T.NroRenglon;").arg(id);
+    // The article's base through a join: a look-up per line costs the server more than the join.
+    sql << QStringLiteral("FROM TMP_ComprobanteDetalle AS T LEFT JOIN Articulos AS AB ON AB.Id_Articulo = T.Id_Articulo "
+                          "WHERE (T.Id_TmpComp = %1) ORDER BY T.NroRenglon;")
+               .arg(id);
     QStringList script { sql.join(u'\n') };
     if (contenido.enlaceEnBorrador)
         script << QStringLiteral("UPDATE TMP_ComprobanteDetalle AS T, Ventas AS V SET T.Id_CompDetalle:= V.Id_Venta WHERE "
@@ -1308,22 +1311,26 @@ bool GrabarCalculoComprobante(const TRComprobante& c, const TContenidoBorrador& 
     const QString cab = ColumnasCalcCabecera().join(QStringLiteral(", "));
     const QString ren = ColumnasCalcRenglon().join(QStringLiteral(", "));
     // Each line's stored line, from the draft or found through the draft line it was stored from.
+    // The document's lines are grouped by draft line once: a look-up per line costs the statement
+    // about as much again as copying the lines.
     QString renOrigen = ren;
+    QString enlaces;
     if (!contenido.enlaceEnBorrador) {
         QStringList l = ColumnasCalcRenglon();
-        l.replace(l.indexOf(QStringLiteral("Id_CompDetalle")),
-            QStringLiteral("(SELECT MIN(V.Id_Venta) FROM Ventas AS V WHERE (V.Id_Comprobante = %1)AND"
-                           "(V.Id_DetTMP = T.Id_TmpCompDet))")
-                .arg(comp));
+        l.replace(l.indexOf(QStringLiteral("Id_CompDetalle")), QStringLiteral("V.IdVenta"));
         renOrigen = l.join(QStringLiteral(", "));
+        enlaces = QStringLiteral(" LEFT JOIN (SELECT Id_DetTMP AS DetTmp, MIN(Id_Venta) AS IdVenta FROM Ventas WHERE "
+                                 "(Id_Comprobante = %1) GROUP BY Id_DetTMP) AS V ON V.DetTmp = T.Id_TmpCompDet")
+                      .arg(comp);
     }
     QStringList s {
         QStringLiteral("INSERT INTO ComprobantesCalc(Id_Comp, Fecha, Estado, %1)\nSELECT %2, %3, %4, %1 FROM "
                        "TMP_Comprobante WHERE (Id_TmpComp = %5) LIMIT 1;")
             .arg(cab, comp, FechaSQL(c.Fecha), QString::number(c.Estado), id),
         QStringLiteral("INSERT INTO CompDetallesCalc(Id_Comp, Fecha, CodigoArticuloAnterior, %1)\nSELECT %2, %3, "
-                       "CodigoArticulo, %5 FROM TMP_ComprobanteDetalle AS T WHERE (Id_TmpComp = %4) ORDER BY NroRenglon;")
-            .arg(ren, comp, FechaSQL(c.Fecha), id, renOrigen),
+                       "CodigoArticulo, %5 FROM TMP_ComprobanteDetalle AS T%6 WHERE (T.Id_TmpComp = %4) ORDER BY "
+                       "T.NroRenglon;")
+            .arg(ren, comp, FechaSQL(c.Fecha), id, renOrigen, enlaces),
     };
     // The parts of the draft that hold no row are not copied.
     if (contenido.lotes)
