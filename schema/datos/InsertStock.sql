@@ -236,7 +236,7 @@ BEGIN
         SELECT CONCAT('INSERT INTO Stock(Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, Id_Despacho, Id_Lote, ',
                       'Id_Serie, CodArt, StkAnt, StkComp, Stock, Activo) VALUES ',
                       GROUP_CONCAT('(', R.E, ', ', R.A, ', ', IdDeposito, ', ', IdComp, ', 0, 0, 0, ',
-                                   QUOTE((SELECT A.Codigo FROM Articulos AS A WHERE A.Id_Articulo = R.A LIMIT 1)),
+                                   QUOTE(A.Codigo),
                                    ', ', IFNULL(P.Stock, 0), ', ', R.Q, ', ', IFNULL(P.Stock, 0) + R.Q, ', 1)'
                                    ORDER BY R.Orden SEPARATOR ', ')),
                CONCAT('INSERT INTO StockInx(Id_Articulo, Id_Entidad, Id_Deposito, Id_Despacho, Id_Lote, Id_Serie, ',
@@ -250,7 +250,8 @@ BEGIN
           JOIN StockClaves AS K
             ON K.Id_Articulo = R.A AND K.Id_Entidad = R.E AND K.Id_Deposito = IdDeposito
            AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0
-          LEFT JOIN Stock AS P ON P.Id_Stock = K.Id_StockActivo;
+          LEFT JOIN Stock AS P ON P.Id_Stock = K.Id_StockActivo
+          LEFT JOIN Articulos AS A ON A.Id_Articulo = R.A;
         SET SESSION group_concat_max_len = vLargoConcat;
     ELSEIF vLineas > 0 THEN
         -- One row per movement, in order, with its key (article A, own company E) and quantity, and how
@@ -331,7 +332,8 @@ BEGIN
                 ON K.Id_Articulo = F.A AND K.Id_Entidad = F.E AND K.Id_Deposito = IdDeposito
                AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0
               LEFT JOIN Stock AS P ON P.Id_Stock = K.Id_StockActivo
-               SET F.CodArt = (SELECT A.Codigo FROM Articulos AS A WHERE A.Id_Articulo = F.A LIMIT 1),
+              LEFT JOIN Articulos AS A ON A.Id_Articulo = F.A
+               SET F.CodArt = A.Codigo,
                    F.StkAnt = IFNULL(P.Stock, 0) + F.Antes, F.Stock = IFNULL(P.Stock, 0) + F.Hasta,
                    F.Final = IFNULL(P.Stock, 0) + F.Total, F.Nueva = F.Primero AND K.Id_StockActivo IS NULL,
                    F.Resumen = F.Ultimo AND (K.Id_StockActivo IS NOT NULL OR F.N > 1);
