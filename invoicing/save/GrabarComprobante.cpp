@@ -1311,24 +1311,23 @@ bool GrabarCalculoComprobante(const TRComprobante& c, const TContenidoBorrador& 
     const QString cab = ColumnasCalcCabecera().join(QStringLiteral(", "));
     const QString ren = ColumnasCalcRenglon().join(QStringLiteral(", "));
     // Each line's stored line, from the draft or found through the draft line it was stored from.
-    // The document's lines are grouped by draft line once: a look-up per line costs the statement
-    // about as much again as copying the lines.
+    // A new document's lines were each stored once from their draft line, just now: a join finds
+    // each one's row (a look-up per line costs the server more).
     QString renOrigen = ren;
     QString enlaces;
     if (!contenido.enlaceEnBorrador) {
-        QStringList l = ColumnasCalcRenglon();
-        l.replace(l.indexOf(QStringLiteral("Id_CompDetalle")), QStringLiteral("V.IdVenta"));
+        QStringList l;
+        for (const QString& col : ColumnasCalcRenglon())
+            l << (col == QLatin1String("Id_CompDetalle") ? QStringLiteral("V.Id_Venta") : QStringLiteral("T.") + col);
         renOrigen = l.join(QStringLiteral(", "));
-        enlaces = QStringLiteral(" LEFT JOIN (SELECT Id_DetTMP AS DetTmp, MIN(Id_Venta) AS IdVenta FROM Ventas WHERE "
-                                 "(Id_Comprobante = %1) GROUP BY Id_DetTMP) AS V ON V.DetTmp = T.Id_TmpCompDet")
-                      .arg(comp);
+        enlaces = QStringLiteral(" LEFT JOIN Ventas AS V ON V.Id_Comprobante = %1 AND V.Id_DetTMP = T.Id_TmpCompDet").arg(comp);
     }
     QStringList s {
         QStringLiteral("INSERT INTO ComprobantesCalc(Id_Comp, Fecha, Estado, %1)\nSELECT %2, %3, %4, %1 FROM "
                        "TMP_Comprobante WHERE (Id_TmpComp = %5) LIMIT 1;")
             .arg(cab, comp, FechaSQL(c.Fecha), QString::number(c.Estado), id),
         QStringLiteral("INSERT INTO CompDetallesCalc(Id_Comp, Fecha, CodigoArticuloAnterior, %1)\nSELECT %2, %3, "
-                       "CodigoArticulo, %5 FROM TMP_ComprobanteDetalle AS T%6 WHERE (T.Id_TmpComp = %4) ORDER BY "
+                       "T.CodigoArticulo, %5 FROM TMP_ComprobanteDetalle AS T%6 WHERE (T.Id_TmpComp = %4) ORDER BY "
                        "T.NroRenglon;")
             .arg(ren, comp, FechaSQL(c.Fecha), id, renOrigen, enlaces),
     };
