@@ -199,7 +199,71 @@ BENCHMARK(BM_PrepararComprobante)->Unit(benchmark::kMillisecond)->UseManualTime(
 
 // The same rows by plain statements in one transaction: the numerator locked and advanced, the
 // header with its summary row, 30 lines in one statement, the VAT row, the snapshot header and
-// lines, the stock movements of the lines by keys and the ledger entry.
+// lines, the stock movements of the lines by keys and the ledger entry. Returns the seconds taken,
+// or a negative number with the error.
+double FilasEnSQL(QSqlQuery& q, int vuelta, QString& error)
+{
+    const int primero = vuelta * kLineas;
+    QElapsedTimer reloj;
+    reloj.start();
+    // The stock rows the save writes, by keys: each key locked and counted, its active movement
+    // deactivated, the new movements with their balances (the trigger carries them into StockInx)
+    // and each key pointed at its new movement. The lines of one document are of different
+    // articles here, so no key moves twice.
+    const QStringList sql {
+        "START TRANSACTION",
+        "SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 13 FOR UPDATE",
+        "UPDATE NumeradoresComprobantes SET ProximoNro = ProximoNro + 1 WHERE Id_PtoVta = 1 AND Tipo = 13",
+        "INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, NroPtoVta, NroComprobante, "
+        "Id_Empresa, Fecha, SubTotal, IVA, Total, Saldo, Estado) VALUES (1, 1, 1, 13, '0001', 'X', 1, CURDATE(), "
+        "600, 126, 726, 726, 2)",
+        "SET @id = LAST_INSERT_ID()",
+        "INSERT INTO ComprobantesINX (Id_Comp, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComp, Id_Empresa, Fecha, "
+        "SubTotal, Saldo, IVA, Total, Estado) VALUES (@id, 1, 1, 1, 13, 1, CURDATE(), 600, 726, 126, 726, 2)",
+        QStringLiteral("INSERT INTO Ventas (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante, TipoComprobante, "
+                       "NroDeRenglon, Id_Empresa, Id_Articulo, CodigoArticulo, DescripcionArticulo, Cantidad, Precio, "
+                       "NetoGravado, Id_TasaIVA, PorcIVA, ImporteIVA, AfectoStock, Id_Deposito, Estado) SELECT 1, 1, 1, "
+                       "@id, 13, seq, 1, A.Id_Articulo, A.Codigo, A.Descripcion, 2, 20, 20, 5, 21, 4.2, TRUE, 1, 20 FROM "
+                       "seq_1_to_%1 JOIN Articulos AS A ON A.Id_Articulo = 1 + (%2 + seq) MOD %3")
+            .arg(kLineas)
+            .arg(primero)
+            .arg(kArticulos),
+        "INSERT INTO ComprobantesTasasIva (Id_Comprobante, Id_TasaIVA, PorcIVA, BaseImp, ImporteIVA) VALUES "
+        "(@id, 5, 21, 600, 126)",
+        "INSERT INTO ComprobantesCalc (Id_Comp, Id_Entidad, Tipo, NroPtoVta, Numero, Id_Empresa, TotalFinal, "
+        "Estado) VALUES (@id, 1, 13, '0001', 'X', 1, 726, 2)",
+        QStringLiteral("INSERT INTO CompDetallesCalc (Id_Comp, NroRenglon, Id_Articulo, CodigoArticulo, "
+                       "CodigoArticuloAnterior, Descripcion, Cantidad, CantTotal, ImportePantalla, Estado) SELECT @id, "
+                       "V.NroDeRenglon, V.Id_Articulo, V.CodigoArticulo, V.CodigoArticulo, V.DescripcionArticulo, 2, 2, "
+                       "20, 20 FROM Ventas AS V WHERE V.Id_Comprobante = @id"),
+        "INSERT INTO StockClaves (Id_Articulo, Id_Entidad, Id_Deposito, Id_Despacho, Id_Lote, Id_Serie, "
+        "Movimientos) SELECT V.Id_Articulo, 1, 1, 0, 0, 0, 1 FROM Ventas AS V WHERE V.Id_Comprobante = @id ORDER "
+        "BY V.Id_Articulo ON DUPLICATE KEY UPDATE Movimientos = Movimientos + 1",
+        "UPDATE Ventas AS V JOIN StockClaves AS K ON K.Id_Articulo = V.Id_Articulo AND K.Id_Entidad = 1 AND "
+        "K.Id_Deposito = 1 AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0 JOIN Stock AS S ON "
+        "S.Id_Stock = K.Id_StockActivo SET S.Activo = FALSE WHERE V.Id_Comprobante = @id",
+        "INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, CodArt, StkAnt, StkComp, Stock, Activo) "
+        "SELECT 1, V.Id_Articulo, 1, @id, A.Codigo, IFNULL(P.Stock, 0), -V.Cantidad, IFNULL(P.Stock, 0) - "
+        "V.Cantidad, TRUE FROM Ventas AS V JOIN Articulos AS A ON A.Id_Articulo = V.Id_Articulo JOIN StockClaves "
+        "AS K ON K.Id_Articulo = V.Id_Articulo AND K.Id_Entidad = 1 AND K.Id_Deposito = 1 AND K.Id_Despacho = 0 "
+        "AND K.Id_Lote = 0 AND K.Id_Serie = 0 LEFT JOIN Stock AS P ON P.Id_Stock = K.Id_StockActivo WHERE "
+        "V.Id_Comprobante = @id ORDER BY V.NroDeRenglon",
+        "UPDATE Stock AS S JOIN StockClaves AS K ON K.Id_Articulo = S.Id_Articulo AND K.Id_Entidad = 1 AND "
+        "K.Id_Deposito = 1 AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0 SET K.Id_StockActivo = "
+        "S.Id_Stock WHERE S.Id_Comp = @id",
+        "INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_Comprobante, Id_Empresa, Fecha, Importe, Estado) VALUES "
+        "(1, 1, @id, 1, CURDATE(), 726, 20)",
+        "COMMIT",
+    };
+    for (const QString& s : sql)
+        if (!q.exec(s)) {
+            error = s.left(60) + QStringLiteral(" : ") + q.lastError().text();
+            q.exec(QStringLiteral("ROLLBACK"));
+            return -1;
+        }
+    return reloj.nsecsElapsed() / 1e9;
+}
+
 void BM_FilasEnSQL(benchmark::State& state)
 {
     QString error;
@@ -211,71 +275,68 @@ void BM_FilasEnSQL(benchmark::State& state)
     int vuelta = 1000;
     std::vector<double> tiempos;
     for (auto _ : state) {
-        const int primero = vuelta++ * kLineas;
-        QElapsedTimer reloj;
-        reloj.start();
-        // The stock rows the save writes, by keys: each key locked and counted, its active movement
-        // deactivated, the new movements with their balances (the trigger carries them into StockInx)
-        // and each key pointed at its new movement. The lines of one document are of different
-        // articles here, so no key moves twice.
-        const QStringList sql {
-            "START TRANSACTION",
-            "SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 13 FOR UPDATE",
-            "UPDATE NumeradoresComprobantes SET ProximoNro = ProximoNro + 1 WHERE Id_PtoVta = 1 AND Tipo = 13",
-            "INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, NroPtoVta, NroComprobante, "
-            "Id_Empresa, Fecha, SubTotal, IVA, Total, Saldo, Estado) VALUES (1, 1, 1, 13, '0001', 'X', 1, CURDATE(), "
-            "600, 126, 726, 726, 2)",
-            "SET @id = LAST_INSERT_ID()",
-            "INSERT INTO ComprobantesINX (Id_Comp, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComp, Id_Empresa, Fecha, "
-            "SubTotal, Saldo, IVA, Total, Estado) VALUES (@id, 1, 1, 1, 13, 1, CURDATE(), 600, 726, 126, 726, 2)",
-            QStringLiteral("INSERT INTO Ventas (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante, TipoComprobante, "
-                           "NroDeRenglon, Id_Empresa, Id_Articulo, CodigoArticulo, DescripcionArticulo, Cantidad, Precio, "
-                           "NetoGravado, Id_TasaIVA, PorcIVA, ImporteIVA, AfectoStock, Id_Deposito, Estado) SELECT 1, 1, 1, "
-                           "@id, 13, seq, 1, A.Id_Articulo, A.Codigo, A.Descripcion, 2, 20, 20, 5, 21, 4.2, TRUE, 1, 20 FROM "
-                           "seq_1_to_%1 JOIN Articulos AS A ON A.Id_Articulo = 1 + (%2 + seq) MOD %3")
-                .arg(kLineas)
-                .arg(primero)
-                .arg(kArticulos),
-            "INSERT INTO ComprobantesTasasIva (Id_Comprobante, Id_TasaIVA, PorcIVA, BaseImp, ImporteIVA) VALUES "
-            "(@id, 5, 21, 600, 126)",
-            "INSERT INTO ComprobantesCalc (Id_Comp, Id_Entidad, Tipo, NroPtoVta, Numero, Id_Empresa, TotalFinal, "
-            "Estado) VALUES (@id, 1, 13, '0001', 'X', 1, 726, 2)",
-            QStringLiteral("INSERT INTO CompDetallesCalc (Id_Comp, NroRenglon, Id_Articulo, CodigoArticulo, "
-                           "CodigoArticuloAnterior, Descripcion, Cantidad, CantTotal, ImportePantalla, Estado) SELECT @id, "
-                           "V.NroDeRenglon, V.Id_Articulo, V.CodigoArticulo, V.CodigoArticulo, V.DescripcionArticulo, 2, 2, "
-                           "20, 20 FROM Ventas AS V WHERE V.Id_Comprobante = @id"),
-            "INSERT INTO StockClaves (Id_Articulo, Id_Entidad, Id_Deposito, Id_Despacho, Id_Lote, Id_Serie, "
-            "Movimientos) SELECT V.Id_Articulo, 1, 1, 0, 0, 0, 1 FROM Ventas AS V WHERE V.Id_Comprobante = @id ORDER "
-            "BY V.Id_Articulo ON DUPLICATE KEY UPDATE Movimientos = Movimientos + 1",
-            "UPDATE Ventas AS V JOIN StockClaves AS K ON K.Id_Articulo = V.Id_Articulo AND K.Id_Entidad = 1 AND "
-            "K.Id_Deposito = 1 AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0 JOIN Stock AS S ON "
-            "S.Id_Stock = K.Id_StockActivo SET S.Activo = FALSE WHERE V.Id_Comprobante = @id",
-            "INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, CodArt, StkAnt, StkComp, Stock, Activo) "
-            "SELECT 1, V.Id_Articulo, 1, @id, A.Codigo, IFNULL(P.Stock, 0), -V.Cantidad, IFNULL(P.Stock, 0) - "
-            "V.Cantidad, TRUE FROM Ventas AS V JOIN Articulos AS A ON A.Id_Articulo = V.Id_Articulo JOIN StockClaves "
-            "AS K ON K.Id_Articulo = V.Id_Articulo AND K.Id_Entidad = 1 AND K.Id_Deposito = 1 AND K.Id_Despacho = 0 "
-            "AND K.Id_Lote = 0 AND K.Id_Serie = 0 LEFT JOIN Stock AS P ON P.Id_Stock = K.Id_StockActivo WHERE "
-            "V.Id_Comprobante = @id ORDER BY V.NroDeRenglon",
-            "UPDATE Stock AS S JOIN StockClaves AS K ON K.Id_Articulo = S.Id_Articulo AND K.Id_Entidad = 1 AND "
-            "K.Id_Deposito = 1 AND K.Id_Despacho = 0 AND K.Id_Lote = 0 AND K.Id_Serie = 0 SET K.Id_StockActivo = "
-            "S.Id_Stock WHERE S.Id_Comp = @id",
-            "INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_Comprobante, Id_Empresa, Fecha, Importe, Estado) VALUES "
-            "(1, 1, @id, 1, CURDATE(), 726, 20)",
-            "COMMIT",
-        };
-        for (const QString& s : sql)
-            if (!q.exec(s)) {
-                state.SkipWithError(qPrintable(s.left(60) + QStringLiteral(" : ") + q.lastError().text()));
-                q.exec(QStringLiteral("ROLLBACK"));
-                return;
-            }
-        tiempos.push_back(reloj.nsecsElapsed() / 1e9);
-        state.SetIterationTime(tiempos.back());
+        const double t = FilasEnSQL(q, vuelta++, error);
+        if (t < 0) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        tiempos.push_back(t);
+        state.SetIterationTime(t);
     }
     state.counters["lineas"] = kLineas;
     state.counters["mediana_ms"] = MedianaMs(tiempos);
 }
 BENCHMARK(BM_FilasEnSQL)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+
+// The save and the plain rows in turn, a save and then the rows in each iteration, so that both
+// run under the same load: on a shared machine the two separate runs above see different moments
+// of it, and the ratio of their medians moves with them. Reports the medians of both and the
+// median of each pair's ratio.
+void BM_GrabarYFilasEnTurno(benchmark::State& state)
+{
+    QString error;
+    if (!Preparar(error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    QSqlQuery q(DtMod->MyConnection());
+    // The articles undated again, as the separate save above found them: its first saves of the
+    // day write the date of every article they sell.
+    if (!q.exec(QStringLiteral("UPDATE Articulos SET FechaUltimaOperacion = NULL"))) {
+        state.SkipWithError(qPrintable(q.lastError().text()));
+        return;
+    }
+    int vuelta = 2000;
+    std::vector<double> grabar, filas, razones;
+    for (auto _ : state) {
+        const std::unique_ptr<TEditorFacturador> ed = BorradorListo(vuelta);
+        if (!ed) {
+            state.SkipWithError("el borrador no se pudo llenar");
+            return;
+        }
+        QElapsedTimer reloj;
+        reloj.start();
+        if (!GrabarComprobante()) {
+            state.SkipWithError("el guardado falló");
+            return;
+        }
+        grabar.push_back(reloj.nsecsElapsed() / 1e9);
+        BorrarComprobanteTmp();
+        const double t = FilasEnSQL(q, 1000 + vuelta++, error);
+        if (t < 0) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        filas.push_back(t);
+        razones.push_back(grabar.back() / t);
+        state.SetIterationTime(grabar.back());
+    }
+    state.counters["lineas"] = kLineas;
+    state.counters["mediana_ms"] = MedianaMs(grabar);
+    state.counters["filas_mediana_ms"] = MedianaMs(filas);
+    state.counters["razon_mediana"] = MedianaMs(razones) / 1000;
+}
+BENCHMARK(BM_GrabarYFilasEnTurno)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 } // namespace
 
