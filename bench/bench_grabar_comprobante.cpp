@@ -47,16 +47,19 @@ qint64 SentenciasEnviadas()
     return q.value(1).toLongLong();
 }
 
-// The median of the timed iterations, in milliseconds: on a shared machine a few slow iterations
-// move the mean more than the save's own time does.
-double MedianaMs(std::vector<double> tiempos)
+// The median of the iterations' figures: on a shared machine a few slow iterations move the mean
+// more than the save's own time does.
+double Mediana(std::vector<double> v)
 {
-    if (tiempos.empty())
+    if (v.empty())
         return 0;
-    std::sort(tiempos.begin(), tiempos.end());
-    const size_t n = tiempos.size();
-    return (n % 2 ? tiempos[n / 2] : (tiempos[n / 2 - 1] + tiempos[n / 2]) / 2) * 1000;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
+
+// The median of the timed iterations (in seconds), in milliseconds.
+double MedianaMs(const std::vector<double>& tiempos) { return Mediana(tiempos) * 1000; }
 
 bool Preparar(QString& error)
 {
@@ -334,7 +337,7 @@ void BM_GrabarYFilasEnTurno(benchmark::State& state)
     state.counters["lineas"] = kLineas;
     state.counters["mediana_ms"] = MedianaMs(grabar);
     state.counters["filas_mediana_ms"] = MedianaMs(filas);
-    state.counters["razon_mediana"] = MedianaMs(razones) / 1000;
+    state.counters["razon_mediana"] = Mediana(razones);
 }
 BENCHMARK(BM_GrabarYFilasEnTurno)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
